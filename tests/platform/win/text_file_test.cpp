@@ -1,0 +1,74 @@
+#include "platform/win/text_file.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using testsupport::read_bytes;
+using testsupport::TempDir;
+using testsupport::write_bytes;
+
+TEST(TextFile, ReadLineAcceptsEveryLineEnd) {
+  TempDir dir;
+  const std::string f = dir.file("t.txt");
+  write_bytes(f, "a\r\nb\nc\rd\r\r\ne");
+  std::FILE* fp = std::fopen(f.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  std::vector<std::string> lines;
+  std::string line;
+  while (win::read_line(fp, line)) lines.push_back(line);
+  std::fclose(fp);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+}
+
+TEST(TextFile, SplitLinesKeepsLineEnds) {
+  auto lines = win::split_lines("a\r\nb\nc\r\rd");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].end, "\r\n");
+  EXPECT_EQ(lines[1].end, "\n");
+  EXPECT_EQ(lines[2].end, "\r");
+  EXPECT_EQ(lines[3].text, "");
+  EXPECT_EQ(lines[4].text, "d");
+  EXPECT_EQ(lines[4].end, "");
+}
+
+TEST(TextFile, AtomicFileReplacesOnlyOnCommit) {
+  TempDir dir;
+  const std::string f = dir.file("out.nc");
+  write_bytes(f, "old");
+  {
+    win::AtomicFile a(f);
+    ASSERT_TRUE(a.open());
+    a.write("new content");
+    EXPECT_EQ(read_bytes(f), "old");
+    // destroyed without commit
+  }
+  EXPECT_EQ(read_bytes(f), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  win::AtomicFile b(f);
+  ASSERT_TRUE(b.open());
+  EXPECT_TRUE(b.write("new content"));
+  EXPECT_TRUE(b.commit());
+  EXPECT_EQ(read_bytes(f), "new content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(TextFile, AtomicFileReportsFailedRename) {
+  TempDir dir;
+  // The target is a folder that is not empty: the rename over it must fail.
+  const std::string target = dir.file("busy");
+  std::filesystem::create_directory(target);
+  write_bytes(target + "/x", "x");
+  win::AtomicFile a(target);
+  ASSERT_TRUE(a.open());
+  a.write("data");
+  EXPECT_FALSE(a.commit());
+  EXPECT_FALSE(a.error().empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+}  // namespace
