@@ -1,0 +1,98 @@
+// Public interface of the Exprcalc library: the arithmetic expression evaluator that
+// lets numeric fields accept text such as 2*PI, (3+4)/2 or SIN(30).
+//
+// Programs build a VOLMAR::CEvaluateMath in their own memory (on the stack or as a
+// member), call Evaluate and, after a failure, read what() and where():
+//
+//     VOLMAR::CEvaluateMath eval;            // degree mode
+//     double value;
+//     if (eval.Evaluate("2*PI", &value) == 0) { ... value ... }
+//     else { show eval.what(), put the caret at eval.where() }
+//
+// The order of the data members and the order of the virtual operations are shared
+// with the programs built against this library: never reorder, insert or remove them.
+// A derived class may override any virtual operation; overriding UserConsts and
+// UserFunctions adds constants and functions to the language.
+#pragma once
+
+#include <cstddef>
+
+#define EXPRCALC_API __attribute__((visibility("default")))
+
+namespace VOLMAR {
+
+class EXPRCALC_API CEvaluateMath {
+public:
+  // The only exception the evaluator throws; Evaluate catches it and returns 1.
+  class EXPRCALC_API CMathError {};
+
+  // Degree mode; no message and offset 0 until the first failure.
+  CEvaluateMath();
+  CEvaluateMath(const CEvaluateMath& other);
+  CEvaluateMath& operator=(const CEvaluateMath& other);
+
+  // --- Virtual operations, in table order ---
+
+  // Evaluates text into *result. Returns 0 on success, 1 on an error, which what()
+  // and where() then describe (*result may hold a partial value).
+  virtual int Evaluate(const char* text, double* result);
+  // Moves the position past blanks (the blank character only).
+  virtual void RemoveWhiteSpace();
+  // Skips blanks, stores the class of the current character in m_nTokenClass and
+  // returns it (TOKEN_END ... TOKEN_OTHER).
+  virtual int ClassifyToken();
+  // Reads the name at the position and evaluates the constant or call it starts.
+  virtual void Function(double* result);
+  // Given an upper-case name: non-zero when the constant is known and stored in
+  // *result. The library's own knows none.
+  virtual int UserConsts(const char* name, double* result);
+  // Given an upper-case name and its arguments: non-zero when the function is known
+  // and its value stored in *result. The library's own knows none.
+  virtual int UserFunctions(const char* name, double* args, int count, double* result);
+
+protected:
+  // The grammar levels: operands, parentheses, sign, powers, products, sums.
+  virtual void Level6(double* result);
+  virtual void Level5(double* result);
+  virtual void Level4(double* result);
+  virtual void Level3(double* result);
+  virtual void Level2(double* result);
+  virtual void Level1(double* result);
+
+public:
+  // Message and character offset of the last error.
+  const char* what() const;
+  int where() const;
+
+  // Records message at the current position and throws CMathError. User functions
+  // may call it to report their own errors.
+  [[noreturn]] void Error(const char* message);
+
+  enum TokenClass { TOKEN_END = 0, TOKEN_OPERATOR = 1, TOKEN_NUMBER = 2, TOKEN_NAME = 3, TOKEN_OTHER = 4 };
+  enum AngleMode { ANGLE_DEGREES = 0, ANGLE_RADIANS = 1 };
+
+  int m_nAngleMode;         // unit of trigonometric arguments and inverse results
+  int m_nTokenClass;        // class of the character at the position
+  const char* m_pszStart;   // start of the text being evaluated
+  const char* m_pszPos;     // current position in the text
+  const char* m_pszWhat;    // message of the last error
+  int m_nWhere;             // offset of the last error from the start of the text
+
+protected:
+  // Pre-scan of the whole text for characters and names the language never accepts.
+  void CheckSyntax();
+};
+
+// The layout shared with callers: the table pointer, then the six members in order.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(CEvaluateMath, m_nAngleMode) == sizeof(void*));
+static_assert(offsetof(CEvaluateMath, m_nTokenClass) == offsetof(CEvaluateMath, m_nAngleMode) + sizeof(int));
+static_assert(offsetof(CEvaluateMath, m_pszStart) == sizeof(void*) + 2 * sizeof(int));
+static_assert(offsetof(CEvaluateMath, m_pszPos) == offsetof(CEvaluateMath, m_pszStart) + sizeof(void*));
+static_assert(offsetof(CEvaluateMath, m_pszWhat) == offsetof(CEvaluateMath, m_pszPos) + sizeof(void*));
+static_assert(offsetof(CEvaluateMath, m_nWhere) == offsetof(CEvaluateMath, m_pszWhat) + sizeof(void*));
+static_assert(sizeof(CEvaluateMath) == offsetof(CEvaluateMath, m_nWhere) + alignof(void*));
+#pragma GCC diagnostic pop
+
+}  // namespace VOLMAR
