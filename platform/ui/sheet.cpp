@@ -232,7 +232,7 @@ void Sheet::command(int id) {
 
 int Sheet::enter_target() const {
   if (focus_owner_ == this)
-    if (const Control* c = control(focus_id_); c && c->kind == Kind::Button) return c->id;
+    if (const Control* c = control(focus_id_); c && c->kind == Kind::Button && c->enabled && c->visible) return c->id;
   if (!wizard_) return win::IDOK;
   return visible(kFinishId) ? kFinishId : kNextId;
 }

@@ -622,7 +622,9 @@ void Window::command(int id) {
 int Window::enter_target() const {
   const Window* t = top();
   if (t->focus_owner_ == this)
-    if (const Control* c = find(t->focus_id_); c && (c->kind == Kind::Button || c->kind == Kind::Picture)) return c->id;
+    if (const Control* c = find(t->focus_id_);
+        c && (c->kind == Kind::Button || c->kind == Kind::Picture) && c->enabled && c->visible)
+      return c->id;
   for (const Control& c : controls_)
     if (c.style & style::default_button) return c.id;
   return 0;
