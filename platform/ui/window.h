@@ -243,9 +243,6 @@ class KARATOOL_UI_API Window {
   // of its pages' controls to the active page).
   virtual Window* input_target(int id);
 
-  // Backend data attached to the window.
-  void* peer = nullptr;
-
  protected:
   enum class Mode : std::uint8_t { Modal, Modeless, Page };
   // Builds the controls and opens the window; false when it cannot be created.
