@@ -199,10 +199,13 @@ bool Window::open_window(Window* parent, Mode mode) {
 }
 
 void Window::close_window() {
-  if (!open_) return;
+  if (!open_ || closing_) return;
   std::shared_ptr<bool> alive = alive_;
+  closing_ = true;
   fire(0, Event::Destroy);
-  if (!*alive || !open_) return;
+  if (!*alive) return;
+  closing_ = false;
+  if (!open_) return;
   closing();
   if (Backend* b = backend()) b->closed(*this);
   open_ = false;
@@ -507,12 +510,12 @@ std::pair<int, int> Window::edit_selection(int id) const {
 }
 
 void Window::add_control(const ControlTemplate& t) {
-  Control c = make_control(t);
-  added_.push_back(c);
-  if (open_) {
-    controls_.push_back(std::move(c));
-    notify(t.id, Change::Added);
+  if (!open_) {
+    added_.push_back(make_control(t));
+    return;
   }
+  controls_.push_back(make_control(t));
+  notify(t.id, Change::Added);
 }
 
 // ---- focus ----

@@ -196,7 +196,7 @@ class KARATOOL_UI_API Window {
   void set_focus(int id);
   void set_focus_window();
 
-  // Adds a control while the window is open (or before, to every future opening).
+  // Adds a control to the open window, or (called while closed) to every opening.
   void add_control(const ControlTemplate& control);
 
   // Handlers. Several handlers of one (id, event) run in the order of binding. A
@@ -296,6 +296,7 @@ class KARATOOL_UI_API Window {
   bool modal_ = false;
   bool ended_ = false;
   bool centered_ = false;
+  bool closing_ = false;
   int end_code_ = 0;
   std::uint64_t serial_ = 0;
   // Focus of a top-level window: the window holding the control and the control.
