@@ -82,6 +82,16 @@ std::string ScriptedBackend::name(const Window& w) {
   return win::format("window %d \"%s\"", w.template_id(), w.caption().c_str());
 }
 
+std::string ScriptedBackend::describe(const DialogScript::Action& a) {
+  static const char* const kNames[] = {"text", "click", "select", "select", "select lines", "double click", "focus",
+                                       "spin", "page", "Enter", "Esc", "then", "pump"};
+  std::string s = kNames[static_cast<int>(a.act)];
+  if (a.id) s += win::format(" %d", a.id);
+  if (a.n) s += win::format(" (%d)", a.n);
+  if (!a.text.empty()) s += " \"" + a.text + "\"";
+  return s;
+}
+
 int ScriptedBackend::acts_left(const DialogScript& s) {
   return static_cast<int>(std::count_if(s.actions_.begin(), s.actions_.end(),
                                         [](const DialogScript::Action& a) { return a.act != DialogScript::Act::Pump; }));
@@ -133,45 +143,36 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
       continue;
     }
     bool done = true;
-    std::string what;
     switch (a.act) {
       case Act::Text:
         done = w.user_text(a.id, a.text);
-        what = win::format("text %d \"%s\"", a.id, a.text.c_str());
         break;
       case Act::Click:
         done = w.user_click(a.id);
-        what = win::format("click %d", a.id);
         break;
       case Act::Select:
         done = w.user_select(a.id, a.n);
-        what = win::format("select %d line %d", a.id, a.n);
         break;
       case Act::SelectText: {
         const int index = holder->find_item(a.id, a.text);
         if (index < 0) {
-          problems_.push_back(win::format("%s: control %d has no line \"%s\"", name(w).c_str(), a.id, a.text.c_str()));
+          problems_.push_back(name(w) + ": no line " + describe(a));
           continue;
         }
         done = w.user_select(a.id, index);
-        what = win::format("select %d \"%s\"", a.id, a.text.c_str());
         break;
       }
       case Act::SelectItems:
         done = w.user_select_items(a.id, a.list);
-        what = win::format("select lines of %d", a.id);
         break;
       case Act::DoubleClick:
         done = w.user_double_click(a.id, a.n);
-        what = win::format("double click %d line %d", a.id, a.n);
         break;
       case Act::Focus:
         done = w.user_focus(a.id);
-        what = win::format("focus %d", a.id);
         break;
       case Act::Spin:
         done = w.user_delta(a.id, a.n);
-        what = win::format("spin %d by %d", a.id, a.n);
         break;
       case Act::Page: {
         Sheet* sheet = dynamic_cast<Sheet*>(&w);
@@ -180,16 +181,13 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
           continue;
         }
         done = input_allowed(sheet, sheet->serial()) && sheet->set_active_page(a.n);
-        what = win::format("page %d", a.n);
         break;
       }
       case Act::Enter:
         done = w.user_enter();
-        what = "Enter";
         break;
       case Act::Escape:
         done = w.user_escape();
-        what = "Esc";
         break;
       case Act::Then:
         a.fn(w);
@@ -197,7 +195,7 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
       case Act::Pump:
         break;
     }
-    if (!done) refused_.push_back(name(w) + ": " + what);
+    if (!done) refused_.push_back(name(w) + ": " + describe(a));
   }
 }
 

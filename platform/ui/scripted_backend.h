@@ -120,6 +120,7 @@ class ScriptedBackend : public Backend {
   bool is_open(const Window* window) const;
   static std::string name(const Window& window);
   static int acts_left(const DialogScript& script);
+  static std::string describe(const DialogScript::Action& action);
   void note_leftovers(const DialogScript& script, const Window& window);
 
   std::deque<std::unique_ptr<DialogScript>> scripts_;

@@ -293,17 +293,23 @@ void Window::set_text(int id, std::string_view text) {
   notify(id, Change::Text);
 }
 
-int Window::check(int id) const {
+template <class T>
+T Window::field(int id, T Control::*member, T fallback) const {
   const Control* c = find(id);
-  return c ? c->check : 0;
+  return c ? c->*member : fallback;
 }
 
-void Window::set_check(int id, int state) {
+template <class T>
+void Window::set_field(int id, T Control::*member, T value, Change what) {
   if (Control* c = find(id)) {
-    c->check = state;
-    notify(id, Change::Check);
+    c->*member = value;
+    notify(id, what);
   }
 }
+
+int Window::check(int id) const { return field(id, &Control::check, 0); }
+
+void Window::set_check(int id, int state) { set_field(id, &Control::check, state, Change::Check); }
 
 void Window::check_radio(int first, int last, int id) {
   for (Control& c : controls_)
@@ -319,29 +325,13 @@ int Window::checked_radio(int first, int last) const {
   return 0;
 }
 
-bool Window::enabled(int id) const {
-  const Control* c = find(id);
-  return c && c->enabled;
-}
+bool Window::enabled(int id) const { return field(id, &Control::enabled, false); }
 
-void Window::enable(int id, bool on) {
-  if (Control* c = find(id)) {
-    c->enabled = on;
-    notify(id, Change::State);
-  }
-}
+void Window::enable(int id, bool on) { set_field(id, &Control::enabled, on, Change::State); }
 
-bool Window::visible(int id) const {
-  const Control* c = find(id);
-  return c && c->visible;
-}
+bool Window::visible(int id) const { return field(id, &Control::visible, false); }
 
-void Window::show(int id, bool on) {
-  if (Control* c = find(id)) {
-    c->visible = on;
-    notify(id, Change::State);
-  }
-}
+void Window::show(int id, bool on) { set_field(id, &Control::visible, on, Change::State); }
 
 int Window::add_item(int id, std::string_view text) {
   Control* c = find(id);
@@ -470,29 +460,13 @@ int Window::tree_insert(int id, std::string_view text, int parent) {
   return static_cast<int>(c->tree.size());
 }
 
-int Window::value(int id) const {
-  const Control* c = find(id);
-  return c ? c->value : 0;
-}
+int Window::value(int id) const { return field(id, &Control::value, 0); }
 
-void Window::set_value(int id, int value) {
-  if (Control* c = find(id)) {
-    c->value = value;
-    notify(id, Change::Value);
-  }
-}
+void Window::set_value(int id, int value) { set_field(id, &Control::value, value, Change::Value); }
 
-int Window::picture(int id) const {
-  const Control* c = find(id);
-  return c ? c->picture : 0;
-}
+int Window::picture(int id) const { return field(id, &Control::picture, 0); }
 
-void Window::set_picture(int id, int bitmap) {
-  if (Control* c = find(id)) {
-    c->picture = bitmap;
-    notify(id, Change::Picture);
-  }
-}
+void Window::set_picture(int id, int bitmap) { set_field(id, &Control::picture, bitmap, Change::Picture); }
 
 void Window::set_edit_selection(int id, int start, int end) {
   Control* c = find(id);

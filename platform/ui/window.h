@@ -283,6 +283,10 @@ class KARATOOL_UI_API Window {
   bool act_on(Control*& c, int id, bool (*fits)(const Control&));
   bool accepts_input() const;
   void check_in_group(std::size_t index);
+  template <class T>
+  T field(int id, T Control::*member, T fallback) const;
+  template <class T>
+  void set_field(int id, T Control::*member, T value, Change what);
 
   int template_id_;
   std::string caption_;
