@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -143,6 +144,7 @@ class QtBackend::Impl : public QObject {
     QStackedWidget* stack = nullptr;
     std::vector<QWidget*> places;  // page places of a sheet
     std::unordered_map<int, QWidget*> controls;
+    int base_x = 6;  // pixels per 4 dialog units across
   };
   struct ControlRef {
     ui::Window* window;
@@ -159,8 +161,10 @@ class QtBackend::Impl : public QObject {
     auto it = peers.find(&w);
     return it == peers.end() ? nullptr : it->second.get();
   }
-  int px(int dlu) const { return (dlu * base_x + 2) / 4; }
+  static int px(const Peer& p, int dlu) { return (dlu * p.base_x + 2) / 4; }
   int py(int dlu) const { return (dlu * base_y + 4) / 8; }
+  void widen(int& bx, Kind kind, std::string_view text, int cx, int cy) const;
+  int fit_x(ui::Window& window) const;
   void build_control(Peer& p, const ui::Control& c);
   void apply(ui::Window& w, const ui::Control& c, QWidget* widget, Change what);
   void refresh(ui::Window& w, int id);
@@ -306,6 +310,43 @@ void QtBackend::Impl::focus_changed(QWidget* old, QWidget* now) {
 
 // A modal window stays above the window it was opened from; a modeless one needs an
 // explicit parent.
+// The font's average character width, widened where a one-line text would not fit
+// its place: the window keeps the template's proportions and shows every label whole.
+void QtBackend::Impl::widen(int& bx, Kind kind, std::string_view text, int cx, int cy) const {
+  if (text.empty() || cx <= 0) return;
+  const QFontMetrics fm(QApplication::font());
+  int need = fm.horizontalAdvance(label_text(text));
+  switch (kind) {
+    case Kind::Static:
+      if (cy > 10) return;  // wraps
+      break;
+    case Kind::Check:
+    case Kind::Radio:
+      need += QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+              QApplication::style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+      break;
+    case Kind::Button:
+      need += 8;
+      break;
+    case Kind::Group:
+      need += 12;
+      break;
+    default:
+      return;
+  }
+  bx = std::max(bx, std::min(2 * base_x, (need * 4 + cx - 1) / cx));
+}
+
+int QtBackend::Impl::fit_x(ui::Window& window) const {
+  int bx = base_x;
+  for (const ui::Control& c : window.controls()) widen(bx, c.kind, c.text, c.cx, c.cy);
+  if (auto* sheet = dynamic_cast<ui::Sheet*>(&window))
+    for (int i = 0; i < sheet->page_count(); ++i)
+      if (const ui::DialogTemplate* t = ui::find_dialog(sheet->page(i).template_id()))
+        for (const ui::ControlTemplate& c : t->controls) widen(bx, c.kind, c.text, c.cx, c.cy);
+  return bx;
+}
+
 QWidget* QtBackend::Impl::parent_for(const ui::Window& w) const {
   if (w.parent())
     if (Peer* p = peer(*w.parent()->top()); p && p->top) return p->top;
@@ -436,13 +477,12 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
   }
   int height = py(c.cy);
   if (c.kind == Kind::Combo) height = std::min(height, widget->sizeHint().height());
-  widget->setGeometry(px(c.x), py(c.y) + p.y_offset, px(c.cx), height);
+  widget->setGeometry(px(p, c.x), py(c.y) + p.y_offset, px(p, c.cx), height);
   if (c.kind == Kind::Group) widget->lower();
   if (id != ui::kNoId && !p.controls.count(id)) p.controls[id] = widget;
   refs[widget] = {window, id};
   for (Change what : {Change::Text, Change::Check, Change::Items, Change::State, Change::Value})
     apply(*window, c, widget, what);
-  widget->show();
 }
 
 void QtBackend::Impl::apply(ui::Window& w, const ui::Control& c, QWidget* widget, Change what) {
@@ -590,10 +630,11 @@ void QtBackend::opened(ui::Window& window) {
     int index = 0;
     while (index < sheet->page_count() && &sheet->page(index) != &window) ++index;
     if (sp && index < static_cast<int>(sp->places.size())) {
+      p.base_x = sp->base_x;
       QWidget* slot = sp->places[static_cast<std::size_t>(index)];
       p.form = new QWidget(slot);
       slot->layout()->addWidget(p.form);
-      p.form->setFixedSize(d.px(window.width()), d.py(window.height()));
+      p.form->setFixedSize(Impl::px(p, window.width()), d.py(window.height()));
       p.form->show();
       p.top = p.form;
     }
@@ -602,10 +643,11 @@ void QtBackend::opened(ui::Window& window) {
     dialog->setWindowTitle(qs(window.caption()));
     p.top = dialog;
     p.form = dialog;
+    p.base_x = d.fit_x(window);
     d.tops[dialog] = &window;
     int height = d.py(window.height());
     if (auto* sheet = dynamic_cast<ui::Sheet*>(&window)) {
-      const int margin = d.px(7);
+      const int margin = Impl::px(p, 7);
       QWidget* pages = nullptr;
       if (sheet->wizard_mode()) {
         p.stack = new QStackedWidget(dialog);
@@ -636,10 +678,10 @@ void QtBackend::opened(ui::Window& window) {
       // The sheet's buttons stand below the pages, 7 units under them.
       const ui::Control* first = window.controls().empty() ? nullptr : &window.controls().front();
       const int page_height = d.py(first ? first->y - 14 : window.height() - 14) + p.y_offset;
-      pages->setGeometry(margin, d.py(7), d.px(window.width()) - 2 * margin, page_height);
+      pages->setGeometry(margin, d.py(7), Impl::px(p, window.width()) - 2 * margin, page_height);
       height += p.y_offset;
     }
-    dialog->setFixedSize(d.px(window.width()), height);
+    dialog->setFixedSize(Impl::px(p, window.width()), height);
   }
   if (p.form)
     for (const ui::Control& c : window.controls()) d.build_control(p, c);

@@ -75,7 +75,9 @@ bool Sheet::build() {
   const std::int16_t width = static_cast<std::int16_t>(w + 2 * kMargin);
   std::vector<Control>& cs = mutable_controls();
   cs.clear();
-  std::int16_t x = static_cast<std::int16_t>(width - kMargin - static_cast<int>(buttons.size()) * (kButtonWidth + kGap) + kGap);
+  // Next and Finish share their place.
+  const int places = static_cast<int>(buttons.size()) - (wizard_ ? 1 : 0);
+  std::int16_t x = static_cast<std::int16_t>(width - kMargin - places * (kButtonWidth + kGap) + kGap);
   for (const Button& b : buttons) {
     Control c{};
     c.id = b.id;
@@ -89,7 +91,6 @@ bool Sheet::build() {
     c.enabled = !(b.style & style::disabled);
     c.visible = !(b.style & style::hidden);
     cs.push_back(std::move(c));
-    // Next and Finish share their place.
     if (b.id != kNextId) x = static_cast<std::int16_t>(x + kButtonWidth + kGap);
   }
   set_size(width, y + kButtonHeight + kMargin);

@@ -32,7 +32,7 @@ namespace {
 
 using enum ui::Kind;
 
-constexpr int kDialog = 950, kEdit = 1001, kCheck = 1002, kButton = 1003, kLabel = 1004, kCombo = 1005;
+constexpr int kDialog = 950, kEdit = 1001, kCheck = 1002, kButton = 1003, kLabel = 1004, kCombo = 1005, kHidden = 1006;
 
 constexpr ui::ControlTemplate kControls[] = {
     {kEdit, Edit, "", 10, 10, 60, 12},
@@ -40,6 +40,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {kButton, Button, "&Copia", 80, 10, 40, 14},
     {kLabel, Static, "", 10, 44, 100, 8},
     {kCombo, Combo, "", 10, 58, 80, 40},
+    {kHidden, Static, "Nascosto", 100, 58, 30, 8, ui::style::hidden},
     {win::IDOK, Button, "OK", 40, 80, 40, 14, ui::style::default_button},
     {win::IDCANCEL, Button, "Annulla", 90, 80, 40, 14},
 };
@@ -110,6 +111,8 @@ TEST_F(QtBackendTest, DialogFromTemplateTypesClicksAndReadsBack) {
     EXPECT_EQ(backend.window_widget(w)->windowTitle(), "Prova Qt");
     EXPECT_EQ(check->text(), "&Metrico");
     EXPECT_EQ(combo->count(), 2);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(backend.control_widget(w, kHidden)->isVisible());
 
     QTest::keyClicks(edit, "2.5");
     EXPECT_EQ(w.text(kEdit), "2.5");
