@@ -1,5 +1,7 @@
 #include "model/entity.h"
 
+#include "model/document_state.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -171,12 +173,12 @@ void CEntity::ClearGeometry(std::uint8_t kind) {
 
 void CEntity::SetFacetBox() {
   const geo_point_3f* v = m_facet.vertex;
-  m_box.minX = std::min({v[0].x, v[1].x, v[2].x});
-  m_box.minY = std::min({v[0].y, v[1].y, v[2].y});
-  m_box.minZ = std::min({v[0].z, v[1].z, v[2].z});
-  m_box.maxX = std::max({v[0].x, v[1].x, v[2].x});
-  m_box.maxY = std::max({v[0].y, v[1].y, v[2].y});
-  m_box.maxZ = std::max({v[0].z, v[1].z, v[2].z});
+  m_box.minX = Min3(v[0].x, v[1].x, v[2].x);
+  m_box.minY = Min3(v[0].y, v[1].y, v[2].y);
+  m_box.minZ = Min3(v[0].z, v[1].z, v[2].z);
+  m_box.maxX = Max3(v[0].x, v[1].x, v[2].x);
+  m_box.maxY = Max3(v[0].y, v[1].y, v[2].y);
+  m_box.maxZ = Max3(v[0].z, v[1].z, v[2].z);
 }
 
 void CStroke::Serialize(Archive& ar) {
@@ -189,6 +191,16 @@ void CStroke::Serialize(Archive& ar) {
 void CStroke::DeleteEntities() {
   for (CEntity* e : m_entities) delete e;
   m_entities.clear();
+}
+
+CEntity* NewFacet(const FacetGeometry& geometry) {
+  CEntity* e = new CEntity;
+  e->m_kind = ENTITY_FACET;
+  e->m_color = kEntityColor;
+  e->m_facet = geometry;
+  e->SetFacetBox();
+  e->m_id = ++g_nextEntityId;
+  return e;
 }
 
 void DeleteStrokes(StrokeList& strokes) {

@@ -31,6 +31,10 @@ enum EntityKind : std::uint8_t {
 inline constexpr std::int32_t kEntityColor = 0xFF0000;
 inline constexpr std::int32_t kGroupColor = 0x00FF00;
 
+// The smallest and the largest of three facet coordinates.
+inline double Min3(float a, float b, float c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
+inline double Max3(float a, float b, float c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
+
 struct EntityBox {
   double minX, minY, minZ, maxX, maxY, maxZ;
 };
@@ -58,7 +62,7 @@ class CEntity final : public Persistent {
   // Zeroes the box and the geometry of the given kind (for an arc also the sense);
   // any other kind changes nothing.
   void ClearGeometry(std::uint8_t kind);
-  // The box of a facet: per axis the smallest and largest vertex coordinate.
+  // The box of a facet: per axis the smallest and largest vertex coordinate (Min3, Max3).
   void SetFacetBox();
 
   // Entities come from a pool: a model holds one per facet, hundreds of thousands.
@@ -104,6 +108,10 @@ class CStroke final : public Persistent {
 };
 
 using StrokeList = ObjectList<CStroke>;
+
+// A new facet entity of the geometry: single-entity colour, its box from the vertices
+// and the next entity id.
+CEntity* NewFacet(const FacetGeometry& geometry);
 
 // Deletes every stroke of the list with its entities and empties the list.
 void DeleteStrokes(StrokeList& strokes);

@@ -98,13 +98,7 @@ class StlReader {
       ++dropped_;
       return;
     }
-    CEntity* e = new CEntity;
-    e->m_kind = ENTITY_FACET;
-    e->m_color = kEntityColor;
-    e->m_facet = g;
-    e->SetFacetBox();
-    e->m_id = ++g_nextEntityId;
-    stroke_->m_entities.push_back(e);
+    stroke_->m_entities.push_back(NewFacet(g));
     ++loaded_;
   }
 

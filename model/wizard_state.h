@@ -3,6 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// The core model of two-sided ring milling: the STL file to load inside the ring, or
+// none. Whether a core is used is the explicit flag `none`; the text is what the steps
+// show and store. Every writer goes through assign(), where "", "None" and "Nessuno"
+// (the texts the settings, the steps and the plug-in use for "no core") all set `none`.
+struct CoreFileChoice {
+  std::string text;   // the full path of the core STL file, or the "no core" text
+  bool none = true;   // no core model is used
+
+  void assign(std::string_view value);
+  // True for the texts that mean "no core": empty or blank, "None", "Nessuno" (any case).
+  static bool means_none(std::string_view value);
+};
 
 struct WizardState {
   // Set by the model step around its import: the STL reader adds the facets to the
@@ -11,8 +25,28 @@ struct WizardState {
   // The model step's file name field: the title of the STL file read last.
   std::string modelFileName;
 
+  // 0 3-D milling (XYZ), 1 rotary milling about X, 2 ring milling; the face pass
+  // drivers set 3 (side 1) and 4 (side 2) while a face pass runs.
+  int machiningType = 0;
+  // 1 rectangular stock box, 0 cylindrical stock.
+  unsigned char rectangularStock = 1;
+  // Length of the stock along the ring axis.
+  double stockWidth = 0.0;
+  // 1: rotary passes use no start and end angle.
+  unsigned char noAngleRange = 1;
+  // Degrees; ring style 1 only.
+  double rotaryStartAngle = 0.0;
+  // The core model of ring milling.
+  CoreFileChoice coreFile;
+
   void reset() { *this = WizardState{}; }
 };
 
 extern WizardState g_wizard;
 extern unsigned char& g_bStlAppend;
+extern int& g_nMachiningType;
+extern unsigned char& g_bRectangularStock;
+extern double& g_dStockWidth;
+extern unsigned char& g_bNoAngleRange;
+extern double& g_dRotaryStartAngle;
+extern CoreFileChoice& g_strCoreFile;

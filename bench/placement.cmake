@@ -1,0 +1,1 @@
+karatool_bench(bench_placement SOURCES placement_bench.cpp LIBS karatool_gl)
