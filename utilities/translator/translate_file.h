@@ -4,17 +4,23 @@
 // target keeps its old content and the temporary file is removed.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 struct TranslationResult {
   bool ok = false;
-  std::string message;  // why it failed; empty on success
+  std::string message;  // the program's message for the failure; empty on success
+  std::string detail;   // the system's reason, where there is one
 };
 
 // Called with the temporary file after the translation and before the rename.
 using BeforeRenameHook = std::function<void(const std::filesystem::path& temporary)>;
+
+// Translates the open NC file into the OXL file at target; the caller closes in.
+TranslationResult TranslateOpenFile(std::FILE* in, const std::filesystem::path& target,
+                                    const BeforeRenameHook& beforeRename = {});
 
 // Translates the NC file at source into the OXL file at target (which may be the same
 // file).
@@ -23,3 +29,7 @@ TranslationResult TranslateFile(const std::filesystem::path& source, const std::
 
 // Replaces the NC file at path by its translation.
 TranslationResult TranslateFileInPlace(const std::string& path, const BeforeRenameHook& beforeRename = {});
+
+// Opens an NC file for reading; null for an empty path, a folder or a file that does
+// not open.
+std::FILE* OpenNcFile(const std::filesystem::path& path);

@@ -102,8 +102,8 @@ TEST(TranslateInPlace, KeepsThePermissionsOfTheFile) {
   EXPECT_EQ(fs::status(nc).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// Runs NcConvert with the arguments; returns its exit status and what it wrote to
-// standard error.
+// Runs NcConvert with the arguments and without a screen (an empty environment);
+// returns its exit status. Its standard error goes to errFile.
 int run_nc_convert(const std::vector<std::string>& args, const std::string& errFile) {
   pid_t pid = fork();
   if (pid == 0) {
@@ -115,7 +115,8 @@ int run_nc_convert(const std::vector<std::string>& args, const std::string& errF
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    char* noEnvironment[] = {nullptr};
+    ::execve(program.c_str(), argv.data(), noEnvironment);
     ::_exit(127);
   }
   int status = 0;
@@ -141,6 +142,9 @@ TEST(NcConvertProgram, ExitStatusAndMessages) {
   EXPECT_NE(testsupport::read_bytes(err).find("beyond the range of the device"), std::string::npos);
   EXPECT_EQ(testsupport::read_bytes(bad), "G0 X1e12\n");
   EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"my ring.nc", "bad.nc"}));
+
+  EXPECT_EQ(run_nc_convert({}, err), 2);
+  EXPECT_NE(testsupport::read_bytes(err).find("no screen"), std::string::npos);
 }
 
 }  // namespace
