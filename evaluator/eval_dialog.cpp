@@ -2,7 +2,8 @@
 
 #include "evaluator/exprcalc.h"
 
-#include "platform/ui/services.h"
+#include <string>
+
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 
@@ -24,6 +25,19 @@ bool is_expression_field(const ui::Control* c) {
 // in turn, or two fields holding bad text would take the focus from each other for
 // ever.
 bool g_reporting = false;
+
+enum class Outcome { Empty, Valid, Failed };
+
+// Evaluates the text of field `id` in degree mode; a value replaces the text, "%.4f".
+// An empty text stays empty; after a failure `eval` tells what and where.
+Outcome evaluate_field(ui::Window& window, int id, CEvaluateMath& eval) {
+  const std::string text = window.text(id);
+  if (text.empty()) return Outcome::Empty;
+  double value = 0.0;
+  if (eval.Evaluate(text.c_str(), &value) != 0) return Outcome::Failed;
+  window.set_text(id, win::format("%.4f", value));
+  return Outcome::Valid;
+}
 
 }  // namespace
 
@@ -55,15 +69,8 @@ ui::Window* CExpressionEdit::GetParent() const { return m_pParent; }
 void CExpressionEdit::OnKillFocus(int next) {
   // The window's own handlers of the focus loss have run before this one.
   if (m_pParent == nullptr || next == ui::kFocusNone || next == win::IDCANCEL || g_reporting) return;
-  const std::string text = m_pParent->text(m_nID);
-  if (text.empty()) return;
-
   CEvaluateMath eval;
-  double value = 0.0;
-  if (eval.Evaluate(text.c_str(), &value) == 0) {
-    m_pParent->set_text(m_nID, win::format("%.4f", value));
-    return;
-  }
+  if (evaluate_field(*m_pParent, m_nID, eval) != Outcome::Failed) return;
 
   g_reporting = true;
   const std::shared_ptr<CExpressionEdit*> link = m_pLink;
@@ -107,16 +114,8 @@ void CEvalDialog::OnOK() {
   m_bValid = 1;
   const int id = focus();
   if (!is_expression_field(control(id))) return;
-  const std::string text = ui::Window::text(id);
-  if (text.empty()) return;
-
   CEvaluateMath eval;
-  double value = 0.0;
-  if (eval.Evaluate(text.c_str(), &value) == 0) {
-    set_text(id, win::format("%.4f", value));
-    m_bValid = 1;
-    return;
-  }
+  if (evaluate_field(*this, id, eval) != Outcome::Failed) return;
   // The field, losing the focus, reports the error and takes the focus back.
   const std::shared_ptr<bool> alive = alive_;
   set_focus_window();
