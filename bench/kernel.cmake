@@ -1,1 +1,1 @@
-karatool_bench(bench_kernel SOURCES kernel_bench.cpp LIBS kernel karatool_win)
+karatool_bench(bench_kernel SOURCES kernel_bench.cpp geo_bench.cpp LIBS engine kernel karatool_win)

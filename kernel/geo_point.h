@@ -37,6 +37,18 @@ inline constexpr double GEO_THREE_HALF_PI = 4.71238898038469;
 inline constexpr double GEO_RAD_TO_DEG = 57.2957795131;
 inline constexpr double GEO_DEG_TO_RAD = 0.01745329252;
 
+// Result codes of the kernel's constructors and conversions.
+enum geo_result : int {
+  GEO_OK = 0,
+  GEO_BAD_FLAG = 1,        // a direction or source flag the routine does not know
+  GEO_SAME_POINTS = 2,     // the two defining points coincide
+  GEO_NULL_NORMAL = 3,     // a line whose normal (a, b) is null
+  GEO_NULL_DIRECTION = 4,  // a direction too short to normalise
+  GEO_ARC_TOO_FLAT = 4,    // three points too close to a straight line for an arc
+  GEO_COLLINEAR = 5,       // three points on one straight line
+  GEO_PARALLEL_VECTORS = 25,
+};
+
 inline double geo_tol(double a) { return (std::fabs(a) + 1.0) * 1e-7; }
 
 // Two coordinates are equal when they differ by at most 1e-7. The difference is

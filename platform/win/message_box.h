@@ -26,6 +26,7 @@ enum MessageBoxStyle : unsigned {
   MB_DEFBUTTON2 = 0x100,
   MB_DEFBUTTON3 = 0x200,
   MB_DEFMASK = 0xF00,
+  MB_SYSTEMMODAL = 0x1000,  // stays in front of every window until answered
 };
 
 enum MessageBoxResult : int {

@@ -1,0 +1,109 @@
+// The drawing's persistent classes: an element (CEntity), a list of elements
+// (CGeometryList) and a named group of elements (CStroke).
+//
+// Ownership: a stroke owns the entities of its list, but its destructor frees only the
+// list; owners call DeleteEntities first. Lists of strokes (the drawing, a toolpath)
+// are ObjectList<CStroke>; DeleteStrokes empties one completely.
+//
+// Stream layouts (schema 1 each):
+//   CEntity        kind (BYTE), colour (int32), id (int32), then by kind:
+//                  line:  box (6 doubles), start x y z, end x y z (doubles)
+//                  arc:   box, sense (int32), start x y, end x y, centre x y (doubles)
+//                  facet: box, vertices 1 to 3 (x y z floats), normal (x y z floats)
+//                  other kinds: nothing more
+//   CStroke        closed (int32), group (int32), name (string), the entity list
+//   CGeometryList  the list encoding alone
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kernel/geo_point.h"
+#include "model/archive.h"
+
+enum EntityKind : std::uint8_t {
+  ENTITY_LINE = 1,
+  ENTITY_ARC = 2,  // a full circle when start and end are equal
+  ENTITY_FACET = 4,
+};
+
+// Colours (0x00BBGGRR): single entities and mesh facets, entities of a group.
+inline constexpr std::int32_t kEntityColor = 0xFF0000;
+inline constexpr std::int32_t kGroupColor = 0x00FF00;
+
+struct EntityBox {
+  double minX, minY, minZ, maxX, maxY, maxZ;
+};
+
+struct LineGeometry {
+  geo_point_3d start, end;
+};
+
+// In the XY plane; the sense is CEntity::m_sense.
+struct ArcGeometry {
+  geo_point_2d start, end, centre;
+};
+
+struct FacetGeometry {
+  geo_point_3f vertex[3];
+  geo_point_3f normal;
+};
+
+class CEntity final : public Persistent {
+ public:
+  static const PersistentClass kClass;
+  const PersistentClass& GetRuntimeClass() const override { return kClass; }
+  void Serialize(Archive& ar) override;
+
+  // Zeroes the box and the geometry of the given kind (for an arc also the sense);
+  // any other kind changes nothing.
+  void ClearGeometry(std::uint8_t kind);
+  // The box of a facet: per axis the smallest and largest vertex coordinate.
+  void SetFacetBox();
+
+  // Entities come from a pool: a model holds one per facet, hundreds of thousands.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
+
+  std::uint8_t m_kind = 0;  // EntityKind; other values are kept as they are
+  std::int32_t m_color = 0;
+  std::int32_t m_id = 0;
+  std::int32_t m_sense = 0;  // arcs: 1 counter-clockwise from start to end, 0 clockwise
+  EntityBox m_box{};
+  union {
+    LineGeometry m_line{};
+    ArcGeometry m_arc;
+    FacetGeometry m_facet;
+  };
+};
+
+class CGeometryList final : public Persistent, public ObjectList<CEntity> {
+ public:
+  static const PersistentClass kClass;
+  const PersistentClass& GetRuntimeClass() const override { return kClass; }
+  // The entities as an owned list.
+  void Serialize(Archive& ar) override { ObjectList<CEntity>::Serialize(ar, ObjectUse::owned); }
+  using ObjectList<CEntity>::Serialize;
+};
+
+class CStroke final : public Persistent {
+ public:
+  static const PersistentClass kClass;
+  const PersistentClass& GetRuntimeClass() const override { return kClass; }
+  void Serialize(Archive& ar) override;
+  // Frees the name and the list, not the entities.
+  ~CStroke() override = default;
+
+  // Deletes every entity and empties the list; the stroke stays.
+  void DeleteEntities();
+
+  CGeometryList m_entities;
+  std::int32_t m_bClosed = 0;
+  std::int32_t m_nGroup = 0;
+  std::string m_strName;
+};
+
+using StrokeList = ObjectList<CStroke>;
+
+// Deletes every stroke of the list with its entities and empties the list.
+void DeleteStrokes(StrokeList& strokes);

@@ -1,0 +1,409 @@
+#include "model/stl_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/document_state.h"
+#include "model/progress.h"
+#include "model/wizard_state.h"
+#include "platform/win/message_box.h"
+#include "platform/win/numbers.h"
+#include "platform/win/text_file.h"
+
+std::int32_t g_nFacetCount = 0;
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 80;
+constexpr std::size_t kRecordSize = 50;
+constexpr std::size_t kRecordsPerRead = 20000;  // 1 MB of records per read
+
+// ---- small byte helpers
+
+std::uint32_t load_u32_le(const unsigned char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
+}
+
+void store_u32_le(char* p, std::uint32_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, 4);
+}
+
+float load_f32_le(const unsigned char* p) { return std::bit_cast<float>(load_u32_le(p)); }
+
+void store_f32_le(char* p, float v) { store_u32_le(p, std::bit_cast<std::uint32_t>(v)); }
+
+bool starts_with_nocase(std::string_view line, std::string_view word) {
+  if (line.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = line[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The non-finite words printf writes: "nan", "inf", "infinity", any case, with an
+// optional sign, at the start of a word.
+bool is_non_finite_word(std::string_view s) {
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  return starts_with_nocase(s, "nan") || starts_with_nocase(s, "inf");
+}
+
+bool facet_is_finite(const FacetGeometry& g) {
+  for (const geo_point_3f& p : {g.vertex[0], g.vertex[1], g.vertex[2], g.normal}) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  }
+  return true;
+}
+
+geo_point_3f parse_point(std::string_view& line) {
+  geo_point_3f p;
+  p.x = static_cast<float>(ParseStlNumber(line));
+  SkipStlToken(line);
+  p.y = static_cast<float>(ParseStlNumber(line));
+  SkipStlToken(line);
+  p.z = static_cast<float>(ParseStlNumber(line));
+  return p;
+}
+
+// ---- the reading of one file
+
+class StlReader {
+ public:
+  StlReader(std::FILE* file, std::uint64_t length, CStroke* stroke)
+      : file_(file), length_(length), stroke_(stroke) {}
+
+  StlStatus read_ascii();
+  StlStatus read_binary();
+
+  std::uint32_t loaded() const { return loaded_; }
+  std::uint32_t dropped() const { return dropped_; }
+
+ private:
+  // A finite facet becomes an entity of the stroke; any other is counted as dropped.
+  void append_facet(const FacetGeometry& g) {
+    if (!facet_is_finite(g)) {
+      ++dropped_;
+      return;
+    }
+    CEntity* e = new CEntity;
+    e->m_kind = ENTITY_FACET;
+    e->m_color = kEntityColor;
+    e->m_facet = g;
+    e->SetFacetBox();
+    e->m_id = ++g_nextEntityId;
+    stroke_->m_entities.push_back(e);
+    ++loaded_;
+  }
+
+  std::FILE* file_;
+  std::uint64_t length_;
+  CStroke* stroke_;
+  std::uint32_t loaded_ = 0;
+  std::uint32_t dropped_ = 0;
+};
+
+StlStatus StlReader::read_ascii() {
+  StlLineReader reader(file_);
+  FacetGeometry facet{};
+  bool inFacet = false;
+  unsigned vertices = 0;
+  int percent = 0;
+  std::uint64_t nextPercentAt = 0;
+  bool cancelled = false;
+  std::string_view line;
+  while (reader.ReadStlLine(line)) {
+    if (starts_with_nocase(line, "endsolid")) break;
+    if (starts_with_nocase(line, "facet")) {
+      if (inFacet) ++dropped_;  // the previous facet never ended
+      inFacet = true;
+      vertices = 0;
+      facet = {};
+      line.remove_prefix(5);
+      facet.normal = parse_point(line);
+    } else if (starts_with_nocase(line, "vertex")) {
+      if (inFacet) {
+        line.remove_prefix(6);
+        facet.vertex[vertices % 3] = parse_point(line);
+        ++vertices;
+      } else {
+        ++dropped_;  // a vertex of no facet
+      }
+    } else if (starts_with_nocase(line, "endfacet")) {
+      // A second "endfacet" finds no open facet and changes nothing.
+      if (inFacet) {
+        if (vertices >= 3) append_facet(facet);
+        else ++dropped_;
+        inFacet = false;
+      }
+    }
+    const std::uint64_t at = reader.position();
+    if (at >= nextPercentAt && length_ > 0) {
+      percent = static_cast<int>(at * 100 / length_);
+      nextPercentAt = ((static_cast<std::uint64_t>(percent) + 1) * length_ + 99) / 100;
+      g_nPatchCount = static_cast<std::uint32_t>(g_nextEntityId);
+      SetProgressPercent(percent);
+      if (g_bProgressCancel) {
+        cancelled = true;
+        break;
+      }
+    }
+  }
+  if (inFacet && !cancelled) ++dropped_;  // the file ends inside a facet
+  g_nPatchCount = static_cast<std::uint32_t>(g_nextEntityId);
+  g_nFacetCount = g_nextEntityId;
+  if (cancelled) return StlStatus::cancelled;
+  if (reader.failed() || dropped_ > 0) return StlStatus::bad_data;
+  return StlStatus::ok;
+}
+
+StlStatus StlReader::read_binary() {
+  unsigned char head[kHeaderSize + 4];
+  if (std::fread(head, 1, sizeof head, file_) != sizeof head) return StlStatus::bad_data;
+  const std::uint32_t count = load_u32_le(head + kHeaderSize);
+  // The records the file holds; a count beyond them must not size anything.
+  const std::uint64_t present = (length_ - sizeof head) / kRecordSize;
+  const std::uint32_t expected = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, present));
+  g_nPatchCount = expected;
+  stroke_->m_entities.reserve(stroke_->m_entities.size() + expected);
+
+  std::vector<unsigned char> buffer(kRecordSize * kRecordsPerRead);
+  std::size_t have = 0;  // records in the buffer
+  std::size_t next = 0;  // the next record in it
+  const std::uint64_t step = static_cast<std::uint64_t>(std::floor(count * 0.05));
+  std::uint64_t threshold = step;
+  bool truncated = false;
+  std::uint32_t i = 0;
+  for (; i < count && !g_bProgressCancel; ++i) {
+    if (i > threshold) {
+      SetProgressPercent(static_cast<int>(threshold * 100 / count));
+      threshold += step;
+    }
+    if (next == have) {
+      const std::size_t want = std::min<std::uint64_t>(kRecordsPerRead, count - i);
+      const std::size_t got = std::fread(buffer.data(), 1, want * kRecordSize, file_);
+      have = got / kRecordSize;
+      next = 0;
+      if (have == 0) {
+        truncated = true;
+        break;
+      }
+    }
+    const unsigned char* r = buffer.data() + next++ * kRecordSize;
+    FacetGeometry g;
+    g.normal = {load_f32_le(r), load_f32_le(r + 4), load_f32_le(r + 8)};
+    for (int v = 0; v < 3; ++v) {
+      const unsigned char* p = r + 12 + v * 12;
+      g.vertex[v] = {load_f32_le(p), load_f32_le(p + 4), load_f32_le(p + 8)};
+    }
+    append_facet(g);
+  }
+  g_nFacetCount += static_cast<std::int32_t>(loaded_);
+  if (g_bProgressCancel && i < count) return StlStatus::cancelled;
+  if (truncated || std::ferror(file_) || dropped_ > 0) return StlStatus::bad_data;
+  return StlStatus::ok;
+}
+
+// The form of the file from its first bytes: ASCII when they hold both "solid" and
+// "facet" (before any NUL byte, which no text file has), else binary.
+bool looks_like_ascii(const char* head, std::size_t size) {
+  std::string_view text(head, size);
+  text = text.substr(0, text.find('\0'));
+  return text.find("solid") != std::string_view::npos && text.find("facet") != std::string_view::npos;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+// ---- text helpers
+
+StlLineReader::StlLineReader(std::FILE* file, std::size_t bufferSize)
+    : file_(file), buf_(new char[std::max(bufferSize, kMaxLine + 1)]), cap_(std::max(bufferSize, kMaxLine + 1)) {}
+
+StlLineReader::~StlLineReader() { delete[] buf_; }
+
+bool StlLineReader::fill() {
+  if (eof_) return false;
+  if (pos_ > 0) {
+    std::memmove(buf_, buf_ + pos_, end_ - pos_);
+    base_ += pos_;
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  const std::size_t got = std::fread(buf_ + end_, 1, cap_ - end_, file_);
+  end_ += got;
+  if (got == 0) {
+    eof_ = true;
+    failed_ = std::ferror(file_) != 0;
+    return false;
+  }
+  return true;
+}
+
+bool StlLineReader::ReadStlLine(std::string_view& line) {
+  for (;;) {
+    if (skipping_) {
+      while (pos_ < end_ && buf_[pos_] != '\n' && buf_[pos_] != '\r') ++pos_;
+      if (pos_ == end_) {
+        if (!fill()) return false;
+        continue;
+      }
+      skipping_ = false;
+    }
+    while (pos_ < end_ && (buf_[pos_] == ' ' || buf_[pos_] == '\n' || buf_[pos_] == '\r')) ++pos_;
+    if (pos_ == end_) {
+      if (!fill()) return false;
+      continue;
+    }
+    std::size_t eol = pos_;
+    while (eol < end_ && buf_[eol] != '\n' && buf_[eol] != '\r') ++eol;
+    if (eol < end_ || eof_) {
+      line = std::string_view(buf_ + pos_, std::min(eol - pos_, kMaxLine));
+      pos_ = eol < end_ ? eol + 1 : eol;
+      return true;
+    }
+    if (pos_ > 0 || end_ < cap_) {
+      // The line goes on beyond the buffer: read more and look again. At the end of
+      // the file fill() fails and the next round returns the line as it is.
+      fill();
+      continue;
+    }
+    // A line longer than the whole buffer: keep its start, skip the rest.
+    line = std::string_view(buf_, kMaxLine);
+    pos_ = end_;
+    skipping_ = true;
+    return true;
+  }
+}
+
+double ParseStlNumber(std::string_view& line) {
+  std::size_t i = 0;
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    if (is_digit(c) || c == '-') break;
+    if ((c == '+' || c == '.') && i + 1 < line.size()) {
+      const char d = line[i + 1];
+      if (is_digit(d) || (c == '+' && d == '.' && i + 2 < line.size() && is_digit(line[i + 2]))) break;
+    }
+    if ((i == 0 || line[i - 1] == ' ') && is_non_finite_word(line.substr(i))) break;
+  }
+  line.remove_prefix(i);
+  if (line.empty()) return 0.0;
+  if (is_non_finite_word(line)) return std::numeric_limits<double>::quiet_NaN();
+  std::size_t used = 0;
+  const double value = win::parse_double(line, &used);
+  // "1.#INF", "-1.#IND", "1.#QNAN": what some programs print for non-finite numbers.
+  if (used > 0 && used < line.size() && line[used] == '#') return std::numeric_limits<double>::quiet_NaN();
+  return value;
+}
+
+void SkipStlToken(std::string_view& line) {
+  if (!line.empty() && line[0] == ' ') return;
+  const std::size_t blank = line.find(' ');
+  line = blank == std::string_view::npos ? std::string_view() : line.substr(blank);
+}
+
+// ---- reading and writing
+
+StlReadResult ReadStlFile(const std::filesystem::path& path, StrokeList& strokes) {
+  StlReadResult result;
+  std::error_code ec;
+  std::unique_ptr<std::FILE, FileCloser> file;
+  if (std::filesystem::is_regular_file(path, ec)) file.reset(std::fopen(path.c_str(), "rb"));
+  char head[kHeaderSize];
+  std::size_t headSize = 0;
+  std::uint64_t length = 0;
+  if (file) {
+    headSize = std::fread(head, 1, sizeof head, file.get());
+    const bool readable = !std::ferror(file.get()) && std::fseek(file.get(), 0, SEEK_END) == 0;
+    const long end = readable ? std::ftell(file.get()) : -1;
+    if (end < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) file.reset();
+    length = static_cast<std::uint64_t>(end);
+  }
+  if (!file) {
+    win::message_box(kStlReadOpenFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    return result;
+  }
+
+  g_bProgressCancel = 0;
+  const std::string title = path.stem().string();
+  CreateProgressWindow(title);
+  SetProgressCaption(kStlProgressCaption);
+  g_wizard.modelFileName = title;
+
+  if (g_bStlAppend && !strokes.empty()) {
+    result.stroke = strokes.front();
+  } else {
+    result.stroke = new CStroke;
+    strokes.push_back(result.stroke);
+  }
+
+  StlReader reader(file.get(), length, result.stroke);
+  result.status = looks_like_ascii(head, headSize) ? reader.read_ascii() : reader.read_binary();
+  result.facets = reader.loaded();
+  result.dropped = reader.dropped();
+  file.reset();
+  CloseProgressWindow();
+  if (result.status == StlStatus::bad_data) win::message_box(kStlDamaged.text, {}, win::MB_OK | win::MB_ICONSTOP);
+  return result;
+}
+
+StlStatus WriteStlFile(const std::filesystem::path& path, const StrokeList& strokes) {
+  std::uint64_t count = 0;
+  for (const CStroke* s : strokes) {
+    for (const CEntity* e : s->m_entities) count += e->m_kind == ENTITY_FACET;
+  }
+  win::AtomicFile file(path);
+  if (!file.open()) {
+    win::message_box(kStlWriteOpenFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    return StlStatus::open_failed;
+  }
+  bool written = count <= std::numeric_limits<std::uint32_t>::max();
+  std::string out(kHeaderSize + 4, ' ');
+  std::memcpy(out.data(), "BINARY", 6);
+  store_u32_le(out.data() + kHeaderSize, static_cast<std::uint32_t>(count));
+  out.reserve(kRecordSize * kRecordsPerRead + out.size());
+  for (const CStroke* s : strokes) {
+    for (const CEntity* e : s->m_entities) {
+      if (e->m_kind != ENTITY_FACET || !written) continue;
+      const FacetGeometry& g = e->m_facet;
+      char r[kRecordSize];
+      const geo_point_3f* points[4] = {&g.normal, &g.vertex[0], &g.vertex[1], &g.vertex[2]};
+      for (int p = 0; p < 4; ++p) {
+        store_f32_le(r + p * 12, points[p]->x);
+        store_f32_le(r + p * 12 + 4, points[p]->y);
+        store_f32_le(r + p * 12 + 8, points[p]->z);
+      }
+      r[48] = ' ';
+      r[49] = ' ';
+      out.append(r, kRecordSize);
+      if (out.size() >= kRecordSize * kRecordsPerRead) {
+        written = file.write(out);
+        out.clear();
+      }
+    }
+  }
+  written = written && file.write(out) && file.commit();
+  if (!written) {
+    file.discard();
+    win::message_box(kStlWriteOpenFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    return StlStatus::write_failed;
+  }
+  win::message_box(kStlWritten.text, {}, win::MB_OK);
+  return StlStatus::ok;
+}
