@@ -49,7 +49,10 @@ const JobcastTexts kEnglish = {
     "These files cannot be opened and were not sent:\n%1",
     "Sent to \"%1\":\n%2",
     "None of the listed files can be opened:\n%1\nNothing was sent.",
-    "The file \"%1\" cannot be opened.",
+    "No printer is installed.",
+    "Print Setup",
+    "Printer:",
+    "Untitled",
 };
 
 const JobcastTexts kJapanese = {
@@ -96,7 +99,10 @@ const JobcastTexts kJapanese = {
     "次のﾌｧｲﾙは開けないため送信されていません:\n%1",
     "\"%1\" に送信したﾌｧｲﾙ:\n%2",
     "ﾘｽﾄのﾌｧｲﾙをどれも開けません:\n%1\n何も送信されていません。",
-    "ﾌｧｲﾙ \"%1\" を開けません。",
+    "ﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。",
+    "ﾌﾟﾘﾝﾀの設定",
+    "ﾌﾟﾘﾝﾀ名:",
+    "無題",
 };
 
 }  // namespace

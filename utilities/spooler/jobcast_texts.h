@@ -67,7 +67,12 @@ struct JobcastTexts {
   const char* notOpened;
   const char* sentTo;
   const char* nothingOpened;
-  const char* openFailed;
+  const char* noQueues;
+
+  // Print setup dialog, title of a new document.
+  const char* printSetup;
+  const char* printerLabel;
+  const char* untitled;
 };
 
 const JobcastTexts& jobcast_texts(Language language);
