@@ -212,6 +212,44 @@ TEST_F(CupsOutputTest, AbortedJobNeverReachesTheDevice) {
   EXPECT_FALSE(fs::exists(scheduler.output()));
 }
 
+// The program itself: "/p" outputs the file to the system's default queue and closes.
+TEST_F(CupsOutputTest, ProgramOutputsAFileGivenWithSlashP) {
+  const std::string a = bytes_of(30000, 5);
+  const std::string path = scheduler.file("ring.nc");
+  testsupport::write_bytes(path, a);
+  std::string program = std::string(KARATOOL_BIN_DIR) + "/Jobcast";
+  std::vector<std::string> env = {"CUPS_SERVER=" + scheduler.socket(), "XDG_CONFIG_HOME=" + scheduler.file("config"),
+                                  "QT_QPA_PLATFORM=offscreen", "HOME=" + scheduler.file("")};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0 || entry.rfind("UBSAN_OPTIONS=", 0) == 0 || entry.rfind("PATH=", 0) == 0)
+      env.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string flag = "/p";
+  std::vector<char*> argv = {program.data(), flag.data(), const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  int status = -1;
+  for (auto until = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < until;) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  if (!WIFEXITED(status)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "Jobcast did not end";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(scheduler.final_job_state("mill"), IPP_JSTATE_COMPLETED);
+  EXPECT_TRUE(testsupport::read_bytes(scheduler.output()) == a);
+  const std::string ini = testsupport::read_bytes(scheduler.file("config/Jobcast/Jobcast.ini"));
+  EXPECT_NE(ini.find("Printer=Local Raw Printer,mill,capture:" + scheduler.output()), std::string::npos) << ini;
+  EXPECT_NE(ini.find("File1=" + path), std::string::npos) << ini;
+}
+
 TEST(DeviceAddress, CredentialsAreNotShown) {
   EXPECT_EQ(spool::without_credentials("smb://jo:secret@shop/mill"), "smb://shop/mill");
   EXPECT_EQ(spool::without_credentials("ipp://host/printers/a@b"), "ipp://host/printers/a@b");
