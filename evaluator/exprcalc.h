@@ -9,6 +9,11 @@
 //     if (eval.Evaluate("2*PI", &value) == 0) { ... value ... }
 //     else { show eval.what(), put the caret at eval.where() }
 //
+// Two window classes on the window layer (platform/ui) come with it: CExpressionEdit,
+// an edit field that replaces the expression typed into it by its value when it loses
+// the focus, and CEvalDialog, a modeless dialog whose lower-case edit fields are such
+// fields.
+//
 // The order of the data members and the order of the virtual operations are shared
 // with the programs built against this library: never reorder, insert or remove them.
 // A derived class may override any virtual operation; overriding UserConsts and
@@ -16,6 +21,10 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
+#include <memory>
+
+#include "platform/ui/window.h"
 
 #define EXPRCALC_API __attribute__((visibility("default")))
 
@@ -94,5 +103,83 @@ static_assert(offsetof(CEvaluateMath, m_pszWhat) == offsetof(CEvaluateMath, m_ps
 static_assert(offsetof(CEvaluateMath, m_nWhere) == offsetof(CEvaluateMath, m_pszWhat) + sizeof(void*));
 static_assert(sizeof(CEvaluateMath) == offsetof(CEvaluateMath, m_nWhere) + alignof(void*));
 #pragma GCC diagnostic pop
+
+// An edit control of a window that evaluates its text when it loses the focus:
+// "2*3" becomes "6.0000" (degree mode, "%.4f"). A bad expression shows a "Parse
+// Error" box with the evaluator's message, then the focus returns to the field with
+// the caret where the evaluator stopped. The text stays as typed when the focus goes
+// to the Cancel button (id 2) or leaves the program, and an empty field stays empty.
+//
+//     auto edit = std::make_unique<VOLMAR::CExpressionEdit>();
+//     edit->SubclassDlgItem(1001, &dialog);   // after the dialog opened
+//
+// Destroy the object before the window object it is attached to (its destruction
+// detaches it; the control stays a plain edit).
+class EXPRCALC_API CExpressionEdit {
+public:
+  CExpressionEdit();
+  virtual ~CExpressionEdit();
+  CExpressionEdit(const CExpressionEdit&) = delete;
+  CExpressionEdit& operator=(const CExpressionEdit&) = delete;
+
+  // Attaches the object to the edit control `id` of the open window `parent`, whose
+  // focus loss it handles from then on, after the window's own handlers of that
+  // control. Non-zero on success; zero when the window has no edit control `id`.
+  int SubclassDlgItem(unsigned int id, ui::Window* parent);
+  // The control and its window, 0 and null while detached.
+  int GetDlgCtrlID() const;
+  ui::Window* GetParent() const;
+
+  // The focus left the field for `next`: a control id of the window, or
+  // ui::kFocusNone (it left the program), ui::kFocusOther or ui::kFocusWindow.
+  void OnKillFocus(int next);
+
+private:
+  ui::Window* m_pParent = nullptr;
+  int m_nID = 0;
+  // Shared with the handler bound on the window; cleared when the object detaches.
+  std::shared_ptr<CExpressionEdit*> m_pLink;
+};
+
+// A modeless dialog whose expression fields, the edit controls with the lower-case
+// style (ui::style::lower_case), evaluate their text: when they lose the focus (see
+// CExpressionEdit), and on Enter (OnOK). Esc empties the focused expression field
+// (OnCancel). Neither closes the dialog: a derived dialog or the owner destroys its
+// window, and then the object deletes itself, so it is always allocated with new:
+//
+//     auto* dlg = new VOLMAR::CEvalDialog;
+//     if (!dlg->Create(IDD_CALCULATOR, parent)) delete dlg;
+//     ...
+//     dlg->destroy();                          // deletes dlg
+class EXPRCALC_API CEvalDialog : public ui::Window {
+public:
+  CEvalDialog();
+  ~CEvalDialog() override;
+
+  // Opens the dialog from the template `templateId` of the installed resources and
+  // attaches a CExpressionEdit to every expression field. Non-zero on success.
+  virtual int Create(unsigned int templateId, ui::Window* parent = nullptr);
+  // Enter: evaluates the focused expression field into its value; m_bValid tells
+  // whether that succeeded (1 too when no expression field had the focus).
+  virtual void OnOK();
+  // Esc: empties the focused expression field.
+  virtual void OnCancel();
+
+  // Opening through the window layer's create() attaches the fields as well.
+  bool create(ui::Window* parent = nullptr) override;
+
+  // Outcome of the last OnOK: 1 valid, empty or no expression field; 0 failed. 1
+  // before the first.
+  int m_bValid;
+
+protected:
+  // The edit objects made by Create, in window order; the dialog owns them.
+  std::list<CExpressionEdit*> m_editList;
+
+  // The window has closed: the object deletes itself.
+  virtual void PostNcDestroy();
+  void command(int id) override;
+  void post_close() override;
+};
 
 }  // namespace VOLMAR

@@ -215,6 +215,7 @@ void Window::close_window() {
     t->focus_owner_ = nullptr;
     t->focus_id_ = kFocusNone;
   }
+  if (!modal_ && host_ == nullptr) post_close();
 }
 
 int Window::run_modal(Window* parent) {

@@ -255,6 +255,11 @@ class KARATOOL_UI_API Window {
   virtual void before_init() {}
   // Closes what the window holds (a sheet's pages) before it closes.
   virtual void closing() {}
+  // Runs last when a top-level modeless window has closed; the object may delete
+  // itself here (a window allocated for one showing).
+  virtual void post_close() {}
+  // The template of the next opening, for windows that learn it only when created.
+  void set_template_id(int id) { template_id_ = id; }
   // A click on a button, Enter or Esc.
   virtual void command(int id);
   // The button Enter presses.

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <elf.h>
 
 #include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,11 +74,53 @@ TEST(EvaluatorInterface, OnlyTheClassIsExported) {
   for (const char* name : {"_ZTVN6VOLMAR13CEvaluateMathE", "_ZN6VOLMAR13CEvaluateMathC1Ev",
                            "_ZN6VOLMAR13CEvaluateMath8EvaluateEPKcPd", "_ZN6VOLMAR13CEvaluateMath6Level1EPd",
                            "_ZN6VOLMAR13CEvaluateMath11CheckSyntaxEv", "_ZNK6VOLMAR13CEvaluateMath5whereEv",
-                           "_ZTIN6VOLMAR13CEvaluateMath10CMathErrorE"})
+                           "_ZTIN6VOLMAR13CEvaluateMath10CMathErrorE", "_ZTVN6VOLMAR15CExpressionEditE",
+                           "_ZN6VOLMAR15CExpressionEdit11OnKillFocusEi", "_ZTVN6VOLMAR11CEvalDialogE",
+                           "_ZN6VOLMAR11CEvalDialog6CreateEjPN2ui6WindowE", "_ZN6VOLMAR11CEvalDialog4OnOKEv"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   // The number routines linked into the library stay private to it.
   EXPECT_EQ(dlsym(lib, "_ZN3win12parse_doubleESt17basic_string_viewIcSt11char_traitsIcEEPm"), nullptr);
   dlclose(lib);
+}
+
+// Names of the symbols the library defines for others, read from its dynamic symbol
+// table.
+std::vector<std::string> exported_names(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> file{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::string> names;
+  if (file.size() < sizeof(Elf64_Ehdr)) return names;
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, file.data(), sizeof eh);
+  auto section = [&](std::size_t i) {
+    Elf64_Shdr sh;
+    std::memcpy(&sh, file.data() + eh.e_shoff + i * sizeof sh, sizeof sh);
+    return sh;
+  };
+  for (std::size_t i = 0; i < eh.e_shnum; ++i) {
+    const Elf64_Shdr sh = section(i);
+    if (sh.sh_type != SHT_DYNSYM) continue;
+    const Elf64_Shdr strings = section(sh.sh_link);
+    for (std::size_t k = 1; k < sh.sh_size / sizeof(Elf64_Sym); ++k) {
+      Elf64_Sym sym;
+      std::memcpy(&sym, file.data() + sh.sh_offset + k * sizeof sym, sizeof sym);
+      if (sym.st_shndx != SHN_UNDEF) names.emplace_back(file.data() + strings.sh_offset + sym.st_name);
+    }
+  }
+  return names;
+}
+
+TEST(EvaluatorInterface, EveryExportBelongsToTheThreeClasses) {
+  const std::vector<std::string> names = exported_names(std::string(KARATOOL_BIN_DIR) + "/libExprcalc.so.2");
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    // Members (const ones too), tables of virtual operations and type information.
+    bool ours = false;
+    for (const char* kind : {"_ZN", "_ZNK", "_ZTVN", "_ZTIN", "_ZTSN"})
+      for (const char* cls : {"13CEvaluateMath", "15CExpressionEdit", "11CEvalDialog"})
+        ours = ours || name.starts_with(std::string(kind) + "6VOLMAR" + cls);
+    EXPECT_TRUE(ours) << name;
+  }
 }
 
 // A caller's extension: two constants and two functions, one of them reporting its

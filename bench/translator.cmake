@@ -1,0 +1,1 @@
+karatool_bench(bench_translator SOURCES translator_bench.cpp LIBS translator)

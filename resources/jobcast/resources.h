@@ -1,0 +1,13 @@
+// Jobcast's resources: the form, the about box and the print setup dialog, in English
+// and in Japanese with the same ids and layout. Install the set of the user's
+// language with ui::add_resources(jobcast::resources(language)).
+#pragma once
+
+#include "platform/ui/resources.h"
+#include "utilities/spooler/jobcast_texts.h"
+
+namespace jobcast {
+
+const ui::ResourceSet& resources(Language language);
+
+}  // namespace jobcast
