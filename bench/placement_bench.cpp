@@ -4,43 +4,17 @@
 // context the way a view compiles it before painting.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "model/document_state.h"
+#include "bench/ring_mesh.h"
 #include "model/placement.h"
 #include "platform/gl/display_list_gl.h"
 #include "platform/gl/offscreen_context.h"
 
 namespace {
 
-constexpr int kAround = 1000;
-constexpr int kAcross = 500;  // 2 * 1000 * 500 = 1,000,000 facets
-
-geo_point_3f torus_point(int i, int j) {
-  const double u = 2 * GEO_PI * i / kAround, v = 2 * GEO_PI * j / kAcross;
-  const double r = 9.0 + 1.5 * std::cos(v);
-  return {static_cast<float>(r * std::cos(u)), static_cast<float>(r * std::sin(u)),
-          static_cast<float>(1.5 * std::sin(v))};
-}
+using benchring::kFacets;
 
 StrokeList& ring() {
-  static StrokeList* strokes = [] {
-    auto* list = new StrokeList;
-    auto* s = new CStroke;
-    s->m_entities.reserve(2 * kAround * kAcross);
-    for (int i = 0; i < kAround; ++i) {
-      for (int j = 0; j < kAcross; ++j) {
-        const geo_point_3f a = torus_point(i, j), b = torus_point(i + 1, j), c = torus_point(i + 1, j + 1),
-                           d = torus_point(i, j + 1);
-        FacetGeometry f{{a, b, c}, {0, 0, 1}};
-        s->m_entities.push_back(NewFacet(f));
-        f = {{a, c, d}, {0, 0, 1}};
-        s->m_entities.push_back(NewFacet(f));
-      }
-    }
-    list->push_back(s);
-    return list;
-  }();
+  static StrokeList* strokes = new StrokeList(benchring::make_ring());
   return *strokes;
 }
 
@@ -51,7 +25,7 @@ void BM_RotateModel(benchmark::State& state) {
     RotateModel(strokes, axis, 90.0);
     axis = (axis + 1) % 3;
   }
-  state.SetItemsProcessed(state.iterations() * 2 * kAround * kAcross);
+  state.SetItemsProcessed(state.iterations() * kFacets);
 }
 BENCHMARK(BM_RotateModel)->Unit(benchmark::kMillisecond);
 
@@ -62,7 +36,7 @@ void BM_ScaleModel(benchmark::State& state) {
     ScaleModel(strokes, up ? 2.0 : 0.5);
     up = !up;
   }
-  state.SetItemsProcessed(state.iterations() * 2 * kAround * kAcross);
+  state.SetItemsProcessed(state.iterations() * kFacets);
 }
 BENCHMARK(BM_ScaleModel)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +47,7 @@ void BM_MoveModel(benchmark::State& state) {
     MoveModel(strokes, 2, d);
     d = -d;
   }
-  state.SetItemsProcessed(state.iterations() * 2 * kAround * kAcross);
+  state.SetItemsProcessed(state.iterations() * kFacets);
 }
 BENCHMARK(BM_MoveModel)->Unit(benchmark::kMillisecond);
 
@@ -85,7 +59,7 @@ void BM_BuildModelList(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(CompileModelLists(store, LIST_MODEL, strokes, 1, &e));
   }
-  state.SetItemsProcessed(state.iterations() * 2 * kAround * kAcross);
+  state.SetItemsProcessed(state.iterations() * kFacets);
 }
 BENCHMARK(BM_BuildModelList)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +72,7 @@ void BM_RotateAndRebuild(benchmark::State& state) {
     RotateModel(strokes, 2, 90.0);
     benchmark::DoNotOptimize(CompileModelLists(store, LIST_MODEL, strokes, 0, &e));
   }
-  state.SetItemsProcessed(state.iterations() * 2 * kAround * kAcross);
+  state.SetItemsProcessed(state.iterations() * kFacets);
 }
 BENCHMARK(BM_RotateAndRebuild)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +90,7 @@ void BM_CompileIntoContext(benchmark::State& state) {
     gl::compile_list(LIST_MODEL, *store.find(LIST_MODEL));
     gl::Finish();
   }
-  state.SetItemsProcessed(state.iterations() * 2 * kAround * kAcross);
+  state.SetItemsProcessed(state.iterations() * kFacets);
 }
 BENCHMARK(BM_CompileIntoContext)->Unit(benchmark::kMillisecond);
 

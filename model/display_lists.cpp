@@ -21,17 +21,12 @@ void DisplayListRecord::disable(GlSwitch sw) {
   commands.push_back(c);
 }
 
-void DisplayListRecord::material(float r, float g, float b, float a) {
-  DisplayCommand c{DisplayOp::material};
-  c.rgba[0] = r;
-  c.rgba[1] = g;
-  c.rgba[2] = b;
-  c.rgba[3] = a;
-  commands.push_back(c);
-}
+void DisplayListRecord::material(float r, float g, float b, float a) { push_rgba(DisplayOp::material, r, g, b, a); }
 
-void DisplayListRecord::color(float r, float g, float b, float a) {
-  DisplayCommand c{DisplayOp::color};
+void DisplayListRecord::color(float r, float g, float b, float a) { push_rgba(DisplayOp::color, r, g, b, a); }
+
+void DisplayListRecord::push_rgba(DisplayOp op, float r, float g, float b, float a) {
+  DisplayCommand c{op};
   c.rgba[0] = r;
   c.rgba[1] = g;
   c.rgba[2] = b;

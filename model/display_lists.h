@@ -96,6 +96,8 @@ class DisplayListRecord {
   std::size_t triangle_count() const;
 
  private:
+  void push_rgba(DisplayOp op, float r, float g, float b, float a);
+
   std::size_t open_ = 0;  // index + 1 of the primitive being recorded
 };
 
