@@ -111,9 +111,9 @@ bool BuildStockFaces(StrokeList& geometry, const StockSource& s, bool rectangula
   return true;
 }
 
-bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool rectangular, bool noCore,
-                          const std::string& coreFile, std::string_view offsetText, std::string_view countText,
-                          std::string_view widthText, std::string_view thicknessText) {
+bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool rectangular, const CoreFileChoice& core,
+                          std::string_view offsetText, std::string_view countText, std::string_view widthText,
+                          std::string_view thicknessText) {
   double offset = win::parse_double(offsetText);
   int count = 0;
   const double width = win::parse_double(widthText);
@@ -130,12 +130,12 @@ bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool recta
   const double rIn = s.stockRadius2;
   if (count > 0 && !(rIn > 0.0)) return false;
 
-  if (!noCore) {
+  if (!core.none) {
     // The core always arrives as a stroke of its own.
     const unsigned char append = g_bStlAppend;
     g_bStlAppend = 0;
     const std::size_t before = geometry.size();
-    const StlReadResult read = ReadStlFile(coreFile, geometry);
+    const StlReadResult read = ReadStlFile(core.text, geometry);
     g_bStlAppend = append;
     if (read.status != StlStatus::ok) {
       // The reader told the user; a core that did not load whole is not machined around.

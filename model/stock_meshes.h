@@ -15,6 +15,7 @@
 
 #include <string_view>
 
+#include "model/core_file.h"
 #include "model/entity.h"
 
 // The document's values the builders read.
@@ -41,9 +42,9 @@ bool BuildStockFaces(StrokeList& geometry, const StockSource& stock, bool rectan
 // and 0 degrees; with a round stock they start at `offset` degrees, 360/count apart,
 // and a support whose direction does not meet the stock circle beyond the core is
 // skipped. The texts are read as numbers the way the steps' fields are.
-bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& stock, bool rectangular, bool noCore,
-                          const std::string& coreFile, std::string_view offset, std::string_view count,
-                          std::string_view width, std::string_view thickness);
+bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& stock, bool rectangular, const CoreFileChoice& core,
+                          std::string_view offset, std::string_view count, std::string_view width,
+                          std::string_view thickness);
 
 // `count` supports inside a tube stock along X of length `stockWidth`: sectors of the
 // ring between the inner diameter and the inner diameter plus twice the thickness,

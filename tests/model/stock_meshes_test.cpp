@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/document_state.h"
+#include "model/core_file.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "tests/model/mesh_helpers.h"
@@ -42,9 +43,10 @@ class StockMeshTest : public ::testing::Test {
     return out;
   }
   bool core_and_supports(const StockSource& s, bool rectangular, const char* offset, const char* count,
-                         const char* width = "2", const char* thickness = "1", bool noCore = true,
-                         const std::string& file = "") {
-    return BuildCoreAndSupports(geometry, s, rectangular, noCore, file, offset, count, width, thickness);
+                         const char* width = "2", const char* thickness = "1", const char* coreFile = "Nessuno") {
+    CoreFileChoice core;
+    core.assign(coreFile);
+    return BuildCoreAndSupports(geometry, s, rectangular, core, offset, count, width, thickness);
   }
 
   StrokeList geometry;
@@ -277,15 +279,27 @@ TEST_F(StockMeshTest, BadCountsAndZeroCoreRadiusAreRefusedBeforeAnythingChanges)
 }
 
 TEST_F(StockMeshTest, CoreModelIsLoadedAndTakesTheStockAndSupports) {
-  ASSERT_TRUE(core_and_supports(kRound, false, "0", "2", "2", "1", false, KARATOOL_TEST_FIXTURES "/band-binary.stl"));
+  ASSERT_TRUE(core_and_supports(kRound, false, "0", "2", "2", "1", KARATOOL_TEST_FIXTURES "/band-binary.stl"));
   ASSERT_EQ(geometry.size(), 2u);
   EXPECT_EQ(generated().m_entities.size(), 5616u + 64 + 2 * 8);
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(StockMeshTest, EveryNoCoreTextLoadsNoCore) {
+  for (const char* none : {"", "None", "Nessuno"}) {
+    SCOPED_TRACE(none);
+    DeleteStrokes(geometry);
+    geometry.push_back(box_stroke({-10, -10, -2}, {10, 10, 2}));
+    ASSERT_TRUE(core_and_supports(kRound, false, "0", "2", "2", "1", none));
+    ASSERT_EQ(geometry.size(), 2u);
+    EXPECT_EQ(generated().m_entities.size(), 64u + 2 * 8);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(StockMeshTest, CoreThatFailsToLoadLeavesTheDrawingAsItWas) {
   g_bStlAppend = 1;  // even so, a core never goes into the model's stroke
-  EXPECT_FALSE(core_and_supports(kRound, false, "0", "2", "2", "1", false, "/no/such/core.stl"));
+  EXPECT_FALSE(core_and_supports(kRound, false, "0", "2", "2", "1", "/no/such/core.stl"));
   EXPECT_EQ(geometry.size(), 1u);
   EXPECT_EQ(geometry[0]->m_entities.size(), 12u);
   EXPECT_EQ(messages.size(), 1u);
