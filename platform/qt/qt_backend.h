@@ -1,0 +1,59 @@
+// The Qt Widgets backend of the window layer: shows the layer's windows on screen,
+// built from their templates (template coordinates scaled by the font), keeps the
+// widgets and the window model in step both ways, and gives the services (message
+// box, file dialogs, event pump, wait cursor). No logic of a dialog lives here.
+//
+//   auto app = qtui::make_application(argc, argv);
+//   qtui::QtBackend backend;
+//   ui::BackendScope scope(backend);
+//   ui::ResourceScope resources(karatool::resources());
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/services.h"
+
+class QApplication;
+class QWidget;
+
+namespace qtui {
+
+// Creates the application object; Qt sets the C library's locale from the
+// environment, so the numeric part is put back to "C" at once.
+std::unique_ptr<QApplication> make_application(int& argc, char** argv);
+void keep_c_numbers();
+
+class QtBackend final : public ui::Backend {
+ public:
+  // Needs the application object.
+  QtBackend();
+  ~QtBackend() override;
+  QtBackend(const QtBackend&) = delete;
+  QtBackend& operator=(const QtBackend&) = delete;
+
+  // What shows a window (its dialog, or a page's form) and a control; null when the
+  // window is not open.
+  QWidget* window_widget(const ui::Window& window) const;
+  QWidget* control_widget(const ui::Window& window, int id) const;
+
+  void opened(ui::Window& window) override;
+  void show(ui::Window& window) override;
+  void run_modal(ui::Window& window) override;
+  void end_modal(ui::Window& window) override;
+  void closed(ui::Window& window) override;
+  void changed(ui::Window& window, int id, ui::Change what) override;
+  int message_box(std::string_view text, std::string_view caption, unsigned style) override;
+  std::optional<std::string> choose_file(const ui::FileDialogRequest& request) override;
+  void pump() override;
+  void wait_cursor(bool on) override;
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qtui

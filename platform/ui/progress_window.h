@@ -1,0 +1,53 @@
+// The progress window of STL loading and long computations on screen: a modeless
+// window of the layer built from the progress dialog template. While the core keeps a
+// progress window open, the user's acts on every other window are refused (the pump
+// inside a percentage update must not start a second computation or change the
+// model); windows opened later, such as the computation's own messages, still work.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/progress.h"
+#include "platform/ui/services.h"
+#include "platform/ui/window.h"
+
+namespace ui {
+
+class ProgressWindow final : public ProgressView {
+ public:
+  // Template and control ids (the plug-in's window has other ids).
+  struct Layout {
+    int dialog = 251;
+    int bar = 613;
+    int file_label = 614;
+    int file = 615;
+    int percent = 616;
+    int message = 617;
+    int cancel = 2;
+  };
+
+  explicit ProgressWindow(Layout layout);
+  ProgressWindow();
+  ~ProgressWindow() override;
+  ProgressWindow(const ProgressWindow&) = delete;
+  ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+  bool open() override;
+  void close() override;
+  void set_caption(std::string_view caption) override;
+  void set_file(std::string_view title, bool visible) override;
+  void set_message(std::string_view message) override;
+  void set_percent(int percent, std::string_view text) override;
+  void pump() override;
+
+  Window& window() { return window_; }
+
+ private:
+  Layout layout_;
+  Window window_;
+  std::uint64_t serial_ = 0;
+  InputGuard previous_;
+};
+
+}  // namespace ui

@@ -1,0 +1,106 @@
+// Resources as data: dialog templates, string tables and the texts of the layer's own
+// buttons and prompts. Each deliverable writes its set as constant tables (see
+// resources/karatool) and installs it at start-up; the layer looks templates and
+// strings up by id in the installed sets, the one installed last first.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/ui/export.h"
+
+namespace ui {
+
+// Kinds of controls.
+enum class Kind : std::uint8_t {
+  Static,   // text label
+  Edit,     // text field (one line, or several with style::multi_line)
+  Button,   // push button
+  Check,    // check box (toggles itself when clicked)
+  Radio,    // radio button (checks itself and clears the others of its group)
+  Group,    // frame with a title
+  Combo,    // drop-down list (with an edit field with style::editable)
+  List,     // list box (several selected lines with style::multi_select)
+  Tree,     // tree of text items
+  Bar,      // progress bar showing value() percent
+  Picture,  // push button showing a bitmap (picture())
+  UpDown,   // pair of arrows reporting +1 / -1 steps
+};
+
+// Style bits of a control.
+namespace style {
+inline constexpr unsigned group = 0x1;  // first control of a group (radio buttons)
+inline constexpr unsigned disabled = 0x2;
+inline constexpr unsigned hidden = 0x4;
+inline constexpr unsigned default_button = 0x8;  // pressed by Enter
+inline constexpr unsigned lower_case = 0x10;     // edit keeps its text in lower case
+inline constexpr unsigned read_only = 0x20;
+inline constexpr unsigned multi_line = 0x40;
+inline constexpr unsigned multi_select = 0x80;  // list box
+inline constexpr unsigned editable = 0x100;     // combo box with an edit field
+}  // namespace style
+
+// Control ids of labels that nothing addresses.
+inline constexpr int kNoId = -1;
+
+// Positions and sizes are in dialog units: a quarter of the average character width
+// across, an eighth of the character height down.
+struct ControlTemplate {
+  int id;
+  Kind kind;
+  std::string_view text;
+  std::int16_t x, y, cx, cy;
+  unsigned style = 0;
+};
+
+struct DialogTemplate {
+  int id;
+  std::string_view caption;
+  std::int16_t cx, cy;
+  std::span<const ControlTemplate> controls;
+};
+
+struct StringEntry {
+  int id;
+  std::string_view text;
+};
+
+// Texts the layer itself shows: standard buttons, property sheet buttons, file dialog
+// titles and the overwrite question ("%s" is the path).
+struct StandardTexts {
+  std::string_view ok, cancel, yes, no, abort, retry, ignore;
+  std::string_view apply, back, next, finish;
+  std::string_view open_title, save_title, overwrite;
+};
+
+struct ResourceSet {
+  std::string_view name;
+  std::span<const DialogTemplate> dialogs;
+  std::span<const StringEntry> strings;
+  const StandardTexts* texts = nullptr;
+};
+
+KARATOOL_UI_API void add_resources(const ResourceSet& set);
+KARATOOL_UI_API void remove_resources(const ResourceSet& set);
+
+// Null when no installed set has the dialog.
+KARATOOL_UI_API const DialogTemplate* find_dialog(int id);
+// Empty when no installed set has the string.
+KARATOOL_UI_API std::string_view load_string(int id);
+// From the set installed last that has them; English when none has.
+KARATOOL_UI_API const StandardTexts& standard_texts();
+
+// Installs a set for the life of the object.
+class ResourceScope {
+ public:
+  explicit ResourceScope(const ResourceSet& set) : set_(set) { add_resources(set_); }
+  ~ResourceScope() { remove_resources(set_); }
+  ResourceScope(const ResourceScope&) = delete;
+  ResourceScope& operator=(const ResourceScope&) = delete;
+
+ private:
+  const ResourceSet& set_;
+};
+
+}  // namespace ui

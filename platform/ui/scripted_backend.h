@@ -1,0 +1,143 @@
+// The backend of tests: plays the user's acts from a script, by control id, and
+// records what the program showed.
+//
+//   ui::ScriptedBackend script;
+//   ui::BackendScope scope(script);
+//   script.on_dialog(168).set_text(230, "2.5").click(win::IDOK);
+//   script.answer_message(win::IDYES);
+//   ... run the code that opens dialog 168 ...
+//   EXPECT_EQ(script.messages().at(0).text, "...");
+//   EXPECT_TRUE(script.problems().empty());
+//
+// A modal window plays the first script queued for its template id (or caption)
+// when it runs. A modeless window plays its script when events are pumped, up to
+// each next_pump(). A modal window without a script is closed with Esc. Acts the
+// layer refuses (disabled control, input guard) are listed in refused(); mistakes of
+// the script itself (unknown control, window left open, acts never played) in
+// problems().
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/services.h"
+
+namespace ui {
+
+struct MessageRecord {
+  std::string text;
+  std::string caption;
+  unsigned style;
+  int answer;
+};
+
+class DialogScript {
+ public:
+  // Types the text into an edit (replacing its text).
+  DialogScript& set_text(int id, std::string text);
+  DialogScript& click(int id);
+  // Selects a line of a combo or list box (or a tree item) by index or by its text.
+  DialogScript& select(int id, int index);
+  DialogScript& select(int id, std::string item);
+  DialogScript& select_items(int id, std::vector<int> indices);
+  DialogScript& double_click(int id, int item);
+  DialogScript& focus(int id);
+  DialogScript& spin(int id, int delta);
+  // Clicks the tab of page `index` of a property sheet.
+  DialogScript& page(int index);
+  // Enter and Esc.
+  DialogScript& ok();
+  DialogScript& cancel();
+  // Runs test code on the open window (a sheet for property sheets).
+  DialogScript& then(std::function<void(Window&)> fn);
+  // Modeless windows: the acts that follow wait for the next pump.
+  DialogScript& next_pump();
+
+ private:
+  friend class ScriptedBackend;
+  enum class Act { Text, Click, Select, SelectText, SelectItems, DoubleClick, Focus, Spin, Page, Enter, Escape, Then, Pump };
+  struct Action {
+    Act act;
+    int id = 0;
+    int n = 0;
+    std::string text{};
+    std::vector<int> list{};
+    std::function<void(Window&)> fn{};
+  };
+  DialogScript& add(Action a) {
+    actions_.push_back(std::move(a));
+    return *this;
+  }
+  int id_ = 0;
+  std::string caption_;
+  bool by_caption_ = false;
+  std::deque<Action> actions_;
+};
+
+class ScriptedBackend : public Backend {
+ public:
+  ScriptedBackend();
+  ~ScriptedBackend() override;
+
+  DialogScript& on_dialog(int id);
+  DialogScript& on_dialog(std::string caption);
+  // Answers of the next message boxes, in order; without one the default button answers.
+  ScriptedBackend& answer_message(int answer);
+  // Answers of the next file dialogs, in order; without one the dialog is dismissed.
+  ScriptedBackend& answer_file(std::string path);
+  ScriptedBackend& cancel_file();
+
+  const std::vector<MessageRecord>& messages() const { return messages_; }
+  const std::vector<FileDialogRequest>& file_requests() const { return files_; }
+  // Template ids of the windows opened, in order.
+  const std::vector<int>& opened_windows() const { return opened_; }
+  const std::vector<std::string>& refused() const { return refused_; }
+  // Mistakes of the script, including acts still queued.
+  std::vector<std::string> problems() const;
+  int pumps() const { return pumps_; }
+  bool wait_cursor_shown() const { return wait_; }
+  int wait_cursor_count() const { return wait_count_; }
+
+  void opened(Window& window) override;
+  void show(Window& window) override;
+  void run_modal(Window& window) override;
+  void end_modal(Window&) override {}
+  void closed(Window& window) override;
+  void changed(Window&, int, Change) override {}
+  int message_box(std::string_view text, std::string_view caption, unsigned style) override;
+  std::optional<std::string> choose_file(const FileDialogRequest& request) override;
+  void pump() override;
+  void wait_cursor(bool on) override;
+
+ private:
+  std::unique_ptr<DialogScript> take_script(const Window& window);
+  // Plays acts until the window closes, the script ends or (pumping) a pump mark.
+  void play(DialogScript& script, Window& window, bool pumping);
+  bool is_open(const Window* window) const;
+  static std::string name(const Window& window);
+  static int acts_left(const DialogScript& script);
+  static std::string describe(const DialogScript::Action& action);
+  void note_leftovers(const DialogScript& script, const Window& window);
+
+  std::deque<std::unique_ptr<DialogScript>> scripts_;
+  // Scripts of modeless windows, started and waiting for the next pump.
+  std::vector<std::pair<Window*, std::unique_ptr<DialogScript>>> running_;
+  std::deque<int> answers_;
+  std::deque<std::optional<std::string>> file_answers_;
+  std::vector<MessageRecord> messages_;
+  std::vector<FileDialogRequest> files_;
+  std::vector<int> opened_;
+  std::vector<Window*> open_;      // top-level windows
+  std::vector<Window*> modeless_;  // shown modelessly, in order
+  std::vector<std::string> refused_;
+  std::vector<std::string> problems_;
+  int pumps_ = 0;
+  bool wait_ = false;
+  int wait_count_ = 0;
+};
+
+}  // namespace ui

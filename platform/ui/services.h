@@ -1,0 +1,127 @@
+// The backend interface and the services behind it: message boxes, file dialogs, the
+// event pump, the wait cursor and the input guard.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/export.h"
+#include "platform/ui/window.h"
+#include "platform/win/message_box.h"
+
+namespace ui {
+
+struct FileDialogRequest {
+  bool save = false;
+  // Pairs of name and patterns, each part ended by '|', the list by "||":
+  // "STL File (*.stl)|*.stl||"; patterns separated by ';'.
+  std::string filter;
+  // Added (after a '.') to a chosen name that has no extension.
+  std::string default_ext;
+  std::string folder;     // starting folder; empty: the current one
+  std::string file_name;  // proposed name
+  std::string title;      // empty: the standard open or save title
+  // Save: ask before replacing an existing file.
+  bool overwrite_prompt = false;
+};
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+};
+KARATOOL_UI_API std::vector<FileFilter> parse_filter(std::string_view filter);
+
+// What shows the windows. The layer calls it; it calls the windows' user_... acts.
+class KARATOOL_UI_API Backend {
+ public:
+  virtual ~Backend();
+  // A window (or a page of an open sheet) was opened: build what shows it.
+  virtual void opened(Window& window) = 0;
+  // A modeless window has run its initialisation: show it.
+  virtual void show(Window& window) = 0;
+  // Runs the modal loop until window.modal_ended().
+  virtual void run_modal(Window& window) = 0;
+  // end() was called on a running modal window.
+  virtual void end_modal(Window& window) = 0;
+  virtual void closed(Window& window) = 0;
+  // A value of the model changed: control `id`, or 0 for the window itself.
+  virtual void changed(Window& window, int id, Change what) = 0;
+  virtual int message_box(std::string_view text, std::string_view caption, unsigned style) = 0;
+  // The chosen path as the user gave it, nullopt when dismissed.
+  virtual std::optional<std::string> choose_file(const FileDialogRequest& request) = 0;
+  // Dispatches every pending event.
+  virtual void pump() = 0;
+  virtual void wait_cursor(bool on) = 0;
+};
+
+// Installs the backend; returns the one it replaces.
+KARATOOL_UI_API Backend* set_backend(Backend* backend);
+KARATOOL_UI_API Backend* backend();
+
+// Message box: text, caption, MB_ buttons, icon and default button; returns the
+// ID code of the button pressed. Without a backend, the text goes to standard error
+// and the default button answers.
+KARATOOL_UI_API int message_box(std::string_view text, std::string_view caption = {},
+                                unsigned style = win::MB_OK);
+
+// Open or save file dialog; the default extension is added and the overwrite question
+// asked here (answering No shows the dialog again). nullopt when dismissed.
+KARATOOL_UI_API std::optional<std::string> choose_file(const FileDialogRequest& request);
+
+// Dispatches every pending event (the progress windows' pump).
+KARATOOL_UI_API void pump();
+
+// Wait cursor while one or more of these live.
+class KARATOOL_UI_API WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Input guard: decides whether the user may act on a top-level window (null for a
+// window outside the layer) opened as number `serial` (0 when unknown). Refused acts
+// are dropped. Returns the guard it replaces.
+using InputGuard = std::function<bool(const Window* window, std::uint64_t serial)>;
+KARATOOL_UI_API InputGuard set_input_guard(InputGuard guard);
+KARATOOL_UI_API bool input_allowed(const Window* window, std::uint64_t serial);
+// Numbers top-level windows in the order they open (backends number their own
+// message boxes and file dialogs with it).
+KARATOOL_UI_API std::uint64_t next_serial();
+
+// Sends the core's messages (win::message_box) to the layer's message box. The hook
+// lives in each module's copy of platform/win, so this runs inline in the caller's
+// module: the program calls it (BackendScope does), and so does every shared library
+// that carries its own copy of platform/win, once it is loaded.
+inline void route_core_messages() {
+  win::set_message_box_hook([](std::string_view text, std::string_view caption, unsigned style) {
+    return ui::message_box(text, caption, style);
+  });
+}
+
+// Installs a backend and routes the caller's core messages to it for the life of the
+// object.
+class BackendScope {
+ public:
+  explicit BackendScope(Backend& backend)
+      : previous_(set_backend(&backend)), hook_(win::set_message_box_hook({})) {
+    route_core_messages();
+  }
+  ~BackendScope() {
+    win::set_message_box_hook(std::move(hook_));
+    set_backend(previous_);
+  }
+  BackendScope(const BackendScope&) = delete;
+  BackendScope& operator=(const BackendScope&) = delete;
+
+ private:
+  Backend* previous_;
+  win::MessageBoxHook hook_;
+};
+
+}  // namespace ui

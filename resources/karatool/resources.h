@@ -1,0 +1,17 @@
+// The main program's resources: dialog templates, its Italian string table and the
+// texts of the standard buttons. Install with ui::add_resources(karatool::resources()).
+#pragma once
+
+#include <span>
+
+#include "platform/ui/resources.h"
+
+namespace karatool {
+
+const ui::ResourceSet& resources();
+
+// The tables, defined one file per kind.
+std::span<const ui::DialogTemplate> dialog_templates();
+std::span<const ui::StringEntry> string_table();
+
+}  // namespace karatool
