@@ -28,7 +28,7 @@ void reset_counters() {
   g_szCommandPrompt = kCommandPrompt;
 }
 
-void stop_message(const DocumentMessage& message) {
+void stop_message(const MessageText& message) {
   win::message_box(message.text, {}, win::MB_OK | win::MB_ICONSTOP);
 }
 
@@ -459,6 +459,8 @@ void CKaratoolDoc::OnFileOpen() {
   ResetForOpen();
   g_nextEntityId = ids;
   for (CStroke* s : loaded) m_geometry.push_back(s);
+  m_header[0] = m_header[1] = 8000;
+  m_bModelLoaded = 1;
   SetPathName(*path);
   hooks.build_model_display_list(m_geometry);
 }

@@ -39,14 +39,10 @@ struct MeshOperation {
 };
 
 // Texts and ids of the document.
-struct DocumentMessage {
-  int id;
-  std::string_view text;
-};
-inline constexpr DocumentMessage kBadModelFormat{685, "File Karatool con formato non valido."};
-inline constexpr DocumentMessage kModelDamaged{0, "File Karatool danneggiato o incompleto."};
-inline constexpr DocumentMessage kModelSaveFailed{0, "Impossibile salvare il file Karatool."};
-inline constexpr DocumentMessage kEditorFailed{0, "Impossibile avviare l'editor di testo."};
+inline constexpr MessageText kBadModelFormat{685, "File Karatool con formato non valido."};
+inline constexpr MessageText kModelDamaged{0, "File Karatool danneggiato o incompleto."};
+inline constexpr MessageText kModelSaveFailed{0, "Impossibile salvare il file Karatool."};
+inline constexpr MessageText kEditorFailed{0, "Impossibile avviare l'editor di testo."};
 
 inline constexpr std::string_view kModelFilter = "Karatool Files (*.mdl)|*.mdl||";
 inline constexpr std::string_view kStlFilter = "STL File (*.stl)|*.stl||";

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/message_text.h"
+
 // Tool types of the record (and of the tool dialog's lists). Types 3 to 6 have lists
 // and pictures of their own but no entry in the dialog's type list.
 enum ToolType : std::int32_t {
@@ -117,11 +119,7 @@ inline constexpr std::string_view kToolDatabaseName = "Karatool.tdb";
 std::string ToolDatabasePath();
 
 // Messages of the database and the tool dialog: string table id and text.
-struct ToolMessage {
-  int id;
-  std::string_view text;
-};
-inline constexpr ToolMessage kToolFileWriteFailed{0, "Can't Open Tool Data File for Writing."};
+inline constexpr MessageText kToolFileWriteFailed{0, "Can't Open Tool Data File for Writing."};
 
 // The seven lists of tools, one per type, in display order.
 class ToolDatabase {

@@ -107,13 +107,17 @@ void CToolDialog::ShowTool(const ToolRecord& t, bool withMaterial) {
   if (withMaterial) set_selection(kMaterial, t.material == 0 ? 0 : 1);
 }
 
-void CToolDialog::ShowDefaults() {
-  for (int id : {kAngle, kCornerRadius, kBodyDiameter, kHeight, kFluteLength, kTipDiameter}) set_text(id, fixed5(0));
+void CToolDialog::ShowBlank(std::string_view zero, std::string_view flutes) {
+  for (int id : {kAngle, kCornerRadius, kBodyDiameter, kHeight, kFluteLength, kTipDiameter}) set_text(id, zero);
   set_text(kDescription, "");
   for (int id : {kToolNumber, kDiameterOffset, kLengthOffset}) set_text(id, "1");
   set_text(kFeed, "0.002");
   set_text(kSpeed, "5000 RPM");
-  set_text(kFlutes, "2");
+  set_text(kFlutes, flutes);
+}
+
+void CToolDialog::ShowDefaults() {
+  ShowBlank(fixed5(0), "2");
   check_radio(kFeedInches, kFeedMillimetres, g_units == 1 ? kFeedMillimetres : kFeedInches);
   check_radio(kFeedPerTooth, kFeedPerSecond, kFeedPerTooth);
   set_check(kMetric, g_units == 1 ? 1 : 0);
@@ -143,12 +147,7 @@ void CToolDialog::EnableFields(bool on) {
 
 void CToolDialog::OnInitDialog() {
   // The fields' starting texts.
-  for (int id : {kAngle, kCornerRadius, kBodyDiameter, kHeight, kFluteLength, kTipDiameter}) set_text(id, "0.000");
-  set_text(kDescription, "");
-  for (int id : {kDiameterOffset, kToolNumber, kLengthOffset}) set_text(id, "1");
-  set_text(kFeed, "0.002");
-  set_text(kSpeed, "5000 RPM");
-  set_text(kFlutes, "1");
+  ShowBlank("0.000", "1");
   set_check(kMetric, 0);
   set_check(kCreateNew, 0);
 

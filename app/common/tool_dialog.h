@@ -91,6 +91,9 @@ class CToolDialog : public ui::Window {
   // Fills the list with the type's tools and shows the first (or the defaults).
   void FillList(int type);
   void ShowTool(const ToolRecord& tool, bool withMaterial);
+  // No tool: dimensions `zero`, numbers 1, the standard feed and speed, `flutes`.
+  void ShowBlank(std::string_view zero, std::string_view flutes);
+  // A type without tools: the blank fields, units by the working unit.
   void ShowDefaults();
   void ShowUnits(bool metric);
   void EnableFields(bool on);

@@ -8,27 +8,24 @@
 #include "model/operation_params.h"
 #include "platform/win/profile.h"
 #include "platform/win/program_folder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_folder.h"
 
 namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedDir = g_szAppDir;
-    g_szAppDir = dir.folder();
     g_camSettings.reset();
     g_machiningParams.reset();
   }
-  void TearDown() override { g_szAppDir = savedDir; }
 
   void ini(const std::string& text) { testsupport::write_bytes(dir.file("KaratoolCAM.INI"), text); }
   std::string value(const char* section, const char* key) {
     return win::profile_get_string(dir.file("KaratoolCAM.INI"), section, key, "<none>", 125);
   }
 
-  testsupport::TempDir dir;
-  std::string savedDir;
+  testsupport::ProgramFolder folder;
+  const testsupport::TempDir& dir = folder.dir();
 };
 
 TEST_F(SettingsTest, MissingFileGivesTheDefaultsAndWritesStartDist) {

@@ -19,7 +19,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "platform/win/program_folder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_folder.h"
 
 namespace testdoc {
 
@@ -84,8 +84,6 @@ class RecordingHooks : public DocumentHooks {
 class DocumentFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedDir = g_szAppDir;
-    g_szAppDir = dir.folder();
     g_camSettings.reset();
     g_machiningParams.reset();
     g_wizard.reset();
@@ -98,11 +96,10 @@ class DocumentFixture : public ::testing::Test {
   void TearDown() override {
     SetDocumentHooks(nullptr);
     win::set_message_box_hook({});
-    g_szAppDir = savedDir;
   }
 
-  testsupport::TempDir dir;
-  std::string savedDir;
+  testsupport::ProgramFolder folder;
+  const testsupport::TempDir& dir = folder.dir();
   RecordingHooks hooks;
   std::vector<std::string> messages;
 };

@@ -327,6 +327,8 @@ TEST_F(FileOpenTest, OpenReplacesTheModel) {
   EXPECT_EQ(g_nextEntityId, 2);
   EXPECT_EQ(g_nextGroupNumber, 1);
   EXPECT_TRUE(doc->m_operations.empty());
+  EXPECT_EQ(doc->m_header[0], 8000);
+  EXPECT_EQ(doc->m_bModelLoaded, 1);
   EXPECT_EQ(doc->GetPathName(), good);
   EXPECT_TRUE(doc->GetModelPath().empty());
   EXPECT_EQ(hooks.calls.back(), "build_model_display_list 1");

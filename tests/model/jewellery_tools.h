@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "model/tool_record.h"
+#include "tests/model/tool_texts.h"
 #include "platform/win/numbers.h"
 
 namespace testtools {
@@ -40,13 +41,8 @@ inline ToolRecord MakeTool(const ToolSpec& s, int number) {
   t.height = s.type == TOOL_CONICAL ? t.fluteLength : 0.0;
   t.flutes = s.flutes;
   t.material = TOOL_CARBIDE;
-  SetToolText(t.feed, s.feed);
-  SetToolText(t.speed, s.speed);
   const std::string n = std::to_string(number);
-  SetToolText(t.toolNumber, n);
-  SetToolText(t.diameterOffset, n);
-  SetToolText(t.lengthOffset, n);
-  SetToolText(t.description, s.description);
+  SetTexts(t, {s.feed, s.speed, n, n, n, s.description});
   t.metric = 1;
   t.feedUnits = 1;
   t.feedMode = FEED_PER_TOOTH;

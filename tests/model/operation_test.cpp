@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/model/bytes.h"
+#include "tests/model/tool_texts.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ ToolRecord tool_with(const std::string& description, double diameter) {
   t.height = 9;
   t.flutes = 2;
   t.material = TOOL_HSS;
-  SetToolText(t.feed, "0.01 PT");
-  SetToolText(t.speed, "20000 RPM");
-  SetToolText(t.toolNumber, "4");
-  SetToolText(t.diameterOffset, "5");
-  SetToolText(t.lengthOffset, "6");
-  SetToolText(t.description, description);
+  testtools::SetTexts(t, {"0.01 PT", "20000 RPM", "4", "5", "6", description});
   t.metric = 1;
   t.feedUnits = 1;
   t.feedMode = FEED_PER_MINUTE;

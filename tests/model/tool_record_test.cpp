@@ -13,6 +13,7 @@
 #include "platform/win/program_folder.h"
 #include "tests/model/bytes.h"
 #include "tests/model/jewellery_tools.h"
+#include "tests/model/tool_texts.h"
 #include "tests/model/write_limit.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,12 +44,7 @@ ToolRecord sample(int type, double diameter, const std::string& description) {
   t.height = 7.25;
   t.flutes = 3;
   t.material = TOOL_CARBIDE;
-  SetToolText(t.feed, "0.002");
-  SetToolText(t.speed, "5000 RPM");
-  SetToolText(t.toolNumber, "12");
-  SetToolText(t.diameterOffset, "13");
-  SetToolText(t.lengthOffset, "14");
-  SetToolText(t.description, description);
+  testtools::SetTexts(t, {"0.002", "5000 RPM", "12", "13", "14", description});
   t.metric = 1;
   t.feedUnits = 1;
   t.feedMode = FEED_PER_MINUTE;

@@ -109,3 +109,32 @@ TEST(ToolPictures, EveryToolTypeHasAPictureThatDecodes) {
 }
 
 }  // namespace
+
+#include "app/common/tool_bars.h"
+
+namespace {
+
+TEST(ToolBars, PaletteAndStyleBarCarryTheirSettings) {
+  CPaletteBar palette;
+  EXPECT_EQ(palette.m_nColumns, 2);
+  EXPECT_EQ(CPaletteBar::kBorder, 5);
+  EXPECT_EQ(CPaletteBar::Bitmap(false), 106);
+  EXPECT_EQ(CPaletteBar::Bitmap(true), 113);
+  EXPECT_EQ(CPaletteBar::Tooltip(601), "Gomma");
+  EXPECT_EQ(CPaletteBar::Tooltip(612), "Ovale");
+  EXPECT_EQ(CPaletteBar::Tooltip(613), "");
+  EXPECT_FALSE(palette.HasWindow());
+
+  CStyleBar style;
+  EXPECT_EQ(CStyleBar::Bitmap(false), 3);
+  EXPECT_EQ(CStyleBar::Bitmap(true), 112);
+  EXPECT_TRUE(style.OnSnapCommand(33002));
+  EXPECT_EQ(style.m_nSnapMode, 2);
+  EXPECT_TRUE(style.IsSnapChecked(33002));
+  EXPECT_FALSE(style.IsSnapChecked(33000));
+  EXPECT_FALSE(style.OnSnapCommand(33004));
+  EXPECT_EQ(style.m_nSnapMode, 2);
+  EXPECT_EQ(CStyleBar::kSnapStatus[0], "Snap all'estremità");
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "platform/win/numbers.h"
 #include "platform/win/program_folder.h"
 #include "resources/karatool/resources.h"
+#include "tests/model/tool_texts.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,12 +33,7 @@ ToolRecord tool(int type, double diameter, const std::string& description, doubl
   t.height = 2 * diameter;
   t.flutes = 2;
   t.material = TOOL_CARBIDE;
-  SetToolText(t.feed, "0.01");
-  SetToolText(t.speed, "20000 RPM");
-  SetToolText(t.toolNumber, "7");
-  SetToolText(t.diameterOffset, "8");
-  SetToolText(t.lengthOffset, "9");
-  SetToolText(t.description, description);
+  testtools::SetTexts(t, {"0.01", "20000 RPM", "7", "8", "9", description});
   t.metric = 1;
   t.feedUnits = 1;
   t.feedMode = FEED_PER_MINUTE;
@@ -46,14 +43,8 @@ ToolRecord tool(int type, double diameter, const std::string& description, doubl
 class ToolDialogTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    savedDir = g_szAppDir;
-    g_szAppDir = dir.folder();
     g_camSettings.reset();
     g_currentTool = MakeEmptyTool();
-  }
-  void TearDown() override {
-    g_szAppDir = savedDir;
-    ScriptedUiTest::TearDown();
   }
 
   // A database of flat tools 1, 3, 6, a ball 0.5 and a conical tool.
@@ -75,6 +66,20 @@ class ToolDialogTest : public testsupport::ScriptedUiTest {
     for (const ui::MessageRecord& m : script.messages()) out.push_back(m.text + "|" + std::to_string(m.style));
     return out;
   }
+  // The fields of a dialog that shows no tool: dimensions `zero`, numbers 1, the
+  // standard feed and speed, `flutes`, the feed-units radio given, per tooth.
+  static void expect_blank_tool(const ui::Window& w, const char* zero, const char* flutes, int feedUnits) {
+    EXPECT_EQ(w.item_count(kToolList), 0);
+    for (int id : {kAngle, kCornerRadius, kBodyDiameter, kHeight, kFluteLength, kTipDiameter})
+      EXPECT_EQ(w.text(id), zero);
+    EXPECT_EQ(w.text(kDescription), "");
+    for (int id : {kToolNumber, kDiameterOffset, kLengthOffset}) EXPECT_EQ(w.text(id), "1");
+    EXPECT_EQ(w.text(kFeed), "0.002");
+    EXPECT_EQ(w.text(kSpeed), "5000 RPM");
+    EXPECT_EQ(w.text(kFlutes), flutes);
+    EXPECT_EQ(w.checked_radio(kFeedInches, kFeedMillimetres), feedUnits);
+    EXPECT_EQ(w.checked_radio(kFeedPerTooth, kFeedPerSecond), kFeedPerTooth);
+  }
   std::vector<std::string> items(const ui::Window& w, int id) const {
     std::vector<std::string> out;
     for (int i = 0; i < w.item_count(id); ++i) out.push_back(w.item(id, i));
@@ -82,8 +87,8 @@ class ToolDialogTest : public testsupport::ScriptedUiTest {
   }
 
   ui::ResourceScope resources{karatool::resources()};
-  testsupport::TempDir dir;
-  std::string savedDir;
+  testsupport::ProgramFolder folder;
+  const testsupport::TempDir& dir = folder.dir();
 };
 
 TEST_F(ToolDialogTest, OpensOnTheFirstToolOfTheFirstType) {
@@ -145,17 +150,8 @@ TEST_F(ToolDialogTest, WithoutDatabaseOkTakesTheStartingTexts) {
   CToolDialog dlg;
   script.on_dialog(kTemplate)
       .then([&](ui::Window& w) {
-        EXPECT_EQ(w.item_count(kToolList), 0);
-        for (int id : {kAngle, kCornerRadius, kBodyDiameter, kHeight, kFluteLength, kTipDiameter})
-          EXPECT_EQ(w.text(id), "0.000");
-        EXPECT_EQ(w.text(kDescription), "");
-        for (int id : {kToolNumber, kDiameterOffset, kLengthOffset}) EXPECT_EQ(w.text(id), "1");
-        EXPECT_EQ(w.text(kFeed), "0.002");
-        EXPECT_EQ(w.text(kSpeed), "5000 RPM");
-        EXPECT_EQ(w.text(kFlutes), "1");
+        expect_blank_tool(w, "0.000", "1", kFeedInches);
         EXPECT_EQ(w.text(kUnitFirst), "pollici");
-        EXPECT_EQ(w.checked_radio(kFeedInches, kFeedMillimetres), kFeedInches);
-        EXPECT_EQ(w.checked_radio(kFeedPerTooth, kFeedPerSecond), kFeedPerTooth);
       })
       .click(win::IDOK);
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
@@ -203,16 +199,7 @@ TEST_F(ToolDialogTest, TypeChangeShowsItsToolsPictureOrDefaults) {
   script.on_dialog(kTemplate)
       .select(kType, 2)
       .then([&](ui::Window& w) {
-        EXPECT_EQ(w.item_count(kToolList), 0);
-        for (int id : {kAngle, kCornerRadius, kBodyDiameter, kHeight, kFluteLength, kTipDiameter})
-          EXPECT_EQ(w.text(id), "0.00000");
-        EXPECT_EQ(w.text(kDescription), "");
-        for (int id : {kToolNumber, kDiameterOffset, kLengthOffset}) EXPECT_EQ(w.text(id), "1");
-        EXPECT_EQ(w.text(kFeed), "0.002");
-        EXPECT_EQ(w.text(kSpeed), "5000 RPM");
-        EXPECT_EQ(w.text(kFlutes), "2");
-        EXPECT_EQ(w.checked_radio(kFeedInches, kFeedMillimetres), kFeedMillimetres);
-        EXPECT_EQ(w.checked_radio(kFeedPerTooth, kFeedPerSecond), kFeedPerTooth);
+        expect_blank_tool(w, "0.00000", "2", kFeedMillimetres);
         EXPECT_EQ(w.check(kMetric), 1);
         EXPECT_EQ(w.text(kUnitLast), "mm");
       })
