@@ -200,6 +200,7 @@ class ObjectList {
 
   void push_back(T* item) { items_.push_back(item); }
   void push_front(T* item) { items_.insert(items_.begin(), item); }
+  void pop_back() { items_.pop_back(); }
   void reserve(std::size_t n) { items_.reserve(n); }
   // Removes the first occurrence; false when the item is not in the list.
   bool remove(T* item) {

@@ -65,6 +65,14 @@ class CEntity final : public Persistent {
   // The box of a facet: per axis the smallest and largest vertex coordinate (Min3, Max3).
   void SetFacetBox();
 
+  // The pick test: true when the entity crosses a diagonal of the cross of half-size
+  // 4 / scale at the point (a constant size on the screen). Lines and arcs (the arc
+  // as its sense runs) can be hit, facets never.
+  bool HitTest(double x, double y, double scale) const;
+  // An arc as the kernel's counter-clockwise arc: a clockwise arc is taken from its
+  // end to its start.
+  void GetCcwArc(geo_point_2d& start, geo_point_2d& end) const;
+
   // Entities come from a pool: a model holds one per facet, hundreds of thousands.
   static void* operator new(std::size_t size);
   static void operator delete(void* p) noexcept;

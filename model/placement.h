@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/raster_point.h"
+#include "model/raster_point.h"
 #include "kernel/geo_3d.h"
 #include "model/display_lists.h"
 #include "model/entity.h"

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/entity.h"
+#include "model/message_text.h"
 
 // Facets of the loaded model; the view draws a box instead of a large mesh while the
 // user drags it. After an ASCII file it is the entity counter, after a binary file
@@ -35,10 +36,7 @@ struct StlReadResult {
 };
 
 // Messages of the reader and the writer: string table id and text.
-struct StlMessage {
-  int id;
-  std::string_view text;
-};
+using StlMessage = MessageText;
 inline constexpr StlMessage kStlReadOpenFailed{639, "Impossibile aprire il file STL."};
 inline constexpr StlMessage kStlWriteOpenFailed{637, "Impossibile aprire in scrittura il file STL."};
 inline constexpr StlMessage kStlWritten{638, "File completo!"};

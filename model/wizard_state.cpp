@@ -7,4 +7,3 @@ unsigned char& g_bRectangularStock = g_wizard.rectangularStock;
 double& g_dStockWidth = g_wizard.stockWidth;
 unsigned char& g_bNoAngleRange = g_wizard.noAngleRange;
 double& g_dRotaryStartAngle = g_wizard.rotaryStartAngle;
-CoreFileChoice& g_strCoreFile = g_wizard.coreFile;

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "model/core_file.h"
-
 struct WizardState {
   // Set by the model step around its import: the STL reader adds the facets to the
   // first stroke of the drawing instead of a new one.
@@ -24,8 +22,6 @@ struct WizardState {
   unsigned char noAngleRange = 1;
   // Degrees; ring style 1 only.
   double rotaryStartAngle = 0.0;
-  // The core model of ring milling.
-  CoreFileChoice coreFile;
 
   void reset() { *this = WizardState{}; }
 };
@@ -37,4 +33,3 @@ extern unsigned char& g_bRectangularStock;
 extern double& g_dStockWidth;
 extern unsigned char& g_bNoAngleRange;
 extern double& g_dRotaryStartAngle;
-extern CoreFileChoice& g_strCoreFile;

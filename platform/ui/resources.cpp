@@ -43,6 +43,45 @@ std::string_view load_string(int id) {
   return {};
 }
 
+const BitmapTemplate* find_bitmap(int id) {
+  const auto& s = sets();
+  for (auto it = s.rbegin(); it != s.rend(); ++it)
+    for (const BitmapTemplate& b : (*it)->bitmaps)
+      if (b.id == id) return &b;
+  return nullptr;
+}
+
+std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap) {
+  std::uint32_t colours[256];
+  bool known[256] = {};
+  // Entries "c RRGGBB": a character, a blank, six hex digits, then a blank or the end.
+  const std::string_view p = bitmap.palette;
+  if (!p.empty() && (p.size() + 1) % 9 != 0) return {};
+  for (std::size_t i = 0; i + 8 <= p.size(); i += 9) {
+    if (i + 8 < p.size() && p[i + 8] != ' ') return {};
+    std::uint32_t rgb = 0;
+    for (std::size_t k = i + 2; k < i + 8; ++k) {
+      const char c = p[k];
+      const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (v < 0 || p[i + 1] != ' ') return {};
+      rgb = rgb << 4 | static_cast<std::uint32_t>(v);
+    }
+    const auto key = static_cast<unsigned char>(p[i]);
+    colours[key] = 0xFF000000u | rgb;
+    known[key] = true;
+  }
+  const std::size_t count = static_cast<std::size_t>(std::max<int>(bitmap.width, 0)) *
+                            static_cast<std::size_t>(std::max<int>(bitmap.height, 0));
+  if (bitmap.pixels.size() != count) return {};
+  std::vector<std::uint32_t> out(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto key = static_cast<unsigned char>(bitmap.pixels[i]);
+    if (!known[key]) return {};
+    out[i] = colours[key];
+  }
+  return out;
+}
+
 const StandardTexts& standard_texts() {
   const auto& s = sets();
   for (auto it = s.rbegin(); it != s.rend(); ++it)

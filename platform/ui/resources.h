@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/export.h"
 
@@ -74,11 +75,22 @@ struct StandardTexts {
   std::string_view open_title, save_title, overwrite;
 };
 
+// A bitmap as text: one character per pixel, row after row from the top; the palette
+// maps each character to a colour, as entries "c RRGGBB" separated by blanks
+// (". FFFFFF # 000000").
+struct BitmapTemplate {
+  int id;
+  std::int16_t width, height;
+  std::string_view palette;
+  std::string_view pixels;
+};
+
 struct ResourceSet {
   std::string_view name;
   std::span<const DialogTemplate> dialogs;
   std::span<const StringEntry> strings;
   const StandardTexts* texts = nullptr;
+  std::span<const BitmapTemplate> bitmaps = {};
 };
 
 KARATOOL_UI_API void add_resources(const ResourceSet& set);
@@ -88,6 +100,11 @@ KARATOOL_UI_API void remove_resources(const ResourceSet& set);
 KARATOOL_UI_API const DialogTemplate* find_dialog(int id);
 // Empty when no installed set has the string.
 KARATOOL_UI_API std::string_view load_string(int id);
+// Null when no installed set has the bitmap.
+KARATOOL_UI_API const BitmapTemplate* find_bitmap(int id);
+// The pixels as 0xAARRGGBB, row after row; empty when the bitmap's text does not fit
+// its size or uses a character its palette lacks.
+KARATOOL_UI_API std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap);
 // From the set installed last that has them; English when none has.
 KARATOOL_UI_API const StandardTexts& standard_texts();
 

@@ -13,5 +13,6 @@ const ui::ResourceSet& resources();
 // The tables, defined one file per kind.
 std::span<const ui::DialogTemplate> dialog_templates();
 std::span<const ui::StringEntry> string_table();
+std::span<const ui::BitmapTemplate> bitmap_table();
 
 }  // namespace karatool

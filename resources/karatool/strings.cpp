@@ -5,10 +5,20 @@ namespace karatool {
 namespace {
 
 constexpr ui::StringEntry kStrings[] = {
+    {631, "Il raggio di raccordo non può essere maggiore del diametro in punta."},
+    {632, "Il raggio di raccordo non può essere maggiore del diametro del gambo."},
+    {633, "Il diametro del gambo deve essere maggiore del diametro in punta."},
+    {634, "L'angolo non può essere inferiore a 0.0."},
     {637, "Impossibile aprire in scrittura il file STL."},
     {638, "File completo!"},
     {639, "Impossibile aprire il file STL."},
+    {685, "File Karatool con formato non valido."},
     {695, "Calcolo in corso..."},
+    {712, "pollici"},
+    {713, "mm"},
+    {714, "Fresa sferica"},
+    {715, "Fresa piana"},
+    {716, "Fresa conica"},
 };
 
 constexpr ui::StandardTexts kTexts{
@@ -22,7 +32,7 @@ constexpr ui::StandardTexts kTexts{
 std::span<const ui::StringEntry> string_table() { return kStrings; }
 
 const ui::ResourceSet& resources() {
-  static const ui::ResourceSet set{"karatool", dialog_templates(), string_table(), &kTexts};
+  static const ui::ResourceSet set{"karatool", dialog_templates(), string_table(), &kTexts, bitmap_table()};
   return set;
 }
 

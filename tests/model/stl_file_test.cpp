@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "tests/model/bytes.h"
+#include "tests/model/write_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -499,15 +497,11 @@ TEST_F(StlFileTest, WriterFailuresKeepTheOldFile) {
 
   // A file size limit makes the writes fail part-way.
   const std::string path = write("old.stl", "old contents");
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const StlStatus status = WriteStlFile(path, strokes);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  StlStatus status;
+  {
+    testsupport::FileSizeLimit limit(1000);
+    status = WriteStlFile(path, strokes);
+  }
   EXPECT_EQ(status, StlStatus::write_failed);
   EXPECT_EQ(testsupport::read_bytes(path), "old contents");
   EXPECT_EQ(messages.back().text, "Impossibile aprire in scrittura il file STL.");

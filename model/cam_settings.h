@@ -1,0 +1,72 @@
+// The CAM settings of "KaratoolCAM.INI" in the program folder, read whenever the
+// document is renewed or reopened, and the unit conversion of the running pass's
+// tool.
+//
+// Each setting is named by its key. Two copies of the unit exist: g_units, the
+// working unit (changed later by the preferences and the wizard), and
+// g_settingsUnits, the unit as last read, which picks the engine's unit-dependent
+// constants. Units: 0 inches, 1 millimetres.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/core_file.h"
+#include "model/tool_record.h"
+
+inline constexpr std::string_view kCamSettingsName = "KaratoolCAM.INI";
+
+struct CamSettings {
+  int units = 0;          // g_units
+  int settingsUnits = 0;  // g_settingsUnits
+  int UseFixedClearHt = 0;  // 1: FixedClearHt is the clearance height
+  double FixedClearHt = 10.0;
+  double Tolerance = 0.001;     // straight-run tolerance of raster paths
+  double RasterPixs = 25.0;     // raster points per unit
+  double rasterStep = 0.04;     // 1 / RasterPixs
+  double RotaryOffset = 0.1;
+  double FinishStock = 0.0;
+  CoreFileChoice coreFile;      // g_strCoreFile: the core model of ring milling, or none
+  int FixSurfNormals = 0;       // 0 or 1
+  int SubDivideMesh = 0;        // 0 or 1
+  double Degrees = 2.0;         // mesh subdivision angle
+  double StepoverFine = 0.040;  // [Stepover] Fine
+  double StepoverMedium = 0.12; // [Stepover] Medium
+  double StepoverCourse = 0.25; // [Stepover] Course
+  // Feeds, percentages of the base feed.
+  double AirUpFeed = 300.0;
+  double InAirFeed = 500.0;
+  double RegFeed = 100.0;
+  double EntryFeed = 50.0;
+  double AirDnFeed = 300.0;
+  double NoMatlFeed = 200.0;
+  double FullCutFeed = 75.0;
+  double DrillInFeed = 50.0;
+  double AssembleGeoAccy = 0.001;        // distance within which two elements' ends meet
+  double OffsetPointCloseAccy = 0.0001;  // distance within which offset points coincide
+
+  void reset() { *this = CamSettings{}; }
+};
+
+extern CamSettings g_camSettings;
+extern int& g_units;
+extern int& g_settingsUnits;
+extern CoreFileChoice& g_strCoreFile;
+
+// g_szAppDir followed by "KaratoolCAM.INI".
+std::string CamSettingsPath();
+
+// Reads every key into g_camSettings and the starting values of the machining
+// parameters (PRM_CLEARANCE_Z, PRM_START_DISTANCE, PRM_DBL_217 to PRM_DBL_221);
+// writes StartDist back into the file when it is missing. Returns StartDist as first
+// read (the document's m_startDist). A missing file or key gives its default; a
+// value that divides or sizes a grid (RasterPixs, Tolerance, Degrees, the stepovers)
+// takes its default when it is 0, negative or not a number, and Units other than 0
+// and 1 reads as 0.
+double LoadCamSettings();
+
+// Converts a tool defined in the other unit to `units`: lengths times 25.4 (inch tool,
+// millimetre units) or 1/25.4, feed texts marked "PR", "PT" or "PM" rewritten; angles
+// and the metric flag stay. Nothing when the tool's metric flag equals the units.
+void ConvertToolUnits(ToolRecord& tool, int units);

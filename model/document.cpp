@@ -1,0 +1,547 @@
+#include "model/document.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unordered_set>
+#include <vector>
+
+#include "kernel/geo_arc.h"
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/document_hooks.h"
+#include "model/document_state.h"
+#include "platform/win/launch.h"
+#include "platform/win/message_box.h"
+#include "platform/win/program_folder.h"
+#include "platform/win/text_file.h"
+
+CKaratoolDoc* g_pDoc = nullptr;
+std::string g_szCommandPrompt{kCommandPrompt};
+int g_bNoGroupedPicks = 0;
+
+namespace {
+
+void reset_counters() {
+  g_documentCounters.reset();
+  g_bNoGroupedPicks = 0;
+  g_szCommandPrompt = kCommandPrompt;
+}
+
+void stop_message(const MessageText& message) {
+  win::message_box(message.text, {}, win::MB_OK | win::MB_ICONSTOP);
+}
+
+// Drops every reference to a stroke of the set from the operations.
+void forget_strokes(OperationList& operations, const std::unordered_set<const CStroke*>& gone) {
+  if (gone.empty()) return;
+  for (COperation* op : operations) {
+    StrokeList kept;
+    for (CStroke* s : op->m_geometryRefs)
+      if (!gone.count(s)) kept.push_back(s);
+    op->m_geometryRefs = std::move(kept);
+  }
+}
+
+void collect(const StrokeList& strokes, std::unordered_set<const CStroke*>& into) {
+  for (const CStroke* s : strokes) into.insert(s);
+}
+
+// The window as a box, corners in either order.
+geo_box window_box(const geo_point_2d& a, const geo_point_2d& b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+bool entity_in_window(const CEntity& e, const geo_box& window) {
+  if (e.m_kind == ENTITY_LINE) {
+    const geo_point_2d start{e.m_line.start.x, e.m_line.start.y};
+    const geo_point_2d end{e.m_line.end.x, e.m_line.end.y};
+    return geo_point_in_box(&window, &start) && geo_point_in_box(&window, &end);
+  }
+  if (e.m_kind == ENTITY_ARC) {
+    geo_point_2d start, end;
+    e.GetCcwArc(start, end);
+    const geo_circle circle{e.m_arc.centre, std::hypot(start.x - e.m_arc.centre.x, start.y - e.m_arc.centre.y)};
+    geo_box box;
+    geo_arc_extents(&circle, &start, &end, &box);
+    const geo_point_2d low{box.min_x, box.min_y};
+    const geo_point_2d high{box.max_x, box.max_y};
+    return geo_point_in_box(&window, &low) && geo_point_in_box(&window, &high);
+  }
+  return false;
+}
+
+// The editor for machine files: $VISUAL, else $EDITOR (words separated by blanks,
+// never given to a shell), else the desktop's opener.
+std::vector<std::string> editor_command() {
+  for (const char* name : {"VISUAL", "EDITOR"}) {
+    const char* value = std::getenv(name);
+    if (!value) continue;
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* c = value;; ++c) {
+      if (*c == '\0' || *c == ' ' || *c == '\t') {
+        if (!word.empty()) words.push_back(std::move(word));
+        word.clear();
+        if (*c == '\0') break;
+      } else {
+        word.push_back(*c);
+      }
+    }
+    if (!words.empty()) return words;
+  }
+  return {"xdg-open"};
+}
+
+std::string post_folder() { return g_szAppDir + std::string(kPostFolder) + win::kPathSeparator; }
+
+}  // namespace
+
+// ---- Life cycle
+
+CKaratoolDoc::CKaratoolDoc() {
+  reset_counters();
+  g_pDoc = this;
+}
+
+CKaratoolDoc::~CKaratoolDoc() {
+  DeleteContents();
+  DeleteOperations();
+  if (g_pDoc == this) g_pDoc = nullptr;
+}
+
+bool CKaratoolDoc::OnNewDocument() {
+  DeleteContents();
+  m_strPathName.clear();
+  m_strModelPath.clear();
+  DocumentHooks& hooks = GetDocumentHooks();
+  m_header[0] = m_header[1] = 8000;
+  reset_counters();
+  hooks.clear_operation_tree();
+  DeleteAllGeometry();
+  LoadSettings();
+  m_rotX = m_rotY = m_rotZ = 0;
+  m_panX = m_panY = 0;
+  m_scale = 1.0;
+  DeleteAllDisplayLists();
+  hooks.reset_display();
+  m_bShowStock = m_bShowToolpath = m_bShowUnwrapped = 0;
+  hooks.show_step_view(1);
+  return true;
+}
+
+void CKaratoolDoc::ResetForOpen() {
+  reset_counters();
+  GetDocumentHooks().clear_operation_tree();
+  DeleteAllGeometry();
+  LoadSettings();
+  m_strModelPath.clear();
+}
+
+bool CKaratoolDoc::OnOpenDocument(const std::string& /*path*/) {
+  ResetForOpen();
+  GetDocumentHooks().import_stl();
+  return true;
+}
+
+void CKaratoolDoc::DeleteContents() {
+  FreeMeshOperationPaths();
+  std::unordered_set<const CStroke*> gone;
+  collect(m_geometry, gone);
+  collect(m_fixture, gone);
+  collect(m_workMesh, gone);
+  forget_strokes(m_operations, gone);
+  DeleteStrokes(m_geometry);
+  DeleteStrokes(m_fixture);
+  DeleteStrokes(m_workMesh);
+}
+
+void CKaratoolDoc::FreeMeshOperationPaths() {
+  // A list may be held by a slot and an entry at once: each is emptied and deleted
+  // once, and every pointer to it is cleared.
+  std::vector<RasterPointList*> freed;
+  auto release = [&freed](RasterPointList*& list) {
+    if (!list) return;
+    if (std::find(freed.begin(), freed.end(), list) == freed.end()) {
+      FreeRasterPoints(*list);
+      freed.push_back(list);
+    }
+    list = nullptr;
+  };
+  for (int i = kMeshOpSlots - 1; i >= 1; --i) release(m_meshOps[static_cast<std::size_t>(i)].points);
+  m_nMeshOps = 0;
+  for (RasterPointList*& entry : m_toolpathPoints) release(entry);
+  // The running slots hold copies of a slot's pointer.
+  for (MeshOperation* running : {&m_roughOp, &m_finishOp, &m_rotaryFinishOp}) running->points = nullptr;
+  for (RasterPointList* list : freed) delete list;
+}
+
+void CKaratoolDoc::DeleteOperations() {
+  for (COperation* op : m_operations) {
+    op->DeleteContents();
+    delete op;
+  }
+  m_operations.clear();
+  if (g_pCurOperation) g_pCurOperation = nullptr;
+}
+
+void CKaratoolDoc::DeleteAllGeometry() {
+  DeleteOperations();
+  DeleteStrokes(m_geometry);
+}
+
+// ---- Drawing
+
+void CKaratoolDoc::SetExtents(double minX, double minY, double minZ, double maxX, double maxY, double maxZ,
+                              double stockRadius) {
+  m_minX = minX;
+  m_minY = minY;
+  m_minZ = minZ;
+  m_maxX = maxX;
+  m_maxY = maxY;
+  m_maxZ = maxZ;
+  m_stockRadius = stockRadius;
+  GetDocumentHooks().fit_standard_views();
+}
+
+COperation* CKaratoolDoc::AddOperation() {
+  auto* op = new COperation;
+  m_operations.push_back(op);
+  return op;
+}
+
+bool CKaratoolDoc::RemoveStroke(CStroke* stroke) {
+  if (!m_geometry.remove(stroke)) return false;
+  for (COperation* op : m_operations) op->ForgetStroke(stroke);
+  return true;
+}
+
+CStroke* CKaratoolDoc::FindStrokeAt(double x, double y, double scale) const {
+  for (CStroke* s : m_geometry) {
+    for (const CEntity* e : s->m_entities)
+      if (e->HitTest(x, y, scale)) return s;
+  }
+  return nullptr;
+}
+
+bool CKaratoolDoc::SelectInWindow(const geo_point_2d& corner1, const geo_point_2d& corner2, StrokeList& out) const {
+  const geo_box window = window_box(corner1, corner2);
+  bool any = false;
+  for (const CStroke* s : m_geometry) {
+    for (CEntity* e : s->m_entities) {
+      if (!entity_in_window(*e, window)) continue;
+      auto* wrap = new CStroke;
+      wrap->m_entities.push_back(e);
+      out.push_back(wrap);
+      any = true;
+    }
+  }
+  return any;
+}
+
+// ---- STL files
+
+namespace {
+
+// Reads the file into strokes; on any failure takes back what the read added.
+bool read_stl_undoable(const std::string& path, StrokeList& strokes) {
+  const std::size_t strokesBefore = strokes.size();
+  const std::size_t firstBefore = strokes.empty() ? 0 : strokes.front()->m_entities.size();
+  const std::int32_t idBefore = g_nextEntityId;
+  const std::int32_t facetsBefore = g_nFacetCount;
+  const StlReadResult result = ReadStlFile(path, strokes);
+  if (result.status == StlStatus::ok) return true;
+  if (result.stroke) {
+    if (strokes.size() > strokesBefore) {
+      strokes.remove(result.stroke);
+      result.stroke->DeleteEntities();
+      delete result.stroke;
+    } else {
+      CGeometryList& list = result.stroke->m_entities;
+      while (list.size() > firstBefore) {
+        delete list.back();
+        list.pop_back();
+      }
+    }
+  }
+  g_nextEntityId = idBefore;
+  g_nFacetCount = facetsBefore;
+  return false;
+}
+
+FileDialogRequest stl_request() { return {std::string(kStlFilter), "stl", {}, {}}; }
+
+}  // namespace
+
+bool CKaratoolDoc::ImportStlFile(const std::string& path, StrokeList& strokes) {
+  if (!read_stl_undoable(path, strokes)) return false;
+  SetPathName(path);
+  m_strModelPath.clear();
+  BuildModelDisplayList(LIST_MODEL, strokes);
+  return true;
+}
+
+bool CKaratoolDoc::OpenStlFile(StrokeList& strokes) {
+  const auto path = GetDocumentHooks().ask_open_file(stl_request());
+  if (!path) return false;
+  return ImportStlFile(*path, strokes);
+}
+
+bool CKaratoolDoc::SaveStlFile(const StrokeList& strokes) {
+  const auto path = GetDocumentHooks().ask_save_file(stl_request());
+  if (!path) return false;
+  return WriteStlFile(*path, strokes) == StlStatus::ok;
+}
+
+// ---- Settings
+
+void CKaratoolDoc::LoadSettings() { m_startDist = LoadCamSettings(); }
+
+void CKaratoolDoc::ConvertUnits() { ConvertToolUnits(m_machTool, g_units); }
+
+// ---- Model file
+
+void CKaratoolDoc::Serialize(Archive& ar) {
+  if (ar.is_loading()) {
+    LoadModel(ar);
+    return;
+  }
+  ar.put_f64(m_formatMarker);
+  ar.put_i32(m_header[0]);
+  ar.put_i32(m_header[1]);
+  ar.put_i32(g_nextEntityId);
+  ar.put_i32(g_nextGroupNumber);
+  ar.put_i32(m_nFileInt);
+  for (double v : {m_minX, m_maxX, m_minY, m_maxY}) ar.put_f64(v);
+  m_geometry.Serialize(ar, ObjectUse::owned);
+  // An operation's references are written as back-references to strokes of the
+  // drawing; a reference to anything else would not read back, so it is left out.
+  std::unordered_set<const CStroke*> drawing;
+  collect(m_geometry, drawing);
+  for (COperation* op : m_operations) {
+    StrokeList kept;
+    for (CStroke* s : op->m_geometryRefs)
+      if (drawing.count(s)) kept.push_back(s);
+    if (kept.size() != op->m_geometryRefs.size()) op->m_geometryRefs = std::move(kept);
+  }
+  m_operations.Serialize(ar, ObjectUse::owned);
+}
+
+bool CKaratoolDoc::LoadModel(Archive& ar) {
+  DocumentHooks& hooks = GetDocumentHooks();
+  hooks.set_wait_cursor(true);
+  const double marker = ar.get_f64();
+  if (ar.ok() && marker != kFormatMarker) {
+    hooks.set_wait_cursor(false);
+    stop_message(kBadModelFormat);
+    return false;
+  }
+  std::int32_t header[2], nextId, nextGroup, fileInt;
+  for (std::int32_t* v : {&header[0], &header[1], &nextId, &nextGroup, &fileInt}) *v = ar.get_i32();
+  double extents[4];
+  for (double& v : extents) v = ar.get_f64();
+  StrokeList geometry;
+  OperationList operations;
+  geometry.Serialize(ar, ObjectUse::owned);
+  operations.Serialize(ar, ObjectUse::owned);
+  if (ar.ok()) {
+    // References must name strokes of the drawing read before.
+    std::unordered_set<const CStroke*> drawing;
+    collect(geometry, drawing);
+    for (const COperation* op : operations) {
+      for (const CStroke* s : op->m_geometryRefs)
+        if (!drawing.count(s)) ar.fail(ArchiveError::bad_index);
+    }
+  }
+  hooks.set_wait_cursor(false);
+  if (!ar.ok()) {
+    // The archive deletes what it created.
+    stop_message(kModelDamaged);
+    return false;
+  }
+  m_header[0] = header[0];
+  m_header[1] = header[1];
+  g_nextEntityId = nextId;
+  g_nextGroupNumber = nextGroup;
+  m_nFileInt = fileInt;
+  m_minX = extents[0];
+  m_maxX = extents[1];
+  m_minY = extents[2];
+  m_maxY = extents[3];
+  for (CStroke* s : geometry) m_geometry.push_back(s);
+  for (COperation* op : operations) m_operations.push_back(op);
+  return true;
+}
+
+bool CKaratoolDoc::LoadModelFile(const std::string& path) {
+  std::string bytes;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || !win::read_file(path, bytes)) {
+    stop_message(kModelDamaged);
+    return false;
+  }
+  Archive ar(bytes);
+  return LoadModel(ar);
+}
+
+bool CKaratoolDoc::OnSaveDocument(const std::string& path) {
+  DocumentHooks& hooks = GetDocumentHooks();
+  hooks.set_wait_cursor(true);
+  Archive ar;
+  Serialize(ar);
+  win::AtomicFile file(path);
+  const bool written = file.open() && file.write(ar.data()) && file.commit();
+  hooks.set_wait_cursor(false);
+  if (!written) {
+    file.discard();
+    stop_message(kModelSaveFailed);
+    return false;
+  }
+  m_strModelPath = path;
+  return true;
+}
+
+bool CKaratoolDoc::OnFileSave() {
+  if (m_strModelPath.empty()) return OnFileSaveAs();
+  return OnSaveDocument(m_strModelPath);
+}
+
+bool CKaratoolDoc::OnFileSaveAs() {
+  // Propose the model's name with the model file's extension, next to the model.
+  const std::filesystem::path from = m_strModelPath.empty() ? m_strPathName : m_strModelPath;
+  FileDialogRequest request{std::string(kModelFilter), "mdl", from.parent_path().string(), {}};
+  if (!from.empty()) request.initialName = from.stem().string() + ".mdl";
+  const auto chosen = GetDocumentHooks().ask_save_file(request);
+  if (!chosen) return false;
+  // A model file always ends in ".mdl", so it can never replace the imported model.
+  std::string path = *chosen;
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext != ".mdl") path += ".mdl";
+  return OnSaveDocument(path);
+}
+
+// ---- Commands
+
+bool CKaratoolDoc::OnCommand(int id) {
+  switch (id) {
+    case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_FILE_SAVE: OnFileSave(); return true;
+    case ID_FILE_SAVE_AS: OnFileSaveAs(); return true;
+    case ID_ZOOM_ALL: OnZoomAll(); return true;
+    case ID_ZOOM_IN: OnZoomIn(); return true;
+    case ID_ZOOM_OUT: OnZoomOut(); return true;
+    case ID_VIEW_TOP: OnStandardView(0); return true;
+    case ID_VIEW_FRONT: OnStandardView(1); return true;
+    case ID_VIEW_SIDE: OnStandardView(2); return true;
+    case ID_VIEW_ISOMETRIC: OnStandardView(3); return true;
+    case ID_CYCLE_TIME: OnCycleTime(); return true;
+    case ID_EDIT_MACHINE_LIST: OnEditMachineList(); return true;
+    case ID_EDIT_MACHINE_CONFIG: OnEditMachineConfig(); return true;
+    case ID_EDIT_MACRO: OnEditMacro(); return true;
+    default: return false;
+  }
+}
+
+void CKaratoolDoc::OnFileOpen() {
+  DocumentHooks& hooks = GetDocumentHooks();
+  const auto path = hooks.ask_open_file(stl_request());
+  if (!path) return;
+  // Read into a list of its own first: until the model is there, the document stays
+  // as it was. The new model's ids start again from 1.
+  const DocumentCounters before = g_documentCounters;
+  g_nextEntityId = 0;
+  StrokeList loaded;
+  if (!read_stl_undoable(*path, loaded)) {
+    g_documentCounters = before;
+    return;
+  }
+  const std::int32_t ids = g_nextEntityId;
+  ResetForOpen();
+  g_nextEntityId = ids;
+  for (CStroke* s : loaded) m_geometry.push_back(s);
+  m_header[0] = m_header[1] = 8000;
+  m_bModelLoaded = 1;
+  SetPathName(*path);
+  BuildModelDisplayList(LIST_MODEL, m_geometry);
+}
+
+void CKaratoolDoc::OnZoomAll() {
+  DocumentHooks& hooks = GetDocumentHooks();
+  hooks.clear_drag_state();
+  const int type = hooks.view_type();
+  hooks.restore_fitted_extents(type);
+  hooks.setup_view_projection();
+  m_panX = m_panY = 0;
+  m_scale = 1.0;
+  switch (type) {
+    case 1:
+      m_rotX -= 90;
+      m_rotY = m_rotZ = 0;
+      break;
+    case 2:
+      m_rotX -= 90;
+      m_rotY = 0;
+      m_rotZ -= 90;
+      break;
+    case 3:
+      m_rotX -= 60;
+      m_rotY = 0;
+      m_rotZ += 30;
+      break;
+    default:
+      m_rotX = m_rotY = m_rotZ = 0;
+      break;
+  }
+  hooks.repaint();
+}
+
+void CKaratoolDoc::OnZoomIn() {
+  GetDocumentHooks().clear_drag_state();
+  m_scale *= kZoomStep;
+  GetDocumentHooks().repaint();
+}
+
+void CKaratoolDoc::OnZoomOut() {
+  GetDocumentHooks().clear_drag_state();
+  m_scale *= 0.8695652173913044;
+  GetDocumentHooks().repaint();
+}
+
+void CKaratoolDoc::OnStandardView(int view) {
+  static constexpr double kAngles[4][2] = {{0, 0}, {-90, 0}, {-90, -90}, {-60, 30}};
+  if (view < 0 || view > 3) return;
+  DocumentHooks& hooks = GetDocumentHooks();
+  hooks.clear_drag_state();
+  hooks.restore_fitted_extents(view);
+  hooks.set_view_type(view);
+  hooks.setup_view_projection();
+  m_rotX = kAngles[view][0];
+  m_rotY = 0;
+  m_rotZ = kAngles[view][1];
+  m_scale = 1.0;
+  m_panX = m_panY = 0;
+  hooks.apply_view_transform(m_rotX, m_rotY, m_rotZ, m_scale);
+  hooks.update_all_views();
+  m_rotX = m_rotY = m_rotZ = 0;
+}
+
+void CKaratoolDoc::OnCycleTime() { GetDocumentHooks().estimate_cycle_time(); }
+
+void CKaratoolDoc::OnEditMachineConfig() {
+  DocumentHooks& hooks = GetDocumentHooks();
+  const auto path = hooks.ask_open_file({std::string(kMachineFilter), "cfg", post_folder(), {}});
+  if (!path) return;
+  hooks.edit_machine_config(std::filesystem::path(*path).filename().string(), *path);
+}
+
+void CKaratoolDoc::OnEditMachineList() { GetDocumentHooks().edit_machine_list(); }
+
+void CKaratoolDoc::OnEditMacro() {
+  const auto path = GetDocumentHooks().ask_open_file({std::string(kMacroFilter), "mac", post_folder(), {}});
+  if (!path) return;
+  std::vector<std::string> argv = editor_command();
+  argv.push_back(*path);
+  if (!win::launch_program(argv)) stop_message(kEditorFailed);
+}

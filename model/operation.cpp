@@ -1,0 +1,87 @@
+#include "model/operation.h"
+
+#include <algorithm>
+
+const PersistentClass CParameter::kClass{"CParameter", 1, []() -> Persistent* { return new CParameter; }};
+const PersistentClass CParameterList::kClass{"CParameterList", 1,
+                                             []() -> Persistent* { return new CParameterList; }};
+const PersistentClass COperation::kClass{"COperation", 1, []() -> Persistent* { return new COperation; }};
+
+COperation* g_pCurOperation = nullptr;
+
+namespace {
+
+const bool registered = RegisterPersistentClass(CParameter::kClass) &&
+                        RegisterPersistentClass(CParameterList::kClass) &&
+                        RegisterPersistentClass(COperation::kClass);
+
+void io_text(Archive& ar, ToolText& field) {
+  if (ar.is_storing()) {
+    ar.put_string(ToolTextView(field));
+  } else {
+    SetToolText(field, ar.get_string());
+  }
+}
+
+}  // namespace
+
+CParameter::ValueType CParameter::TypeOf(std::int32_t id) {
+  const auto u = static_cast<std::uint32_t>(id);
+  if (u < 200) return ValueType::integer;
+  if (u < 400) return ValueType::real;
+  return ValueType::none;
+}
+
+void CParameter::Serialize(Archive& ar) {
+  (void)registered;
+  ar.io(m_id);
+  switch (TypeOf(m_id)) {
+    case ValueType::integer:
+      ar.io(m_nValue);
+      break;
+    case ValueType::real:
+      ar.io(m_dValue);
+      break;
+    case ValueType::none:
+      break;
+  }
+}
+
+COperation::COperation() : m_tool(MakeEmptyTool()), m_tool2(MakeEmptyTool()) {}
+
+void SerializeOperationTool(Archive& ar, ToolRecord& tool) {
+  ar.io(tool.reserved);
+  ar.io(tool.type);
+  for (double* v : {&tool.bodyRadius, &tool.tipRadius, &tool.bodyDiameter, &tool.angle, &tool.fluteLength,
+                    &tool.cornerRadius, &tool.bodyDiameter2, &tool.angle2, &tool.height})
+    ar.io(*v);
+  ar.io(tool.flutes);
+  ar.io(tool.material);
+  for (ToolText* t : {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset,
+                      &tool.description})
+    io_text(ar, *t);
+  ar.io(tool.metric);
+}
+
+void COperation::Serialize(Archive& ar) {
+  ar.io(m_strName);
+  ar.io(m_nKind);
+  SerializeOperationTool(ar, m_tool);
+  SerializeOperationTool(ar, m_tool2);
+  m_params.Serialize(ar, ObjectUse::owned);
+  m_strokes.Serialize(ar, ObjectUse::owned);
+  m_geometryRefs.Serialize(ar, ObjectUse::reference);
+}
+
+void COperation::DeleteContents() {
+  for (CParameter* p : m_params) delete p;
+  m_params.clear();
+  DeleteStrokes(m_strokes);
+  m_geometryRefs.clear();
+}
+
+bool COperation::ForgetStroke(const CStroke* stroke) {
+  bool found = false;
+  while (m_geometryRefs.remove(const_cast<CStroke*>(stroke))) found = true;
+  return found;
+}

@@ -1,0 +1,207 @@
+#include "model/cam_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "model/operation_params.h"
+#include "platform/win/profile.h"
+#include "platform/win/program_folder.h"
+#include "tests/support/program_folder.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_camSettings.reset();
+    g_machiningParams.reset();
+  }
+
+  void ini(const std::string& text) { testsupport::write_bytes(dir.file("KaratoolCAM.INI"), text); }
+  std::string value(const char* section, const char* key) {
+    return win::profile_get_string(dir.file("KaratoolCAM.INI"), section, key, "<none>", 125);
+  }
+
+  testsupport::ProgramFolder folder;
+  const testsupport::TempDir& dir = folder.dir();
+};
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaultsAndWritesStartDist) {
+  g_camSettings.units = 1;  // whatever was there before
+  const double startDist = LoadCamSettings();
+  const CamSettings& s = g_camSettings;
+  EXPECT_EQ(g_units, 0);
+  EXPECT_EQ(g_settingsUnits, 0);
+  EXPECT_EQ(startDist, 0.1);
+  EXPECT_EQ(s.Tolerance, 0.001);
+  EXPECT_EQ(s.RasterPixs, 25);
+  EXPECT_EQ(s.rasterStep, 0.04);
+  EXPECT_EQ(s.StepoverFine, 0.040);
+  EXPECT_EQ(s.StepoverMedium, 0.12);
+  EXPECT_EQ(s.StepoverCourse, 0.25);
+  EXPECT_EQ(s.FixedClearHt, 10.0);
+  EXPECT_EQ(s.RotaryOffset, 0.1);
+  EXPECT_EQ(s.Degrees, 2.0);
+  EXPECT_EQ(s.AssembleGeoAccy, 0.001);
+  EXPECT_EQ(s.OffsetPointCloseAccy, 0.0001);
+  EXPECT_EQ(s.InAirFeed, 500.0);
+  EXPECT_EQ(s.FullCutFeed, 75.0);
+  EXPECT_EQ(s.DrillInFeed, 50.0);
+  EXPECT_EQ(g_machiningParams.dbl219, 50.0);
+  EXPECT_EQ(g_machiningParams.startDistance, 0.1);
+  EXPECT_EQ(g_machiningParams.clearanceZ, 0.0);
+  EXPECT_EQ(value("PARAMETERS", "StartDist"), "0.100");
+}
+
+TEST_F(SettingsTest, MillimetresWithoutStartDistWriteTwo) {
+  ini("[PARAMETERS]\r\nUnits=1\r\n");
+  const double startDist = LoadCamSettings();
+  EXPECT_EQ(g_units, 1);
+  EXPECT_EQ(g_settingsUnits, 1);
+  EXPECT_EQ(g_machiningParams.startDistance, 2.0);
+  EXPECT_EQ(startDist, 0.1);  // the first read's default
+  EXPECT_EQ(value("PARAMETERS", "StartDist"), "2.000");
+  EXPECT_EQ(g_camSettings.AssembleGeoAccy, 0.0254);
+  EXPECT_EQ(g_camSettings.OffsetPointCloseAccy, 0.00254);
+  EXPECT_EQ(g_machiningParams.dbl219, 1250.0);
+}
+
+TEST_F(SettingsTest, ValuesOfTheFileAreTaken) {
+  ini("[PARAMETERS]\nUnits=1\nStartDist=1.5\nClearHgt=12.5\nDeviation=0.5\nFixSurfNormals=5\nCoreFile=core.stl\n"
+      "RasterPixs=10\nAssembleGeoAccy=0.002\nUseFixedClearHt=1\nFixedClearHt=30\nRegFeed=90\n"
+      "[MESH]\nSubDivideMesh=-2\nDegrees=5\n[Stepover]\nFine=0.05\nMedium=0.2\nCourse=0.4\n");
+  const std::string before = testsupport::read_bytes(dir.file("KaratoolCAM.INI"));
+  EXPECT_EQ(LoadCamSettings(), 1.5);
+  const CamSettings& s = g_camSettings;
+  EXPECT_EQ(g_machiningParams.startDistance, 1.5);
+  EXPECT_EQ(g_machiningParams.clearanceZ, 12.5);
+  EXPECT_EQ(g_machiningParams.dbl217, 0.4);
+  EXPECT_EQ(g_machiningParams.dbl218, 0.6);
+  EXPECT_EQ(g_machiningParams.dbl220, 0.5);
+  EXPECT_EQ(g_machiningParams.dbl221, 0.5);
+  EXPECT_EQ(s.FixSurfNormals, 1);
+  EXPECT_EQ(s.SubDivideMesh, 1);
+  EXPECT_EQ(g_strCoreFile.text, "core.stl");
+  EXPECT_FALSE(g_strCoreFile.none);
+  EXPECT_EQ(s.rasterStep, 0.1);
+  EXPECT_EQ(s.AssembleGeoAccy, 0.002);
+  EXPECT_EQ(s.UseFixedClearHt, 1);
+  EXPECT_EQ(s.FixedClearHt, 30);
+  EXPECT_EQ(s.RegFeed, 90);
+  EXPECT_EQ(s.Degrees, 5);
+  EXPECT_EQ(s.StepoverFine, 0.05);
+  EXPECT_EQ(s.StepoverMedium, 0.2);
+  EXPECT_EQ(s.StepoverCourse, 0.4);
+  // Nothing was missing, so nothing was written.
+  EXPECT_EQ(testsupport::read_bytes(dir.file("KaratoolCAM.INI")), before);
+}
+
+TEST_F(SettingsTest, GridValuesTakeTheirDefaultWhenNotPositive) {
+  for (const char* bad : {"0", "-3", "abc", ""}) {
+    SCOPED_TRACE(bad);
+    const std::string b = bad;
+    ini("[PARAMETERS]\nStartDist=0.1\nTolerance=" + b + "\nRasterPixs=" + b + "\n[MESH]\nDegrees=" + b +
+        "\n[Stepover]\nFine=" + b + "\nMedium=" + b + "\nCourse=" + b + "\n");
+    g_camSettings.reset();
+    LoadCamSettings();
+    const CamSettings& s = g_camSettings;
+    EXPECT_EQ(s.Tolerance, 0.001);
+    EXPECT_EQ(s.RasterPixs, 25);
+    EXPECT_EQ(s.rasterStep, 0.04);
+    EXPECT_EQ(s.Degrees, 2.0);
+    EXPECT_EQ(s.StepoverFine, 0.040);
+    EXPECT_EQ(s.StepoverMedium, 0.12);
+    EXPECT_EQ(s.StepoverCourse, 0.25);
+  }
+}
+
+TEST_F(SettingsTest, UnitsOtherThanZeroOrOneReadAsInches) {
+  ini("[PARAMETERS]\nUnits=7\nStartDist=0.1\n");
+  LoadCamSettings();
+  EXPECT_EQ(g_units, 0);
+  EXPECT_EQ(g_settingsUnits, 0);
+}
+
+// The program folder's settings are the defaults in millimetres.
+TEST_F(SettingsTest, ExampleSettingsAreMillimetres) {
+  std::filesystem::copy_file(std::string(KARATOOL_SOURCE_DIR) + "/examples/KaratoolCAM.INI", dir.file("KaratoolCAM.INI"));
+  const std::string before = testsupport::read_bytes(dir.file("KaratoolCAM.INI"));
+  EXPECT_NE(before.find("\r\n"), std::string::npos);
+  EXPECT_EQ(LoadCamSettings(), 2.0);
+  const CamSettings& s = g_camSettings;
+  EXPECT_EQ(g_units, 1);
+  EXPECT_EQ(g_settingsUnits, 1);
+  EXPECT_EQ(g_machiningParams.startDistance, 2.0);
+  EXPECT_DOUBLE_EQ(s.Tolerance, 0.001 * 25.4);
+  EXPECT_NEAR(s.rasterStep, 0.04 * 25.4, 1e-9);
+  EXPECT_DOUBLE_EQ(s.RotaryOffset, 0.1 * 25.4);
+  EXPECT_DOUBLE_EQ(s.StepoverFine, 0.040 * 25.4);
+  EXPECT_DOUBLE_EQ(s.StepoverMedium, 0.12 * 25.4);
+  EXPECT_DOUBLE_EQ(s.StepoverCourse, 0.25 * 25.4);
+  EXPECT_EQ(s.Degrees, 2.0);
+  EXPECT_EQ(s.AssembleGeoAccy, 0.0254);
+  EXPECT_EQ(s.OffsetPointCloseAccy, 0.00254);
+  EXPECT_EQ(s.AirUpFeed, 300.0);
+  EXPECT_EQ(s.NoMatlFeed, 200.0);
+  EXPECT_EQ(testsupport::read_bytes(dir.file("KaratoolCAM.INI")), before);
+}
+
+ToolRecord inch_tool() {
+  ToolRecord t = MakeEmptyTool();
+  t.bodyRadius = 0.0625;
+  t.tipRadius = 0.03125;
+  t.bodyDiameter = t.bodyDiameter2 = 0.125;
+  t.fluteLength = 0.5;
+  t.cornerRadius = 0.01;
+  t.height = 1;
+  t.angle = t.angle2 = 10;
+  SetToolText(t.feed, "0.002 PT");
+  return t;
+}
+
+TEST(ConvertUnits, InchToolInMillimetres) {
+  ToolRecord t = inch_tool();
+  ConvertToolUnits(t, 1);
+  EXPECT_DOUBLE_EQ(t.bodyRadius, 1.5875);
+  EXPECT_DOUBLE_EQ(t.tipRadius, 0.79375);
+  EXPECT_DOUBLE_EQ(t.bodyDiameter, 3.175);
+  EXPECT_DOUBLE_EQ(t.bodyDiameter2, 3.175);
+  EXPECT_DOUBLE_EQ(t.fluteLength, 12.7);
+  EXPECT_DOUBLE_EQ(t.cornerRadius, 0.254);
+  EXPECT_DOUBLE_EQ(t.height, 25.4);
+  EXPECT_EQ(t.angle, 10);
+  EXPECT_EQ(t.angle2, 10);
+  EXPECT_EQ(ToolTextView(t.feed), "0.050800 PT");
+  EXPECT_EQ(t.metric, 0);
+  // The flag is not updated: a second call converts again.
+  ConvertToolUnits(t, 1);
+  EXPECT_DOUBLE_EQ(t.bodyRadius, 1.5875 * 25.4);
+}
+
+TEST(ConvertUnits, FeedTextsAndDirections) {
+  struct Case {
+    const char* feed;
+    int metric, units;
+    const char* expected;
+  } cases[] = {
+      {"0.002 PR", 0, 1, "0.050800 PR"},
+      {"2 PM", 0, 1, "50.800000 PM"},
+      {"PT PR 1", 0, 1, "0.000000 PR"},  // PR is looked for first
+      {"0.002", 0, 1, "0.002"},          // no mark: left alone
+      {"25.4 PT", 1, 0, "1.000000 PT"},
+      {"25.4 PT", 1, 1, "25.4 PT"},      // same unit: nothing
+      {"25.4 PT", 0, 0, "25.4 PT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.feed);
+    ToolRecord t = inch_tool();
+    t.metric = c.metric;
+    SetToolText(t.feed, c.feed);
+    ConvertToolUnits(t, c.units);
+    EXPECT_EQ(ToolTextView(t.feed), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "tests/model/bytes.h"
+#include "tests/model/document_recorder.h"
+
+namespace {
+
+using testbytes::f32;
+using testbytes::f64;
+using testbytes::hex;
+using testbytes::le16;
+using testbytes::le32;
+using namespace testdoc;
+
+std::string str(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
+std::string new_class(const std::string& name) {
+  return hex("FFFF 0100") + le16(static_cast<std::uint16_t>(name.size())) + name;
+}
+
+// The 60-byte header: marker, the two header ints, the counters, the file int and the
+// X and Y extents.
+std::string header(std::int32_t nextId, std::int32_t nextGroup, double minX = 0, double maxX = 0, double minY = 0,
+                   double maxY = 0) {
+  return f64(0.1) + le32(8000) + le32(8000) + le32(static_cast<std::uint32_t>(nextId)) +
+         le32(static_cast<std::uint32_t>(nextGroup)) + le32(0) + f64(minX) + f64(maxX) + f64(minY) + f64(maxY);
+}
+
+std::string stroke_fields(std::int32_t closed, std::int32_t group, const std::string& name) {
+  return le32(static_cast<std::uint32_t>(closed)) + le32(static_cast<std::uint32_t>(group)) + str(name);
+}
+
+std::string line_fields(std::int32_t id, double x1, double y1, double x2, double y2) {
+  std::string b = "\x01" + le32(kEntityColor) + le32(static_cast<std::uint32_t>(id));
+  for (double v : {std::min(x1, x2), std::min(y1, y2), 0.0, std::max(x1, x2), std::max(y1, y2), 0.0}) b += f64(v);
+  for (double v : {x1, y1, 0.0, x2, y2, 0.0}) b += f64(v);
+  return b;
+}
+
+std::string empty_tool() {
+  std::string b = le32(0) + le32(0);
+  for (int i = 0; i < 9; ++i) b += f64(0);
+  b += le32(0) + le32(0);
+  for (int i = 0; i < 6; ++i) b += str("");
+  return b + le32(0);
+}
+
+class ModelFileTest : public DocumentFixture {
+ protected:
+  std::string save(CKaratoolDoc& doc) {
+    const std::string path = dir.file("model.mdl");
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    return testsupport::read_bytes(path);
+  }
+  bool load(CKaratoolDoc& doc, const std::string& bytes) {
+    const std::string path = dir.file("in.mdl");
+    testsupport::write_bytes(path, bytes);
+    return doc.LoadModelFile(path);
+  }
+};
+
+TEST_F(ModelFileTest, EmptyDocumentIs64Bytes) {
+  CKaratoolDoc doc;
+  doc.OnNewDocument();
+  EXPECT_EQ(save(doc), header(0, 1) + le16(0) + le16(0));
+  EXPECT_EQ(doc.GetModelPath(), dir.file("model.mdl"));
+}
+
+TEST_F(ModelFileTest, OneStrokeOfOneLineIs206Bytes) {
+  CKaratoolDoc doc;
+  doc.OnNewDocument();
+  doc.m_geometry.push_back(StrokeOf({Line(1, 2, 4, 6, 1)}));
+  g_nextEntityId = 1;
+  doc.SetExtents(1, 2, 0, 4, 6, 0, 0);
+  const std::string expected = header(1, 1, 1, 4, 2, 6) + le16(1) + new_class("CStroke") + stroke_fields(0, 0, "") +
+                               le16(1) + new_class("CEntity") + line_fields(1, 1, 2, 4, 6) + le16(0);
+  ASSERT_EQ(expected.size(), 206u);
+  const std::string bytes = save(doc);
+  EXPECT_EQ(bytes, expected);
+
+  // Read back into an empty document.
+  CKaratoolDoc back;
+  ASSERT_TRUE(load(back, bytes));
+  EXPECT_EQ(g_nextEntityId, 1);
+  EXPECT_EQ(g_nextGroupNumber, 1);
+  EXPECT_EQ(back.m_header[0], 8000);
+  EXPECT_EQ(back.m_minX, 1);
+  EXPECT_EQ(back.m_maxX, 4);
+  EXPECT_EQ(back.m_minY, 2);
+  EXPECT_EQ(back.m_maxY, 6);
+  ASSERT_EQ(back.m_geometry.size(), 1u);
+  ASSERT_EQ(back.m_geometry[0]->m_entities.size(), 1u);
+  const CEntity* line = back.m_geometry[0]->m_entities[0];
+  EXPECT_EQ(line->m_kind, ENTITY_LINE);
+  EXPECT_EQ(line->m_id, 1);
+  EXPECT_EQ(line->m_line.end.y, 6);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ModelFileTest, RefusedFilesLeaveTheDocumentAsItWas) {
+  CKaratoolDoc source;
+  source.OnNewDocument();
+  source.m_geometry.push_back(StrokeOf({Line(0, 0, 1, 1, 1)}));
+  source.AddOperation()->m_params.push_back(new CParameter(PRM_STEPOVER, 0.5));
+  g_nextEntityId = 1;
+  const std::string good = save(source);
+
+  CKaratoolDoc doc;
+  CStroke* kept = StrokeOf({Line(5, 5, 6, 6, 9)});
+  doc.m_geometry.push_back(kept);
+  doc.m_minX = 42;
+  g_nextEntityId = 9;
+  g_nextGroupNumber = 3;
+  std::string wrongMarker = good;
+  wrongMarker.replace(0, 8, f64(0.2));
+  struct Case {
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {wrongMarker, "File Karatool con formato non valido.|16"},
+      {good.substr(0, good.size() - 3), "File Karatool danneggiato o incompleto.|16"},
+      {good.substr(0, 30), "File Karatool danneggiato o incompleto.|16"},
+      {good.substr(0, 5), "File Karatool danneggiato o incompleto.|16"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_FALSE(load(doc, c.bytes));
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    ASSERT_EQ(doc.m_geometry.size(), 1u);
+    EXPECT_EQ(doc.m_geometry[0], kept);
+    EXPECT_TRUE(doc.m_operations.empty());
+    EXPECT_EQ(doc.m_minX, 42);
+    EXPECT_EQ(g_nextEntityId, 9);
+    EXPECT_EQ(g_nextGroupNumber, 3);
+  }
+}
+
+TEST_F(ModelFileTest, OperationsAndTheirReferencesRoundTrip) {
+  CKaratoolDoc doc;
+  doc.OnNewDocument();
+  CStroke* a = StrokeOf({Line(0, 0, 1, 0, 1), Arc({1, 0}, {-1, 0}, {0, 0}, 0)}, "bordo");
+  a->m_bClosed = 1;
+  a->m_nGroup = 2;
+  CStroke* b = StrokeOf({Line(0, 1, 1, 1, 3)});
+  doc.m_geometry.push_back(a);
+  doc.m_geometry.push_back(b);
+  COperation* op = doc.AddOperation();
+  op->m_strName = "Pocket - Full";
+  op->m_nKind = OP_POCKET;
+  SetToolText(op->m_tool.description, "Piana 2");
+  op->m_geometryRefs.push_back(b);
+  op->m_geometryRefs.push_back(a);
+  op->m_strokes.push_back(StrokeOf({Line(0, 0, 0, 1)}));
+  g_machiningParams.stepover = 0.4;
+  g_pCurOperation = op;
+  SaveOperationParams(OP_POCKET);
+  g_pCurOperation = nullptr;
+  const std::string bytes = save(doc);
+
+  CKaratoolDoc back;
+  ASSERT_TRUE(load(back, bytes));
+  ASSERT_EQ(back.m_geometry.size(), 2u);
+  EXPECT_EQ(back.m_geometry[0]->m_strName, "bordo");
+  EXPECT_EQ(back.m_geometry[0]->m_bClosed, 1);
+  EXPECT_EQ(back.m_geometry[0]->m_entities[1]->m_sense, 0);
+  ASSERT_EQ(back.m_operations.size(), 1u);
+  const COperation* opBack = back.m_operations[0];
+  EXPECT_EQ(opBack->m_strName, "Pocket - Full");
+  EXPECT_EQ(ToolTextView(opBack->m_tool.description), "Piana 2");
+  EXPECT_EQ(opBack->m_params.size(), 34u);
+  EXPECT_EQ(opBack->m_params[0]->m_dValue, 0.4);
+  EXPECT_EQ(opBack->m_strokes.size(), 1u);
+  ASSERT_EQ(opBack->m_geometryRefs.size(), 2u);
+  EXPECT_EQ(opBack->m_geometryRefs[0], back.m_geometry[1]);  // the same objects, not copies
+  EXPECT_EQ(opBack->m_geometryRefs[1], back.m_geometry[0]);
+  // Written again, the document gives the same bytes.
+  EXPECT_EQ(save(back), bytes);
+}
+
+TEST_F(ModelFileTest, ReferenceToAStrokeOutsideTheDrawingIsRefused) {
+  // A file whose operation refers to a stroke that is not in the drawing.
+  const std::string bytes = header(0, 1) + le16(0) + le16(1) + new_class("COperation") + str("Profile") +
+                            le32(OP_PROFILE) + empty_tool() + empty_tool() + le16(0) + le16(0) + le16(1) +
+                            new_class("CStroke") + stroke_fields(0, 0, "") + le16(0);
+  CKaratoolDoc doc;
+  EXPECT_FALSE(load(doc, bytes));
+  EXPECT_TRUE(doc.m_operations.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"File Karatool danneggiato o incompleto.|16"});
+}
+
+TEST_F(ModelFileTest, SeventyThousandFacetsUseTheLongCount) {
+  constexpr std::uint32_t kFacets = 70000;
+  CKaratoolDoc doc;
+  doc.OnNewDocument();
+  auto* mesh = new CStroke;
+  std::string expected = header(static_cast<std::int32_t>(kFacets), 1) + le16(1) + new_class("CStroke") +
+                         stroke_fields(0, 0, "") + hex("FFFF") + le32(kFacets);
+  for (std::uint32_t i = 1; i <= kFacets; ++i) {
+    CEntity* f = Facet(static_cast<float>(i % 100), static_cast<float>(i / 100));
+    f->m_id = static_cast<std::int32_t>(i);
+    f->m_color = kEntityColor;
+    mesh->m_entities.push_back(f);
+    expected += i == 1 ? new_class("CEntity") : hex("0380");
+    expected += "\x04" + le32(kEntityColor) + le32(i);
+    for (double v : {f->m_box.minX, f->m_box.minY, f->m_box.minZ, f->m_box.maxX, f->m_box.maxY, f->m_box.maxZ})
+      expected += f64(v);
+    for (const geo_point_3f& p : f->m_facet.vertex) expected += f32(p.x) + f32(p.y) + f32(p.z);
+    expected += f32(0) + f32(0) + f32(0);
+  }
+  expected += le16(0);
+  doc.m_geometry.push_back(mesh);
+  g_nextEntityId = static_cast<std::int32_t>(kFacets);
+  const std::string bytes = save(doc);
+  EXPECT_TRUE(bytes == expected);
+
+  CKaratoolDoc back;
+  ASSERT_TRUE(load(back, bytes));
+  ASSERT_EQ(back.m_geometry.size(), 1u);
+  ASSERT_EQ(back.m_geometry[0]->m_entities.size(), kFacets);
+  EXPECT_EQ(back.m_geometry[0]->m_entities[kFacets - 1]->m_id, static_cast<std::int32_t>(kFacets));
+  EXPECT_EQ(save(back), bytes);
+}
+
+TEST_F(ModelFileTest, MoreThan32767ObjectsUseTheLongIndex) {
+  // 17,000 strokes of one line each: 34,000 objects. The operation refers to the
+  // first stroke (index 2) and the last (index 34,001), and its second parameter names
+  // its class by index 34,005.
+  constexpr int kStrokes = 17000;
+  CKaratoolDoc doc;
+  doc.OnNewDocument();
+  std::string expected = header(kStrokes, 1) + le16(kStrokes);
+  for (int k = 1; k <= kStrokes; ++k) {
+    doc.m_geometry.push_back(StrokeOf({Line(k, 0, k, 1, k)}));
+    expected += (k == 1 ? new_class("CStroke") : hex("0180")) + stroke_fields(0, 0, "") + le16(1);
+    expected += (k == 1 ? new_class("CEntity") : hex("0380")) + line_fields(k, k, 0, k, 1);
+  }
+  COperation* op = doc.AddOperation();
+  op->m_strName = "Profile";
+  op->m_nKind = OP_PROFILE;
+  op->m_params.push_back(new CParameter(PRM_INT_12, 1));
+  op->m_params.push_back(new CParameter(PRM_DBL_225, 0.5));
+  op->m_geometryRefs.push_back(doc.m_geometry.front());
+  op->m_geometryRefs.push_back(doc.m_geometry.back());
+  expected += le16(1) + new_class("COperation") + str("Profile") + le32(OP_PROFILE) + empty_tool() + empty_tool();
+  expected += le16(2) + new_class("CParameter") + le32(PRM_INT_12) + le32(1);
+  expected += hex("FF7F") + le32(0x80000000u | 34005) + le32(PRM_DBL_225) + f64(0.5);
+  expected += le16(0) + le16(2) + le16(2) + hex("FF7F") + le32(34001);
+  g_nextEntityId = kStrokes;
+  const std::string bytes = save(doc);
+  EXPECT_TRUE(bytes == expected);
+
+  CKaratoolDoc back;
+  ASSERT_TRUE(load(back, bytes));
+  ASSERT_EQ(back.m_geometry.size(), static_cast<std::size_t>(kStrokes));
+  const COperation* opBack = back.m_operations[0];
+  ASSERT_EQ(opBack->m_geometryRefs.size(), 2u);
+  EXPECT_EQ(opBack->m_geometryRefs[0], back.m_geometry.front());
+  EXPECT_EQ(opBack->m_geometryRefs[1], back.m_geometry.back());
+  EXPECT_EQ(opBack->m_params[1]->m_dValue, 0.5);
+}
+
+}  // namespace
