@@ -47,12 +47,24 @@ geo_point_3d UnitDifference(const geo_point_3d& a, const geo_point_3d& b) {
   return n;
 }
 
-// A support count typed in a field: whole supports, 0 to kMaxSupports; false for
-// anything else (a count is never converted from a value an int cannot hold).
-bool ReadCount(std::string_view text, int* count) {
-  const double value = win::parse_double(text);
-  if (!std::isfinite(value) || value >= kMaxSupports + 1.0) return false;
-  *count = value < 0.0 ? 0 : static_cast<int>(value);
+// The support fields as the steps type them. False when the count is not whole
+// supports from 0 to kMaxSupports (a count is never converted from a value an int
+// cannot hold); a negative count is none.
+struct SupportFields {
+  double offset = 0.0;
+  int count = 0;
+  double width = 0.0;
+  double thickness = 0.0;
+};
+
+bool ReadSupportFields(std::string_view offset, std::string_view count, std::string_view width,
+                       std::string_view thickness, SupportFields* out) {
+  const double n = win::parse_double(count);
+  if (!std::isfinite(n) || n >= kMaxSupports + 1.0) return false;
+  out->offset = win::parse_double(offset);
+  out->count = n < 0.0 ? 0 : static_cast<int>(n);
+  out->width = win::parse_double(width);
+  out->thickness = win::parse_double(thickness);
   return true;
 }
 
@@ -114,11 +126,10 @@ bool BuildStockFaces(StrokeList& geometry, const StockSource& s, bool rectangula
 bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool rectangular, const CoreFileChoice& core,
                           std::string_view offsetText, std::string_view countText, std::string_view widthText,
                           std::string_view thicknessText) {
-  double offset = win::parse_double(offsetText);
-  int count = 0;
-  const double width = win::parse_double(widthText);
-  const double thickness = win::parse_double(thicknessText);
-  if (!ReadCount(countText, &count)) return false;
+  SupportFields f;
+  if (!ReadSupportFields(offsetText, countText, widthText, thicknessText, &f)) return false;
+  double offset = f.offset;
+  int count = f.count;
   geo_point_2d centre{s.stockOffsetX, 0.0};
   if (rectangular) {
     count = 4;
@@ -171,7 +182,7 @@ bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool recta
       rOut = std::hypot(p1.x, p1.y);
     }
     if (!(rOut > rIn)) continue;  // the support would not reach beyond the core
-    AddSupport(target, rIn, rOut, width, thickness, angle);
+    AddSupport(target, rIn, rOut, f.width, f.thickness, angle);
   }
   return true;
 }
@@ -179,21 +190,18 @@ bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool recta
 bool BuildTubeSupports(StrokeList& geometry, double stockWidth, std::string_view offsetText,
                        std::string_view countText, std::string_view widthText, std::string_view thicknessText,
                        std::string_view innerDiameterText) {
-  double offset = win::parse_double(offsetText);
-  int count = 0;
-  const double width = win::parse_double(widthText);
-  const double thickness = win::parse_double(thicknessText);
+  SupportFields f;
+  if (!ReadSupportFields(offsetText, countText, widthText, thicknessText, &f)) return false;
   const double rI = win::parse_double(innerDiameterText) / 2.0;
-  if (!ReadCount(countText, &count)) return false;
-  const double rO = rI + thickness;
+  const double rO = rI + f.thickness;
   if (!(rI > 0.0) || !(rO > 0.0)) return false;
   const double L = stockWidth / 2.0;
 
   // The support's width in whole degrees of the outer circle; a support as wide as the
   // whole circle is the whole circle.
-  const double degrees = std::floor(width / (2.0 * GEO_PI * rO) * 360.0 + 0.5);
+  const double degrees = std::floor(f.width / (2.0 * GEO_PI * rO) * 360.0 + 0.5);
   const int n = !(degrees > 0.0) ? 0 : degrees > 360.0 ? 360 : static_cast<int>(degrees);
-  offset -= n / 2.0;
+  const double offset = f.offset - n / 2.0;
 
   CStroke& target = *StockTargetStroke(geometry);
   if (n == 0) return true;
@@ -205,8 +213,8 @@ bool BuildTubeSupports(StrokeList& geometry, double stockWidth, std::string_view
     return geo_point_3d{x, p.y, p.x};
   };
   const geo_point_3d left{-1, 0, 0}, right{1, 0, 0};
-  for (int d = 0; d < count; ++d) {
-    const double start = d * 360.0 / count + offset;
+  for (int d = 0; d < f.count; ++d) {
+    const double start = d * 360.0 / f.count + offset;
     for (int j = 0; j < n; ++j) {
       const double a = start + j, b = a + 1.0;
       const geo_point_3d ia0 = at(rI, a, -L), ia1 = at(rI, a, L), ib0 = at(rI, b, -L), ib1 = at(rI, b, L);
