@@ -60,11 +60,8 @@ bool entity_in_window(const CEntity& e, const geo_box& window) {
     return geo_point_in_box(&window, &start) && geo_point_in_box(&window, &end);
   }
   if (e.m_kind == ENTITY_ARC) {
-    geo_point_2d start, end;
-    e.GetCcwArc(start, end);
-    const geo_circle circle{e.m_arc.centre, std::hypot(start.x - e.m_arc.centre.x, start.y - e.m_arc.centre.y)};
     geo_box box;
-    geo_arc_extents(&circle, &start, &end, &box);
+    e.GetArcExtents(box);
     const geo_point_2d low{box.min_x, box.min_y};
     const geo_point_2d high{box.max_x, box.max_y};
     return geo_point_in_box(&window, &low) && geo_point_in_box(&window, &high);

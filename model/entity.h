@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/geo_line.h"
 #include "kernel/geo_point.h"
 #include "model/archive.h"
 
@@ -64,6 +65,13 @@ class CEntity final : public Persistent {
   void ClearGeometry(std::uint8_t kind);
   // The box of a facet: per axis the smallest and largest vertex coordinate (Min3, Max3).
   void SetFacetBox();
+  // The box of a line: per axis the smaller and larger end coordinate.
+  void SetLineBox();
+  // The box of an arc: that of the part of the circle it sweeps as its sense runs
+  // (GetArcExtents) in x and y, z 0.
+  void SetArcBox();
+  // The x and y extents of an arc as its sense runs; equal ends give the whole circle.
+  void GetArcExtents(geo_box& box) const;
 
   // The pick test: true when the entity crosses a diagonal of the cross of half-size
   // 4 / scale at the point (a constant size on the screen). Lines and arcs (the arc

@@ -1,9 +1,34 @@
+// The plane geometry of lines and arcs: boxes, the counter-clockwise form of an arc
+// and the pick test.
+#include <algorithm>
+#include <cmath>
+
 #include "kernel/geo_arc.h"
 #include "model/entity.h"
 
 void CEntity::GetCcwArc(geo_point_2d& start, geo_point_2d& end) const {
   start = m_sense == 0 ? m_arc.end : m_arc.start;
   end = m_sense == 0 ? m_arc.start : m_arc.end;
+}
+
+void CEntity::GetArcExtents(geo_box& box) const {
+  geo_point_2d start, end;
+  GetCcwArc(start, end);
+  const geo_circle circle{m_arc.centre, std::hypot(start.x - m_arc.centre.x, start.y - m_arc.centre.y)};
+  geo_arc_extents(&circle, &start, &end, &box);
+}
+
+void CEntity::SetArcBox() {
+  geo_box box;
+  GetArcExtents(box);
+  m_box = {box.min_x, box.min_y, 0.0, box.max_x, box.max_y, 0.0};
+}
+
+void CEntity::SetLineBox() {
+  const geo_point_3d& s = m_line.start;
+  const geo_point_3d& e = m_line.end;
+  m_box = {std::min(s.x, e.x), std::min(s.y, e.y), std::min(s.z, e.z),
+           std::max(s.x, e.x), std::max(s.y, e.y), std::max(s.z, e.z)};
 }
 
 bool CEntity::HitTest(double x, double y, double scale) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/document_state.h"
+#include "model/number_text.h"
 #include "model/progress.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
@@ -42,24 +43,7 @@ float load_f32_le(const unsigned char* p) { return std::bit_cast<float>(load_u32
 
 void store_f32_le(char* p, float v) { store_u32_le(p, std::bit_cast<std::uint32_t>(v)); }
 
-bool starts_with_nocase(std::string_view line, std::string_view word) {
-  if (line.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = line[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The non-finite words printf writes: "nan", "inf", "infinity", any case, with an
-// optional sign, at the start of a word.
-bool is_non_finite_word(std::string_view s) {
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-  return starts_with_nocase(s, "nan") || starts_with_nocase(s, "inf");
-}
 
 bool facet_is_finite(const FacetGeometry& g) {
   for (const geo_point_3f& p : {g.vertex[0], g.vertex[1], g.vertex[2], g.normal}) {
@@ -119,15 +103,15 @@ StlStatus StlReader::read_ascii() {
   bool cancelled = false;
   std::string_view line;
   while (reader.ReadStlLine(line)) {
-    if (starts_with_nocase(line, "endsolid")) break;
-    if (starts_with_nocase(line, "facet")) {
+    if (StartsWithNoCase(line, "endsolid")) break;
+    if (StartsWithNoCase(line, "facet")) {
       if (inFacet) ++dropped_;  // the previous facet never ended
       inFacet = true;
       vertices = 0;
       facet = {};
       line.remove_prefix(5);
       facet.normal = parse_point(line);
-    } else if (starts_with_nocase(line, "vertex")) {
+    } else if (StartsWithNoCase(line, "vertex")) {
       if (inFacet) {
         line.remove_prefix(6);
         facet.vertex[vertices % 3] = parse_point(line);
@@ -135,7 +119,7 @@ StlStatus StlReader::read_ascii() {
       } else {
         ++dropped_;  // a vertex of no facet
       }
-    } else if (starts_with_nocase(line, "endfacet")) {
+    } else if (StartsWithNoCase(line, "endfacet")) {
       // A second "endfacet" finds no open facet and changes nothing.
       if (inFacet) {
         if (vertices >= 3) append_facet(facet);
@@ -294,16 +278,11 @@ double ParseStlNumber(std::string_view& line) {
       const char d = line[i + 1];
       if (is_digit(d) || (c == '+' && d == '.' && i + 2 < line.size() && is_digit(line[i + 2]))) break;
     }
-    if ((i == 0 || line[i - 1] == ' ') && is_non_finite_word(line.substr(i))) break;
+    if ((i == 0 || line[i - 1] == ' ') && IsNonFiniteWord(line.substr(i))) break;
   }
   line.remove_prefix(i);
   if (line.empty()) return 0.0;
-  if (is_non_finite_word(line)) return std::numeric_limits<double>::quiet_NaN();
-  std::size_t used = 0;
-  const double value = win::parse_double(line, &used);
-  // "1.#INF", "-1.#IND", "1.#QNAN": what some programs print for non-finite numbers.
-  if (used > 0 && used < line.size() && line[used] == '#') return std::numeric_limits<double>::quiet_NaN();
-  return value;
+  return ParseNumberOrNaN(line);
 }
 
 void SkipStlToken(std::string_view& line) {

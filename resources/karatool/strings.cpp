@@ -13,6 +13,8 @@ constexpr ui::StringEntry kStrings[] = {
     {638, "File completo!"},
     {639, "Impossibile aprire il file STL."},
     {685, "File Karatool con formato non valido."},
+    {691, "Impossibile aprire il file DXF."},
+    {692, "La sezione ENTITY non è presente nel file DXF."},
     {695, "Calcolo in corso..."},
     {712, "pollici"},
     {713, "mm"},
