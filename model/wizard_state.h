@@ -10,9 +10,25 @@ struct WizardState {
   unsigned char stlAppend = 0;
   // The model step's file name field: the title of the STL file read last.
   std::string modelFileName;
+  // Kind of machining: 0 3-D milling (XYZ), 1 rotary milling about X, 2 ring milling;
+  // the face pass drivers set 3 and 4 while a face pass runs.
+  int machiningType = 0;
+  // 3-D milling: 0 one side, 1 front and back.
+  int sideMode = 0;
+  // Z origin of one-sided 3-D milling, chosen in the calculation step.
+  double zOrigin = 0;
+  // Start angle of the rotary passes, degrees.
+  double rotaryStartAngle = 0;
+  // Top of the stock as the two-sided ring stock step set it (the NC writer's stock top).
+  double stockTopZ = 0;
 
   void reset() { *this = WizardState{}; }
 };
 
 extern WizardState g_wizard;
 extern unsigned char& g_bStlAppend;
+extern int& g_nMachiningType;
+extern int& g_nSideMode;
+extern double& g_dZOrigin;
+extern double& g_dRotaryStartAngle;
+extern double& g_dStockTopZ;
