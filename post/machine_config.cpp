@@ -70,10 +70,10 @@ bool WriteMachineConfig(const std::string& path, const MachineConfig& c, const s
   }
   // The short-move keys are not shown in the dialog: a file that has them keeps them;
   // a new file takes them from the configuration it was made from.
-  if (!source.empty() && source != path) {
+  const bool targetHasKeys = has_key(path, "PARAMETERS", kTrapKey) || has_key(path, "PARAMETERS", kSizeKey);
+  if (!source.empty() && source != path && !targetHasKeys) {
     for (std::string_view key : {kTrapKey, kSizeKey}) {
-      if (has_key(path, "PARAMETERS", key) || !has_key(source, "PARAMETERS", key)) continue;
-      put("PARAMETERS", key, read(source, "PARAMETERS", key, ""));
+      if (has_key(source, "PARAMETERS", key)) put("PARAMETERS", key, read(source, "PARAMETERS", key, ""));
     }
   }
   return ok;

@@ -56,10 +56,10 @@ MachineConfig ReadMachineConfig(const std::string& path);
 
 // Writes what the configuration dialog saves: every key but the two short-move keys,
 // the flags as 0 or 1, the core numbers and the multipliers as numbers with four
-// decimals, everything else as it stands. When the file lacks a short-move key that
-// `source` (the file the configuration was read from) has, that key is copied too, so
-// a configuration saved under a new name keeps its splitting. False when a key could
-// not be written.
+// decimals, everything else as it stands. When the file has neither short-move key,
+// those of `source` (the file the configuration was read from) are copied, so a
+// configuration saved under a new name keeps its splitting; a file that has them keeps
+// its own. False when a key could not be written.
 bool WriteMachineConfig(const std::string& path, const MachineConfig& config, const std::string& source);
 
 // The word delimiter a "Delimiter" text gives: "0" none, "1" a blank, "2" a tab, any
