@@ -23,6 +23,7 @@
 
 #include "model/document.h"
 #include "post/nc_emitter.h"
+#include "post/post_text.h"
 
 // Jobs of one NC file.
 inline constexpr int kMaxPostJobs = 20;
@@ -36,12 +37,6 @@ struct PostJob {
   std::string section;                    // kind 9: the macro section to run
 };
 
-// A message of the post-processor in the program's and the plug-in's language.
-struct PostText {
-  int id;  // string table id, 0 for a text of our own
-  std::string_view program;
-  std::string_view plugin;
-};
 inline constexpr PostText kNcCompleted{690, "Post processing completato!", "Post Processing Complete!"};
 inline constexpr PostText kNcOpenFailed{
     0, "Impossibile aprire in scrittura il file NC:\n%s\n%s",
@@ -68,9 +63,6 @@ inline constexpr PostText kNcFollowOnRefused{
 inline constexpr PostText kNcFollowOnFailed{
     0, "Impossibile avviare il post processor secondario:\n%s\n%s\nIl file NC è stato scritto.",
     "Can't start the secondary post processor:\n%s\n%s\nThe NC file was written."};
-
-// The text of the running flavour.
-std::string_view PostTextOf(const PostText& text);
 
 // The writer's calls upward: the list of created files of the NC files step, or of the
 // plug-in's post page. The default does nothing.
