@@ -182,6 +182,18 @@ class PassWriter {
   }
 
   // ---- Blocks
+  // "G0" at X and Y (times their multipliers) and the clearance height.
+  void rapid_above(double x, double y) {
+    block("G0", 0, x * multiplier(0));
+    put(delimiter_);
+    put(letter(1));
+    out_.put_fixed(y * multiplier(1), 4);
+    put(delimiter_);
+    put(letter(2));
+    out_.put_fixed(machine_.clearanceZ, 4);
+    put(kLineEnd);
+  }
+
   void start_blocks(const NcPoint& p) {
     const double clearance = machine_.clearanceZ;
     if (dialect_ == NcDialect::Rotary) {
@@ -195,14 +207,7 @@ class PassWriter {
       block("G0", 2, clearance);
       put(kLineEnd);
     } else {
-      block("G0", 0, p.x * multiplier(0));
-      put(delimiter_);
-      put(letter(1));
-      out_.put_fixed(p.y * multiplier(1), 4);
-      put(delimiter_);
-      put(letter(2));
-      out_.put_fixed(clearance, 4);
-      put(kLineEnd);
+      rapid_above(p.x, p.y);
     }
     block("G1", 2, p.z * multiplier(2));
     put(delimiter_);
@@ -215,14 +220,7 @@ class PassWriter {
     const double clearance = machine_.clearanceZ;
     switch (dialect_) {
       case NcDialect::Xyz:
-        block("G0", 0, g_lastPoint.x * multiplier(0));
-        put(delimiter_);
-        put(letter(1));
-        out_.put_fixed(g_lastPoint.y * multiplier(1), 4);
-        put(delimiter_);
-        put(letter(2));
-        out_.put_fixed(clearance, 4);
-        put(kLineEnd);
+        rapid_above(g_lastPoint.x, g_lastPoint.y);
         if (pass_ == 1) coolant_off();
         break;
       case NcDialect::Rotary:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/cam_settings.h"
+#include "model/document.h"
 #include "model/raster_point.h"
 #include "model/tool_record.h"
 #include "model/wizard_state.h"
@@ -23,19 +24,22 @@ struct Pt {
   int kind;
 };
 
+// Appends the points to a list (owned points, allocated with new).
+inline void AppendPoints(RasterPointList& list, const std::vector<Pt>& pts) {
+  for (const Pt& p : pts) {
+    auto* r = new RasterPoint;
+    r->x = p.x;
+    r->y = p.y;
+    r->z = p.z;
+    r->kind = p.kind;
+    list.push_back(r);
+  }
+}
+
 // A list of owned points, freed with the object.
 class Points {
  public:
-  explicit Points(const std::vector<Pt>& pts) {
-    for (const Pt& p : pts) {
-      auto* r = new RasterPoint;
-      r->x = p.x;
-      r->y = p.y;
-      r->z = p.z;
-      r->kind = p.kind;
-      list_.push_back(r);
-    }
-  }
+  explicit Points(const std::vector<Pt>& pts) { AppendPoints(list_, pts); }
   ~Points() { FreeRasterPoints(list_); }
   Points(const Points&) = delete;
   Points& operator=(const Points&) = delete;
@@ -45,18 +49,19 @@ class Points {
   RasterPointList list_;
 };
 
-// A millimetre tool fed in millimetres per minute.
-inline ToolRecord PerMinuteTool(const char* feed, const char* number = "1") {
+// A millimetre tool fed in millimetres per minute (or in `mode`).
+inline ToolRecord PerMinuteTool(const char* feed, const char* number = "1", const char* speed = "10000",
+                                int mode = FEED_PER_MINUTE) {
   ToolRecord t = MakeEmptyTool();
   SetToolText(t.feed, feed);
-  SetToolText(t.speed, "10000");
+  SetToolText(t.speed, speed);
   SetToolText(t.toolNumber, number);
   SetToolText(t.lengthOffset, number);
   SetToolText(t.diameterOffset, number);
   t.flutes = 2;
   t.metric = 1;
   t.feedUnits = 1;
-  t.feedMode = FEED_PER_MINUTE;
+  t.feedMode = mode;
   return t;
 }
 
@@ -71,6 +76,16 @@ std::string Capture(F&& write) {
   std::string out(data, size);
   std::free(data);
   return out;
+}
+
+// A wizard pass with its own new list of the points (the document frees it).
+inline void SetPass(MeshOperation& op, int type, const std::string& name, const ToolRecord& tool,
+                    const std::vector<Pt>& pts) {
+  op.type = type;
+  op.tool = tool;
+  op.name = name;
+  op.points = new RasterPointList;
+  AppendPoints(*op.points, pts);
 }
 
 // Every state the NC output reads, back to its start; millimetres.

@@ -91,18 +91,7 @@ class NcWriterTest : public PostStateTest {
   // A pass in record `slot` of the document, its points owned by the document.
   PostJob Pass(int slot, int type, const ToolRecord& tool, const std::vector<Pt>& pts, const std::string& name = "Pass") {
     MeshOperation& op = doc.m_meshOps[static_cast<std::size_t>(slot)];
-    op.type = type;
-    op.tool = tool;
-    op.name = name;
-    op.points = new RasterPointList;
-    for (const Pt& p : pts) {
-      auto* r = new RasterPoint;
-      r->x = p.x;
-      r->y = p.y;
-      r->z = p.z;
-      r->kind = p.kind;
-      op.points->push_back(r);
-    }
+    SetPass(op, type, name, tool, pts);
     doc.m_nMeshOps = std::max(doc.m_nMeshOps, slot);
     return PostJob{type, &op, op.points, {}};
   }
