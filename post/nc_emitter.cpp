@@ -41,6 +41,7 @@ class NcOutput {
   NcOutput& operator=(const NcOutput&) = delete;
 
   void put(std::string_view text) {
+    if (text.empty()) return;
     if (text.size() > kCapacity - used_) {
       flush();
       if (text.size() > kCapacity) {
