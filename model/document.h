@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,18 @@
 #include "model/raster_point.h"
 #include "model/stl_file.h"
 #include "model/tool_record.h"
+
+// Kinds of wizard passes (the record's type).
+enum MeshOperationType : std::int32_t {
+  MESHOP_TOOL1 = 1,         // 3-D milling, tool 1
+  MESHOP_TOOL2 = 2,         // 3-D milling, tool 2
+  MESHOP_FACE1_TOOL1 = 3,   // ring face 1, tool 1
+  MESHOP_FACE2_TOOL1 = 4,   // ring face 2, tool 1
+  MESHOP_ROTARY_TOOL1 = 5,  // rotary, tool 1
+  MESHOP_FACE1_TOOL2 = 6,   // ring face 1, tool 2
+  MESHOP_FACE2_TOOL2 = 7,   // ring face 2, tool 2
+  MESHOP_ROTARY_TOOL2 = 8,  // rotary, tool 2
+};
 
 // One machining pass of the wizard.
 struct MeshOperation {
@@ -37,6 +50,8 @@ struct MeshOperation {
   std::string name;           // the toolpath's title
   RasterPointList* points = nullptr;  // the computed path; may be shared with m_toolpathPoints
 };
+
+struct PostJob;
 
 // Texts and ids of the document.
 inline constexpr MessageText kBadModelFormat{685, "File Karatool con formato non valido."};
@@ -184,6 +199,17 @@ class CKaratoolDoc {
   void OnEditMachineConfig();
   void OnEditMachineList();
   void OnEditMacro();
+
+  // ---- NC output (defined in post/, library post)
+  // Writes the job list as one NC program for the machine of that description (a
+  // row of the machine list); see post/nc_writer.h. True when the file was written.
+  bool CreateNcFile(const PostJob* jobs, int count, std::string_view machine);
+  // The emitters: each writes the toolpath of pass 0 or 1 of its kind into the open
+  // NC file (nothing when the pass's point list is missing or empty).
+  void EmitXyzPath(std::FILE* file, int pass);
+  void EmitRotaryPath(std::FILE* file, int pass);
+  void EmitFlippedPath(std::FILE* file, int pass);
+  void EmitWrappedPath(std::FILE* file, int pass);
 
   const std::string& GetPathName() const { return m_strPathName; }
   void SetPathName(const std::string& path) { m_strPathName = path; }

@@ -7,3 +7,6 @@ unsigned char& g_bRectangularStock = g_wizard.rectangularStock;
 double& g_dStockWidth = g_wizard.stockWidth;
 unsigned char& g_bNoAngleRange = g_wizard.noAngleRange;
 double& g_dRotaryStartAngle = g_wizard.rotaryStartAngle;
+int& g_nSideMode = g_wizard.sideMode;
+double& g_dZOrigin = g_wizard.zOrigin;
+double& g_dStockTopZ = g_wizard.stockTopZ;

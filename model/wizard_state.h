@@ -10,17 +10,23 @@ struct WizardState {
   unsigned char stlAppend = 0;
   // The model step's file name field: the title of the STL file read last.
   std::string modelFileName;
-
-  // 0 3-D milling (XYZ), 1 rotary milling about X, 2 ring milling; the face pass
-  // drivers set 3 (side 1) and 4 (side 2) while a face pass runs.
+  // Kind of machining: 0 3-D milling (XYZ), 1 rotary milling about X, 2 ring milling;
+  // the face pass drivers set 3 and 4 while a face pass runs.
   int machiningType = 0;
+  // 3-D milling: 0 one side, 1 front and back.
+  int sideMode = 0;
+  // Z origin of one-sided 3-D milling, chosen in the calculation step.
+  double zOrigin = 0;
+  // Top of the stock as the two-sided ring stock step set it (the NC writer's stock top).
+  double stockTopZ = 0;
+
   // 1 rectangular stock box, 0 cylindrical stock.
   unsigned char rectangularStock = 1;
   // Length of the stock along the ring axis.
   double stockWidth = 0.0;
   // 1: rotary passes use no start and end angle.
   unsigned char noAngleRange = 1;
-  // Degrees; ring style 1 only.
+  // Start angle of the rotary passes, degrees (ring style 1 only).
   double rotaryStartAngle = 0.0;
 
   void reset() { *this = WizardState{}; }
@@ -33,3 +39,6 @@ extern unsigned char& g_bRectangularStock;
 extern double& g_dStockWidth;
 extern unsigned char& g_bNoAngleRange;
 extern double& g_dRotaryStartAngle;
+extern int& g_nSideMode;
+extern double& g_dZOrigin;
+extern double& g_dStockTopZ;

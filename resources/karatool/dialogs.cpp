@@ -78,9 +78,133 @@ constexpr ui::ControlTemplate kTool[] = {
     {3, Button, "Elimina utensile", 105, 250, 52, 14},
 };
 
+// Post settings: feed percentages and the rotary clock-hour window.
+constexpr ui::ControlTemplate kPostSettings[] = {
+    {kNoId, Group, "Percentuale avanzamento", 7, 4, 166, 100},
+    {kNoId, Static, "Penetrazione:", 13, 17, 90, 8},
+    {414, Edit, "", 108, 15, 50, 12},
+    {kNoId, Static, "Passate a tutto spessore:", 13, 33, 90, 8},
+    {415, Edit, "", 108, 31, 50, 12},
+    {kNoId, Static, "Solo rotativa", 13, 50, 90, 8},
+    {kNoId, Static, "Percent.", 13, 64, 90, 8},
+    {416, Edit, "", 108, 62, 50, 12},
+    {kNoId, Static, "Dalle ore:", 13, 80, 40, 8},
+    {417, Edit, "", 55, 78, 30, 12},
+    {kNoId, Static, "alle ore:", 92, 80, 34, 8},
+    {418, Edit, "", 128, 78, 30, 12},
+    {1, Button, "OK", 70, 110, 50, 14, ui::style::default_button},
+    {2, Button, "Annulla", 123, 110, 50, 14},
+};
+
+// The job list of an NC file.
+constexpr ui::ControlTemplate kPostOperations[] = {
+    {kNoId, Static, "Elenco lavorazioni:", 7, 7, 120, 8},
+    {419, List, "", 7, 18, 120, 110},
+    {420, UpDown, "", 129, 18, 11, 30},
+    {422, Button, "<----------", 145, 40, 50, 14},
+    {423, Button, "---------->", 145, 60, 50, 14},
+    {kNoId, Static, "Elenco macro:", 200, 7, 95, 8},
+    {425, List, "", 200, 18, 95, 110},
+    {3, Button, "Elimina", 7, 133, 50, 14},
+    {421, Button, "Avanzamenti", 62, 133, 55, 14},
+    {439, Button, "Utensili", 122, 133, 50, 14},
+    {kNoId, Static,
+     "NOTA: E' possibile aggiungere le macro definite nel postprocessor all'elenco lavorazioni, e modificare "
+     "l'ordine di esecuzione. Fare clic su OK per proseguire. ",
+     7, 152, 288, 24},
+    {1, Button, "OK", 245, 180, 50, 14, ui::style::default_button},
+};
+
+// The machine list.
+constexpr ui::ControlTemplate kMachineList[] = {
+    {164, List, "", 7, 7, 150, 100},
+    {420, UpDown, "", 160, 7, 11, 30},
+    {475, Button, "Aggiungi", 176, 7, 50, 14},
+    {423, Button, "Rimuovi", 176, 25, 50, 14},
+    {1, Button, "OK", 176, 75, 50, 14, ui::style::default_button},
+    {2, Button, "Annulla", 176, 93, 50, 14},
+};
+
+// A new entry of the machine list.
+constexpr ui::ControlTemplate kAddMachine[] = {
+    {kNoId, Static, "Descrizione:", 7, 9, 45, 8},
+    {128, Edit, "", 55, 7, 150, 12},
+    {kNoId, Static, "File:", 7, 27, 45, 8},
+    {477, Edit, "", 55, 25, 100, 12},
+    {476, Button, "Sfoglia", 160, 24, 45, 14},
+    {1, Button, "OK", 102, 48, 50, 14, ui::style::default_button},
+    {2, Button, "Annulla", 155, 48, 50, 14},
+};
+
+// One machine configuration.
+constexpr ui::ControlTemplate kMachineConfig[] = {
+    {kNoId, Group, "Estensione file di output", 7, 4, 120, 30},
+    {kNoId, Static, "Estensione:", 13, 17, 45, 8},
+    {478, Edit, "", 60, 15, 60, 12},
+    {kNoId, Group, "File macro", 133, 4, 160, 30},
+    {kNoId, Static, "File:", 139, 17, 20, 8},
+    {480, Edit, "", 160, 15, 80, 12},
+    {492, Button, "Sfoglia", 244, 14, 44, 14},
+    {kNoId, Group, "Parametri generali", 7, 38, 286, 46},
+    {kNoId, Static, "Spessore nucleo:", 13, 51, 60, 8},
+    {479, Edit, "", 75, 49, 50, 12},
+    {kNoId, Static, "Avanz. nucleo:", 135, 51, 58, 8},
+    {481, Edit, "", 195, 49, 50, 12},
+    {kNoId, Static, "Delimitatore:", 13, 67, 60, 8},
+    {482, Edit, "", 75, 65, 50, 12},
+    {490, Check, "Usa blocchi", 135, 66, 60, 10},
+    {491, Check, "Refrigerante", 200, 66, 60, 10},
+    {kNoId, Group, "Parametri assi", 7, 88, 286, 46},
+    {483, Radio, "X", 13, 100, 25, 10, ui::style::group},
+    {484, Radio, "Y", 40, 100, 25, 10},
+    {485, Radio, "Z", 67, 100, 25, 10},
+    {486, Radio, "Rotante", 94, 100, 45, 10},
+    {kNoId, Static, "Codice:", 13, 114, 35, 8, ui::style::group},
+    {489, Edit, "", 50, 112, 30, 12},
+    {kNoId, Static, "Coefficiente:", 95, 114, 48, 8},
+    {487, Edit, "", 145, 112, 50, 12},
+    {kNoId, Group, "Post procesor secondario", 7, 138, 286, 30},
+    {kNoId, Static, "File:", 13, 151, 25, 8},
+    {488, Edit, "", 40, 149, 190, 12},
+    {477, Button, "Sfoglia", 238, 148, 48, 14},
+    {1, Button, "OK", 190, 176, 50, 14, ui::style::default_button},
+    {2, Button, "Annulla", 243, 176, 50, 14},
+};
+
+// The tool data of one job.
+constexpr ui::ControlTemplate kToolParamsEdit[] = {
+    {443, Static, "Descrizione", 7, 7, 200, 8},
+    {kNoId, Static, "Nr. utensile:", 7, 22, 70, 8},
+    {125, Edit, "", 80, 20, 50, 12},
+    {kNoId, Static, "Offset diametro:", 7, 38, 70, 8},
+    {126, Edit, "", 80, 36, 50, 12},
+    {kNoId, Static, "Offset lunghezza:", 7, 54, 70, 8},
+    {127, Edit, "", 80, 52, 50, 12},
+    {kNoId, Static, "Nr. taglienti:", 7, 70, 70, 8},
+    {129, Edit, "", 80, 68, 50, 12},
+    {kNoId, Group, "Avanzamento", 7, 86, 200, 56},
+    {321, Radio, "Pollici", 13, 98, 55, 10, ui::style::group},
+    {322, Radio, "Millimetri", 13, 110, 55, 10},
+    {130, Edit, "", 13, 124, 55, 12, ui::style::group},
+    {448, Radio, "Per tagliente", 90, 97, 85, 10, ui::style::group},
+    {449, Radio, "Per giro", 90, 108, 85, 10},
+    {450, Radio, "Per minuto", 90, 119, 85, 10},
+    {451, Radio, "Per secondo", 90, 130, 85, 10},
+    {kNoId, Static, "Regime:", 7, 150, 70, 8, ui::style::group},
+    {131, Edit, "", 80, 148, 60, 12},
+    {1, Button, "OK", 104, 168, 50, 14, ui::style::default_button},
+    {2, Button, "Annulla", 157, 168, 50, 14},
+};
+
 constexpr ui::DialogTemplate kDialogs[] = {
     {150, "Parametri utensile", 344, 272, kTool},
     {251, "Importazione STL", 147, 105, kProgress},
+    {253, "Impostazioni post processor", 180, 130, kPostSettings},
+    {254, "Operazioni di post processing", 302, 200, kPostOperations},
+    {264, "Elenco lavorazioni", 233, 114, kMachineList},
+    {265, "Aggiungi configurazione macchina", 212, 69, kAddMachine},
+    {266, "Modifica configurazione macchina", 300, 196, kMachineConfig},
+    {268, "Modifica parametri utensile", 214, 188, kToolParamsEdit},
 };
 
 }  // namespace

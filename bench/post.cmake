@@ -1,0 +1,1 @@
+karatool_bench(bench_post SOURCES post_bench.cpp alloc_counter.cpp LIBS post_writer)

@@ -1,0 +1,275 @@
+#include "post/nc_writer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+#include "model/cam_settings.h"
+#include "model/document_hooks.h"
+#include "model/wizard_state.h"
+#include "platform/win/launch.h"
+#include "platform/win/message_box.h"
+#include "platform/win/numbers.h"
+#include "platform/win/profile.h"
+#include "platform/win/text_file.h"
+#include "post/machine_config.h"
+#include "post/machine_list.h"
+#include "post/macro.h"
+
+namespace {
+
+NcWriterHooks g_defaultWriterHooks;
+NcWriterHooks* g_writerHooks = nullptr;
+
+// Feeds below this print as "F0.00".
+constexpr double kLeastFeed = 0.005;
+
+void stop_box(const std::string& text) { win::message_box(text, {}, win::MB_OK | win::MB_ICONSTOP); }
+
+std::string fill(const PostText& text, std::string_view a, std::string_view b = {}) {
+  const std::string fmt(PostTextOf(text));
+  return win::format(fmt.c_str(), std::string(a).c_str(), std::string(b).c_str());
+}
+
+// How a kind of pass is written: the document's work slot, the toolpath point slot,
+// the dialect and the pass number.
+struct JobRoute {
+  MeshOperation CKaratoolDoc::*slot;
+  int pointSlot;
+  NcDialect dialect;
+  int pass;
+};
+
+const JobRoute* route_of(int kind) {
+  static const JobRoute kRoutes[8] = {
+      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},           // MESHOP_TOOL1
+      {&CKaratoolDoc::m_finishOp, 1, NcDialect::Xyz, 1},          // MESHOP_TOOL2
+      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},           // MESHOP_FACE1_TOOL1
+      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},           // MESHOP_FACE2_TOOL1
+      {&CKaratoolDoc::m_roughOp, 8, NcDialect::Rotary, 0},        // MESHOP_ROTARY_TOOL1
+      {&CKaratoolDoc::m_finishOp, 3, NcDialect::Wrapped, 1},      // MESHOP_FACE1_TOOL2
+      {&CKaratoolDoc::m_finishOp, 5, NcDialect::Flipped, 1},      // MESHOP_FACE2_TOOL2
+      {&CKaratoolDoc::m_rotaryFinishOp, 7, NcDialect::Rotary, 1}, // MESHOP_ROTARY_TOOL2
+  };
+  if (kind < MESHOP_TOOL1 || kind > MESHOP_ROTARY_TOOL2) return nullptr;
+  return &kRoutes[kind - 1];
+}
+
+bool has_points(const PostJob& job) {
+  return job.operation && job.operation->points && !job.operation->points->empty();
+}
+
+// The checks made before anything is written; false after telling the user.
+bool check_jobs(const PostJob* jobs, int count, const MachineConfig& config, double stockRadius) {
+  bool axisUsed[kMachineAxes] = {false, false, false, false};
+  for (int i = 0; i < count; ++i) {
+    const PostJob& job = jobs[i];
+    const JobRoute* route = route_of(job.kind);
+    if (!route || !has_points(job)) continue;
+    const bool rotary = route->dialect == NcDialect::Rotary;
+    axisUsed[AXIS_X] = axisUsed[AXIS_Z] = true;
+    (rotary ? axisUsed[AXIS_A] : axisUsed[AXIS_Y]) = true;
+    if (route->dialect != NcDialect::Xyz && !(std::isfinite(stockRadius) && stockRadius > 1e-7)) {
+      stop_box(fill(kNcBadStockRadius, job.operation->name));
+      return false;
+    }
+    const PassFeeds feeds = ComputePassFeeds(job.operation->tool);
+    for (double feed : {feeds.plunge, feeds.fullDepth, feeds.cut, rotary ? feeds.window : feeds.cut}) {
+      if (std::isfinite(feed) && feed >= kLeastFeed) continue;
+      stop_box(fill(kNcBadFeed, job.operation->name, win::format("%.2f", feed)));
+      return false;
+    }
+  }
+  for (int axis = 0; axis < kMachineAxes; ++axis) {
+    const auto a = static_cast<std::size_t>(axis);
+    if (!axisUsed[axis] || IsValidMultiplier(config.axisMultipliers[a])) continue;
+    stop_box(fill(kNcBadMultiplier, kAxisKeys[a], config.axisMultipliers[a]));
+    return false;
+  }
+  return true;
+}
+
+// Takes the configuration into the settings the emitters and the macros read.
+void take_machine(const MachineConfig& config) {
+  const bool plugin = g_post.flavour == PostFlavour::PlugIn;
+  NcMachine& m = g_post.machine;
+  m.wordDelimiter = DecodeDelimiter(config.delimiter, !plugin);
+  m.useCoolant = win::parse_int(config.useCoolant) != 0 ? 1 : 0;
+  if (plugin) {
+    m.trapShortXYMoves = 0;
+    m.shortXYMoveSize = 1.0;
+  } else {
+    m.trapShortXYMoves = win::parse_int(config.trapShortXYMoves);
+    m.shortXYMoveSize = win::parse_double(config.sizeShortXYMoves);
+  }
+  for (std::size_t axis = 0; axis < kMachineAxes; ++axis) {
+    m.axisLetters[axis] = config.axisLetters[axis];
+    m.axisMultipliers[axis] = win::parse_double(config.axisMultipliers[axis]);
+  }
+}
+
+// Starts the configuration's follow-on program on the NC file; false after telling
+// the user that it was not started.
+bool start_follow_on(const std::string& name, const std::string& ncPath) {
+  std::string reason;
+  const auto program = FollowOnProgram(name, &reason);
+  if (!program) {
+    stop_box(fill(kNcFollowOnRefused, name));
+    return false;
+  }
+  if (!win::launch_program({*program, ncPath}, &reason)) {
+    stop_box(fill(kNcFollowOnFailed, *program, reason));
+    return false;
+  }
+  return true;
+}
+
+// Frees the macro program however the writer leaves.
+struct MacroProgramRelease {
+  ~MacroProgramRelease() {
+    g_macroState.output = nullptr;
+    g_ncFile = nullptr;
+    FreeMacroProgram();
+  }
+};
+
+}  // namespace
+
+std::string_view PostTextOf(const PostText& text) {
+  return g_post.flavour == PostFlavour::PlugIn ? text.plugin : text.program;
+}
+
+NcWriterHooks* SetNcWriterHooks(NcWriterHooks* hooks) { return std::exchange(g_writerHooks, hooks); }
+
+NcWriterHooks& GetNcWriterHooks() { return g_writerHooks ? *g_writerHooks : g_defaultWriterHooks; }
+
+int CreatedNcFiles::Add(const std::string& path) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].path == path) return static_cast<int>(i);
+  }
+  if (rows_.size() >= static_cast<std::size_t>(kMaxRows)) rows_.erase(rows_.begin());
+  std::string name = std::filesystem::path(path).filename().string();
+  const bool nameShown = std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return r.text == name; });
+  rows_.push_back({nameShown ? path : std::move(name), path});
+  return static_cast<int>(rows_.size()) - 1;
+}
+
+std::string CreatedNcFiles::PathOf(int row) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  return rows_[static_cast<std::size_t>(row)].path;
+}
+
+std::optional<std::string> FollowOnProgram(std::string_view name, std::string* reason) {
+  auto refuse = [&](const char* why) -> std::optional<std::string> {
+    if (reason) *reason = why;
+    return std::nullopt;
+  };
+  if (name.empty()) return refuse("no program named");
+  if (name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos ||
+      name == "." || name.find('\0') != std::string_view::npos) {
+    return refuse("not a plain file name");
+  }
+  const std::string path = PostFolderPath() + std::string(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return refuse("no such file");
+  if (::access(path.c_str(), X_OK) != 0) return refuse("not an executable file");
+  return path;
+}
+
+bool IsValidMultiplier(std::string_view text) {
+  std::size_t used = 0;
+  const double value = win::parse_double(text, &used);
+  if (used == 0) return false;
+  for (char c : text.substr(used)) {
+    if (c != ' ' && c != '\t') return false;
+  }
+  return std::isfinite(value) && std::fabs(value) > 1e-7;
+}
+
+bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view machine) {
+  MacroProgramRelease release;
+  if (!jobs) count = 0;
+  count = std::clamp(count, 0, kMaxPostJobs);
+  // The machine and its configuration; without a row every key takes its default.
+  const std::string outputFolder = win::profile_get_string(CamSettingsPath(), "NCOutput", "OutputFolder", "", 40);
+  const PostEntry* entry = FindPostEntry(machine);
+  const MachineConfig config = entry ? ReadMachineConfig(PostFolderPath() + entry->fileName) : MachineConfig{};
+  take_machine(config);
+  const std::string& ext = config.extension;
+  const std::string filter = win::format("%s File (*.%s)|*.%s||", ext.c_str(), ext.c_str(), ext.c_str());
+
+  // The system strings of the start.
+  const std::string zLetter = g_post.machine.axisLetters[AXIS_Z];
+  SetMacroString(MSTR_FEED, config.coreMillFeedrate);
+  SetMacroString(MSTR_CORECAVITY_Z, win::format("%.4f", g_dStockTopZ - win::parse_double(config.coreCavityDepth)));
+  SetMacroString(MSTR_CLEAR_HEIGHT, win::format("%s%.4f", zLetter.c_str(), m_clearanceZ));
+  SetMacroString(MSTR_CORE_Z, win::format("%.4f", g_dStockTopZ));
+  SetMacroString(MSTR_RPLANE, win::format("%.4f", g_dStockTopZ + m_startDist));
+
+  if (!check_jobs(jobs, count, config, m_stockRadius)) return false;
+
+  const auto path = GetDocumentHooks().ask_save_file({filter, ext, outputFolder, {}});
+  if (!path) return false;
+
+  win::AtomicFile out(*path);
+  if (!out.open()) {
+    stop_box(fill(kNcOpenFailed, *path, out.error()));
+    return false;
+  }
+  g_dClearanceZ = m_clearanceZ;
+  g_ncFile = out.file();
+  g_macroState.output = out.file();
+  g_macroState.wordDelimiter = g_szWordDelimiter;
+
+  RunMacro("start");
+  int previousTool = -1;
+  for (int i = 0; i < count; ++i) {
+    const PostJob& job = jobs[i];
+    if (job.kind == kPostJobMacro) {
+      RunMacro(job.section);
+      continue;
+    }
+    const JobRoute* route = route_of(job.kind);
+    if (!route || !job.operation) continue;
+    const ToolRecord& tool = job.operation->tool;
+    SetMacroString(MSTR_TOOL_NUM, "T" + std::string(ToolTextView(tool.toolNumber)));
+    SetMacroString(MSTR_TOOL_LOFFSET, "H" + std::string(ToolTextView(tool.lengthOffset)));
+    SetMacroString(MSTR_TOOL_DOFFSET, "D" + std::string(ToolTextView(tool.diameterOffset)));
+    SetMacroString(MSTR_SPINDLE_RPM, win::format("S%d", win::parse_int(ToolTextView(tool.speed))));
+    const int number = win::parse_int(ToolTextView(tool.toolNumber));
+    if (number != previousTool || i == 0) {
+      RunMacro("tool");
+      previousTool = number;
+    } else {
+      RunMacro("notool");
+    }
+
+    this->*(route->slot) = *job.operation;
+    const bool face = job.kind == MESHOP_FACE1_TOOL1 || job.kind == MESHOP_FACE2_TOOL1;
+    m_toolpathPoints[static_cast<std::size_t>(route->pointSlot)] = job.operation->points;
+    if (face) m_toolpathPoints[0] = job.operation->points;
+    switch (route->dialect) {
+      case NcDialect::Xyz: EmitXyzPath(out.file(), route->pass); break;
+      case NcDialect::Rotary: EmitRotaryPath(out.file(), route->pass); break;
+      case NcDialect::Flipped: EmitFlippedPath(out.file(), route->pass); break;
+      case NcDialect::Wrapped: EmitWrappedPath(out.file(), route->pass); break;
+    }
+    if (face) m_toolpathPoints[0] = nullptr;
+  }
+  RunMacro("stop");
+  g_macroState.output = nullptr;
+  g_ncFile = nullptr;
+
+  if (!out.commit()) {
+    stop_box(fill(kNcWriteFailed, *path, out.error()));
+    return false;
+  }
+  GetNcWriterHooks().file_written(*path);
+
+  if (!config.secondaryFile.empty() && !start_follow_on(config.secondaryFile, *path)) return true;
+  win::message_box(PostTextOf(kNcCompleted), {}, win::MB_OK | win::MB_ICONINFORMATION);
+  return true;
+}

@@ -1,0 +1,105 @@
+// Shared pieces of the NC output tests: a clean post-processor state, hand-made point
+// lists, tools and a capture of what is written into a file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/cam_settings.h"
+#include "model/document.h"
+#include "model/raster_point.h"
+#include "model/tool_record.h"
+#include "model/wizard_state.h"
+#include "post/macro.h"
+#include "post/nc_emitter.h"
+
+namespace nctest {
+
+struct Pt {
+  double x, y, z;
+  int kind;
+};
+
+// Appends the points to a list (owned points, allocated with new).
+inline void AppendPoints(RasterPointList& list, const std::vector<Pt>& pts) {
+  for (const Pt& p : pts) {
+    auto* r = new RasterPoint;
+    r->x = p.x;
+    r->y = p.y;
+    r->z = p.z;
+    r->kind = p.kind;
+    list.push_back(r);
+  }
+}
+
+// A list of owned points, freed with the object.
+class Points {
+ public:
+  explicit Points(const std::vector<Pt>& pts) { AppendPoints(list_, pts); }
+  ~Points() { FreeRasterPoints(list_); }
+  Points(const Points&) = delete;
+  Points& operator=(const Points&) = delete;
+  RasterPointList* list() { return &list_; }
+
+ private:
+  RasterPointList list_;
+};
+
+// A millimetre tool fed in millimetres per minute (or in `mode`).
+inline ToolRecord PerMinuteTool(const char* feed, const char* number = "1", const char* speed = "10000",
+                                int mode = FEED_PER_MINUTE) {
+  ToolRecord t = MakeEmptyTool();
+  SetToolText(t.feed, feed);
+  SetToolText(t.speed, speed);
+  SetToolText(t.toolNumber, number);
+  SetToolText(t.lengthOffset, number);
+  SetToolText(t.diameterOffset, number);
+  t.flutes = 2;
+  t.metric = 1;
+  t.feedUnits = 1;
+  t.feedMode = mode;
+  return t;
+}
+
+// Collects what a function writes into a FILE.
+template <class F>
+std::string Capture(F&& write) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&data, &size);
+  write(f);
+  std::fclose(f);
+  std::string out(data, size);
+  std::free(data);
+  return out;
+}
+
+// A wizard pass with its own new list of the points (the document frees it).
+inline void SetPass(MeshOperation& op, int type, const std::string& name, const ToolRecord& tool,
+                    const std::vector<Pt>& pts) {
+  op.type = type;
+  op.tool = tool;
+  op.name = name;
+  op.points = new RasterPointList;
+  AppendPoints(*op.points, pts);
+}
+
+// Every state the NC output reads, back to its start; millimetres.
+class PostStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clean(); }
+  void TearDown() override { Clean(); }
+  static void Clean() {
+    g_post.reset();
+    g_wizard.reset();
+    g_camSettings.reset();
+    g_units = 1;
+    g_macroState.reset();
+  }
+};
+
+}  // namespace nctest

@@ -1,0 +1,297 @@
+// The NC file writer: macro sections, tool changes and passes in one file; the checks
+// made before anything is written; the save dialog, the list of created files, the
+// follow-on program and the closing message.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "post/machine_config.h"
+#include "post/macro.h"
+#include "tests/post/nc_writer_fixture.h"
+
+namespace {
+
+using nctest::Pt;
+namespace fs = std::filesystem;
+
+const std::string kMarkers =
+    "macro start\r\nprint \"(START)\"\r\nend\r\n"
+    "macro tool\r\nprint \"(TOOL \";nc_tool_num$;\" \";nc_tool_loffset$;\" \";nc_tool_doffset$;\" \";nc_spindle_rpm$;\")\"\r\nend\r\n"
+    "macro notool\r\nprint \"(NOTOOL)\"\r\nend\r\n"
+    "macro stop\r\nprint \"(STOP)\"\r\nend\r\n"
+    "macro extra\r\nprint \"(EXTRA)\"\r\nend\r\n";
+
+const std::string kMachine =
+    "[FILENAME]\r\nExtension=nc\r\n[MACRO]\r\nFilename=test.mac\r\n"
+    "[PARAMETERS]\r\nDelimiter=1\r\nUseCoolant=1\r\n";
+
+class NcWriter : public nctest::NcWriterTest {
+ protected:
+  void SetUp() override {
+    NcWriterTest::SetUp();
+    AddMachine("Test mill", "test.cfg", kMachine, "test.mac", kMarkers);
+    saveDialog.answer = folder.file("part.nc");
+  }
+  bool Write(const std::vector<PostJob>& jobs, const std::string& machine = "Test mill") {
+    LoadMacroFile(PostFile("test.mac"));
+    return doc.CreateNcFile(jobs.data(), static_cast<int>(jobs.size()), machine);
+  }
+  std::string Output() const { return testsupport::read_bytes(*saveDialog.answer); }
+  bool NothingWritten() const {
+    return !fs::exists(*saveDialog.answer) && written.paths.empty() && g_macroState.program == nullptr;
+  }
+  ToolRecord t1_ = nctest::PerMinuteTool("1000", "1");
+  ToolRecord t2_ = nctest::PerMinuteTool("1000", "2");
+};
+
+TEST_F(NcWriter, WritesMacrosToolChangesAndPasses) {
+  ASSERT_TRUE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, -1, 3}, {1, 0, -1, 2}}, "Roughing"),
+                     Pass(2, MESHOP_TOOL2, t1_, {{1, 1, -2, 3}, {2, 1, -2, 1}}, "Finishing")}));
+  EXPECT_EQ(Output(),
+            "(START)\r\n"
+            "(TOOL T1 H1 D1 S10000)\r\n"
+            "G0 X0.0000 Y0.0000 Z10.0000\r\n"
+            "G1 Z-1.0000 F100.00\r\n"
+            "X1.0000 F100.00M08\r\n"
+            "G0 X1.0000 Y0.0000 Z10.0000\r\n"
+            "(NOTOOL)\r\n"
+            "G0 X1.0000 Y1.0000 Z10.0000\r\n"
+            "G1 Z-2.0000 F100.00\r\n"
+            "X2.0000 F1000.00M08\r\n"
+            "G0 X2.0000 Y1.0000 Z10.0000\r\n"
+            "M09\r\n"
+            "(STOP)\r\n");
+  ASSERT_EQ(saveDialog.requests.size(), 1u);
+  EXPECT_EQ(saveDialog.requests[0].filter, "nc File (*.nc)|*.nc||");
+  EXPECT_EQ(saveDialog.requests[0].defaultExtension, "nc");
+  EXPECT_EQ(saveDialog.requests[0].initialFolder, "");
+  EXPECT_EQ(written.paths, std::vector<std::string>{*saveDialog.answer});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Post processing completato!");
+  EXPECT_EQ(messages[0].style, win::MB_OK | win::MB_ICONINFORMATION);
+  EXPECT_EQ(g_macroState.program, nullptr);
+  // The running slot holds a copy of the last pass.
+  EXPECT_EQ(doc.m_finishOp.name, "Finishing");
+}
+
+TEST_F(NcWriter, RunsToolOnlyWhenTheToolNumberChanges) {
+  ASSERT_TRUE(Write({Macro("extra"), Pass(1, MESHOP_TOOL1, t1_, {}), Pass(2, MESHOP_TOOL2, t1_, {}),
+                     Pass(3, MESHOP_TOOL2, t2_, {}), Macro("EXTRA")}));
+  EXPECT_EQ(Output(),
+            "(START)\r\n(EXTRA)\r\n(TOOL T1 H1 D1 S10000)\r\n(NOTOOL)\r\n(TOOL T2 H2 D2 S10000)\r\n(EXTRA)\r\n(STOP)\r\n");
+}
+
+TEST_F(NcWriter, FillsTheStartStrings) {
+  testsupport::write_bytes(PostFile("test.mac"),
+                           "macro start\r\nprint nc_clear_height$, nc_core_z$, nc_rplane$, nc_corecavity_z$, nc_feed$\r\nend\r\n");
+  testsupport::write_bytes(PostFile("test.cfg"),
+                           kMachine + "CoreMillFeedrate=12.5\r\nCoreCavityDepth=1.5\r\n[AXIS]\r\nZ=W\r\n");
+  testsupport::write_bytes(folder.file("KaratoolCAM.INI"), "[NCOutput]\r\nOutputFolder=/srv/nc\r\n");
+  g_dStockTopZ = 3;
+  doc.m_startDist = 2;
+  ASSERT_TRUE(Write({}));
+  // Z letter and clearance; stock top; top plus start distance; top minus the cavity.
+  EXPECT_EQ(Output(), "W10.0000 3.0000 5.0000 1.5000 12.5\r\n");
+  EXPECT_EQ(saveDialog.requests.at(0).initialFolder, "/srv/nc");
+}
+
+TEST_F(NcWriter, UnknownMachineTakesEveryDefault) {
+  ASSERT_TRUE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}, {1, 0, 0, 1}})}, "No such mill"));
+  EXPECT_EQ(saveDialog.requests.at(0).filter, " File (*.)|*.||");
+  // The macros still loaded run; no delimiter, no coolant.
+  EXPECT_EQ(Output(),
+            "(START)\r\n(TOOL T1 H1 D1 S10000)\r\nG0X0.0000Y0.0000Z10.0000\r\nG1Z0.0000F100.00\r\nX1.0000F1000.00\r\n"
+            "G0X1.0000Y0.0000Z10.0000\r\n(STOP)\r\n");
+}
+
+TEST_F(NcWriter, FaceAndRingKindsUseTheirSlots) {
+  ASSERT_TRUE(Write({Pass(1, MESHOP_FACE1_TOOL1, t1_, {{0, 0, 0, 3}}, "Face"),
+                     Pass(2, MESHOP_FACE2_TOOL2, t1_, {{2, 0, 0, 3}}, "Flip")}));
+  // Face roughing leaves no list in raster slot 0; the flipped pass writes X −2.
+  EXPECT_EQ(doc.m_toolpathPoints[0], nullptr);
+  EXPECT_EQ(doc.m_toolpathPoints[2], doc.m_meshOps[1].points);
+  EXPECT_EQ(doc.m_toolpathPoints[5], doc.m_meshOps[2].points);
+  EXPECT_NE(Output().find("G0 X-2.0000 Y0.0000 Z10.0000\r\n"), std::string::npos);
+}
+
+TEST_F(NcWriter, RefusesBadMachineValuesAndFeedsBeforeWriting) {
+  struct Case {
+    const char* config;  // added to the machine's keys
+    int kind;
+    const char* feed;
+    double stockRadius;
+    double plungePct;
+    const char* message;  // start of the refusal; empty: accepted
+  } cases[] = {
+      {"[AXIS]\r\nXMultiplier=0\r\n", MESHOP_TOOL1, "1000", 10, 10, "Il coefficiente dell'asse X"},
+      {"[AXIS]\r\nZMultiplier=abc\r\n", MESHOP_FACE1_TOOL2, "1000", 10, 10, "Il coefficiente dell'asse Z"},
+      {"[AXIS]\r\nYMultiplier=1,5\r\n", MESHOP_TOOL2, "1000", 10, 10, "Il coefficiente dell'asse Y"},
+      {"[AXIS]\r\nAMultiplier=0\r\n", MESHOP_ROTARY_TOOL1, "1000", 10, 10, "Il coefficiente dell'asse A"},
+      {"[AXIS]\r\nAMultiplier=0\r\n", MESHOP_TOOL1, "1000", 10, 10, ""},         // no A words
+      {"[AXIS]\r\nYMultiplier=0\r\n", MESHOP_ROTARY_TOOL2, "1000", 10, 10, ""},  // no Y words
+      {"", MESHOP_ROTARY_TOOL1, "1000", 0, 10, "Il raggio del grezzo è nullo"},
+      {"", MESHOP_FACE1_TOOL2, "1000", 0, 10, "Il raggio del grezzo è nullo"},
+      {"", MESHOP_FACE2_TOOL2, "1000", 0, 10, "Il raggio del grezzo è nullo"},
+      {"", MESHOP_TOOL1, "1000", 0, 10, ""},
+      {"", MESHOP_TOOL1, "0", 10, 10, "L'avanzamento del percorso \"Pass\" è nullo o negativo (F0.00)"},
+      {"", MESHOP_TOOL2, "-5", 10, 10, "L'avanzamento del percorso \"Pass\" è nullo o negativo (F-0.50)"},
+      {"", MESHOP_TOOL1, "1000", 10, 0, "L'avanzamento del percorso \"Pass\" è nullo o negativo (F0.00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.config) + " kind " + std::to_string(c.kind));
+    testsupport::write_bytes(PostFile("test.cfg"), kMachine + c.config);
+    fs::remove(*saveDialog.answer);
+    messages.clear();
+    written.paths.clear();
+    saveDialog.requests.clear();
+    doc.m_stockRadius = c.stockRadius;
+    g_dPlungeFeedPct = c.plungePct;
+    const bool ok = Write({Pass(1, c.kind, nctest::PerMinuteTool(c.feed), {{0, 0, 0, 3}, {1, 0, 0, 1}})});
+    doc.FreeMeshOperationPaths();
+    if (std::string(c.message).empty()) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Post processing completato!"});
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.rfind(c.message, 0), 0u) << messages[0].text;
+    EXPECT_EQ(messages[0].style, win::MB_OK | win::MB_ICONSTOP);
+    EXPECT_TRUE(saveDialog.requests.empty());
+    EXPECT_TRUE(NothingWritten());
+  }
+}
+
+TEST_F(NcWriter, CancelWritesNothingAndSaysNothing) {
+  saveDialog.answer.reset();
+  EXPECT_FALSE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}})}));
+  EXPECT_EQ(saveDialog.requests.size(), 1u);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(written.paths.empty());
+  EXPECT_EQ(g_macroState.program, nullptr);
+}
+
+TEST_F(NcWriter, OpenFailureIsReportedAndNothingListed) {
+  saveDialog.answer = folder.file("missing/part.nc");
+  EXPECT_FALSE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}})}));
+  EXPECT_TRUE(NothingWritten());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("Impossibile aprire in scrittura il file NC:\n" + *saveDialog.answer, 0), 0u);
+}
+
+TEST_F(NcWriter, WriteFailureKeepsTheOldFileAndListsNothing) {
+  testsupport::write_bytes(*saveDialog.answer, "old program\r\n");
+  std::vector<Pt> many;
+  for (int i = 0; i < 5000; ++i) many.push_back({i * 0.1, 0, -1, i == 0 ? 3 : 1});
+  const PostJob job = Pass(1, MESHOP_TOOL1, t1_, many);
+  // Files may not grow beyond 4 KB while the writer runs.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool ok = Write({job});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Output(), "old program\r\n");
+  EXPECT_TRUE(written.paths.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("Impossibile scrivere il file NC:\n" + *saveDialog.answer, 0), 0u);
+  // No temporary file is left beside it.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(folder.dir().path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(NcWriter, StartsTheFollowOnProgramWithTheNcPathAsOneArgument) {
+  fs::create_directories(folder.file("my \"nc\" files"));
+  saveDialog.answer = folder.file("my \"nc\" files/ring; rm -rf x.nc");
+  testsupport::write_bytes(PostFile("test.cfg"), kMachine + "[SECONDARY]\r\nFilename=ncpost\r\n");
+  AddProgram("ncpost");
+  std::string seenAtLaunch;
+  win::set_launch_hook([&](const std::vector<std::string>& argv, std::string*) {
+    launches.push_back(argv);
+    seenAtLaunch = testsupport::read_bytes(*saveDialog.answer);
+    return true;
+  });
+  ASSERT_TRUE(Write({}));
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0], (std::vector<std::string>{PostFile("ncpost"), *saveDialog.answer}));
+  EXPECT_EQ(seenAtLaunch, "(START)\r\n(STOP)\r\n");  // complete before the start
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Post processing completato!"});
+}
+
+TEST_F(NcWriter, RefusesAFollowOnProgramOutsideItsFolder) {
+  AddProgram("ncpost");
+  AddProgram("plain", 0644);
+  fs::create_directories(PostFile("sub"));
+  AddProgram("sub/ncpost");
+  for (const char* name : {"../ncpost", "sub/ncpost", "..", "ncpost ; ls", "missing", "plain", "sub"}) {
+    SCOPED_TRACE(name);
+    testsupport::write_bytes(PostFile("test.cfg"), kMachine + "[SECONDARY]\r\nFilename=" + name + "\r\n");
+    messages.clear();
+    written.paths.clear();
+    EXPECT_TRUE(Write({}));
+    EXPECT_TRUE(launches.empty());
+    EXPECT_EQ(written.paths.size(), 1u);  // the NC file itself was written
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Il post processor secondario \"" + std::string(name) +
+                                    "\" non è un programma della cartella Post Processors e non è stato avviato.\n"
+                                    "Il file NC è stato scritto.");
+  }
+}
+
+TEST_F(NcWriter, ReportsAFollowOnProgramThatDoesNotStart) {
+  testsupport::write_bytes(PostFile("test.cfg"), kMachine + "[SECONDARY]\r\nFilename=ncpost\r\n");
+  AddProgram("ncpost");
+  launchSucceeds = false;
+  EXPECT_TRUE(Write({}));
+  EXPECT_EQ(launches.size(), 1u);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Impossibile avviare il post processor secondario:\n" +
+                                                     PostFile("ncpost") + "\nrefused by the test\nIl file NC è stato scritto."});
+}
+
+TEST_F(NcWriter, PlugInTakesTheDelimiterAsItStands) {
+  g_post.flavour = PostFlavour::PlugIn;
+  testsupport::write_bytes(PostFile("test.mac"), "macro start\r\nprint \"A\", \"B\"\r\nend\r\n");
+  testsupport::write_bytes(PostFile("test.cfg"), kMachine + "TrapShortXYMoves=1\r\n");
+  ASSERT_TRUE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}, {0.1, 0.1, 0, 1}})}));
+  EXPECT_EQ(g_bTrapShortXYMoves, 0);
+  EXPECT_EQ(Output(),
+            "A1B\r\nG0X0.0000Y0.0000Z10.0000\r\nG1Z0.0000F100.00\r\nX0.1000Y0.1000F1000.00M08\r\nG0X0.1000Y0.1000Z10.0000\r\n");
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Post Processing Complete!"});
+}
+
+TEST(Delimiter, CodesAndTexts) {
+  EXPECT_EQ(DecodeDelimiter("0"), "");
+  EXPECT_EQ(DecodeDelimiter(""), "");
+  EXPECT_EQ(DecodeDelimiter("1"), " ");
+  EXPECT_EQ(DecodeDelimiter("2"), "\t");
+  EXPECT_EQ(DecodeDelimiter("; "), "; ");
+  EXPECT_EQ(DecodeDelimiter("1", false), "1");
+}
+
+TEST(CreatedFiles, ToldApartByFullPath) {
+  CreatedNcFiles files;
+  EXPECT_EQ(files.Add("/a/ring.nc"), 0);
+  EXPECT_EQ(files.Add("/a/ring.nc"), 0);  // the same file again: no second row
+  EXPECT_EQ(files.Add("/b/ring.nc"), 1);  // same name, other folder
+  ASSERT_EQ(files.rows().size(), 2u);
+  EXPECT_EQ(files.rows()[0].text, "ring.nc");
+  EXPECT_EQ(files.rows()[1].text, "/b/ring.nc");
+  EXPECT_EQ(files.PathOf(1), "/b/ring.nc");
+  EXPECT_EQ(files.PathOf(2), "");
+  for (int i = 0; i < 10; ++i) files.Add("/c/f" + std::to_string(i) + ".nc");
+  ASSERT_EQ(files.rows().size(), 10u);  // the oldest made room
+  EXPECT_EQ(files.rows()[0].path, "/c/f0.nc");
+  EXPECT_EQ(files.rows()[9].path, "/c/f9.nc");
+}
+
+}  // namespace
