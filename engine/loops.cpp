@@ -413,6 +413,36 @@ std::vector<ll_list*> TakeLoops(ll_list* loops) {
   return out;
 }
 
+// A source contour prepared once for validating many offset loops against it.
+class SourceIndex {
+ public:
+  explicit SourceIndex(const ll_list* source) : segs_(SegmentsOf(source)), index_(segs_) {}
+
+  bool validates(const ll_list* offset, double d) {
+    if (!offset || !offset->head) return false;
+    const std::vector<PathSegment*> segs = SegmentsOf(offset);
+    for (const PathSegment* s : segs)
+      if (s->mark == -1) return false;
+    if (segs_.empty()) return true;
+    if (AnyCrossing(segs, index_, segs_, [](std::size_t, std::size_t, const geo_point_2d&, const geo_point_2d&, int) {
+          return true;
+        }))
+      return false;
+    const double limit = d - (std::fabs(d) + 1.0) * 1e-5;
+    if (!(limit > 0.0)) return true;
+    for (const PathSegment* s : segs) {
+      const geo_point_2d m = Flat(SegmentMidpoint(s));
+      for (std::uint32_t j : index_.near(m.x, m.y, limit))
+        if (DistanceToSegment(m, segs_[j]) < limit) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<PathSegment*> segs_;
+  SegmentIndex index_;
+};
+
 // Trial offset of a copy of the loop to one side: +1 when its box grew on more sides
 // than it shrank, -1 for the opposite, 0 for a tie.
 int TrialGrowth(const ll_list* loop, int side, double t) {
@@ -442,11 +472,11 @@ int TrialGrowth(const ll_list* loop, int side, double t) {
   return grown > shrunk ? 1 : (shrunk > grown ? -1 : 0);
 }
 
-void PruneInvalidLoops(ll_list* loops, const ll_list* source, double d) {
+void PruneInvalidLoops(ll_list* loops, SourceIndex& source, double d) {
   for (ll_node* n = loops->head; n;) {
     ll_node* next = n->next;
     auto* loop = static_cast<ll_list*>(n->value);
-    if (!IsValidOffsetLoop(loop, source, d)) {
+    if (!source.validates(loop, d)) {
       FreeSegmentList(loop);
       RemoveNode(loops, n);
     }
@@ -487,32 +517,15 @@ bool SplitAllSelfIntersections(ll_list* loop, int closed, int maxCuts) {
 }
 
 bool IsValidOffsetLoop(const ll_list* offset, const ll_list* source, double d) {
-  if (!offset || !offset->head) return false;
-  const std::vector<PathSegment*> segs = SegmentsOf(offset);
-  for (const PathSegment* s : segs)
-    if (s->mark == -1) return false;
-  const std::vector<PathSegment*> src = SegmentsOf(source);
-  if (src.empty()) return true;
-  SegmentIndex index(src);
-  if (AnyCrossing(segs, index, src, [](std::size_t, std::size_t, const geo_point_2d&, const geo_point_2d&, int) {
-        return true;
-      }))
-    return false;
-  const double limit = d - (std::fabs(d) + 1.0) * 1e-5;
-  if (!(limit > 0.0)) return true;
-  for (const PathSegment* s : segs) {
-    const geo_point_2d m = Flat(SegmentMidpoint(s));
-    for (std::uint32_t j : index.near(m.x, m.y, limit))
-      if (DistanceToSegment(m, src[j]) < limit) return false;
-  }
-  return true;
+  return SourceIndex(source).validates(offset, d);
 }
 
 bool SplitOffsetLoop(ll_list* offset, ll_list* source, double d, int* valid) {
   FreeLoops(g_pocketState.leftoverList);
   const bool split = SplitAllSelfIntersections(offset, 1);
-  if (split) PruneInvalidLoops(EngineLoopList(), source, d);
-  *valid = IsValidOffsetLoop(offset, source, d) ? 1 : 0;
+  SourceIndex index(source);
+  if (split) PruneInvalidLoops(EngineLoopList(), index, d);
+  *valid = index.validates(offset, d) ? 1 : 0;
   return split;
 }
 

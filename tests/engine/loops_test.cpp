@@ -136,28 +136,33 @@ ll_list* Star() {
   return Polygon(pts);
 }
 
+// Cutting a loop at a crossing keeps the sum of the signed areas.
+double TotalArea(const ll_list* loop) {
+  double area = Area(loop);
+  for (const ll_list* piece : Loops(g_loopList)) area += Area(piece);
+  return area;
+}
+
 TEST_F(LoopOps, SplittingSelfIntersectionsIsBounded) {
   ll_list* star = Star();
+  const double area = Area(star);
   EXPECT_FALSE(SplitAllSelfIntersections(star, 1, 0));
   EXPECT_EQ(EngineLoopList()->count, 0u);
   EXPECT_TRUE(SplitAllSelfIntersections(star, 1, 1));
   EXPECT_EQ(g_loopList->count, 1u);
+  EXPECT_NEAR(TotalArea(star), area, 1e-12);
   FreeSegmentList(star);
   FreeLoops(g_loopList);
 
   star = Star();
   EXPECT_TRUE(SplitAllSelfIntersections(star, 1));
   EXPECT_GT(g_loopList->count, 1u);
-  double area = std::fabs(Area(star));
+  EXPECT_NEAR(TotalArea(star), area, 1e-12);
   EXPECT_FALSE(SplitSelfIntersections(star, 0, 1));
   for (ll_list* loop : Loops(g_loopList)) {
     EXPECT_TRUE(IsClosedLoop(loop));
     EXPECT_FALSE(SplitSelfIntersections(loop, 0, 1));
-    area += std::fabs(Area(loop));
   }
-  // The pieces tile the star with its centre counted twice (winding number 3 there,
-  // 2 in the inner points, 1 in the outer points): the sum is fixed by the geometry.
-  EXPECT_GT(area, 0.0);
   FreeSegmentList(star);
 }
 

@@ -139,6 +139,16 @@ TEST_F(Offsetting, CollapsedFilletsLeaveTheInsetSquare) {
                         Arc(SEG_ARC_CCW, 1, 0.9, 0.9, 1, 0.9, 0.9), Line(0.9, 1, 0.1, 1),
                         Arc(SEG_ARC_CCW, 0.1, 1, 0, 0.9, 0.1, 0.9), Line(0, 0.9, 0, 0.1),
                         Arc(SEG_ARC_CCW, 0, 0.1, 0.1, 0, 0.1, 0.1)});
+    // The corner arcs put round the collapsed fillets' ends take the short way.
+    ll_list* joined = ll_create_list();
+    OffsetSegments(in, joined, -1, d, 0);
+    JoinOffsetCorners(in, joined, 1, -1, 1);
+    for (const PathSegment& s : Segments(joined)) {
+      if (s.kind != SEG_LINE && Radius(s) > 0) {
+        EXPECT_LT(Sweep(s), kPi);
+      }
+    }
+    FreeSegmentList(joined);
     ll_list* out = ll_create_list();
     OffsetContour(in, out, -1, 1, d, 1);
     EXPECT_TRUE(IsClosedLoop(out));
