@@ -64,21 +64,7 @@ void SegmentToArc(const PathSegment* s, geo_arc* out) {
 }
 
 bool IntersectLines2D(const geo_segment* a, const geo_segment* b, geo_point_2d* out) {
-  const double rx = a->end.x - a->start.x, ry = a->end.y - a->start.y;
-  const double sx = b->end.x - b->start.x, sy = b->end.y - b->start.y;
-  const double det = ry * sx - rx * sy;
-  if (!(std::fabs(det) > 9.999999999999998e-15)) return false;
-  const double vx = b->start.x - a->start.x, vy = b->start.y - a->start.y;
-  constexpr double low = -1e-7, high = 1.0 + (1.0 + 1.0) * 1e-7;
-  const double t = (vy * sx - vx * sy) / det;
-  if (!(t >= low && t <= high)) return false;
-  const double u = (vy * rx - vx * ry) / det;
-  if (!(u >= low && u <= high)) return false;
-  out->x = a->start.x + t * rx;
-  out->y = a->start.y + t * ry;
-  geo_snap_zero(&out->x);
-  geo_snap_zero(&out->y);
-  return true;
+  return geo_intersect_segments_tol(a, b, 9.999999999999998e-15, -1e-7, 1.0 + (1.0 + 1.0) * 1e-7, out);
 }
 
 bool IntersectSegments(const PathSegment* a, const PathSegment* b, geo_point_2d* p1, geo_point_2d* p2, int* count) {
