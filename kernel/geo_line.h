@@ -101,17 +101,16 @@ bool geo_box_overlap(const geo_box* box1, const geo_box* box2, geo_box* out);
 bool geo_intersect_lines(const geo_line* l1, const geo_line* l2, geo_point_2d* out);
 bool geo_intersect_line_segment(const geo_line* line, const geo_segment* s, geo_point_2d* out);
 
-// The crossing of two segments. Parallel or degenerate segments (|det| <= 1e-7) do not
-// cross; otherwise the crossing parameters on both must lie in [-1e-6, 1 + 2e-7]. The
-// point is taken on a, each coordinate snapped to 0 within 1e-7. out is written only
-// when the segments cross.
-inline bool geo_intersect_segments(const geo_segment* a, const geo_segment* b, geo_point_2d* out) {
+// The crossing of two segments with the caller's tolerances: |det| must exceed min_det
+// and the crossing parameters on both must lie in [low, high]. The point is taken on
+// a, each coordinate snapped to 0 within 1e-7. out is written only when they cross.
+inline bool geo_intersect_segments_tol(const geo_segment* a, const geo_segment* b, double min_det, double low,
+                                       double high, geo_point_2d* out) {
   const double ax = a->end.x - a->start.x, ay = a->end.y - a->start.y;
   const double bx = b->end.x - b->start.x, by = b->end.y - b->start.y;
   const double det = ay * bx - ax * by;
-  if (std::fabs(det) <= GEO_TOL) return false;
+  if (!(std::fabs(det) > min_det)) return false;
   const double vx = b->start.x - a->start.x, vy = b->start.y - a->start.y;
-  constexpr double low = -GEO_PARAM_TOL, high = 1.0 + 2e-7;
   const double ta = (vy * bx - vx * by) / det;
   if (!(ta >= low && ta <= high)) return false;
   const double tb = (vy * ax - vx * ay) / det;
@@ -121,6 +120,12 @@ inline bool geo_intersect_segments(const geo_segment* a, const geo_segment* b, g
   geo_snap_zero(&out->x);
   geo_snap_zero(&out->y);
   return true;
+}
+
+// The crossing of two segments. Parallel or degenerate segments (|det| <= 1e-7) do not
+// cross; otherwise the crossing parameters on both must lie in [-1e-6, 1 + 2e-7].
+inline bool geo_intersect_segments(const geo_segment* a, const geo_segment* b, geo_point_2d* out) {
+  return geo_intersect_segments_tol(a, b, GEO_TOL, -GEO_PARAM_TOL, 1.0 + 2e-7, out);
 }
 
 bool geo_point_on_segment(const geo_segment* s, const geo_point_2d* p);

@@ -1,0 +1,1 @@
+karatool_bench(bench_engine2d SOURCES engine2d_bench.cpp LIBS engine)

@@ -1,0 +1,88 @@
+#include "engine/pocket_process.h"
+
+#include "engine/path_segment.h"
+
+#include <cstdlib>
+
+PocketState g_pocketState;
+
+PocketProcess* CreateNewProcess(std::int32_t parent, std::int32_t id, std::int32_t siblings) {
+  auto* process = static_cast<PocketProcess*>(std::malloc(sizeof(PocketProcess)));
+  if (!process) mem_alloc_error("CreateNewProcess");
+  process->loops = ll_list{nullptr, nullptr, nullptr, 0};
+  process->parent = parent;
+  process->id = id;
+  process->siblings = siblings;
+  return process;
+}
+
+void FreeProcess(PocketProcess* process) {
+  if (!process) return;
+  FreeLoops(&process->loops);
+  std::free(process);
+}
+
+void CopySegmentList(const ll_list* from, ll_list* to) {
+  if (!from || !to) return;
+  for (const ll_node* node = from->head; node; node = node->next) {
+    auto* copy = static_cast<PathSegment*>(std::malloc(sizeof(PathSegment)));
+    if (!copy) mem_alloc_error("CopySegmentList");
+    *copy = *static_cast<const PathSegment*>(node->value);
+    ll_add_list_item(to, LL_TAIL, copy, 0);
+  }
+}
+
+ll_list* DuplicateSegmentList(const ll_list* from) {
+  ll_list* copy = ll_create_list();
+  CopySegmentList(from, copy);
+  return copy;
+}
+
+void EmptySegmentList(ll_list* list) {
+  if (!list) return;
+  while (list->count) std::free(ll_remove_list_item(list, LL_HEAD, 0));
+}
+
+void FreeSegmentList(ll_list* loop) {
+  if (!loop) return;
+  EmptySegmentList(loop);
+  ll_destroy_list(loop);
+}
+
+void CopyLoopList(const ll_list* from, ll_list* to) {
+  if (!from || !to) return;
+  for (const ll_node* node = from->head; node; node = node->next)
+    ll_add_list_item(to, LL_TAIL, DuplicateSegmentList(static_cast<const ll_list*>(node->value)), 0);
+}
+
+void FreeLoops(ll_list* loops) {
+  if (!loops) return;
+  while (loops->count) FreeSegmentList(static_cast<ll_list*>(ll_remove_list_item(loops, LL_HEAD, 0)));
+}
+
+void FreeProcessList(ll_list* processes) {
+  if (!processes) return;
+  while (processes->count) FreeProcess(static_cast<PocketProcess*>(ll_remove_list_item(processes, LL_HEAD, 0)));
+}
+
+void PocketState::reset() {
+  if (processList) {
+    FreeProcessList(processList);
+    ll_destroy_list(processList);
+  }
+  if (leftoverList) {
+    FreeLoops(leftoverList);
+    ll_destroy_list(leftoverList);
+  }
+  *this = PocketState{};
+}
+
+ll_list* PocketProcessList() {
+  if (!g_pocketState.processList) g_pocketState.processList = ll_create_list();
+  return g_pocketState.processList;
+}
+
+ll_list* PocketLeftoverList() {
+  if (!g_pocketState.leftoverList) g_pocketState.leftoverList = ll_create_list();
+  return g_pocketState.leftoverList;
+}
