@@ -48,6 +48,19 @@ inline void ExpectNoRapidBelow(const std::vector<PathMove>& moves, double cleara
   }
 }
 
+// The positioning values the profile tests start from: clearance height 1, start
+// distance 0.1, rapids, moves keeping their kinds, the approach over the first point;
+// base feed 10.
+inline void ProfileBasics() {
+  MachiningParams& p = g_machiningParams;
+  p.clearanceZ = 1.0;
+  p.startDistance = 0.1;
+  p.useRapids = 1;
+  p.int12 = 1;
+  p.noEntryPoint = 1;
+  g_baseFeed = 10.0;
+}
+
 // The segment a move travels, from the previous move's end.
 inline PathSegment Travel(const geo_point_3d& from, const PathMove& m) {
   return {m.kind, from, m.end, m.centre, 1};

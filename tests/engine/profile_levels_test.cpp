@@ -15,12 +15,7 @@ class ProfileLevels : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    MachiningParams& p = g_machiningParams;
-    p.clearanceZ = 1.0;
-    p.startDistance = 0.1;
-    p.useRapids = 1;
-    p.noEntryPoint = 1;
-    g_baseFeed = 10.0;
+    ProfileBasics();
     out_ = ll_create_list();
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
       messages_.emplace_back(text);

@@ -21,13 +21,7 @@ class Profile : public EngineTest {
     g_currentTool.bodyRadius = 0.5;
     g_currentTool.tipRadius = 0.5;
     g_currentTool.angle = 0.0;
-    MachiningParams& p = g_machiningParams;
-    p.clearanceZ = 1.0;
-    p.startDistance = 0.1;
-    p.useRapids = 1;
-    p.int12 = 1;
-    p.noEntryPoint = 1;
-    g_baseFeed = 10.0;
+    ProfileBasics();
     g_engineInput = ll_create_list();
     g_engineOutput = ll_create_list();
     win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
@@ -267,11 +261,9 @@ TEST_F(Profile, NoRapidCrossesThePartBelowTheClearanceHeight) {
   };
   for (const Case& c : cases) {
     g_machiningParams = MachiningParams{};
+    ProfileBasics();
     MachiningParams& p = g_machiningParams;
-    p.clearanceZ = 1.0;
-    p.startDistance = 0.1;
-    p.useRapids = 1;
-    p.int12 = 1;
+    p.noEntryPoint = 0;
     p.startX = -3;
     p.startY = -3;
     p.offsetSide = 1;
