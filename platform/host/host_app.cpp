@@ -249,6 +249,10 @@ bool CRhinoApp::UnloadPlugIn(CRhinoPlugIn& plugin) {
     Print(L"The plug-in is not loaded.\n");
     return false;
   }
+  if (m_running > 0) {
+    Print(L"A plug-in cannot be unloaded while a command runs.\n");
+    return false;
+  }
   if (!plugin.AllowUnload()) {
     Print((L"Plug-in \"" + std::wstring(plugin.PlugInName()) + L"\" stays loaded until the host ends.\n").c_str());
     return false;

@@ -86,7 +86,7 @@ class KTHOST_API CRhinoApp {
   bool LoadPlugIn(const std::string& path, const LoadOptions& options = {});
   // Calls OnUnloadPlugIn, removes the plug-in's menus and commands and unloads its
   // library. False (nothing done, the reason on the command line) when the plug-in
-  // does not allow it or is not loaded.
+  // does not allow it, is not loaded, or a command is running.
   bool UnloadPlugIn(CRhinoPlugIn& plugin);
   const std::vector<LoadedPlugIn>& PlugIns() const { return m_plugins; }
   // The command of that English name (any case) among the host's and the loaded

@@ -178,6 +178,22 @@ TEST_F(HostTest, APlugInStaysLoadedUnlessItAllowsUnloading) {
                                    host::widen(FAKE_PLUGIN_STICKY) +
                                    L": it is loaded already\nPlug-in \"Fake\" stays loaded until the host ends.\n");
   EXPECT_EQ(app.PlugIns().size(), 1u);
+
+  // Never from inside a command: the library may hold the code that runs.
+  class Unloader final : public CRhinoCommand {
+   public:
+    explicit Unloader(CRhinoPlugIn& target) : target_(target) {}
+    ON_UUID CommandId() const override { return ON_nil_uuid; }
+    const wchar_t* EnglishName() const override { return L"Unload"; }
+    int Execute(const CRhinoCommandContext&) override { return RhinoApp().UnloadPlugIn(target_) ? success : cancel; }
+
+   private:
+    CRhinoPlugIn& target_;
+  } unloader(plugin);
+  app.ClearCommandLine();
+  app.RunScript(L"Unload", 0);
+  EXPECT_EQ(app.LastCommandResult(), CRhinoCommand::cancel);
+  EXPECT_EQ(app.CommandLine(), L"A plug-in cannot be unloaded while a command runs.\n");
 }
 
 }  // namespace
