@@ -195,10 +195,12 @@ class CKaratoolDoc {
   void OnZoomOut();
   // Standard views 0 top, 1 front, 2 side, 3 isometric.
   void OnStandardView(int view);
-  void OnCycleTime();
-  void OnEditMachineConfig();
-  void OnEditMachineList();
-  void OnEditMacro();
+  // The machine and cycle-time commands need no document (the plug-in runs them
+  // without one).
+  static void OnCycleTime();
+  static void OnEditMachineConfig();
+  static void OnEditMachineList();
+  static void OnEditMacro();
 
   // ---- NC output (defined in post/, library post)
   // Writes the job list as one NC program for the machine of that description (a

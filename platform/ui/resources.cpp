@@ -27,29 +27,26 @@ void remove_resources(const ResourceSet& set) {
   if (it != s.rend()) s.erase(std::next(it).base());
 }
 
-const DialogTemplate* find_dialog(int id) {
+// The entry of the set installed last that has the id.
+template <class T>
+const T* find_entry(std::span<const T> ResourceSet::*table, int id) {
   const auto& s = sets();
   for (auto it = s.rbegin(); it != s.rend(); ++it)
-    for (const DialogTemplate& d : (*it)->dialogs)
-      if (d.id == id) return &d;
+    for (const T& e : (*it)->*table)
+      if (e.id == id) return &e;
   return nullptr;
 }
+
+const DialogTemplate* find_dialog(int id) { return find_entry(&ResourceSet::dialogs, id); }
 
 std::string_view load_string(int id) {
-  const auto& s = sets();
-  for (auto it = s.rbegin(); it != s.rend(); ++it)
-    for (const StringEntry& e : (*it)->strings)
-      if (e.id == id) return e.text;
-  return {};
+  const StringEntry* e = find_entry(&ResourceSet::strings, id);
+  return e ? e->text : std::string_view{};
 }
 
-const BitmapTemplate* find_bitmap(int id) {
-  const auto& s = sets();
-  for (auto it = s.rbegin(); it != s.rend(); ++it)
-    for (const BitmapTemplate& b : (*it)->bitmaps)
-      if (b.id == id) return &b;
-  return nullptr;
-}
+const BitmapTemplate* find_bitmap(int id) { return find_entry(&ResourceSet::bitmaps, id); }
+
+const MenuTemplate* find_menu(int id) { return find_entry(&ResourceSet::menus, id); }
 
 std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap) {
   std::uint32_t colours[256];
@@ -81,6 +78,8 @@ std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap) {
   }
   return out;
 }
+
+const StandardTexts& english_texts() { return kEnglish; }
 
 const StandardTexts& standard_texts() {
   const auto& s = sets();

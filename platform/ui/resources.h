@@ -85,12 +85,28 @@ struct BitmapTemplate {
   std::string_view pixels;
 };
 
+// A menu as a list of entries: a popup's entries follow it up to its End entry. An
+// item's prompt is the string of its id (status line and short form joined by "\n").
+enum class MenuEntry : std::uint8_t { Item, Separator, Popup, End };
+
+struct MenuEntryTemplate {
+  MenuEntry entry;
+  int id;  // items; 0 for the others
+  std::string_view text;
+};
+
+struct MenuTemplate {
+  int id;
+  std::span<const MenuEntryTemplate> entries;
+};
+
 struct ResourceSet {
   std::string_view name;
   std::span<const DialogTemplate> dialogs;
   std::span<const StringEntry> strings;
   const StandardTexts* texts = nullptr;
   std::span<const BitmapTemplate> bitmaps = {};
+  std::span<const MenuTemplate> menus = {};
 };
 
 KARATOOL_UI_API void add_resources(const ResourceSet& set);
@@ -102,11 +118,15 @@ KARATOOL_UI_API const DialogTemplate* find_dialog(int id);
 KARATOOL_UI_API std::string_view load_string(int id);
 // Null when no installed set has the bitmap.
 KARATOOL_UI_API const BitmapTemplate* find_bitmap(int id);
+// Null when no installed set has the menu.
+KARATOOL_UI_API const MenuTemplate* find_menu(int id);
 // The pixels as 0xAARRGGBB, row after row; empty when the bitmap's text does not fit
 // its size or uses a character its palette lacks.
 KARATOOL_UI_API std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap);
 // From the set installed last that has them; English when none has.
 KARATOOL_UI_API const StandardTexts& standard_texts();
+// The layer's English texts, for sets that speak English.
+KARATOOL_UI_API const StandardTexts& english_texts();
 
 // Installs a set for the life of the object.
 class ResourceScope {

@@ -1,6 +1,8 @@
 // Dialog templates of the main program, in dialog units.
 #include "resources/karatool/resources.h"
 
+#include "app/post_dialogs/machine_templates.h"
+
 namespace karatool {
 namespace {
 
@@ -115,61 +117,13 @@ constexpr ui::ControlTemplate kPostOperations[] = {
     {1, Button, "OK", 245, 180, 50, 14, ui::style::default_button},
 };
 
-// The machine list.
-constexpr ui::ControlTemplate kMachineList[] = {
-    {164, List, "", 7, 7, 150, 100},
-    {420, UpDown, "", 160, 7, 11, 30},
-    {475, Button, "Aggiungi", 176, 7, 50, 14},
-    {423, Button, "Rimuovi", 176, 25, 50, 14},
-    {1, Button, "OK", 176, 75, 50, 14, ui::style::default_button},
-    {2, Button, "Annulla", 176, 93, 50, 14},
-};
-
-// A new entry of the machine list.
-constexpr ui::ControlTemplate kAddMachine[] = {
-    {kNoId, Static, "Descrizione:", 7, 9, 45, 8},
-    {128, Edit, "", 55, 7, 150, 12},
-    {kNoId, Static, "File:", 7, 27, 45, 8},
-    {477, Edit, "", 55, 25, 100, 12},
-    {476, Button, "Sfoglia", 160, 24, 45, 14},
-    {1, Button, "OK", 102, 48, 50, 14, ui::style::default_button},
-    {2, Button, "Annulla", 155, 48, 50, 14},
-};
-
-// One machine configuration.
-constexpr ui::ControlTemplate kMachineConfig[] = {
-    {kNoId, Group, "Estensione file di output", 7, 4, 120, 30},
-    {kNoId, Static, "Estensione:", 13, 17, 45, 8},
-    {478, Edit, "", 60, 15, 60, 12},
-    {kNoId, Group, "File macro", 133, 4, 160, 30},
-    {kNoId, Static, "File:", 139, 17, 20, 8},
-    {480, Edit, "", 160, 15, 80, 12},
-    {492, Button, "Sfoglia", 244, 14, 44, 14},
-    {kNoId, Group, "Parametri generali", 7, 38, 286, 46},
-    {kNoId, Static, "Spessore nucleo:", 13, 51, 60, 8},
-    {479, Edit, "", 75, 49, 50, 12},
-    {kNoId, Static, "Avanz. nucleo:", 135, 51, 58, 8},
-    {481, Edit, "", 195, 49, 50, 12},
-    {kNoId, Static, "Delimitatore:", 13, 67, 60, 8},
-    {482, Edit, "", 75, 65, 50, 12},
-    {490, Check, "Usa blocchi", 135, 66, 60, 10},
-    {491, Check, "Refrigerante", 200, 66, 60, 10},
-    {kNoId, Group, "Parametri assi", 7, 88, 286, 46},
-    {483, Radio, "X", 13, 100, 25, 10, ui::style::group},
-    {484, Radio, "Y", 40, 100, 25, 10},
-    {485, Radio, "Z", 67, 100, 25, 10},
-    {486, Radio, "Rotante", 94, 100, 45, 10},
-    {kNoId, Static, "Codice:", 13, 114, 35, 8, ui::style::group},
-    {489, Edit, "", 50, 112, 30, 12},
-    {kNoId, Static, "Coefficiente:", 95, 114, 48, 8},
-    {487, Edit, "", 145, 112, 50, 12},
-    {kNoId, Group, "Post procesor secondario", 7, 138, 286, 30},
-    {kNoId, Static, "File:", 13, 151, 25, 8},
-    {488, Edit, "", 40, 149, 190, 12},
-    {477, Button, "Sfoglia", 238, 148, 48, 14},
-    {1, Button, "OK", 190, 176, 50, 14, ui::style::default_button},
-    {2, Button, "Annulla", 243, 176, 50, 14},
-};
+// The machine list, a new entry of it, one machine configuration.
+constexpr auto kMachineList = machine_dialogs::ListControls({"Aggiungi", "Rimuovi", "OK", "Annulla"});
+constexpr auto kAddMachine = machine_dialogs::AddControls({"Descrizione:", "File:", "Sfoglia", "OK", "Annulla"});
+constexpr auto kMachineConfig = machine_dialogs::ConfigControls({
+    "Estensione file di output", "Estensione:", "File macro", "File:", "Sfoglia", "Parametri generali",
+    "Spessore nucleo:", "Avanz. nucleo:", "Delimitatore:", "Usa blocchi", "Refrigerante", "Parametri assi",
+    "Rotante", "Codice:", "Coefficiente:", "Post procesor secondario", "OK", "Annulla"});
 
 // The tool data of one job.
 constexpr ui::ControlTemplate kToolParamsEdit[] = {

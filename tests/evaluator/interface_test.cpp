@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/library_symbols.h"
+
 namespace {
 
 using VOLMAR::CEvaluateMath;
@@ -83,37 +85,12 @@ TEST(EvaluatorInterface, OnlyTheClassIsExported) {
   dlclose(lib);
 }
 
-// Names of the symbols the library defines for others, read from its dynamic symbol
-// table.
-std::vector<std::string> exported_names(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file{std::istreambuf_iterator<char>(in), {}};
-  std::vector<std::string> names;
-  if (file.size() < sizeof(Elf64_Ehdr)) return names;
-  Elf64_Ehdr eh;
-  std::memcpy(&eh, file.data(), sizeof eh);
-  auto section = [&](std::size_t i) {
-    Elf64_Shdr sh;
-    std::memcpy(&sh, file.data() + eh.e_shoff + i * sizeof sh, sizeof sh);
-    return sh;
-  };
-  for (std::size_t i = 0; i < eh.e_shnum; ++i) {
-    const Elf64_Shdr sh = section(i);
-    if (sh.sh_type != SHT_DYNSYM) continue;
-    const Elf64_Shdr strings = section(sh.sh_link);
-    for (std::size_t k = 1; k < sh.sh_size / sizeof(Elf64_Sym); ++k) {
-      Elf64_Sym sym;
-      std::memcpy(&sym, file.data() + sh.sh_offset + k * sizeof sym, sizeof sym);
-      if (sym.st_shndx != SHN_UNDEF) names.emplace_back(file.data() + strings.sh_offset + sym.st_name);
-    }
-  }
-  return names;
-}
-
 TEST(EvaluatorInterface, EveryExportBelongsToTheThreeClasses) {
-  const std::vector<std::string> names = exported_names(std::string(KARATOOL_BIN_DIR) + "/libExprcalc.so.2");
-  ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) {
+  const std::vector<testsupport::ElfSymbol> symbols =
+      testsupport::elf_symbols(std::string(KARATOOL_BIN_DIR) + "/libExprcalc.so.2", SHT_DYNSYM);
+  ASSERT_FALSE(symbols.empty());
+  for (const testsupport::ElfSymbol& symbol : symbols) {
+    const std::string& name = symbol.name;
     // Members (const ones too), tables of virtual operations and type information.
     bool ours = false;
     for (const char* kind : {"_ZN", "_ZNK", "_ZTVN", "_ZTIN", "_ZTSN"})

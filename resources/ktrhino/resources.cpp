@@ -1,0 +1,72 @@
+// Dialog templates (in dialog units), strings and the menu of the plug-in.
+#include "resources/ktrhino/resources.h"
+
+#include "app/post_dialogs/machine_templates.h"
+
+namespace ktrhino {
+namespace {
+
+using enum ui::Kind;
+using ui::kNoId;
+using ui::MenuEntry;
+
+constexpr ui::ControlTemplate kAbout[] = {
+    {kNoId, Static, "", 11, 17, 20, 20},  // the plug-in's icon (resource 128)
+    {kNoId, Static, "Karatool Rhino Plug-In Version 3.0", 40, 10, 140, 8},
+    {kNoId, Static, "Build 3.0.0.13", 40, 25, 140, 8},
+    {1, Button, "OK", 188, 7, 50, 14, ui::style::default_button | ui::style::group},
+};
+
+// The machine list, a new entry of it, one machine configuration.
+constexpr auto kMachineList = machine_dialogs::ListControls({"Add", "Remove", "OK", "Cancel"});
+constexpr auto kAddMachine = machine_dialogs::AddControls({"Description:", "File:", "Browse", "OK", "Cancel"});
+constexpr auto kMachineConfig = machine_dialogs::ConfigControls({
+    "Output File Extension", "Extension:", "Macro File", "File:", "Browse", "General Parameters", "Core Thickness:",
+    "Core Feedrate:", "Delimiter:", "Use Blocks", "Coolant", "Axis Parameters", "Rotary", "Code:", "Multiplier:",
+    "Secondary Post Processor", "OK", "Cancel"});
+
+constexpr ui::DialogTemplate kDialogs[] = {
+    {IDD_ABOUTBOX, "About Karatool", 245, 45, kAbout},
+    {machine_dialogs::kListTemplate, "Machine List", 233, 114, kMachineList},
+    {machine_dialogs::kAddTemplate, "Add Machine Configuration", 212, 69, kAddMachine},
+    {machine_dialogs::kConfigTemplate, "Edit Machine Configuration", 300, 196, kMachineConfig},
+};
+
+constexpr ui::StringEntry kStrings[] = {
+    {708, "Description must be valid."},
+    {709, "Filename must be valid."},
+    {ID_CREATE_TOOLPATH, "Run the Karatool ToolPath Generator\nCreate ToolPath"},
+    {ID_CYCLE_TIME, "Estimate the Cycle Time of existing files\nEstimate Cycle Time"},
+    {ID_EDIT_MACHINE_LIST, "Edit the Machine List\nEdit Machine List"},
+    {ID_EDIT_MACHINE_CONFIG, "Edit the Machine Configuration files\nEdit Machine Configuration"},
+    {ID_EDIT_MACHINE_MACRO, "Edit the Machine Macro File\nEdit Machine Macros"},
+    {ID_ABOUT, "About Karatool\nAbout Karatool"},
+};
+
+constexpr ui::MenuEntryTemplate kMenuEntries[] = {
+    {MenuEntry::Popup, 0, "Karatool"},
+    {MenuEntry::Item, ID_CREATE_TOOLPATH, "Create ToolPath"},
+    {MenuEntry::Separator, 0, ""},
+    {MenuEntry::Item, ID_CYCLE_TIME, "Estimate Cycle Time"},
+    {MenuEntry::Separator, 0, ""},
+    {MenuEntry::Popup, 0, "Machine Configuration"},
+    {MenuEntry::Item, ID_EDIT_MACHINE_LIST, "Edit Machine List"},
+    {MenuEntry::Separator, 0, ""},
+    {MenuEntry::Item, ID_EDIT_MACHINE_CONFIG, "Edit Machine Configuration"},
+    {MenuEntry::Item, ID_EDIT_MACHINE_MACRO, "Edit Machine Macro"},
+    {MenuEntry::End, 0, ""},
+    {MenuEntry::Separator, 0, ""},
+    {MenuEntry::Item, ID_ABOUT, "About Karatool"},
+    {MenuEntry::End, 0, ""},
+};
+
+constexpr ui::MenuTemplate kMenus[] = {{IDR_KARATOOL_MENU, kMenuEntries}};
+
+}  // namespace
+
+const ui::ResourceSet& resources() {
+  static const ui::ResourceSet set{"ktrhino", kDialogs, kStrings, &ui::english_texts(), {}, kMenus};
+  return set;
+}
+
+}  // namespace ktrhino

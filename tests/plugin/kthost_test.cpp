@@ -1,0 +1,73 @@
+// The kthost program: a plug-in loaded from the command line into a document of STL
+// files, its menu clicked and its commands run, the host's command line printed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/plugin/plugin_fixture.h"
+
+namespace {
+
+struct Output {
+  std::string text;  // standard output
+  int status;
+};
+
+// Runs kthost with the arguments (each quoted for the shell that starts it).
+Output RunHost(const std::vector<std::string>& args) {
+  std::string command = std::string("'") + KTHOST_PATH + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>/dev/null";
+  Output out{"", -1};
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
+  const int status = ::pclose(pipe);
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+class KthostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
+    testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(0));
+  }
+  testsupport::TempDir dir;
+  const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
+};
+
+TEST_F(KthostTest, LoadsRunsPrintsTheCommandLineAndUnloads) {
+  const Output out = RunHost({"--units", "mm", dir.file("KTRhino.so"), band, "--run", "! Karatool", "--click", "33005",
+                              "--run", "Polish"});
+  EXPECT_EQ(out.status, 0);
+  const std::string expected =
+      "Command: ! Karatool\nSelect mesh, surface, or polysurface objects\nCommand: KTAbout\n"
+      "Command: Polish\nUnknown command: Polish\nkthost: unloaded\n";
+  EXPECT_TRUE(out.text.starts_with("kthost: loaded \"Karatool\" version \"")) << out.text;
+  EXPECT_TRUE(out.text.ends_with(expected)) << out.text;
+}
+
+TEST_F(KthostTest, HostUnitsAndFailures) {
+  Output out = RunHost({"--units", "ft", dir.file("KTRhino.so"), band, "--run", "Karatool"});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_NE(out.text.find("Command: Karatool\nKaratool Error: Units are not set to millimeters or inches.\n"),
+            std::string::npos)
+      << out.text;
+
+  out = RunHost({dir.file("KTRhino.so"), dir.file("missing.stl")});
+  EXPECT_EQ(out.status, 1);
+  out = RunHost({dir.file("KTRhino.so"), "--click", "12"});
+  EXPECT_EQ(out.status, 1) << "no such menu item";
+  out = RunHost({dir.file("none.so")});
+  EXPECT_EQ(out.status, 1);
+  EXPECT_TRUE(out.text.starts_with("Unable to load plug-in " + dir.file("none.so") + ": ")) << out.text;
+  EXPECT_EQ(RunHost({"--units", "parsec", dir.file("KTRhino.so")}).status, 2);
+}
+
+}  // namespace
