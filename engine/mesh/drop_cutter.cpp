@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/mesh/mesh_state.h"
 #include "model/document.h"
@@ -48,6 +49,7 @@ DropEdge make_edge(const geo_point_3d& s, const geo_point_3d& e) {
     d.ux = dx / d.len;
     d.uy = dy / d.len;
     d.slope = (e.z - s.z) / d.len;
+    d.sphereShift = d.slope / std::sqrt(1.0 + d.slope * d.slope);
   }
   return d;
 }
@@ -110,6 +112,14 @@ double cone_contact(const DropTool& tl, const geo_point_3d& s, const geo_point_3
   return best;
 }
 
+// True when no point of an edge at squared distance d02 from the axis, none higher
+// than top, can lift a sphere of radius rc above `best`: its contact lies at most
+// top - rc + sqrt(rc^2 - d02).
+inline bool sphere_below(double best, double top, double rc, double d02) {
+  const double t = best - top + rc;
+  return t >= 0 && t * t >= rc * rc - d02;
+}
+
 // Sphere of radius rc used out to rho = rc - g_dBallTaperDrop: tip height
 // P.z - rc + sqrt(rc^2 - d^2).
 double ball_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d, double cx,
@@ -120,13 +130,13 @@ double ball_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& 
   if (d.vertical) {
     const double top = std::max(s.z, e.z);
     if (f.d02 < sq(rho)) best = std::max(best, top - rc + std::sqrt(sq(rc) - f.d02));
-  } else if (f.d02 < sq(rho)) {
+  } else if (f.d02 < sq(rho) && !sphere_below(best, std::max(s.z, e.z), rc, f.d02)) {
     const double w = std::sqrt(sq(rho) - f.d02);
     const double lo = std::max(0.0, f.t0 - w), hi = std::min(d.len, f.t0 + w);
     if (lo <= hi) {
       const double q2 = sq(rc) - f.d02;
-      const double g = d.slope;
-      const double t = std::clamp(f.t0 + g * std::sqrt(q2) / std::sqrt(1.0 + g * g), lo, hi);
+      const double q = rho == rc ? w : std::sqrt(q2);
+      const double t = std::clamp(f.t0 + d.sphereShift * q, lo, hi);
       best = std::max(best, z_at(s, e, d, t) - rc + std::sqrt(std::max(0.0, q2 - sq(t - f.t0))));
     }
   }
@@ -198,6 +208,7 @@ void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFace
   if (!ball && n.z < -1e-7) return;  // flat and bull-nose tools never touch a facet facing down
   f.usable = true;
   f.alwaysEdges = tool.cone;
+  f.sphereBound = ball && !tool.cone;
   f.maxZ = Max3(facet.vertex[0].z, facet.vertex[1].z, facet.vertex[2].z);
   f.minX = Min3(facet.vertex[0].x, facet.vertex[1].x, facet.vertex[2].x);
   f.maxX = Max3(facet.vertex[0].x, facet.vertex[1].x, facet.vertex[2].x);
@@ -236,9 +247,21 @@ void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFace
   f.pzy = -m.y / m.z;
 }
 
-int DropOnCell(const DropTool& tool, const DropFacet& f, RasterPoint* cell) {
+namespace {
+
+inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell) {
   if (!f.usable || !(cell->z < f.maxZ)) return 0;  // no contact lies above the highest vertex
   const double x = cell->x, y = cell->y;
+  if (f.sphereBound) {
+    // No point of the facet lies closer to the axis than its box, so no contact of a
+    // ball rises above maxZ - rc + sqrt(rc^2 - d^2), d the box's distance.
+    const double dx = x < f.minX ? f.minX - x : (x > f.maxX ? x - f.maxX : 0.0);
+    const double dy = y < f.minY ? f.minY - y : (y > f.maxY ? y - f.maxY : 0.0);
+    const double rest = tool.rc * tool.rc - (dx * dx + dy * dy);
+    if (!(rest > 0)) return 0;
+    const double t = cell->z - f.maxZ + tool.rc;
+    if (t >= 0 && t * t >= rest) return 0;
+  }
   const double start = cell->z;
   if (f.face && over(f.fx, f.fy, f.fc, x, y)) {
     const double z = f.tz + f.pzx * (x - f.tx) + f.pzy * (y - f.ty) - f.faceDrop;
@@ -254,6 +277,22 @@ int DropOnCell(const DropTool& tool, const DropFacet& f, RasterPoint* cell) {
   }
   if (best > cell->z) cell->z = best;
   return cell->z > start ? 1 : 0;
+}
+
+}  // namespace
+
+int DropOnCell(const DropTool& tool, const DropFacet& f, RasterPoint* cell) { return drop_core(tool, f, cell); }
+
+double RowContactBound(const DropTool& tool, const DropFacet& f, double dy) {
+  if (!f.usable) return -std::numeric_limits<double>::infinity();
+  if (!f.sphereBound) return f.maxZ;
+  const double rest = tool.rc * tool.rc - dy * dy;
+  if (!(rest > 0)) return -std::numeric_limits<double>::infinity();
+  return f.maxZ - tool.rc + std::sqrt(rest);
+}
+
+void DropOnRow(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
+  for (std::uint32_t i = i0; i < i1; ++i) drop_core(tool, f, row + i);
 }
 
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell) {

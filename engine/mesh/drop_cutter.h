@@ -15,6 +15,8 @@
 // facet is never read, since STL files often carry zero or flipped ones.
 #pragma once
 
+#include <cstdint>
+
 #include "kernel/geo_point.h"
 #include "model/entity.h"
 #include "model/raster_point.h"
@@ -46,6 +48,9 @@ struct DropEdge {
   double ux = 0, uy = 0;  // unit direction in XY (0 for a vertical edge)
   double len = 0;         // length in XY
   double slope = 0;       // rise per unit of XY length
+  // Where a sphere touches the edge highest: this times sqrt(rc^2 - d^2) along the
+  // edge from the foot of the axis's perpendicular, d the axis's distance from the line.
+  double sphereShift = 0;
   bool vertical = true;
 };
 
@@ -53,6 +58,7 @@ struct DropFacet {
   bool usable = false;     // finite, and not refused by the shape (a downward facet)
   bool face = false;       // the offset triangle has a usable plane
   bool alwaysEdges = false;
+  bool sphereBound = false; // a ball without a cone: its contacts lie within rc of the axis
   double maxZ = 0;         // the highest vertex
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   geo_point_3d v[3]{};
@@ -78,6 +84,11 @@ void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFace
 // Raises cell->z to the contact height of the tool with the facet, never lowers it.
 // Returns 1 when the cell rose.
 int DropOnCell(const DropTool& tool, const DropFacet& facet, RasterPoint* cell);
+// No contact of the facet with a cell at distance dy (in Y) from its box rises above
+// this height (minus infinity: none at all).
+double RowContactBound(const DropTool& tool, const DropFacet& facet, double dy);
+// DropOnCell for the cells i0 .. i1 - 1 of a row.
+void DropOnRow(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0, std::uint32_t i1);
 
 // The same for one facet entity with the document's working tool.
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell);

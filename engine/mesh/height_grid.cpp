@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -105,13 +106,6 @@ HeightGridFrame CurrentHeightGrid(const CKaratoolDoc& doc) {
   return g;
 }
 
-std::uint32_t GridLineIndex(double c, double min, double spacing, std::uint32_t n) {
-  const double q = (c - min) / spacing;
-  if (!(q >= 0)) return 0;
-  if (q >= n) return n + 1;
-  return static_cast<std::uint32_t>(q) + 1;
-}
-
 std::uint64_t HeightGridIndex(const CKaratoolDoc& doc, int axis, double c) {
   const HeightGridFrame g = CurrentHeightGrid(doc);
   if (axis == 0) return g.nx ? GridLineIndex(c, g.minX, g.dx, g.nx) : 0;
@@ -152,6 +146,8 @@ int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode) {
 
 namespace {
 
+constexpr std::uint32_t kBlock = 16;
+
 struct FacetRows {
   std::uint32_t j0, j1;  // rows within reach: [j0, j1)
 };
@@ -182,7 +178,14 @@ class BandedFill {
     for (std::size_t b = 0; b < bands_; ++b) count[b + 1] += count[b];
     start_ = count;
     list_.resize(count[bands_]);
-    for (std::size_t k = 0; k < facets_.size(); ++k) {
+    // Highest facets first: cells reach their height early and most later facets are
+    // passed over at once. A cell's height is the highest of its contacts, each worked
+    // out on its own, so the order changes no bit of the grid.
+    std::vector<std::uint32_t> order(facets_.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return facets_[a].maxZ > facets_[b].maxZ; });
+    for (const std::uint32_t k : order) {
       const FacetRows& r = rows_[k];
       if (r.j0 >= r.j1) continue;
       for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b) list_[count[b]++] = static_cast<std::uint32_t>(k);
@@ -206,6 +209,11 @@ class BandedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       std::uint64_t pending = 0;
+      // The lowest cell of each block of kBlock cells of the band's rows, or less:
+      // cells only rise, so a block whose floor lies above every contact a facet can
+      // give on that row is passed over whole.
+      const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
+      std::vector<double> floor(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const std::uint32_t k = list_[e];
         const DropFacet& f = facets_[k];
@@ -219,7 +227,21 @@ class BandedFill {
           const double w = std::sqrt(reach_ * reach_ - dyd * dyd);
           const std::uint32_t i0 = GridLineIndex(f.minX - w, g_.minX, g_.dx, g_.nx);
           const std::uint32_t i1 = GridLineIndex(f.maxX + w, g_.minX, g_.dx, g_.nx);
-          for (std::uint32_t i = i0; i < i1; ++i) DropOnCell(tool_, f, row + i);
+          const double top = RowContactBound(tool_, f, dyd);
+          double* blockFloor = floor.data() + (j - rowLo) * blocksPerRow;
+          for (std::uint32_t i = i0; i < i1;) {
+            const std::uint32_t blk = i / kBlock;
+            const std::uint32_t end = std::min<std::uint32_t>((blk + 1) * kBlock, i1);
+            if (!(blockFloor[blk] >= top)) {
+              const std::uint32_t first = blk * kBlock;
+              const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(first + kBlock, stride));
+              double low = std::numeric_limits<double>::infinity();
+              for (std::uint32_t c = first; c < last; ++c) low = std::min(low, row[c].z);
+              blockFloor[blk] = low;
+              if (!(low >= top)) DropOnRow(tool_, f, row, i, end);
+            }
+            i = end;
+          }
         }
         if (++pending == 64) {
           done_.fetch_add(pending, std::memory_order_relaxed);

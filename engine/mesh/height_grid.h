@@ -45,7 +45,12 @@ HeightGridFrame CurrentHeightGrid(const CKaratoolDoc& doc);
 // the cells beyond c. Axis 0 is X; axis 1 is Y, premultiplied by nx + 1; any other
 // axis gives 0.
 std::uint64_t HeightGridIndex(const CKaratoolDoc& doc, int axis, double c);
-std::uint32_t GridLineIndex(double c, double min, double spacing, std::uint32_t n);
+inline std::uint32_t GridLineIndex(double c, double min, double spacing, std::uint32_t n) {
+  const double q = (c - min) / spacing;
+  if (!(q >= 0)) return 0;
+  if (q >= n) return n + 1;
+  return static_cast<std::uint32_t>(q) + 1;
+}
 
 // Drops the document's working tool along one facet onto every cell within reach of
 // its box, row by row (mode 1) or column by column (other modes). Reads the cancel

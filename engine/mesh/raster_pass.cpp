@@ -56,6 +56,8 @@ std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& st
   return facets;
 }
 
+int assemble_row(std::vector<RasterPoint>& row, RasterPointList& out);
+
 enum class SweepKind { finish, rough };
 
 // Which cells of a row become points and the kinds they get.
@@ -134,7 +136,9 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointLis
   const std::uint32_t rowLength = (byRows ? grid.nx : grid.ny) + 1;
   const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
   bool yielded = false;
-  RasterPointList row;
+  const bool assemble = !columnsAsTheyAre && g_bOptimizeToolPath == 1;
+  std::vector<RasterPoint> row;
+  row.reserve(rowLength);
   for (std::uint32_t r = 0; r < rowCount; ++r) {
     if (progress.report(double(r) / double(rowCount))) {
       FreeHeightGrid();
@@ -146,18 +150,20 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointLis
       const std::uint32_t a = forward ? n : rowLength - 1 - n;
       const RasterPoint& c = byRows ? grid.cells[a + r * stride] : grid.cells[r + a * stride];
       if (rule.floorTest && !(c.z >= floorZ)) continue;
-      auto* p = new RasterPoint;
-      p->x = c.x;
-      p->y = c.y;
-      p->z = c.z;
-      p->kind = firstRow ? 2 : 1;
+      RasterPoint p;
+      p.x = c.x;
+      p.y = c.y;
+      p.z = c.z;
+      p.kind = firstRow ? 2 : 1;
       row.push_back(p);
     }
     if (!row.empty()) yielded = true;
-    if (!columnsAsTheyAre && g_bOptimizeToolPath == 1)
-      AssembleRasterRows(row, out);
-    else
-      out.splice(out.end(), row);
+    if (assemble) {
+      assemble_row(row, out);
+    } else {
+      for (const RasterPoint& p : row) out.push_back(new RasterPoint(p));
+    }
+    row.clear();
   }
   FreeHeightGrid();
   return 0;
@@ -425,71 +431,72 @@ class RunSleeve {
 
 }  // namespace
 
-int AssembleRasterRows(RasterPointList& row, RasterPointList& out) {
+namespace {
+
+// The assembly over a row of values: only the points kept are allocated.
+int assemble_row(std::vector<RasterPoint>& row, RasterPointList& out) {
   const double tol = g_camSettings.Tolerance;
   RasterPointList kept;
-  std::vector<RasterPoint*> window;
+  auto keep = [&](std::size_t k) { kept.push_back(new RasterPoint(row[k])); };
+  std::vector<std::size_t> window;  // indices into the row; after a break the first is the copy of the run's end
   std::vector<RasterPoint*> test;
-  bool frontKept = false;  // the window's first point went to the output
-  bool first = true;       // the window holds three points for the first time
+  bool first = true;  // the window holds three points for the first time
   RunSleeve sleeve;
-  while (!row.empty()) {
-    RasterPoint* p = row.front();
-    row.pop_front();
+  for (std::size_t n = 0; n < row.size(); ++n) {
     if (window.size() < 2) {
-      window.push_back(p);
-      if (window.size() == 2) sleeve.reset(window[0], window[1]);
+      window.push_back(n);
+      if (window.size() == 2) sleeve.reset(&row[window[0]], &row[window[1]]);
       continue;
     }
     if (first) {
       first = false;
-      if (window[1]->z > window[0]->z + 3 * tol) {
-        window[0]->z = window[1]->z;
-        sleeve.reset(window[0], window[1]);
+      if (row[window[1]].z > row[window[0]].z + 3 * tol) {
+        row[window[0]].z = row[window[1]].z;
+        sleeve.reset(&row[window[0]], &row[window[1]]);
       }
     }
-    bool holds;
-    if (sleeve.straight() && sleeve.add(window.back(), tol) && sleeve.straight()) {
-      holds = sleeve.holds(p);
-    } else {
-      holds = false;
-    }
+    bool holds = false;
+    if (sleeve.straight() && sleeve.add(&row[window.back()], tol)) holds = sleeve.holds(&row[n]);
     if (!sleeve.straight()) {
-      test = window;
-      test.push_back(p);
+      test.clear();
+      for (std::size_t k : window) test.push_back(&row[k]);
+      test.push_back(&row[n]);
       holds = IsRunWithinTolerance(test, tol) != 0;
     }
     if (holds) {
-      window.push_back(p);
+      window.push_back(n);
       continue;
     }
-    // p breaks the run: its predecessor ends it.
-    if (kept.empty()) {
-      kept.push_back(window.front());
-      frontKept = true;
-    }
-    RasterPoint* end = window.back();
-    kept.push_back(end);
-    for (std::size_t k = frontKept ? 1 : 0; k + 1 < window.size(); ++k) delete window[k];
-    window.assign({new RasterPoint(*end), p});
-    frontKept = false;
-    sleeve.reset(window[0], window[1]);
+    // row[n] breaks the run: its predecessor ends it.
+    if (kept.empty()) keep(window.front());
+    const std::size_t end = window.back();
+    keep(end);
+    window.assign({end, n});
+    sleeve.reset(&row[end], &row[n]);
   }
   if (!window.empty()) {
-    if (kept.empty() && window.size() > 1) {
-      kept.push_back(window.front());
-      frontKept = true;
-    }
-    RasterPoint* last = window.back();
-    const RasterPoint* before = window.size() > 1 ? window[window.size() - 2] : nullptr;
-    if (before && before->z > last->z + 3 * tol) last->z = before->z;
-    kept.push_back(last);
-    for (std::size_t k = frontKept ? 1 : 0; k + 1 < window.size(); ++k) delete window[k];
+    if (kept.empty() && window.size() > 1) keep(window.front());
+    RasterPoint& last = row[window.back()];
+    if (window.size() > 1 && row[window[window.size() - 2]].z > last.z + 3 * tol) last.z = row[window[window.size() - 2]].z;
+    keep(window.back());
   }
   if (g_bTrimFloorPoints == 1) TrimFloorPoints(kept);
   const int count = static_cast<int>(kept.size());
   out.splice(out.end(), kept);
   return count;
+}
+
+}  // namespace
+
+int AssembleRasterRows(RasterPointList& row, RasterPointList& out) {
+  std::vector<RasterPoint> values;
+  values.reserve(row.size());
+  for (RasterPoint* p : row) {
+    values.push_back(*p);
+    delete p;
+  }
+  row.clear();
+  return assemble_row(values, out);
 }
 
 // ---- Floor leads ------------------------------------------------------------------------

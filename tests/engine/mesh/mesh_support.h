@@ -18,6 +18,7 @@
 #include "model/progress.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
+#include "tests/engine/mesh/reference_fill.h"
 
 namespace meshtest {
 
@@ -62,28 +63,6 @@ inline std::vector<FacetGeometry> FacetsOf(const StrokeList& strokes) {
   for (const CStroke* s : strokes)
     for (const CEntity* e : s->m_entities)
       if (e->m_kind == ENTITY_FACET) out.push_back(e->m_facet);
-  return out;
-}
-
-// The plain drop: every facet in order, every cell of its box widened by the reach.
-inline void ReferenceFill(const HeightGridFrame& g, const DropTool& tool, const std::vector<FacetGeometry>& facets) {
-  const double reach = DropReach(tool);
-  for (const FacetGeometry& geometry : facets) {
-    DropFacet f;
-    PrepareDropFacet(tool, geometry, &f);
-    if (!f.usable) continue;
-    const std::uint32_t i0 = GridLineIndex(f.minX - reach, g.minX, g.dx, g.nx);
-    const std::uint32_t i1 = GridLineIndex(f.maxX + reach, g.minX, g.dx, g.nx);
-    const std::uint32_t j0 = GridLineIndex(f.minY - reach, g.minY, g.dy, g.ny);
-    const std::uint32_t j1 = GridLineIndex(f.maxY + reach, g.minY, g.dy, g.ny);
-    for (std::uint32_t j = j0; j < j1; ++j)
-      for (std::uint32_t i = i0; i < i1; ++i) DropOnCell(tool, f, g.cells + i + std::uint64_t(j) * (g.nx + 1ull));
-  }
-}
-
-inline std::vector<DropFacet> Prepared(const DropTool& tool, const std::vector<FacetGeometry>& facets) {
-  std::vector<DropFacet> out(facets.size());
-  for (std::size_t k = 0; k < facets.size(); ++k) PrepareDropFacet(tool, facets[k], &out[k]);
   return out;
 }
 
