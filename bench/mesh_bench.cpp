@@ -83,10 +83,11 @@ void Label(benchmark::State& state) {
                                                                        " threads"));
 }
 
-// The finishing grid of the flat ring: the facets prepared and dropped.
-void BM_FinishGrid(benchmark::State& state) {
+// The finishing grid of the flat ring, dropped afresh at each iteration by `drop`.
+template <class Drop>
+void RunGrid(benchmark::State& state, int threads, Drop drop) {
   Bench& b = Flat();
-  b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  b.prepare(static_cast<int>(state.range(0)), threads);
   PrepareMeshPass(b.doc, b.doc.m_finishOp, false);
   double step = kGrid;
   b.doc.m_dRasterStep = kGrid;
@@ -98,34 +99,24 @@ void BM_FinishGrid(benchmark::State& state) {
     state.PauseTiming();
     for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
     state.ResumeTiming();
-    const std::vector<DropFacet> prepared = meshtest::Prepared(tool, b.facets);
-    FillHeightGrid(g, tool, prepared, g_meshEngine.gridThreads, [](double) { return false; });
+    drop(g, tool, b.facets);
   }
-  state.counters["cells"] = double(g.nx + 1) * double(g.ny + 1);
+  state.counters["cells"] = double(cells);
   FreeHeightGrid();
   Label(state);
 }
 
-// The same grid by the plain serial drop.
-void BM_FinishGridReference(benchmark::State& state) {
-  Bench& b = Flat();
-  b.prepare(static_cast<int>(state.range(0)), 1);
-  PrepareMeshPass(b.doc, b.doc.m_finishOp, false);
-  double step = kGrid;
-  b.doc.m_dRasterStep = kGrid;
-  AllocHeightGrid(b.doc, 1, &step);
-  const DropTool tool = MakeDropTool(b.doc.m_machTool);
-  const HeightGridFrame g = CurrentHeightGrid(b.doc);
-  const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
-    state.ResumeTiming();
-    meshtest::ReferenceFill(g, tool, b.facets);
-  }
-  FreeHeightGrid();
-  Label(state);
+// The facets prepared and dropped in bands.
+void BM_FinishGrid(benchmark::State& state) {
+  RunGrid(state, static_cast<int>(state.range(1)),
+          [](const HeightGridFrame& g, const DropTool& tool, const std::vector<FacetGeometry>& facets) {
+            const std::vector<DropFacet> prepared = meshtest::Prepared(tool, facets);
+            FillHeightGrid(g, tool, prepared, g_meshEngine.gridThreads, [](double) { return false; });
+          });
 }
+
+// The same grid by the plain serial drop.
+void BM_FinishGridReference(benchmark::State& state) { RunGrid(state, 1, meshtest::ReferenceFill); }
 
 template <char (*Pass)(CKaratoolDoc&, const StrokeList&)>
 void BM_Pass(benchmark::State& state) {

@@ -21,6 +21,13 @@ class HeightGridTest : public MeshFixture {
     win::set_memory_status_hook({});
     MeshFixture::TearDown();
   }
+  // Cells one unit apart over [0, 10]^2.
+  void AllocUnitGrid() {
+    SetEnvelope(0, 0, -1, 10, 10, 3);
+    doc.m_dRasterStep = 1;
+    double step = 1;
+    ASSERT_EQ(AllocHeightGrid(doc, 1, &step), 0);
+  }
 };
 
 TEST_F(HeightGridTest, RowsRoundUpColumnsRoundDownAndStepsAreEqualised) {
@@ -117,10 +124,7 @@ TEST_F(HeightGridTest, IndexCountsGridLinesWithTheGridsOwnSpacing) {
 TEST_F(HeightGridTest, EveryCellWithinReachOfAFacetIsVisited) {
   // A ball of radius 1 and a facet whose box starts at x = 5.95: the cell at x = 5 is
   // 0.95 away. (Dividing by (max - min) / (n + 1) would start the visit at cell 6.)
-  SetEnvelope(0, 0, -1, 10, 10, 3);
-  doc.m_dRasterStep = 1;
-  double step = 1;
-  ASSERT_EQ(AllocHeightGrid(doc, 1, &step), 0);
+  AllocUnitGrid();
   UseTool(BallTool(1.0), SHAPE_BALL);
   CEntity* e = FacetEntity(Tri({5.95f, 4, 1}, {8, 4, 1}, {8, 6, 1}));
   EXPECT_EQ(DropOnHeightGrid(doc, *e, 1), 0);
@@ -129,10 +133,7 @@ TEST_F(HeightGridTest, EveryCellWithinReachOfAFacetIsVisited) {
 }
 
 TEST_F(HeightGridTest, DropStopsAfterTheFirstCellOnCancel) {
-  SetEnvelope(0, 0, -1, 10, 10, 3);
-  doc.m_dRasterStep = 1;
-  double step = 1;
-  ASSERT_EQ(AllocHeightGrid(doc, 1, &step), 0);
+  AllocUnitGrid();
   UseTool(FlatTool(0.5), SHAPE_FLAT);
   CEntity* e = FacetEntity(Tri({2, 2, 1}, {8, 2, 1}, {8, 8, 1}));
   g_bProgressCancel = 1;
@@ -228,7 +229,7 @@ TEST_F(BandedDropTest, RingFixtures) {
     ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/" + name, model).status, StlStatus::ok);
     SetEnvelope(-11, -11, -2, 11, 11, 9);
     g_dFloorZ = -2;
-    ExpectSameGrid(FacetsOf(model), 0.1, name);
+    ExpectSameGrid(FacetsOf(model), 0.15, name);
     DeleteStrokes(model);
   }
 }

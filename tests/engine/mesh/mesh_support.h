@@ -111,12 +111,7 @@ class MeshFixture : public ::testing::Test {
     g_bProgressCancel = 0;
   }
   void SetEnvelope(double minX, double minY, double minZ, double maxX, double maxY, double maxZ) {
-    doc.m_minX = minX;
-    doc.m_minY = minY;
-    doc.m_minZ = minZ;
-    doc.m_maxX = maxX;
-    doc.m_maxY = maxY;
-    doc.m_maxZ = maxZ;
+    doc.SetExtents(minX, minY, minZ, maxX, maxY, maxZ, doc.m_stockRadius);
   }
   // The working tool and the engine's shape for it, as a pass would set them.
   DropTool UseTool(const ToolRecord& t, int shape) {
