@@ -122,10 +122,8 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointLis
 
   // The rows.
   const bool columnsAsTheyAre = type > 0 && g_bColumnPasses == 1;
-  if (columnsAsTheyAre)
-    SetProgressMessage(kAssemblingMessage.text);
-  else if (g_bOptimizeToolPath == 1)
-    SetProgressMessage(kOptimizingMessage.text);
+  SetProgressMessage(columnsAsTheyAre ? kAssemblingMessage.text
+                                      : (g_bOptimizeToolPath == 1 ? kOptimizingMessage.text : std::string_view{}));
   if (part(0.9, 1.0)) {
     FreeHeightGrid();
     return 1;
