@@ -278,6 +278,7 @@ int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std:
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   BandedFill fill(grid, tool, facets);
   fill.plan(threads);
+  if (progress(0.0)) return 1;
   threads = static_cast<int>(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(1, fill.bands())));
 
   std::mutex m;

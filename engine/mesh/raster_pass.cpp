@@ -37,13 +37,18 @@ struct OwnedPoints {
 };
 
 // The facets of the strokes that the sweep drops, prepared for the drop.
-std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor) {
+std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor,
+                                      PassProgress& progress, bool* cancelled) {
   std::size_t count = 0;
   for (const CStroke* s : strokes) count += s->m_entities.size();
   std::vector<DropFacet> facets;
   facets.reserve(count);
   for (const CStroke* s : strokes) {
     for (const CEntity* e : s->m_entities) {
+      if (progress.tick(0.0)) {
+        *cancelled = true;
+        return {};
+      }
       if (e->m_kind != ENTITY_FACET) continue;
       const FacetGeometry& g = e->m_facet;
       if (!FacetIsFinite(g) || !(FacetNormal(g).z >= 0)) continue;
@@ -87,9 +92,11 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointLis
     return 1;
   }
   const DropTool tool = MakeDropTool(doc.m_machTool);
-  const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing);
+  bool cancelled = false;
+  const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, progress, &cancelled);
   const HeightGridFrame grid = CurrentHeightGrid(doc);
-  if (FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, [&](double f) { return progress.report(f); })) {
+  if (cancelled ||
+      FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, [&](double f) { return progress.report(f); })) {
     FreeHeightGrid();
     return 1;
   }
