@@ -96,6 +96,11 @@ void SetProgressMessage(std::string_view message) {
 
 void SetCalcProgressPercent(int percent) { show_percent(percent); }
 
+void PumpProgressWindow() {
+  ProgressState& s = state();
+  if (s.open && s.visible && s.view) s.view->pump();
+}
+
 void CloseProgressWindow() {
   ProgressState& s = state();
   if (s.open && s.visible && s.view) s.view->close();

@@ -60,6 +60,10 @@ int CreateCalcProgressWindow(std::string_view message);
 int CreateRoughProgressWindow(std::string_view message);
 void SetProgressMessage(std::string_view message);
 void SetCalcProgressPercent(int percent);
+// Dispatches pending events while the window is open and shown, without changing the
+// percentage: long stages whose percentage moves slowly call it so that the window
+// (and its Cancel button) keeps answering.
+void PumpProgressWindow();
 
 void CloseProgressWindow();
 

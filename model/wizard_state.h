@@ -28,6 +28,29 @@ struct WizardState {
   unsigned char noAngleRange = 1;
   // Start angle of the rotary passes, degrees (ring style 1 only).
   double rotaryStartAngle = 0.0;
+  double rotaryEndAngle = 0.0;
+  // Ring milling: 0 rotary only, 1 two faces with a partial rotation, 2 two faces with
+  // a full rotation.
+  int ringStyle = 0;
+  // Radius of the rotary stock (the table radius for ring style 1).
+  double rotaryRadius = 0.0;
+  // Face roughing machines the left and the right side.
+  unsigned char roughLeft = 1;
+  unsigned char roughRight = 1;
+  // Side 2 of face roughing reuses the toolpath of side 1.
+  unsigned char duplicateSide = 0;
+  // The core-and-supports stock and the thickness of its supports.
+  unsigned char coreAndSupports = 0;
+  double supportThickness = 0.0;
+  // Floor height of mesh machining; cells below it are raised to it when fillToFloor is 1.
+  double floorZ = 0.0;
+  unsigned char fillToFloor = 1;
+  // Mesh passes keep at most a lead of RotaryOffset along the floor at each row end.
+  unsigned char trimFloorPoints = 0;
+  // The record whose toolpath is being computed (1 to 9).
+  int passNumber = 0;
+  // Message of the progress window while a pass runs.
+  std::string passCaption;
 
   void reset() { *this = WizardState{}; }
 };
@@ -42,3 +65,16 @@ extern double& g_dRotaryStartAngle;
 extern int& g_nSideMode;
 extern double& g_dZOrigin;
 extern double& g_dStockTopZ;
+extern double& g_dRotaryEndAngle;
+extern int& g_nRingStyle;
+extern double& g_dRotaryRadius;
+extern unsigned char& g_bRoughLeft;
+extern unsigned char& g_bRoughRight;
+extern unsigned char& g_bDuplicateSide;
+extern unsigned char& g_bCoreAndSupports;
+extern double& g_dSupportThickness;
+extern double& g_dFloorZ;
+extern unsigned char& g_bFillToFloor;
+extern unsigned char& g_bTrimFloorPoints;
+extern int& g_nPassNumber;
+extern std::string& g_strPassCaption;

@@ -1,0 +1,1 @@
+karatool_bench(bench_mesh SOURCES mesh_bench.cpp LIBS engine_mesh)

@@ -1,0 +1,164 @@
+// Mesh machining on a ring of 300,000 facets over a 0.02 mm grid: the height grid
+// alone (banded against the plain serial drop), whole finishing and 5-level roughing
+// passes, three-axis and rotary, with one thread and with every core.
+//   Arguments: tool (0 ball r 0.5, 1 flat r 0.5, 2 bull-nose r 0.5 corner 0.2),
+//   threads (0: every core).
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "bench/ring_mesh.h"
+#include "engine/mesh/height_grid.h"
+#include "engine/mesh/mesh_drivers.h"
+#include "engine/mesh/mesh_state.h"
+#include "engine/mesh/raster_pass.h"
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/placement.h"
+#include "model/wizard_state.h"
+#include "platform/win/message_box.h"
+#include "tests/engine/mesh/reference_fill.h"
+
+namespace {
+
+constexpr int kAround = 600, kAcross = 250;  // 300,000 facets
+constexpr double kGrid = 0.02;
+
+ToolRecord BenchTool(int which) {
+  ToolRecord t = MakeEmptyTool();
+  t.bodyRadius = t.tipRadius = 0.5;
+  t.bodyDiameter = t.bodyDiameter2 = 1.0;
+  t.cornerRadius = which == 0 ? 0.5 : (which == 1 ? 0.0 : 0.2);
+  return t;
+}
+
+const char* kToolNames[] = {"ball", "flat", "bull-nose"};
+
+// One document with the ring: lying flat (three-axis) or with its axis along X (rotary).
+struct Bench {
+  explicit Bench(bool rotary) {
+    win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
+    ring = benchring::make_ring(kAround, kAcross);
+    doc.m_geometry.push_back(ring[0]);
+    ring.clear();
+    g_nMachiningType = rotary ? 1 : 0;
+    if (rotary) RotateModel(doc.m_geometry, 1, 90.0);
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    // The facets a pass drops: those facing up.
+    for (const CStroke* s : doc.m_geometry)
+      for (const CEntity* e : s->m_entities)
+        if (FacetNormal(e->m_facet).z >= 0) facets.push_back(e->m_facet);
+  }
+  void prepare(int tool, int threads) {
+    g_camSettings.RasterPixs = 1 / kGrid;
+    g_meshEngine.gridThreads = threads;
+    g_dFloorZ = doc.m_minZ;
+    g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
+    g_dRotaryRadius = doc.m_stockRadius + 0.5;
+    g_nPassNumber = 1;
+    for (MeshOperation* op : {&doc.m_finishOp, &doc.m_roughOp, &doc.m_rotaryFinishOp}) {
+      op->tool = BenchTool(tool);
+      op->stepover = kGrid;
+      op->passes = 5;
+    }
+  }
+  CKaratoolDoc doc;
+  StrokeList ring;
+  std::vector<FacetGeometry> facets;
+};
+
+Bench& Flat() {
+  static Bench* b = new Bench(false);
+  return *b;
+}
+Bench& Rotary() {
+  static Bench* b = new Bench(true);
+  return *b;
+}
+
+void Label(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(1));
+  state.SetLabel(std::string(kToolNames[state.range(0)]) + ", " +
+                 (threads ? std::to_string(threads) + " thread" : std::to_string(std::thread::hardware_concurrency()) +
+                                                                       " threads"));
+}
+
+// The finishing grid of the flat ring, dropped afresh at each iteration by `drop`.
+template <class Drop>
+void RunGrid(benchmark::State& state, int threads, Drop drop) {
+  Bench& b = Flat();
+  b.prepare(static_cast<int>(state.range(0)), threads);
+  PrepareMeshPass(b.doc, b.doc.m_finishOp, false);
+  double step = kGrid;
+  b.doc.m_dRasterStep = kGrid;
+  AllocHeightGrid(b.doc, 1, &step);
+  const DropTool tool = MakeDropTool(b.doc.m_machTool);
+  const HeightGridFrame g = CurrentHeightGrid(b.doc);
+  const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
+    state.ResumeTiming();
+    drop(g, tool, b.facets);
+  }
+  state.counters["cells"] = double(cells);
+  FreeHeightGrid();
+  Label(state);
+}
+
+// The facets prepared and dropped in bands.
+void BM_FinishGrid(benchmark::State& state) {
+  RunGrid(state, static_cast<int>(state.range(1)),
+          [](const HeightGridFrame& g, const DropTool& tool, const std::vector<FacetGeometry>& facets) {
+            const std::vector<DropFacet> prepared = meshtest::Prepared(tool, facets);
+            FillHeightGrid(g, tool, prepared, g_meshEngine.gridThreads, [](double) { return false; });
+          });
+}
+
+// The same grid by the plain serial drop.
+void BM_FinishGridReference(benchmark::State& state) { RunGrid(state, 1, meshtest::ReferenceFill); }
+
+template <char (*Pass)(CKaratoolDoc&, const StrokeList&)>
+void BM_Pass(benchmark::State& state) {
+  Bench& b = Flat();
+  for (auto _ : state) {
+    b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!Pass(b.doc, b.doc.m_geometry)) state.SkipWithError("pass failed");
+    state.counters["points"] = double(b.doc.m_meshOps[1].points ? b.doc.m_meshOps[1].points->size() : 0);
+    b.doc.FreeMeshOperationPaths();
+  }
+  Label(state);
+}
+
+template <char (*Driver)(CKaratoolDoc&)>
+void BM_Rotary(benchmark::State& state) {
+  Bench& b = Rotary();
+  for (auto _ : state) {
+    b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!Driver(b.doc)) state.SkipWithError("pass failed");
+    state.counters["points"] = double(b.doc.m_meshOps[1].points ? b.doc.m_meshOps[1].points->size() : 0);
+    b.doc.FreeMeshOperationPaths();
+  }
+  Label(state);
+}
+
+void ToolsAndThreads(benchmark::internal::Benchmark* b) {
+  for (int tool = 0; tool < 3; ++tool)
+    for (int threads : {1, 0}) b->Args({tool, threads});
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+}
+
+BENCHMARK(BM_FinishGrid)->Apply(ToolsAndThreads);
+BENCHMARK(BM_FinishGridReference)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_TEMPLATE(BM_Pass, CalcFinishPass)->Name("BM_FinishPass")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Pass, CalcRoughPass)->Name("BM_RoughPass5Levels")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryFinishing)->Name("BM_RotaryFinishing")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryRoughing)->Name("BM_RotaryRoughing5Levels")->Apply(ToolsAndThreads);
+
+}  // namespace

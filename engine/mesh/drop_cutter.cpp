@@ -1,0 +1,338 @@
+#include "engine/mesh/drop_cutter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/mesh/mesh_state.h"
+#include "model/document.h"
+
+namespace {
+
+inline double sq(double v) { return v * v; }
+
+bool is_ball(int shape) { return shape == SHAPE_BALL || shape == SHAPE_TAPERED_BALL; }
+bool is_bull_nose(int shape) { return shape == SHAPE_BULL_NOSE || shape == SHAPE_TAPERED_BULL_NOSE; }
+
+// The three edge functions of triangle (a, b, c) in XY, each the signed distance of a
+// point from one side, positive inside. False for a triangle without area in XY.
+bool edge_functions(const geo_point_3d& a, const geo_point_3d& b, const geo_point_3d& c, double fx[3], double fy[3],
+                    double fc[3]) {
+  const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (!(std::fabs(area) > 0.0)) return false;
+  const double sign = area > 0 ? 1.0 : -1.0;
+  const geo_point_3d* p[3] = {&a, &b, &c};
+  for (int k = 0; k < 3; ++k) {
+    const geo_point_3d& s = *p[k];
+    const geo_point_3d& e = *p[(k + 1) % 3];
+    const double ex = e.x - s.x, ey = e.y - s.y;
+    const double len = std::hypot(ex, ey);
+    if (!(len > 0.0)) return false;
+    fx[k] = -sign * ey / len;
+    fy[k] = sign * ex / len;
+    fc[k] = -(fx[k] * s.x + fy[k] * s.y);
+  }
+  return true;
+}
+
+inline bool over(const double fx[3], const double fy[3], const double fc[3], double x, double y) {
+  return fx[0] * x + fy[0] * y + fc[0] >= -kOverTolerance && fx[1] * x + fy[1] * y + fc[1] >= -kOverTolerance &&
+         fx[2] * x + fy[2] * y + fc[2] >= -kOverTolerance;
+}
+
+DropEdge make_edge(const geo_point_3d& s, const geo_point_3d& e) {
+  DropEdge d;
+  const double dx = e.x - s.x, dy = e.y - s.y;
+  d.len = std::hypot(dx, dy);
+  if (d.len > 1e-12) {
+    d.vertical = false;
+    d.ux = dx / d.len;
+    d.uy = dy / d.len;
+    d.slope = (e.z - s.z) / d.len;
+    d.sphereShift = d.slope / std::sqrt(1.0 + d.slope * d.slope);
+  }
+  return d;
+}
+
+// Height of the edge at XY distance t from its start; the ends give their own heights.
+inline double z_at(const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d, double t) {
+  if (t <= 0.0) return s.z;
+  if (t >= d.len) return e.z;
+  return s.z + d.slope * t;
+}
+
+// Where the cell stands relative to the edge's line in XY: t0 the foot of the
+// perpendicular (XY distance from the start), d02 the squared distance from the line.
+struct Foot {
+  double t0, d02;
+};
+
+inline Foot foot(const geo_point_3d& s, const DropEdge& d, double cx, double cy) {
+  const double px = cx - s.x, py = cy - s.y;
+  const double cross = px * d.uy - py * d.ux;
+  return {px * d.ux + py * d.uy, cross * cross};
+}
+
+// The cone of a tapered tool: tip height P.z - (d / tan A - offset) for points P of the
+// edge at horizontal distance d from inner to R. The height along the edge is concave
+// (a line minus a convex function of the position), so the best point of each interval
+// is its stationary point clamped into it.
+double cone_contact(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d,
+                    const Foot& f, double inner, double best) {
+  const double k = 1.0 / tl.tanA;
+  auto height = [&](double t, double dist) { return z_at(s, e, d, t) - std::max(dist * k - tl.taperOffset, 0.0); };
+  if (d.vertical) {
+    const double d2 = sq(f.t0) + f.d02;
+    if (d2 >= sq(inner) && d2 < sq(tl.R))
+      best = std::max(best, std::max(s.z, e.z) - std::max(std::sqrt(d2) * k - tl.taperOffset, 0.0));
+    return best;
+  }
+  if (f.d02 >= sq(tl.R)) return best;
+  const double w = std::sqrt(sq(tl.R) - f.d02);
+  const double lo = std::max(0.0, f.t0 - w), hi = std::min(d.len, f.t0 + w);
+  if (lo > hi) return best;
+  const double g = d.slope;
+  double ts;
+  if (std::fabs(g) < k)
+    ts = f.t0 + g * std::sqrt(f.d02) / std::sqrt(k * k - g * g);
+  else
+    ts = g > 0 ? hi : lo;
+  auto piece = [&](double a, double b) {
+    if (a > b) return;
+    const double t = std::clamp(ts, a, b);
+    best = std::max(best, height(t, std::sqrt(f.d02 + sq(t - f.t0))));
+  };
+  if (f.d02 < sq(inner)) {
+    const double wi = std::sqrt(sq(inner) - f.d02);
+    piece(lo, std::min(hi, f.t0 - wi));
+    piece(std::max(lo, f.t0 + wi), hi);
+  } else {
+    piece(lo, hi);
+  }
+  return best;
+}
+
+// True when no point of an edge at squared distance d02 from the axis, none higher
+// than top, can lift a sphere of radius rc above `best`: its contact lies at most
+// top - rc + sqrt(rc^2 - d02).
+inline bool sphere_below(double best, double top, double rc, double d02) {
+  const double t = best - top + rc;
+  return t >= 0 && t * t >= rc * rc - d02;
+}
+
+// Sphere of radius rc used out to rho = rc - g_dBallTaperDrop: tip height
+// P.z - rc + sqrt(rc^2 - d^2).
+double ball_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d, double cx,
+                 double cy, double best) {
+  if (best > s.z && best > e.z) return best;
+  const double rc = tl.rc, rho = rc - tl.ballTaperDrop;
+  const Foot f = d.vertical ? Foot{0.0, sq(cx - s.x) + sq(cy - s.y)} : foot(s, d, cx, cy);
+  if (d.vertical) {
+    const double top = std::max(s.z, e.z);
+    if (f.d02 < sq(rho)) best = std::max(best, top - rc + std::sqrt(sq(rc) - f.d02));
+  } else if (f.d02 < sq(rho) && !sphere_below(best, std::max(s.z, e.z), rc, f.d02)) {
+    const double w = std::sqrt(sq(rho) - f.d02);
+    const double lo = std::max(0.0, f.t0 - w), hi = std::min(d.len, f.t0 + w);
+    if (lo <= hi) {
+      const double q2 = sq(rc) - f.d02;
+      const double q = rho == rc ? w : std::sqrt(q2);
+      const double t = std::clamp(f.t0 + d.sphereShift * q, lo, hi);
+      best = std::max(best, z_at(s, e, d, t) - rc + std::sqrt(std::max(0.0, q2 - sq(t - f.t0))));
+    }
+  }
+  if (tl.cone) best = cone_contact(tl, s, e, d, f, rho, best);
+  return best;
+}
+
+// Flat disc of radius rt: the highest point of the edge within the disc, an end or a
+// crossing of the circle.
+double flat_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d, double cx,
+                 double cy, double best) {
+  if (best > s.z && best > e.z) return best;
+  const double r = tl.rt;
+  const Foot f = d.vertical ? Foot{0.0, sq(cx - s.x) + sq(cy - s.y)} : foot(s, d, cx, cy);
+  if (d.vertical) {
+    if (f.d02 <= sq(r)) best = std::max(best, std::max(s.z, e.z));
+  } else if (f.d02 <= sq(r)) {
+    const double w = std::sqrt(sq(r) - f.d02);
+    const double lo = std::max(0.0, f.t0 - w), hi = std::min(d.len, f.t0 + w);
+    if (lo <= hi) best = std::max(best, z_at(s, e, d, d.slope > 0 ? hi : lo));
+  }
+  if (tl.cone) best = cone_contact(tl, s, e, d, f, r, best);
+  return best;
+}
+
+constexpr int kEdgeEnds[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+
+}  // namespace
+
+DropTool MakeDropTool(const ToolRecord& tool) {
+  DropTool t;
+  t.shape = g_nToolShape;
+  t.R = tool.bodyRadius;
+  t.rt = tool.tipRadius;
+  t.rc = tool.cornerRadius > 1e-7 ? tool.cornerRadius : 0.0;
+  t.tanA = tool.angle > 0 ? std::tan(tool.angle * GEO_PI / 180.0) : 0.0;
+  t.taperOffset = g_dTaperOffset;
+  t.ballTaperDrop = g_dBallTaperDrop;
+  t.cone = t.tanA > 0 && t.rt < t.R;
+  t.reach = std::max({t.R, t.rt, t.rc, 0.0});
+  return t;
+}
+
+double DropReach(const DropTool& tool) { return tool.reach * (1.0 + 1e-12) + 1e-9; }
+
+geo_point_3d FacetNormal(const FacetGeometry& facet) {
+  const geo_point_3f* v = facet.vertex;
+  const geo_point_3d a{double(v[1].x) - v[0].x, double(v[1].y) - v[0].y, double(v[1].z) - v[0].z};
+  const geo_point_3d b{double(v[2].x) - v[0].x, double(v[2].y) - v[0].y, double(v[2].z) - v[0].z};
+  geo_point_3d n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (!(len > 0.0) || !std::isfinite(len)) return {0.0, 0.0, 0.0};
+  return {n.x / len, n.y / len, n.z / len};
+}
+
+bool FacetIsFinite(const FacetGeometry& facet) {
+  for (const geo_point_3f& v : facet.vertex)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+  return true;
+}
+
+void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFacet* out) {
+  DropFacet& f = *out;
+  f = DropFacet{};
+  if (!FacetIsFinite(facet)) return;
+  for (int k = 0; k < 3; ++k) f.v[k] = {facet.vertex[k].x, facet.vertex[k].y, facet.vertex[k].z};
+  const geo_point_3d n = FacetNormal(facet);
+  const bool ball = is_ball(tool.shape);
+  if (!ball && n.z < -1e-7) return;  // flat and bull-nose tools never touch a facet facing down
+  f.usable = true;
+  f.alwaysEdges = tool.cone;
+  f.sphereBound = ball && !tool.cone;
+  f.maxZ = Max3(facet.vertex[0].z, facet.vertex[1].z, facet.vertex[2].z);
+  f.minX = Min3(facet.vertex[0].x, facet.vertex[1].x, facet.vertex[2].x);
+  f.maxX = Max3(facet.vertex[0].x, facet.vertex[1].x, facet.vertex[2].x);
+  f.minY = Min3(facet.vertex[0].y, facet.vertex[1].y, facet.vertex[2].y);
+  f.maxY = Max3(facet.vertex[0].y, facet.vertex[1].y, facet.vertex[2].y);
+  for (int k = 0; k < 3; ++k) f.edge[k] = make_edge(f.v[kEdgeEnds[k][0]], f.v[kEdgeEnds[k][1]]);
+
+  if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) return;  // no area: edges only
+  // The horizontal direction of the normal, towards which the contact shifts.
+  const double hl = std::hypot(n.x, n.y);
+  const double hx = hl > 1e-12 ? n.x / hl : 0.0, hy = hl > 1e-12 ? n.y / hl : 0.0;
+  geo_point_3d o{0, 0, 0};
+  if (ball) {
+    const double s = n.z < 0 ? -tool.rc : tool.rc;  // the face is touched from above
+    o = {s * n.x, s * n.y, s * n.z};
+    f.faceDrop = tool.rc;
+  } else if (is_bull_nose(tool.shape)) {
+    o = {tool.rc * n.x + (tool.R - tool.rc) * hx, tool.rc * n.y + (tool.R - tool.rc) * hy, tool.rc * n.z};
+    f.faceDrop = tool.rc;
+  } else {
+    o = {tool.rt * hx, tool.rt * hy, 0.0};
+  }
+  geo_point_3d t[3];
+  for (int k = 0; k < 3; ++k) t[k] = {f.v[k].x + o.x, f.v[k].y + o.y, f.v[k].z + o.z};
+  const geo_point_3d a{t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
+  const geo_point_3d b{t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
+  const geo_point_3d m{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  const double ml = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+  if (!(std::fabs(m.z) > 1e-9 * ml)) return;  // a vertical face: its edges hold the contact
+  if (!edge_functions(t[0], t[1], t[2], f.fx, f.fy, f.fc)) return;
+  f.face = true;
+  f.tx = t[0].x;
+  f.ty = t[0].y;
+  f.tz = t[0].z;
+  f.pzx = -m.x / m.z;
+  f.pzy = -m.y / m.z;
+}
+
+namespace {
+
+inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell) {
+  if (!f.usable || !(cell->z < f.maxZ)) return 0;  // no contact lies above the highest vertex
+  const double x = cell->x, y = cell->y;
+  if (f.sphereBound) {
+    // No point of the facet lies closer to the axis than its box, so no contact of a
+    // ball rises above maxZ - rc + sqrt(rc^2 - d^2), d the box's distance.
+    const double dx = x < f.minX ? f.minX - x : (x > f.maxX ? x - f.maxX : 0.0);
+    const double dy = y < f.minY ? f.minY - y : (y > f.maxY ? y - f.maxY : 0.0);
+    const double rest = tool.rc * tool.rc - (dx * dx + dy * dy);
+    if (!(rest > 0)) return 0;
+    const double t = cell->z - f.maxZ + tool.rc;
+    if (t >= 0 && t * t >= rest) return 0;
+  }
+  const double start = cell->z;
+  if (f.face && over(f.fx, f.fy, f.fc, x, y)) {
+    const double z = f.tz + f.pzx * (x - f.tx) + f.pzy * (y - f.ty) - f.faceDrop;
+    if (z > cell->z) cell->z = z;
+    if (!f.alwaysEdges) return cell->z > start ? 1 : 0;
+  }
+  double best = cell->z;
+  const bool ball = is_ball(tool.shape);
+  for (int k = 0; k < 3; ++k) {
+    const geo_point_3d& s = f.v[kEdgeEnds[k][0]];
+    const geo_point_3d& e = f.v[kEdgeEnds[k][1]];
+    best = ball ? ball_edge(tool, s, e, f.edge[k], x, y, best) : flat_edge(tool, s, e, f.edge[k], x, y, best);
+  }
+  if (best > cell->z) cell->z = best;
+  return cell->z > start ? 1 : 0;
+}
+
+}  // namespace
+
+int DropOnCell(const DropTool& tool, const DropFacet& f, RasterPoint* cell) { return drop_core(tool, f, cell); }
+
+double RowContactBound(const DropTool& tool, const DropFacet& f, double dy) {
+  if (!f.usable) return -std::numeric_limits<double>::infinity();
+  if (!f.sphereBound) return f.maxZ;
+  const double rest = tool.rc * tool.rc - dy * dy;
+  if (!(rest > 0)) return -std::numeric_limits<double>::infinity();
+  return f.maxZ - tool.rc + std::sqrt(rest);
+}
+
+void DropOnRow(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
+  for (std::uint32_t i = i0; i < i1; ++i) drop_core(tool, f, row + i);
+}
+
+int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell) {
+  if (facet.m_kind != ENTITY_FACET) return 0;
+  const DropTool tool = MakeDropTool(doc.m_machTool);
+  DropFacet f;
+  PrepareDropFacet(tool, facet.m_facet, &f);
+  return DropOnCell(tool, f, cell);
+}
+
+bool IsOverTriangle(double x, double y, const geo_point_3d& v1, const geo_point_3d& v2, const geo_point_3d& v3) {
+  if ((x > v1.x && x > v2.x && x > v3.x) || (x < v1.x && x < v2.x && x < v3.x)) return false;
+  if ((y > v1.y && y > v2.y && y > v3.y) || (y < v1.y && y < v2.y && y < v3.y)) return false;
+  double fx[3], fy[3], fc[3];
+  if (edge_functions(v1, v2, v3, fx, fy, fc)) return over(fx, fy, fc, x, y);
+  // No area: the outline is a segment (or a point); on it counts as over.
+  const geo_point_3d* p[3] = {&v1, &v2, &v3};
+  for (int k = 0; k < 3; ++k) {
+    const DropEdge d = make_edge(*p[kEdgeEnds[k][0]], *p[kEdgeEnds[k][1]]);
+    const geo_point_3d& s = *p[kEdgeEnds[k][0]];
+    if (d.vertical) {
+      if (sq(x - s.x) + sq(y - s.y) <= sq(kOverTolerance)) return true;
+      continue;
+    }
+    const Foot f = foot(s, d, x, y);
+    if (f.d02 <= sq(kOverTolerance) && f.t0 >= -kOverTolerance && f.t0 <= d.len + kOverTolerance) return true;
+  }
+  return false;
+}
+
+int BallEdgeContact(const DropTool& tool, const geo_point_3d& start, const geo_point_3d& end, RasterPoint* cell) {
+  const double z = ball_edge(tool, start, end, make_edge(start, end), cell->x, cell->y, cell->z);
+  if (!(z > cell->z)) return 0;
+  cell->z = z;
+  return 1;
+}
+
+int FlatEdgeContact(const DropTool& tool, const geo_point_3d& start, const geo_point_3d& end, RasterPoint* cell) {
+  const double z = flat_edge(tool, start, end, make_edge(start, end), cell->x, cell->y, cell->z);
+  if (!(z > cell->z)) return 0;
+  cell->z = z;
+  return 1;
+}

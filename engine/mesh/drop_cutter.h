@@ -1,0 +1,104 @@
+// The drop cutter: the lowest height at which the tool tip can stand over a grid cell
+// without cutting into one facet.
+//
+// A facet is first prepared once (DropFacet: its offset triangle with the plane of the
+// face contact, its box, its edges); dropping it onto a cell then costs a few
+// multiplications. The contact of each tool shape:
+// - face: the cell lies over the facet moved by the tool's offset (ball: rc along the
+//   normal; bull-nose: rc along the normal and R - rc sideways; flat: the tip radius
+//   sideways); the tip stands on the moved plane, lowered by rc for the round shapes;
+// - edges, when the cell is not over the face (always, for tapered tools, whose cone
+//   may touch a steep face above the tip's contact): the highest contact of the tip
+//   (sphere or flat disc) and of the cone with each edge, solved in closed form.
+//
+// Facet normals come from the vertices (right-hand rule); the normal stored with a
+// facet is never read, since STL files often carry zero or flipped ones.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geo_point.h"
+#include "model/entity.h"
+#include "model/raster_point.h"
+#include "model/tool_record.h"
+
+class CKaratoolDoc;
+
+// The tool as the drop cutter sees it (working units, radii as the pass grew them).
+struct DropTool {
+  int shape = 0;            // MeshToolShape
+  double R = 0;             // body radius
+  double rt = 0;            // tip radius
+  double rc = 0;            // corner radius; 0 when not above 1e-7
+  double tanA = 0;          // tan of the taper half-angle; 0 for a straight tool
+  double taperOffset = 0;   // g_dTaperOffset
+  double ballTaperDrop = 0; // g_dBallTaperDrop
+  bool cone = false;        // a tapered tool whose tip is narrower than its body
+  double reach = 0;         // farthest horizontal distance of any contact from the axis
+};
+
+// The tool of the running pass: the record's radii with the engine's shape code and
+// derived values.
+DropTool MakeDropTool(const ToolRecord& tool);
+
+// Grid cells farther than this from a facet's box (horizontally) never touch it.
+double DropReach(const DropTool& tool);
+
+struct DropEdge {
+  double ux = 0, uy = 0;  // unit direction in XY (0 for a vertical edge)
+  double len = 0;         // length in XY
+  double slope = 0;       // rise per unit of XY length
+  // Where a sphere touches the edge highest: this times sqrt(rc^2 - d^2) along the
+  // edge from the foot of the axis's perpendicular, d the axis's distance from the line.
+  double sphereShift = 0;
+  bool vertical = true;
+};
+
+struct DropFacet {
+  bool usable = false;     // finite, and not refused by the shape (a downward facet)
+  bool face = false;       // the offset triangle has a usable plane
+  bool alwaysEdges = false;
+  bool sphereBound = false; // a ball without a cone: its contacts lie within rc of the axis
+  double maxZ = 0;         // the highest vertex
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  geo_point_3d v[3]{};
+  DropEdge edge[3];        // (v0, v1), (v0, v2), (v1, v2)
+  // Offset triangle: a cell is over it when every edge function is >= -kOverTolerance.
+  double fx[3]{}, fy[3]{}, fc[3]{};
+  double tx = 0, ty = 0, tz = 0;   // its first vertex
+  double pzx = 0, pzy = 0;         // slopes of its plane
+  double faceDrop = 0;             // subtracted from the plane's height (rc or 0)
+};
+
+// How far outside the outline a point still counts as over a triangle.
+inline constexpr double kOverTolerance = 1e-9;
+
+// The unit normal of a facet by the right-hand rule over its vertex order; (0, 0, 0)
+// for a facet without area.
+geo_point_3d FacetNormal(const FacetGeometry& facet);
+// True when every vertex coordinate is a finite number.
+bool FacetIsFinite(const FacetGeometry& facet);
+
+void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFacet* out);
+
+// Raises cell->z to the contact height of the tool with the facet, never lowers it.
+// Returns 1 when the cell rose.
+int DropOnCell(const DropTool& tool, const DropFacet& facet, RasterPoint* cell);
+// No contact of the facet with a cell at distance dy (in Y) from its box rises above
+// this height (minus infinity: none at all).
+double RowContactBound(const DropTool& tool, const DropFacet& facet, double dy);
+// DropOnCell for the cells i0 .. i1 - 1 of a row.
+void DropOnRow(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0, std::uint32_t i1);
+
+// The same for one facet entity with the document's working tool.
+int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell);
+
+// Inside or on the outline of the triangle in XY.
+bool IsOverTriangle(double x, double y, const geo_point_3d& v1, const geo_point_3d& v2, const geo_point_3d& v3);
+
+// The highest contact of the tool's round tip (and cone) with the edge; raises
+// cell->z to it. 1 when the cell rose, else 0.
+int BallEdgeContact(const DropTool& tool, const geo_point_3d& start, const geo_point_3d& end, RasterPoint* cell);
+// The same for the flat tip of radius rt (and the cone): an end within the tip's
+// circle counts with its own height.
+int FlatEdgeContact(const DropTool& tool, const geo_point_3d& start, const geo_point_3d& end, RasterPoint* cell);

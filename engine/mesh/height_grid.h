@@ -1,0 +1,69 @@
+// The height grid (z-map) of a mesh pass: a regular grid of cells over the document's
+// extents in X and Y, each holding the lowest tool-tip height that cuts no facet.
+//
+// Cell (i, j), i = 0..nx along X and j = 0..ny along Y, is g_pHeightGrid[i + j (nx + 1)]
+// at x = m_minX + i dx, y = m_minY + j dy, with dx = (m_maxX - m_minX) / nx and
+// dy = (m_maxY - m_minY) / ny; nx and ny are the document's m_nGridX and m_nGridY.
+// One grid exists at a time; the sweep that fills it frees it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/mesh/drop_cutter.h"
+#include "model/raster_point.h"
+
+class CKaratoolDoc;
+
+extern RasterPoint* g_pHeightGrid;
+
+// Bytes the memory check counts per cell.
+inline constexpr std::uint64_t kHeightGridCellBytes = 40;
+// No axis of a grid gets more steps than this.
+inline constexpr double kMaxGridSteps = 50000000.0;
+
+// Sizes the grid over the extents and allocates it. Mode 1: rows along X, the
+// stepover (*step) across them in Y and the raster step m_dRasterStep along them,
+// both counts rounded up; any other mode: columns along Y, counts rounded down. Both
+// spacings are written back equalised (the stepover through `step`). Returns 0, or 1
+// after a message: a step that is not a positive number, an axis without a whole
+// step, a grid larger than the memory available, a failed allocation.
+int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step);
+void FreeHeightGrid();
+
+// The grid as the drop sees it.
+struct HeightGridFrame {
+  RasterPoint* cells = nullptr;
+  std::uint32_t nx = 0, ny = 0;
+  double minX = 0, minY = 0, dx = 0, dy = 0;
+};
+HeightGridFrame CurrentHeightGrid(const CKaratoolDoc& doc);
+
+// The number of grid lines of the axis at or below c (0 below the first, n + 1 at or
+// beyond the last): an exclusive end for the cells up to c, and an inclusive start for
+// the cells beyond c. Axis 0 is X; axis 1 is Y, premultiplied by nx + 1; any other
+// axis gives 0.
+std::uint64_t HeightGridIndex(const CKaratoolDoc& doc, int axis, double c);
+inline std::uint32_t GridLineIndex(double c, double min, double spacing, std::uint32_t n) {
+  const double q = (c - min) / spacing;
+  if (!(q >= 0)) return 0;
+  if (q >= n) return n + 1;
+  return static_cast<std::uint32_t>(q) + 1;
+}
+
+// Drops the document's working tool along one facet onto every cell within reach of
+// its box, row by row (mode 1) or column by column (other modes). Reads the cancel
+// flag after every cell: 1 when it was set, else 0.
+int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode);
+
+// Reports the fraction of the drop done; returns true to stop it.
+using GridFillProgress = std::function<bool(double fraction)>;
+
+// Drops every facet, in order, onto every cell within reach. The rows are cut into
+// bands that worker threads take one by one; each band sees the facets in their list
+// order, so the grid is the same whatever the number of threads. The calling thread
+// reports progress at least every 40 ms meanwhile. threads 0: one per core. Returns
+// 1 when the progress function stopped it, else 0.
+int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets,
+                   int threads, const GridFillProgress& progress);

@@ -1,0 +1,403 @@
+#include "engine/mesh/mesh_drivers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/mesh_state.h"
+#include "engine/mesh/raster_pass.h"
+#include "kernel/geo_3d.h"
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/placement.h"
+#include "model/wizard_state.h"
+#include "platform/win/message_box.h"
+
+namespace {
+
+constexpr int kAxisX = 0, kAxisY = 1;
+constexpr float kFloatTwoPi = 6.2831855f;
+constexpr double kSeamTol = 1e-7;
+
+CEntity* work_facet(const FacetGeometry& g) {
+  auto* e = new CEntity;
+  e->m_kind = ENTITY_FACET;
+  e->m_facet = g;
+  e->SetFacetBox();
+  return e;
+}
+
+void fix_normals_when_set(StrokeList& strokes) {
+  if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(strokes);
+}
+
+struct Envelope {
+  double minX, maxX, minY, maxY, minZ, maxZ;
+  static Envelope of(const CKaratoolDoc& d) { return {d.m_minX, d.m_maxX, d.m_minY, d.m_maxY, d.m_minZ, d.m_maxZ}; }
+  void restore(CKaratoolDoc& d) const {
+    d.m_minX = minX;
+    d.m_maxX = maxX;
+    d.m_minY = minY;
+    d.m_maxY = maxY;
+    d.m_minZ = minZ;
+    d.m_maxZ = maxZ;
+  }
+};
+
+// The arc length the rotary passes cover: the whole turn, or the wizard's angle window.
+double rotary_arc(double radius) {
+  const double turn = GEO_TWO_PI * radius;
+  return g_bNoAngleRange == 1 ? turn : turn * (g_dRotaryEndAngle - g_dRotaryStartAngle) / 360.0;
+}
+
+double rotary_turn() { return g_bNoAngleRange == 1 ? 0.0 : g_dRotaryStartAngle; }
+
+// Measures the working copy (list 16 and the extents) and fixes its normals when set.
+void measure_work_mesh(CKaratoolDoc& doc) {
+  doc.BuildModelDisplayList(LIST_UNWRAPPED, doc.m_workMesh);
+  fix_normals_when_set(doc.m_workMesh);
+}
+
+// The end of every driver: the model's lists and extents measured again, the stock
+// radius put back, the working copy gone.
+void finish_driver(CKaratoolDoc& doc, double stockRadius) {
+  doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_geometry);
+  doc.m_stockRadius = stockRadius;
+  DeleteStrokes(doc.m_workMesh);
+}
+
+geo_point_3f crossing(const geo_point_3f& a, const geo_point_3f& b) {
+  const double t = -double(a.y) / (double(b.y) - a.y);
+  return {static_cast<float>(a.x + t * (double(b.x) - a.x)), 0.0f, static_cast<float>(a.z + t * (double(b.z) - a.z))};
+}
+
+FacetGeometry piece(const FacetGeometry& from, const geo_point_3f& a, const geo_point_3f& b, const geo_point_3f& c) {
+  FacetGeometry g;
+  g.vertex[0] = a;
+  g.vertex[1] = b;
+  g.vertex[2] = c;
+  g.normal = from.normal;
+  return g;
+}
+
+double yz_length(const geo_point_3f& a, const geo_point_3f& b) {
+  return std::hypot(double(b.y) - a.y, double(b.z) - a.z);
+}
+
+// The unwrapped facet (and its copy across the seam) appended to the work stroke.
+void unwrap_facet(const FacetGeometry& g, double radius, CStroke& work) {
+  double theta[3];
+  for (int k = 0; k < 3; ++k) {
+    const geo_point_2d origin{0.0, 0.0}, v{g.vertex[k].x, g.vertex[k].y};
+    theta[k] = geo_vector_angle(geo_vector_angle_mode::radians, &origin, &v);
+  }
+  // A vertex on the seam belongs to the end of the turn where the rest of its facet lies.
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(theta[k]) > 0.0001) continue;
+    const double a = theta[(k + 1) % 3], b = theta[(k + 2) % 3];
+    const double half = GEO_PI + (GEO_PI + 1.0) * 1e-7;
+    if (a > half || b > half) theta[k] += kFloatTwoPi;
+  }
+  FacetGeometry u;
+  for (int k = 0; k < 3; ++k) {
+    const double x = g.vertex[k].x, y = g.vertex[k].y;
+    u.vertex[k] = {static_cast<float>(std::sqrt(x * x + y * y)), static_cast<float>(theta[k] * radius), g.vertex[k].z};
+  }
+  const geo_point_3d n = FacetNormal(u);
+  u.normal = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
+  work.m_entities.push_back(work_facet(u));
+
+  auto any = [&](double lo, double hi) {
+    return (theta[0] > lo && theta[0] < hi) || (theta[1] > lo && theta[1] < hi) || (theta[2] > lo && theta[2] < hi);
+  };
+  double shift = 0;
+  if (any(-0.001, 0.08726401913876368))
+    shift = GEO_TWO_PI * radius;
+  else if (any(6.195918146448169, 6.2832))
+    shift = -GEO_TWO_PI * radius;
+  if (shift != 0) {
+    FacetGeometry c = u;
+    for (geo_point_3f& v : c.vertex) v.y = static_cast<float>(v.y + shift);
+    work.m_entities.push_back(work_facet(c));
+  }
+}
+
+}  // namespace
+
+// ---- Copies of the model --------------------------------------------------------------------
+
+void CopyModelTriangles(const StrokeList& source, StrokeList& dest) {
+  auto* copy = new CStroke;
+  std::size_t count = 0;
+  for (const CStroke* s : source) count += s->m_entities.size();
+  copy->m_entities.reserve(count);
+  for (const CStroke* s : source) {
+    for (const CEntity* e : s->m_entities) {
+      if (e->m_kind != ENTITY_FACET || !FacetIsFinite(e->m_facet)) continue;
+      auto* f = new CEntity;
+      f->m_kind = ENTITY_FACET;
+      f->m_facet = e->m_facet;
+      f->m_box = e->m_box;
+      copy->m_entities.push_back(f);
+    }
+  }
+  dest.push_back(copy);
+}
+
+void FixTriangleNormals(StrokeList& strokes) {
+  for (CStroke* s : strokes) {
+    for (CEntity* e : s->m_entities) {
+      if (e->m_kind != ENTITY_FACET) continue;
+      FacetGeometry& g = e->m_facet;
+      geo_point_3d n = FacetNormal(g);
+      if (n.z < 0) {
+        std::swap(g.vertex[1], g.vertex[2]);
+        n = {-n.x, -n.y, -n.z};
+      }
+      g.normal = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
+    }
+  }
+}
+
+// ---- The unwrap -----------------------------------------------------------------------------
+
+int SplitFacetAtSeam(FacetGeometry& facet, std::vector<FacetGeometry>& pieces) {
+  const geo_point_3f* v = facet.vertex;
+  const double maxX = Max3(v[0].x, v[1].x, v[2].x);
+  const double minY = Min3(v[0].y, v[1].y, v[2].y), maxY = Max3(v[0].y, v[1].y, v[2].y);
+  if (!(maxX > 0 && maxY >= 0 && minY <= 0)) return 0;
+  auto crosses = [&](int a, int b) {
+    return (v[a].y > kSeamTol && v[b].y < -kSeamTol) || (v[a].y < -kSeamTol && v[b].y > kSeamTol);
+  };
+  bool cross[3];  // edge k runs from vertex k to vertex k + 1
+  int count = 0;
+  for (int k = 0; k < 3; ++k) count += (cross[k] = crosses(k, (k + 1) % 3)) ? 1 : 0;
+  const FacetGeometry g = facet;
+  if (count == 1) {
+    const int k = cross[0] ? 0 : (cross[1] ? 1 : 2);
+    const geo_point_3f a = g.vertex[k], b = g.vertex[(k + 1) % 3];
+    geo_point_3f c = g.vertex[(k + 2) % 3];
+    c.y = 0.0f;
+    const geo_point_3f x = crossing(a, b);
+    facet = piece(g, a, x, c);
+    pieces.push_back(piece(g, x, b, c));
+    return 1;
+  }
+  if (count == 2) {
+    // The lone vertex is the one both crossing edges share.
+    const int l = !cross[0] ? 2 : (!cross[1] ? 0 : 1);
+    const geo_point_3f L = g.vertex[l], M = g.vertex[(l + 1) % 3], N = g.vertex[(l + 2) % 3];
+    const geo_point_3f x = crossing(L, M), y = crossing(N, L);
+    facet = piece(g, L, x, y);
+    pieces.push_back(piece(g, x, M, N));
+    pieces.push_back(piece(g, x, N, y));
+    return 2;
+  }
+  return 0;
+}
+
+bool SubdivideFacet(FacetGeometry& facet, std::vector<FacetGeometry>& pieces, double maxEdge, std::size_t limit) {
+  for (;;) {
+    const geo_point_3f* v = facet.vertex;
+    double len[3];
+    for (int k = 0; k < 3; ++k) len[k] = yz_length(v[k], v[(k + 1) % 3]);
+    if (!(len[0] > maxEdge || len[1] > maxEdge || len[2] > maxEdge)) return true;
+    if (pieces.size() + 2 > limit) return false;
+    const int shortest = len[0] <= len[1] ? (len[0] <= len[2] ? 0 : 2) : (len[1] <= len[2] ? 1 : 2);
+    const int p = (shortest + 1) % 3, q = (shortest + 2) % 3;
+    const int k = len[p] >= len[q] ? p : q;
+    const FacetGeometry g = facet;
+    const geo_point_3f a = g.vertex[k], b = g.vertex[(k + 1) % 3], c = g.vertex[(k + 2) % 3];
+    auto at = [&](double t) {
+      return geo_point_3f{static_cast<float>(a.x + t * (double(b.x) - a.x)),
+                          static_cast<float>(a.y + t * (double(b.y) - a.y)),
+                          static_cast<float>(a.z + t * (double(b.z) - a.z))};
+    };
+    const geo_point_3f p1 = at(1.0 / 3.0), p2 = at(2.0 / 3.0);
+    facet = piece(g, a, p1, c);
+    pieces.push_back(piece(g, p1, p2, c));
+    pieces.push_back(piece(g, p2, b, c));
+  }
+}
+
+double SubdivisionLength(double stockRadius) {
+  if (!(g_camSettings.Degrees >= 0.01)) g_camSettings.Degrees = 0.5;
+  return GEO_TWO_PI * stockRadius * g_camSettings.Degrees / 360.0;
+}
+
+bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
+  const double radius = doc.m_stockRadius;
+  if (!(radius > 0) || !std::isfinite(radius)) {
+    win::message_box(kBadStockRadius.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    return false;
+  }
+  if (doc.m_workMesh.empty()) {
+    // The model turned so that the ring's axis lies along Z (the model itself stays).
+    geo_matrix m;
+    geo_matrix_identity(&m);
+    if (turnAboutX != 0.0) geo_matrix_rotate(geo_rotate_axis::x, turnAboutX, nullptr, nullptr, &m);
+    geo_matrix_rotate(geo_rotate_axis::y, 90.0, nullptr, nullptr, &m);
+    const bool subdivide = g_camSettings.SubDivideMesh == 1;
+    const double maxEdge = subdivide ? SubdivisionLength(radius) : 0.0;
+    const std::size_t strokes =
+        g_nMachiningType == 2 && g_nRingStyle >= 1 ? std::min<std::size_t>(1, doc.m_geometry.size())
+                                                   : doc.m_geometry.size();
+    auto* work = new CStroke;
+    std::vector<FacetGeometry> pending;
+    bool refused = false;
+    // Pieces cut off a facet wait in `pending` and are unwrapped after the stroke's own
+    // facets, each cut again as it comes.
+    const std::size_t cap = static_cast<std::size_t>(g_meshEngine.maxUnwrappedFacets);
+    auto take = [&](FacetGeometry g) {
+      const std::size_t room = cap - std::min(cap, work->m_entities.size());
+      if (subdivide && !SubdivideFacet(g, pending, maxEdge, room)) return false;
+      SplitFacetAtSeam(g, pending);
+      unwrap_facet(g, radius, *work);
+      return work->m_entities.size() + pending.size() <= cap;
+    };
+    for (std::size_t s = 0; s < strokes && !refused; ++s) {
+      pending.clear();
+      for (const CEntity* e : doc.m_geometry[s]->m_entities) {
+        if (e->m_kind != ENTITY_FACET || !FacetIsFinite(e->m_facet)) continue;
+        FacetGeometry g = e->m_facet;
+        for (geo_point_3f& v : g.vertex) geo_transform_point_float(&m, &v, &v);
+        geo_transform_point_float(&m, &g.normal, &g.normal);
+        if (!take(g)) {
+          refused = true;
+          break;
+        }
+      }
+      for (std::size_t k = 0; k < pending.size() && !refused; ++k)
+        if (!take(pending[k])) refused = true;
+    }
+    if (refused) {
+      work->DeleteEntities();
+      delete work;
+      win::message_box(kTooManyFacets.text, {}, win::MB_OK | win::MB_ICONSTOP);
+      return false;
+    }
+    doc.m_workMesh.push_back(work);
+  }
+  if (keepFaceFrame == 0) RotateModel(doc.m_workMesh, kAxisY, -90.0);
+  return true;
+}
+
+// ---- Drivers --------------------------------------------------------------------------------
+
+char CalcFaceRoughing(CKaratoolDoc& doc) {
+  const int type = g_nMachiningType;
+  const double radius = doc.m_stockRadius;
+  DeleteStrokes(doc.m_workMesh);
+  CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
+  RotateModel(doc.m_workMesh, kAxisY, 90.0);
+  measure_work_mesh(doc);
+  const double half = g_dStockWidth / 2.0;
+  auto zRange = [&] {
+    doc.m_minZ = -half;
+    doc.m_maxZ = half;
+  };
+  zRange();
+  doc.m_roughOp.levelDepth = half / std::max(1, doc.m_roughOp.passes);
+  g_nMachiningType = 3;
+  g_dFloorZ = 0.0;
+  char ok = g_bRoughLeft ? CalcRoughPass(doc, doc.m_workMesh) : 1;
+  if (ok) {
+    if (g_bDuplicateSide) {
+      const int n = g_nPassNumber;
+      RasterPointList* points = n >= 0 && n < kMeshOpSlots ? doc.m_meshOps[std::size_t(n)].points : nullptr;
+      g_nPassNumber = n + 1;
+      if (n + 1 >= 0 && n + 1 < kMeshOpSlots) {
+        doc.m_meshOps[std::size_t(n + 1)].points = points;
+        if (points && n + 1 >= 1) doc.BuildToolpathDisplayList(ToolpathListId(n + 1), *points);
+      }
+    } else {
+      RotateModel(doc.m_workMesh, kAxisX, 180.0);
+      measure_work_mesh(doc);
+      zRange();
+      g_nMachiningType = 4;
+      g_dFloorZ = 0.0;
+      ++g_nPassNumber;
+      g_strPassCaption = kLeftSideCaption.text;
+      ok = g_bRoughRight ? CalcRoughPass(doc, doc.m_workMesh) : 1;
+      RotateModel(doc.m_workMesh, kAxisX, -180.0);
+    }
+  }
+  g_nMachiningType = type;
+  finish_driver(doc, radius);
+  return ok;
+}
+
+char CalcFaceFinishing(CKaratoolDoc& doc) {
+  const int type = g_nMachiningType;
+  DeleteStrokes(doc.m_workMesh);
+  if (!UnwrapModel(doc, 1)) return 0;
+  const double radius = doc.m_stockRadius;
+  const double offset = g_camSettings.RotaryOffset;
+  auto side = [&](int sideType) {
+    measure_work_mesh(doc);
+    doc.m_stockRadius = radius;
+    doc.m_minY = 0.0;
+    doc.m_maxY = GEO_TWO_PI * radius;
+    g_nMachiningType = sideType;
+    if (!g_bCoreAndSupports) g_dSupportThickness = 0.0;
+    g_dFloorZ = g_dSupportThickness;
+  };
+  side(3);
+  doc.m_minX -= offset;
+  char ok = CalcFinishPass(doc, doc.m_workMesh);
+  if (ok) {
+    RotateModel(doc.m_workMesh, kAxisY, -180.0);
+    side(4);
+    doc.m_maxX += offset;
+    ++g_nPassNumber;
+    g_strPassCaption = kRightSideCaption.text;
+    ok = CalcFinishPass(doc, doc.m_workMesh);
+    RotateModel(doc.m_workMesh, kAxisY, 180.0);
+  }
+  g_nMachiningType = type;
+  finish_driver(doc, radius);
+  return ok;
+}
+
+char CalcRotaryRoughing(CKaratoolDoc& doc) {
+  DeleteStrokes(doc.m_workMesh);
+  if (!UnwrapModel(doc, 0, rotary_turn())) return 0;
+  const double radius = doc.m_stockRadius;
+  const Envelope model = Envelope::of(doc);
+  measure_work_mesh(doc);
+  doc.m_stockRadius = radius;
+  const double grow = (g_dStockWidth - (model.maxX - model.minX)) / 2.0;
+  doc.m_minX = model.minX - grow;
+  doc.m_maxX = model.maxX + grow;
+  g_dFloorZ = doc.m_minZ;
+  doc.m_minY = 0.0;
+  doc.m_maxY = rotary_arc(radius);
+  doc.m_maxZ = g_dRotaryRadius;
+  doc.m_roughOp.levelDepth = (doc.m_maxZ - doc.m_minZ) / std::max(1, doc.m_roughOp.passes);
+  const char ok = CalcRoughPass(doc, doc.m_workMesh);
+  finish_driver(doc, radius);
+  model.restore(doc);
+  return ok;
+}
+
+char CalcRotaryFinishing(CKaratoolDoc& doc) {
+  DeleteStrokes(doc.m_workMesh);
+  if (!UnwrapModel(doc, 0, rotary_turn())) return 0;
+  const MeshOperation finishSlot = doc.m_finishOp;
+  doc.m_finishOp = doc.m_rotaryFinishOp;
+  const double radius = doc.m_stockRadius;
+  const Envelope model = Envelope::of(doc);
+  measure_work_mesh(doc);
+  doc.m_stockRadius = radius;
+  doc.m_minY = 0.0;
+  doc.m_maxY = rotary_arc(radius);
+  doc.m_minX = model.minX - g_camSettings.RotaryOffset;
+  doc.m_maxX = model.maxX + g_camSettings.RotaryOffset;
+  g_dFloorZ = doc.m_minZ;
+  const char ok = CalcFinishPass(doc, doc.m_workMesh);
+  finish_driver(doc, radius);
+  model.restore(doc);
+  doc.m_finishOp = finishSlot;
+  return ok;
+}

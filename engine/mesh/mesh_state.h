@@ -1,0 +1,57 @@
+// State of the mesh machining engine: the tool shape of the running pass with its
+// derived values, the pass switches, and the engine's texts.
+//
+// One mesh pass runs at a time, on the user-interface thread; the height grid's
+// drop may use worker threads inside a pass, which read this state but never write it.
+#pragma once
+
+#include "model/message_text.h"
+
+// Tool shape codes of the drop cutter.
+enum MeshToolShape : int {
+  SHAPE_FLAT = 0,
+  SHAPE_BULL_NOSE = 1,
+  SHAPE_BALL = 2,
+  SHAPE_TAPERED_FLAT = 3,
+  SHAPE_TAPERED_BULL_NOSE = 4,
+  SHAPE_TAPERED_BALL = 5,
+};
+
+struct MeshEngineState {
+  int toolShape = SHAPE_FLAT;   // g_nToolShape
+  double taperOffset = 0.0;     // g_dTaperOffset: height offset of the cone of a tapered tool
+  double ballTaperDrop = 0.0;   // g_dBallTaperDrop: rc (1 - cos angle)
+  unsigned char columnPasses = 0;      // g_bColumnPasses: 1 while the passes run along Y
+  unsigned char optimizeToolPath = 1;  // g_bOptimizeToolPath: rows keep only the ends of straight runs
+  // Threads that drop the tool onto the height grid; 0 uses every core.
+  int gridThreads = 0;
+  // Facets an unwrapped copy may hold (subdivision and seam copies included).
+  unsigned long long maxUnwrappedFacets = 10000000;
+
+  void reset() { *this = MeshEngineState{}; }
+};
+
+extern MeshEngineState g_meshEngine;
+extern int& g_nToolShape;
+extern double& g_dTaperOffset;
+extern double& g_dBallTaperDrop;
+extern unsigned char& g_bColumnPasses;
+extern unsigned char& g_bOptimizeToolPath;
+
+// Texts of the mesh passes (string table id, text).
+inline constexpr MessageText kGridMemoryLow{635, "Memoria insufficiente per eseguire il comando.\nAumentare la memoria di sistema."};
+inline constexpr MessageText kGridAllocFailed{636, "Memoria insufficiente per creare il percorso utensile..."};
+inline constexpr MessageText kPassWindowCaption{695, "Calcolo in corso..."};
+inline constexpr MessageText kRoughLevelsMessage{697, "Calcolo livelli di sgrossatura..."};
+inline constexpr MessageText kAssemblingMessage{698, "Assemblaggio percorso..."};
+inline constexpr MessageText kOptimizingMessage{699, "Ottimizzazione percorso..."};
+inline constexpr MessageText kSecondPassMessage{700, "Calcolo 2da passata..."};
+inline constexpr MessageText kClosingMessage{701, "Chiusura percorso..."};
+inline constexpr MessageText kLeftSideCaption{710, "Creazione percorso lato sx - Ut. 1"};
+inline constexpr MessageText kRightSideCaption{711, "Creazione percorso lato dx - Ut. 2"};
+// Refusals of values that would size or divide a grid wrongly.
+inline constexpr MessageText kBadGridStep{0, "Il passo del percorso utensile non è valido."};
+inline constexpr MessageText kEnvelopeTooNarrow{0, "L'area di lavoro è più stretta di un passo del percorso utensile."};
+inline constexpr MessageText kBadStockRadius{0, "Il raggio del grezzo deve essere maggiore di zero."};
+inline constexpr MessageText kBadMeshTool{0, "Le dimensioni dell'utensile non sono valide."};
+inline constexpr MessageText kTooManyFacets{0, "Il modello sviluppato ha troppi triangoli.\nAumentare l'angolo di suddivisione."};

@@ -1,0 +1,582 @@
+#include "engine/mesh/raster_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/height_grid.h"
+#include "engine/mesh/mesh_state.h"
+#include "engine/mesh/pass_progress.h"
+#include "kernel/geo_3d.h"
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/progress.h"
+#include "model/wizard_state.h"
+#include "platform/win/message_box.h"
+
+namespace {
+
+// Height given to cells outside a round stock: below any floor.
+constexpr double kOutsideStockZ = -999999.9;
+
+bool finite_values(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// A list owned for the time of a pass; its points are deleted with it unless released.
+struct OwnedPoints {
+  std::unique_ptr<RasterPointList> list = std::make_unique<RasterPointList>();
+  ~OwnedPoints() {
+    if (list) FreeRasterPoints(*list);
+  }
+  RasterPointList* release() { return list.release(); }
+};
+
+// The facets of the strokes that the sweep drops, prepared for the drop.
+std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor,
+                                      PassProgress& progress, bool* cancelled) {
+  std::size_t count = 0;
+  for (const CStroke* s : strokes) count += s->m_entities.size();
+  std::vector<DropFacet> facets;
+  facets.reserve(count);
+  for (const CStroke* s : strokes) {
+    for (const CEntity* e : s->m_entities) {
+      if (progress.tick(0.0)) {
+        *cancelled = true;
+        return {};
+      }
+      if (e->m_kind != ENTITY_FACET) continue;
+      const FacetGeometry& g = e->m_facet;
+      if (!FacetIsFinite(g) || !(FacetNormal(g).z >= 0)) continue;
+      if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > g_dFloorZ)) continue;
+      facets.emplace_back();
+      PrepareDropFacet(tool, g, &facets.back());
+      if (!facets.back().usable) facets.pop_back();
+    }
+  }
+  return facets;
+}
+
+int assemble_row(std::vector<RasterPoint>& row, RasterPointList& out);
+
+enum class SweepKind { finish, rough };
+
+// Which cells of a row become points and the kinds they get.
+struct RowRule {
+  bool floorTest;     // only cells at or above the floor
+  bool firstYielding; // kind 2 for the first row that yields a point (else for row 0)
+};
+
+RowRule row_rule(SweepKind kind) {
+  const int type = g_nMachiningType;
+  const bool round = g_bRectangularStock == 0;
+  if (kind == SweepKind::finish) return {true, type == 0 && round};
+  const bool allCells = (type == 0 && !round) || type == 1 || type == 2;
+  return {!allCells, !allCells};
+}
+
+int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out, PassProgress& progress,
+          SweepKind kind) {
+  const bool finishing = kind == SweepKind::finish;
+  const double lo = progress.lo(), hi = progress.hi();
+  auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
+  const double floorZ = g_dFloorZ;
+
+  // The drop.
+  if (part(0.0, 0.85)) {
+    FreeHeightGrid();
+    return 1;
+  }
+  const DropTool tool = MakeDropTool(doc.m_machTool);
+  bool cancelled = false;
+  const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, progress, &cancelled);
+  const HeightGridFrame grid = CurrentHeightGrid(doc);
+  if (cancelled ||
+      FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, [&](double f) { return progress.report(f); })) {
+    FreeHeightGrid();
+    return 1;
+  }
+  const std::uint64_t cells = (std::uint64_t{grid.nx} + 1) * (std::uint64_t{grid.ny} + 1);
+
+  // Closing the grid: the allowance, the floor, the round stock.
+  if (finishing) SetProgressMessage(kClosingMessage.text);
+  if (part(0.85, 0.9)) {
+    FreeHeightGrid();
+    return 1;
+  }
+  const double allowance = finishing ? 0.0 : doc.m_dStockAllowance;
+  const bool fill = g_bFillToFloor == 1;
+  const int type = g_nMachiningType;
+  const bool stockCut = g_bRectangularStock == 0 && (type == 0 || (!finishing && (type == 3 || type == 4)));
+  const double r2 = doc.m_stockRadius * doc.m_stockRadius;
+  for (std::uint64_t k = 0; k < cells; ++k) {
+    RasterPoint& c = grid.cells[k];
+    if (allowance > 0) c.z += allowance;
+    if (fill && c.z < floorZ) c.z = floorZ;
+    if (stockCut && c.z >= floorZ) {
+      const double dx = c.x - doc.m_stockOffsetX;
+      if (dx * dx + c.y * c.y > r2) c.z = kOutsideStockZ;
+    }
+    if (progress.tick(double(k) / double(cells))) {
+      FreeHeightGrid();
+      return 1;
+    }
+  }
+
+  // The rows.
+  const bool columnsAsTheyAre = type > 0 && g_bColumnPasses == 1;
+  SetProgressMessage(columnsAsTheyAre ? kAssemblingMessage.text
+                                      : (g_bOptimizeToolPath == 1 ? kOptimizingMessage.text : std::string_view{}));
+  if (part(0.9, 1.0)) {
+    FreeHeightGrid();
+    return 1;
+  }
+  const RowRule rule = row_rule(kind);
+  const bool byRows = mode == 1;
+  const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + 1;
+  const std::uint32_t rowLength = (byRows ? grid.nx : grid.ny) + 1;
+  const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
+  bool yielded = false;
+  const bool assemble = !columnsAsTheyAre && g_bOptimizeToolPath == 1;
+  std::vector<RasterPoint> row;
+  row.reserve(rowLength);
+  for (std::uint32_t r = 0; r < rowCount; ++r) {
+    if (progress.report(double(r) / double(rowCount))) {
+      FreeHeightGrid();
+      return 1;
+    }
+    const bool forward = r % 2 == 0;
+    const bool firstRow = rule.firstYielding ? !yielded : r == 0;
+    for (std::uint32_t n = 0; n < rowLength; ++n) {
+      const std::uint32_t a = forward ? n : rowLength - 1 - n;
+      const RasterPoint& c = byRows ? grid.cells[a + r * stride] : grid.cells[r + a * stride];
+      if (rule.floorTest && !(c.z >= floorZ)) continue;
+      RasterPoint p;
+      p.x = c.x;
+      p.y = c.y;
+      p.z = c.z;
+      p.kind = firstRow ? 2 : 1;
+      row.push_back(p);
+    }
+    if (!row.empty()) yielded = true;
+    if (assemble) {
+      assemble_row(row, out);
+    } else {
+      for (const RasterPoint& p : row) out.push_back(new RasterPoint(p));
+    }
+    row.clear();
+  }
+  FreeHeightGrid();
+  return 0;
+}
+
+// Opens the pass's window with its message and caption.
+void open_window(bool roughing) {
+  if (roughing)
+    CreateRoughProgressWindow(g_strPassCaption);
+  else
+    CreateCalcProgressWindow(g_strPassCaption);
+  SetProgressCaption(kPassWindowCaption.text);
+}
+
+// A refused grid ends the pass as a cancel does.
+char refuse_grid() {
+  g_bProgressCancel = 1;
+  CloseProgressWindow();
+  return 0;
+}
+
+}  // namespace
+
+bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing) {
+  doc.m_machTool = slot.tool;
+  doc.ConvertUnits();
+  const double d = roughing ? slot.stockAllowance : 0.0;
+  doc.m_dStockAllowance = d;
+  ToolRecord& t = doc.m_machTool;
+  const double alpha = t.angle;
+  if (!finite_values({t.bodyRadius, t.tipRadius, t.cornerRadius, alpha, d}) || t.bodyRadius < 0 || t.tipRadius < 0 ||
+      alpha >= 90.0) {
+    win::message_box(kBadMeshTool.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    return false;
+  }
+  const double rad = alpha > 0 ? alpha * GEO_PI / 180.0 : 0.0;
+  const double tanA = std::tan(rad);
+  if (alpha > 0) {
+    // The flute reaches the whole machining depth; the body is the cone's width there.
+    g_dTaperOffset = t.tipRadius / tanA;
+    t.fluteLength = doc.m_maxZ - g_dFloorZ;
+    t.bodyRadius = std::min(t.bodyRadius, std::max(t.tipRadius, tanA * (t.fluteLength + g_dTaperOffset)));
+  }
+  const double rc0 = t.cornerRadius > 1e-7 ? t.cornerRadius : 0.0;
+  g_dBallTaperDrop = rc0 * (1.0 - std::cos(rad));
+  const bool round = rc0 > 0;
+  const bool ball = round && std::fabs(rc0 - t.tipRadius) <= geo_tol(t.tipRadius);
+  if (roughing) {
+    t.bodyRadius += d;
+    t.tipRadius += d;
+    if (t.cornerRadius > 0) t.cornerRadius += d;
+    t.bodyDiameter += 2 * d;
+    t.bodyDiameter2 += 2 * d;
+    if (t.bodyRadius < 0 || t.tipRadius < 0 || t.cornerRadius < 0) {
+      win::message_box(kBadMeshTool.text, {}, win::MB_OK | win::MB_ICONSTOP);
+      return false;
+    }
+  }
+  const bool tapered = alpha > 0;
+  g_nToolShape = !round ? (tapered ? SHAPE_TAPERED_FLAT : SHAPE_FLAT)
+                        : (ball ? (tapered ? SHAPE_TAPERED_BALL : SHAPE_BALL)
+                                : (tapered ? SHAPE_TAPERED_BULL_NOSE : SHAPE_BULL_NOSE));
+  if (g_nToolShape == SHAPE_TAPERED_FLAT || g_nToolShape == SHAPE_TAPERED_BULL_NOSE)
+    g_dTaperOffset = t.tipRadius / tanA;
+  else if (g_nToolShape == SHAPE_TAPERED_BALL)
+    g_dTaperOffset = (t.tipRadius - t.cornerRadius * (1.0 - std::cos(rad))) / tanA;
+  doc.m_dRasterStep = 1.0 / g_camSettings.RasterPixs;
+  return true;
+}
+
+int SweepFinishGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
+                    PassProgress& progress) {
+  return sweep(doc, mode, strokes, out, progress, SweepKind::finish);
+}
+
+int SweepRoughGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
+                   PassProgress& progress) {
+  return sweep(doc, mode, strokes, out, progress, SweepKind::rough);
+}
+
+char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+  MeshOperation& slot = doc.m_finishOp;
+  if (!PrepareMeshPass(doc, slot, false)) return 0;
+  const int mode = slot.crosswise == 0 && slot.column == 1 ? 0 : 1;
+  g_bColumnPasses = mode == 0 ? 1 : 0;
+  open_window(false);
+  OwnedPoints out;
+  PassProgress progress;
+  const bool crosswise = slot.crosswise == 1;
+  progress.stage(0, crosswise ? 50 : 100);
+  if (AllocHeightGrid(doc, mode, &slot.stepover)) return refuse_grid();
+  int cancelled = SweepFinishGrid(doc, mode, strokes, *out.list, progress);
+  if (!cancelled && crosswise) {
+    SetProgressMessage(kSecondPassMessage.text);
+    g_bColumnPasses = 1;
+    progress.stage(50, 100);
+    if (AllocHeightGrid(doc, 0, &slot.stepover)) return refuse_grid();
+    cancelled = SweepFinishGrid(doc, 0, strokes, *out.list, progress);
+  }
+  CloseProgressWindow();
+  if (cancelled || PassProgress::cancelled()) return 0;
+  StorePassResult(doc, slot, out.release());
+  return 1;
+}
+
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+  MeshOperation& slot = doc.m_roughOp;
+  if (!PrepareMeshPass(doc, slot, true)) return 0;
+  g_bColumnPasses = 0;
+  open_window(true);
+  OwnedPoints surface, levels;
+  PassProgress progress;
+  progress.stage(0, 50);
+  if (AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
+  bool cancelled = SweepRoughGrid(doc, 1, strokes, *surface.list, progress) != 0;
+  if (!cancelled) {
+    SetProgressMessage(kRoughLevelsMessage.text);
+    progress.stage(50, 100);
+    cancelled = BuildRoughLevels(doc, *surface.list, std::max(1, slot.passes), *levels.list, progress);
+  }
+  CloseProgressWindow();
+  if (cancelled || PassProgress::cancelled()) return 0;
+  StorePassResult(doc, slot, levels.release());
+  return 1;
+}
+
+bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, int levels, RasterPointList& out,
+                      PassProgress& progress) {
+  const double bottom = g_dFloorZ + 0.001;
+  const double step = (doc.m_maxZ - bottom) / levels;
+  const std::size_t total = surface.size() * std::size_t(levels);
+  std::size_t done = 0;
+  for (int i = 0; i < levels; ++i) {
+    if (progress.report(double(i) / levels)) return true;
+    const double level = i == levels - 1 ? bottom : doc.m_maxZ - (i + 1) * step;
+    const bool odd = i % 2 == 1;
+    int state = 0;
+    double firstY = 0;
+    bool clamped = false;
+    RasterPoint* last = nullptr;
+    auto append = [&](const RasterPoint& p, double z) {
+      auto* q = new RasterPoint(p);
+      q->z = z;
+      switch (state) {
+        case 0:
+          q->kind = 3;
+          state = 1;
+          break;
+        case 1:
+          q->kind = 2;
+          firstY = q->y;
+          state = 2;
+          break;
+        case 2:
+          if (std::fabs(q->y - firstY) < 0.001) {
+            q->kind = 2;
+          } else {
+            q->kind = 1;
+            state = 3;
+          }
+          break;
+        default:
+          if (odd && q->kind > 1) q->kind = 1;
+          break;
+      }
+      out.push_back(q);
+      last = q;
+    };
+    auto visit = [&](const RasterPoint* p) {
+      if (p->z <= level) {
+        append(*p, level);
+        clamped = true;
+      } else {
+        if (clamped) {
+          append(*p, p->z);  // the end of the clamped run
+          clamped = false;
+        }
+        append(*p, p->z);
+      }
+      return progress.tick(double(++done) / double(total));
+    };
+    if (odd) {
+      for (auto it = surface.rbegin(); it != surface.rend(); ++it)
+        if (visit(*it)) return true;
+    } else {
+      for (const RasterPoint* p : surface)
+        if (visit(p)) return true;
+    }
+    if (clamped && last) append(*last, last->z);
+  }
+  return false;
+}
+
+// ---- Row assembly -----------------------------------------------------------------------
+
+int IsRunWithinTolerance(const std::vector<RasterPoint*>& run, double tolerance) {
+  if (run.size() < 3) return 1;
+  const geo_point_3d a{run.front()->x, run.front()->y, run.front()->z};
+  const geo_point_3d b{run.back()->x, run.back()->y, run.back()->z};
+  for (const RasterPoint* p : run) {
+    const geo_point_3d q{p->x, p->y, p->z};
+    if (geo_point_line_distance_3d(geo_line_source::points, &q, &a, &b, nullptr) > tolerance) return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// The straight-run test of a window kept in constant time per point. A row runs
+// straight in XY, so the distance of a point from the line through the window's first
+// point F and the newest point N is measured in the vertical plane of the row: with
+// (s, h) a point's distance along the row and height above F, it lies within tol of
+// the line when the line's direction angle is within asin(tol / |(s, h)|) of the
+// point's own. The window holds as long as N's direction lies in every interval of
+// the points between F and N. A row that is not straight in XY falls back to the
+// full test of the window.
+class RunSleeve {
+ public:
+  void reset(const RasterPoint* first, const RasterPoint* second) {
+    f_ = first;
+    const double dx = second->x - first->x, dy = second->y - first->y;
+    const double len = std::hypot(dx, dy);
+    straight_ = len > 1e-12;
+    if (straight_) {
+      ux_ = dx / len;
+      uy_ = dy / len;
+    }
+    lo_ = -std::numeric_limits<double>::infinity();
+    hi_ = std::numeric_limits<double>::infinity();
+  }
+  bool straight() const { return straight_; }
+
+  // Adds a point between F and the newest; false when it leaves the row's line.
+  bool add(const RasterPoint* p, double tol) {
+    double s, h;
+    if (!place(p, &s, &h)) return straight_ = false;
+    const double r = std::hypot(s, h);
+    if (r <= tol) return true;
+    const double phi = std::atan2(h, s), beta = std::asin(tol / r);
+    lo_ = std::max(lo_, phi - beta);
+    hi_ = std::min(hi_, phi + beta);
+    return true;
+  }
+  // True when every point added lies within tol of the line from F to p.
+  bool holds(const RasterPoint* p) {
+    double s, h;
+    if (!place(p, &s, &h)) return straight_ = false;
+    const double phi = std::atan2(h, s);
+    return phi >= lo_ && phi <= hi_;
+  }
+
+ private:
+  bool place(const RasterPoint* p, double* s, double* h) const {
+    const double px = p->x - f_->x, py = p->y - f_->y;
+    *s = px * ux_ + py * uy_;
+    *h = p->z - f_->z;
+    return *s > 0 && std::fabs(px * uy_ - py * ux_) <= 1e-9;
+  }
+
+  const RasterPoint* f_ = nullptr;
+  double ux_ = 0, uy_ = 0;
+  double lo_ = 0, hi_ = 0;
+  bool straight_ = false;
+};
+
+}  // namespace
+
+namespace {
+
+// The assembly over a row of values: only the points kept are allocated.
+int assemble_row(std::vector<RasterPoint>& row, RasterPointList& out) {
+  const double tol = g_camSettings.Tolerance;
+  RasterPointList kept;
+  auto keep = [&](std::size_t k) { kept.push_back(new RasterPoint(row[k])); };
+  std::vector<std::size_t> window;  // indices into the row; after a break the first is the copy of the run's end
+  std::vector<RasterPoint*> test;
+  bool first = true;  // the window holds three points for the first time
+  RunSleeve sleeve;
+  for (std::size_t n = 0; n < row.size(); ++n) {
+    if (window.size() < 2) {
+      window.push_back(n);
+      if (window.size() == 2) sleeve.reset(&row[window[0]], &row[window[1]]);
+      continue;
+    }
+    if (first) {
+      first = false;
+      if (row[window[1]].z > row[window[0]].z + 3 * tol) {
+        row[window[0]].z = row[window[1]].z;
+        sleeve.reset(&row[window[0]], &row[window[1]]);
+      }
+    }
+    bool holds = false;
+    if (sleeve.straight() && sleeve.add(&row[window.back()], tol)) holds = sleeve.holds(&row[n]);
+    if (!sleeve.straight()) {
+      test.clear();
+      for (std::size_t k : window) test.push_back(&row[k]);
+      test.push_back(&row[n]);
+      holds = IsRunWithinTolerance(test, tol) != 0;
+    }
+    if (holds) {
+      window.push_back(n);
+      continue;
+    }
+    // row[n] breaks the run: its predecessor ends it.
+    if (kept.empty()) keep(window.front());
+    const std::size_t end = window.back();
+    keep(end);
+    window.assign({end, n});
+    sleeve.reset(&row[end], &row[n]);
+  }
+  if (!window.empty()) {
+    if (kept.empty() && window.size() > 1) keep(window.front());
+    RasterPoint& last = row[window.back()];
+    if (window.size() > 1 && row[window[window.size() - 2]].z > last.z + 3 * tol) last.z = row[window[window.size() - 2]].z;
+    keep(window.back());
+  }
+  if (g_bTrimFloorPoints == 1) TrimFloorPoints(kept);
+  const int count = static_cast<int>(kept.size());
+  out.splice(out.end(), kept);
+  return count;
+}
+
+}  // namespace
+
+int AssembleRasterRows(RasterPointList& row, RasterPointList& out) {
+  std::vector<RasterPoint> values;
+  values.reserve(row.size());
+  for (RasterPoint* p : row) {
+    values.push_back(*p);
+    delete p;
+  }
+  row.clear();
+  return assemble_row(values, out);
+}
+
+// ---- Floor leads ------------------------------------------------------------------------
+
+namespace {
+
+// Walking away from the point next to the first point off the floor (F), floor points
+// stay while they lie within `lead` of F; the first one beyond is pulled in to exactly
+// `lead` from F, and the rest are dropped. Returns the index of the farthest kept.
+std::size_t trim_lead(std::vector<RasterPoint*>& p, std::size_t f, int dir, std::size_t end, double lead) {
+  const RasterPoint* F = p[f];
+  std::size_t k = f;
+  while (k != end) {
+    const std::size_t j = dir < 0 ? k - 1 : k + 1;
+    RasterPoint* q = p[j];
+    const double dx = q->x - F->x, dy = q->y - F->y, dz = q->z - F->z;
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (d > lead) {
+      const double t = lead / d;
+      q->x = F->x + dx * t;
+      q->y = F->y + dy * t;
+      q->z = F->z + dz * t;
+      return j;
+    }
+    k = j;
+  }
+  return end;
+}
+
+}  // namespace
+
+void TrimFloorPoints(RasterPointList& row) {
+  if (row.empty()) return;
+  const double floorZ = g_dFloorZ;
+  const double band = (std::fabs(floorZ) + 1.0) / g_camSettings.RasterPixs;
+  const double lead = std::max(0.0, g_camSettings.RotaryOffset);
+  std::vector<RasterPoint*> p(row.begin(), row.end());
+  row.clear();
+  auto onFloor = [&](const RasterPoint* q) { return std::fabs(q->z - floorZ) <= band; };
+  std::size_t first = 0;
+  while (first < p.size() && onFloor(p[first])) ++first;
+  if (first == p.size()) {
+    for (RasterPoint* q : p) delete q;
+    return;
+  }
+  std::size_t last = p.size() - 1;
+  while (onFloor(p[last])) --last;
+  const std::size_t from = first > 0 ? trim_lead(p, first - 1, -1, 0, lead) : 0;
+  const std::size_t to = last + 1 < p.size() ? trim_lead(p, last + 1, +1, p.size() - 1, lead) : p.size() - 1;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    if (k < from || k > to)
+      delete p[k];
+    else
+      row.push_back(p[k]);
+  }
+}
+
+// ---- The result -------------------------------------------------------------------------
+
+void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPointList* points) {
+  const int n = g_nPassNumber;
+  const bool slotted = n >= 0 && n < kMeshOpSlots;
+  RasterPointList* old = slotted ? doc.m_meshOps[std::size_t(n)].points : running.points;
+  if (slotted) doc.m_meshOps[std::size_t(n)].points = points;
+  running.points = points;
+  if (old && old != points) {
+    bool held = false;
+    for (const MeshOperation& op : doc.m_meshOps) held = held || op.points == old;
+    for (const RasterPointList* list : doc.m_toolpathPoints) held = held || list == old;
+    if (!held) {
+      for (MeshOperation* r : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
+        if (r->points == old) r->points = nullptr;
+      FreeRasterPoints(*old);
+      delete old;
+    }
+  }
+  if (n >= 1 && n < kMeshOpSlots) doc.BuildToolpathDisplayList(ToolpathListId(n), *points);
+}

@@ -1,0 +1,253 @@
+#include "engine/mesh/drop_cutter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/mesh/height_grid.h"
+#include "engine/mesh/mesh_state.h"
+#include "tests/engine/mesh/mesh_support.h"
+
+namespace {
+
+using namespace meshtest;
+
+class DropCutterTest : public MeshFixture {
+ protected:
+  // A grid over [lo, hi]^2 with `steps` steps per axis, filled from the facets.
+  HeightGridFrame Fill(const DropTool& tool, const std::vector<FacetGeometry>& facets, double lo, double hi,
+                       int steps) {
+    SetEnvelope(lo, lo, -10, hi, hi, 10);
+    doc.m_dRasterStep = (hi - lo) / steps;
+    double step = (hi - lo) / steps;
+    EXPECT_EQ(AllocHeightGrid(doc, 1, &step), 0);
+    const HeightGridFrame g = CurrentHeightGrid(doc);
+    FillHeightGrid(g, tool, Prepared(tool, facets), 2, [](double) { return false; });
+    return g;
+  }
+  std::vector<FacetGeometry> Square(float x0, float x1, float z) {
+    return {Tri({x0, x0, z}, {x1, x0, z}, {x1, x1, z}), Tri({x0, x0, z}, {x1, x1, z}, {x0, x1, z})};
+  }
+};
+
+// Horizontal distance of (x, y) from the square [a, b]^2.
+double DistanceFromSquare(double x, double y, double a, double b) {
+  const double dx = std::max({a - x, 0.0, x - b}), dy = std::max({a - y, 0.0, y - b});
+  return std::hypot(dx, dy);
+}
+
+TEST_F(DropCutterTest, BallOverSquareRestsOnItAndRollsOffItsEdges) {
+  const DropTool tool = UseTool(BallTool(1.0), SHAPE_BALL);
+  const HeightGridFrame g = Fill(tool, Square(0, 4, 2), -2, 6, 32);
+  int beyond = 0;
+  for (std::uint64_t k = 0; k < (g.nx + 1ull) * (g.ny + 1ull); ++k) {
+    const RasterPoint& c = g.cells[k];
+    const double d = DistanceFromSquare(c.x, c.y, 0, 4);
+    if (d == 0) {
+      EXPECT_EQ(c.z, 2.0) << c.x << " " << c.y;
+    } else if (d < 1) {
+      EXPECT_NEAR(c.z, 1 + std::sqrt(1 - d * d), 1e-12) << c.x << " " << c.y;
+      ++beyond;
+    } else if (d > 1) {
+      EXPECT_EQ(c.z, -1000000.0) << c.x << " " << c.y;
+    }
+  }
+  EXPECT_GT(beyond, 100);
+}
+
+TEST_F(DropCutterTest, BullNoseOverSquareStandsOnItAndNeverBelowItsCorner) {
+  const DropTool tool = UseTool(BullNoseTool(1.0, 0.25), SHAPE_BULL_NOSE);
+  const HeightGridFrame g = Fill(tool, Square(0, 4, 2), -2, 6, 32);
+  for (std::uint64_t k = 0; k < (g.nx + 1ull) * (g.ny + 1ull); ++k) {
+    const RasterPoint& c = g.cells[k];
+    const double d = DistanceFromSquare(c.x, c.y, 0, 4);
+    if (d <= 0.75) {
+      EXPECT_EQ(c.z, 2.0) << c.x << " " << c.y;  // the flat of the tool is over the square
+    } else if (d < 1) {
+      // The corner's true height; the edge contact may stand higher, never lower.
+      EXPECT_GE(c.z, 2 - 0.25 + std::sqrt(0.0625 - (d - 0.75) * (d - 0.75)) - 1e-12);
+    } else if (d > 1) {
+      EXPECT_EQ(c.z, -1000000.0);
+    }
+  }
+}
+
+// On a plate z = s x, a tool whose contact lies inside the plate stands at: flat,
+// the uphill rim of its tip; ball, rc (sqrt(1 + s^2) - 1) above the axis point; bull-nose,
+// its corner circle's uphill point plus that lift of the corner.
+TEST_F(DropCutterTest, EachShapeOverATiltedPlate) {
+  const double s = 0.5, lift = std::sqrt(1 + s * s);
+  struct Case {
+    ToolRecord tool;
+    int shape;
+    double expected;  // at x = 1, y = 0.5
+  } cases[] = {
+      {FlatTool(0.5), SHAPE_FLAT, s * (1 + 0.5)},
+      {BallTool(0.5), SHAPE_BALL, s * 1 + 0.5 * (lift - 1)},
+      {BullNoseTool(0.5, 0.2), SHAPE_BULL_NOSE, s * (1 + 0.3) + 0.2 * (lift - 1)},
+  };
+  const std::vector<FacetGeometry> plate = {Tri({-4, -4, -2}, {4, -4, 2}, {4, 4, 2}),
+                                            Tri({-4, -4, -2}, {4, 4, 2}, {-4, 4, -2})};
+  for (const Case& c : cases) {
+    const DropTool tool = UseTool(c.tool, c.shape);
+    DropFacet f[2];
+    RasterPoint cell;
+    cell.x = 1;
+    cell.y = 0.5;
+    for (int k = 0; k < 2; ++k) {
+      PrepareDropFacet(tool, plate[k], &f[k]);
+      DropOnCell(tool, f[k], &cell);
+    }
+    EXPECT_NEAR(cell.z, c.expected, 1e-12) << "shape " << c.shape;
+  }
+}
+
+TEST_F(DropCutterTest, FlatTipOverPyramidApexStaysOnTheApex) {
+  // Apex (0, 0, 3) over the square [-2, 2]^2 at z = 0: faces fall 1.5 per unit.
+  const geo_point_3f apex{0, 0, 3}, a{-2, -2, 0}, b{2, -2, 0}, c{2, 2, 0}, d{-2, 2, 0};
+  const std::vector<FacetGeometry> pyramid = {Tri(a, b, apex), Tri(b, c, apex), Tri(c, d, apex), Tri(d, a, apex)};
+  const DropTool tool = UseTool(FlatTool(0.5), SHAPE_FLAT);
+  const HeightGridFrame g = Fill(tool, pyramid, -3, 3, 60);
+  int onApex = 0;
+  for (std::uint64_t k = 0; k < (g.nx + 1ull) * (g.ny + 1ull); ++k) {
+    const RasterPoint& cell = g.cells[k];
+    if (std::hypot(cell.x, cell.y) < 0.5) {
+      EXPECT_EQ(cell.z, 3.0) << cell.x << " " << cell.y;
+      ++onApex;
+    }
+  }
+  EXPECT_GT(onApex, 50);
+  // Beside the apex the uphill rim of the tip rests on the face: 3 - 1.5 (1 - 0.5).
+  RasterPoint side;
+  side.x = 1;
+  side.y = 0;
+  for (const FacetGeometry& f : pyramid) {
+    DropFacet p;
+    PrepareDropFacet(tool, f, &p);
+    DropOnCell(tool, p, &side);
+  }
+  EXPECT_NEAR(side.z, 2.25, 1e-12);
+}
+
+TEST_F(DropCutterTest, EdgeContactsInClosedForm) {
+  // A ridge edge from (0, 0, 1) to (4, 0, 3) under a ball of radius 1: the highest
+  // point of the tool's sphere over the cell (2, 0.6) touches the edge where the
+  // sphere's slope matches the edge's.
+  const DropTool ball = UseTool(BallTool(1.0), SHAPE_BALL);
+  const geo_point_3d s{0, 0, 1}, e{4, 0, 3};
+  RasterPoint cell;
+  cell.x = 2;
+  cell.y = 0.6;
+  ASSERT_EQ(BallEdgeContact(ball, s, e, &cell), 1);
+  // Along the edge, height 1 + t / 2 and sphere sqrt(0.64 - (t - 2)^2): the best t
+  // is 2 + 0.8 / sqrt(5), where the tip stands at 2 + 0.4 / sqrt(5) + 1.6 / sqrt(5) - 1.
+  EXPECT_NEAR(cell.z, 1 + 2 / std::sqrt(5.0), 1e-12);
+  // A flat tip holding the upper end stands on that end; one crossing the edge takes
+  // the crossing's height.
+  const DropTool flat = UseTool(FlatTool(0.5), SHAPE_FLAT);
+  RasterPoint nearEnd;
+  nearEnd.x = 4.3;
+  nearEnd.y = 0.1;
+  ASSERT_EQ(FlatEdgeContact(flat, s, e, &nearEnd), 1);
+  EXPECT_EQ(nearEnd.z, 3.0);
+  RasterPoint across;
+  across.x = 2;
+  across.y = 0.3;
+  ASSERT_EQ(FlatEdgeContact(flat, s, e, &across), 1);
+  EXPECT_NEAR(across.z, 1 + (2 + 0.4) / 2, 1e-12);
+  // A cell above both ends is left alone.
+  RasterPoint above = across;
+  above.z = 5;
+  EXPECT_EQ(FlatEdgeContact(flat, s, e, &above), 0);
+  EXPECT_EQ(above.z, 5);
+}
+
+TEST_F(DropCutterTest, TaperedFlatConeTouchesASteepWallAboveItsTip) {
+  // A 45-degree cone (tan 1) from a tip of radius 0.25 to a body of radius 2. A wall
+  // edge at x = 1 rising to z = 5: the cone's side at distance 1 stands 0.75 above the
+  // tip, so the tip stays at 5 - 0.75 although the tip circle does not reach the wall.
+  g_dTaperOffset = 0.25;
+  const DropTool cone = UseTool(Tool(2.0, 0.0, 45.0, 0.25), SHAPE_TAPERED_FLAT);
+  const geo_point_3d s{1, -3, 5}, e{1, 3, 5};
+  RasterPoint cell;
+  cell.x = 0;
+  cell.y = 0;
+  ASSERT_EQ(FlatEdgeContact(cone, s, e, &cell), 1);
+  EXPECT_NEAR(cell.z, 5 - 0.75, 1e-12);
+}
+
+TEST_F(DropCutterTest, FacetsFacingDownNeverRaiseFlatOrBullNoseTools) {
+  const FacetGeometry down = Tri({0, 0, 1}, {0, 1, 1}, {1, 0, 1});  // clockwise from above
+  for (auto [tool, shape] : {std::pair{FlatTool(0.5), SHAPE_FLAT}, std::pair{BullNoseTool(0.5, 0.1), SHAPE_BULL_NOSE}}) {
+    const DropTool t = UseTool(tool, shape);
+    DropFacet f;
+    PrepareDropFacet(t, down, &f);
+    RasterPoint cell;
+    cell.x = 0.2;
+    cell.y = 0.2;
+    EXPECT_EQ(DropOnCell(t, f, &cell), 0);
+    EXPECT_EQ(cell.z, -1000000.0);
+  }
+}
+
+TEST_F(DropCutterTest, NormalsComeFromTheVertexOrderNotTheFile) {
+  const DropTool t = UseTool(BullNoseTool(0.5, 0.1), SHAPE_BULL_NOSE);
+  // A counter-clockwise facet tilted up towards +x, with the file's normal zero,
+  // flipped or right: the same contact every time.
+  double z[3];
+  const geo_point_3f normals[3] = {{0, 0, 0}, {0.5f, 0, -1}, {-0.447f, 0, 0.894f}};
+  for (int k = 0; k < 3; ++k) {
+    const FacetGeometry f = Tri({-2, -2, 0}, {2, -2, 2}, {0, 2, 1}, normals[k]);
+    DropFacet p;
+    PrepareDropFacet(t, f, &p);
+    RasterPoint cell;
+    cell.x = 0;
+    cell.y = -0.5;
+    DropOnCell(t, p, &cell);
+    z[k] = cell.z;
+  }
+  EXPECT_GT(z[0], -1000000.0);
+  EXPECT_EQ(z[1], z[0]);
+  EXPECT_EQ(z[2], z[0]);
+}
+
+TEST_F(DropCutterTest, FacetsWithNonFiniteVerticesAreRefused) {
+  const DropTool t = UseTool(BallTool(0.5), SHAPE_BALL);
+  const FacetGeometry bad = Tri({0, 0, 1}, {1, 0, NAN}, {0, 1, 1});
+  DropFacet f;
+  PrepareDropFacet(t, bad, &f);
+  EXPECT_FALSE(f.usable);
+  RasterPoint cell;
+  EXPECT_EQ(DropOnCell(t, f, &cell), 0);
+  EXPECT_EQ(cell.z, -1000000.0);
+}
+
+TEST_F(DropCutterTest, DropCutterUsesTheDocumentsTool) {
+  UseTool(BallTool(1.0), SHAPE_BALL);
+  CEntity* e = FacetEntity(Tri({0, 0, 2}, {4, 0, 2}, {4, 4, 2}));
+  RasterPoint cell;
+  cell.x = 3;
+  cell.y = 1;
+  EXPECT_EQ(DropCutter(doc, *e, &cell), 1);
+  EXPECT_EQ(cell.z, 2.0);
+  RasterPoint lower = cell;
+  lower.z = 2.5;  // never lowered
+  EXPECT_EQ(DropCutter(doc, *e, &lower), 0);
+  EXPECT_EQ(lower.z, 2.5);
+  delete e;
+}
+
+TEST_F(DropCutterTest, PointOverTriangleIncludesItsOutline) {
+  const geo_point_3d a{0, 0, 0}, b{4, 0, 0}, c{0, 4, 0};
+  EXPECT_TRUE(IsOverTriangle(1, 1, a, b, c));
+  EXPECT_TRUE(IsOverTriangle(2, 0, a, b, c));  // on an edge
+  EXPECT_TRUE(IsOverTriangle(4, 0, a, b, c));  // a vertex
+  EXPECT_FALSE(IsOverTriangle(3, 3, a, b, c));
+  EXPECT_FALSE(IsOverTriangle(-0.1, 1, a, b, c));
+  // Without area in XY the outline is a segment.
+  const geo_point_3d p{0, 0, 0}, q{2, 2, 1}, r{4, 4, 0};
+  EXPECT_TRUE(IsOverTriangle(1, 1, p, q, r));
+  EXPECT_FALSE(IsOverTriangle(1, 2, p, q, r));
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+#include "engine/mesh/raster_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/mesh/pass_progress.h"
+#include "platform/win/memory_status.h"
+#include "tests/engine/mesh/mesh_support.h"
+
+namespace {
+
+using namespace meshtest;
+
+struct P {
+  double x, y, z;
+  int kind;
+  bool operator==(const P&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const P& p) {
+  return os << "(" << p.x << ", " << p.y << ", " << p.z << ", kind " << p.kind << ")";
+}
+
+std::vector<P> Points(const RasterPointList* list) {
+  std::vector<P> out;
+  if (list)
+    for (const RasterPoint* r : *list) out.push_back({r->x, r->y, r->z, r->kind});
+  return out;
+}
+
+RasterPointList* NewList(std::initializer_list<P> points) {
+  auto* list = new RasterPointList;
+  for (const P& p : points) {
+    auto* r = new RasterPoint;
+    r->x = p.x;
+    r->y = p.y;
+    r->z = p.z;
+    r->kind = p.kind;
+    list->push_back(r);
+  }
+  return list;
+}
+
+class RasterPassTest : public MeshFixture {
+ protected:
+  void SetUp() override {
+    MeshFixture::SetUp();
+    // A plate at z = 1 reaching past the envelope [0, 10] x [0, 5].
+    auto* s = new CStroke;
+    AddSquare(*s, -1, -1, 11, 6, 1);
+    model.push_back(s);
+    SetEnvelope(0, 0, 0, 10, 5, 2);
+    g_camSettings.RasterPixs = 2;  // raster step 0.5
+    g_dFloorZ = 0;
+    g_nPassNumber = 1;
+    doc.m_finishOp.tool = BallTool(0.5);
+    doc.m_finishOp.stepover = 1;
+    doc.m_roughOp = doc.m_finishOp;
+    doc.m_roughOp.passes = 3;
+  }
+  void TearDown() override {
+    DeleteStrokes(model);
+    win::set_memory_status_hook({});
+    MeshFixture::TearDown();
+  }
+  StrokeList model;
+};
+
+TEST_F(RasterPassTest, FlatPlateGivesTheEndsOfEachRow) {
+  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  std::vector<P> expected;
+  for (int j = 0; j <= 5; ++j) {
+    const int kind = j == 0 ? 2 : 1;
+    const double first = j % 2 == 0 ? 0 : 10;
+    expected.push_back({first, double(j), 1, kind});
+    expected.push_back({10 - first, double(j), 1, kind});
+  }
+  EXPECT_EQ(Points(doc.m_meshOps[1].points), expected);
+  EXPECT_EQ(doc.m_finishOp.points, doc.m_meshOps[1].points);
+  const DisplayListRecord* list = g_displayLists.find(ToolpathListId(1));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->vertices.size(), expected.size());
+  EXPECT_EQ(g_pHeightGrid, nullptr);
+  EXPECT_FALSE(IsProgressWindowOpen());
+  EXPECT_EQ(progress.caption, kPassWindowCaption.text);
+}
+
+TEST_F(RasterPassTest, CrosswisePassAppendsColumnsAlongY) {
+  doc.m_finishOp.crosswise = 1;
+  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  const std::vector<P> points = Points(doc.m_meshOps[1].points);
+  ASSERT_EQ(points.size(), 12u + 22u);
+  for (std::size_t k = 0; k < 12; k += 2) EXPECT_EQ(points[k].y, points[k + 1].y);
+  for (int i = 0; i <= 10; ++i) {
+    const P& a = points[12 + 2 * i];
+    const P& b = points[13 + 2 * i];
+    EXPECT_EQ(a.x, i);
+    EXPECT_EQ(b.x, i);
+    EXPECT_EQ(a.y, i % 2 == 0 ? 0 : 5);
+    EXPECT_EQ(b.y, i % 2 == 0 ? 5 : 0);
+    EXPECT_EQ(a.kind, i == 0 ? 2 : 1);
+  }
+  EXPECT_NE(std::find(progress.pumpMessages.begin(), progress.pumpMessages.end(), kSecondPassMessage.text),
+            progress.pumpMessages.end());
+}
+
+TEST_F(RasterPassTest, RoundStockKeepsCellsWithinItsRadius) {
+  SetEnvelope(0, -5, 0, 10, 5, 2);
+  auto* s = new CStroke;
+  AddSquare(*s, -1, -6, 11, 6, 1);
+  DeleteStrokes(model);
+  model.push_back(s);
+  g_bRectangularStock = 0;
+  doc.m_stockRadius = 3;
+  doc.m_stockOffsetX = 5;
+  g_bOptimizeToolPath = 0;
+  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  const std::vector<P> points = Points(doc.m_meshOps[1].points);
+  ASSERT_FALSE(points.empty());
+  for (const P& p : points) EXPECT_LE(std::hypot(p.x - 5, p.y), 3 + 1e-9);
+  // The rows at y = -5 and -4 yield nothing: the first points are those of y = -3.
+  EXPECT_EQ(points.front().y, -3);
+  for (const P& p : points) EXPECT_EQ(p.kind, p.y == -3 ? 2 : 1);
+}
+
+TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
+  // Two rows of a surface; three levels from 10 down to the floor at 0.
+  RasterPointList* surface = NewList({{0, 0, 8, 2}, {1, 0, 2, 2}, {1, 1, 5, 1}, {0, 1, 9, 1}});
+  RasterPointList out;
+  PassProgress progress;
+  doc.m_maxZ = 10;
+  ASSERT_FALSE(BuildRoughLevels(doc, *surface, 3, out, progress));
+  const double l0 = 10 - (10 - 0.001) / 3, l1 = 10 - 2 * (10 - 0.001) / 3;
+  EXPECT_NEAR(l0, 6.667, 1e-12);
+  EXPECT_NEAR(l1, 3.334, 1e-12);
+  const std::vector<P> expected = {
+      // level 1, forward: the first point, the first row, then the copied kinds; the
+      // end of the clamped run is appended once more.
+      {0, 0, 8, 3}, {1, 0, l0, 2}, {1, 1, l0, 1}, {0, 1, 9, 1}, {0, 1, 9, 1},
+      // level 2, backward: kinds above 1 become 1 after the first row.
+      {0, 1, 9, 3}, {1, 1, 5, 2}, {1, 0, l1, 1}, {0, 0, 8, 1}, {0, 0, 8, 1},
+      // level 3 lies at the floor plus 0.001, exactly.
+      {0, 0, 8, 3}, {1, 0, 2, 2}, {1, 1, 5, 1}, {0, 1, 9, 1}};
+  const std::vector<P> got = Points(&out);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].x, expected[k].x) << k;
+    EXPECT_EQ(got[k].y, expected[k].y) << k;
+    EXPECT_NEAR(got[k].z, expected[k].z, 1e-12) << k;
+    EXPECT_EQ(got[k].kind, expected[k].kind) << k;
+  }
+  FreeRasterPoints(out);
+  // A walk that ends clamped repeats its last point.
+  RasterPointList* low = NewList({{0, 0, 8, 2}, {1, 0, 2, 2}});
+  ASSERT_FALSE(BuildRoughLevels(doc, *low, 1, out, progress));
+  EXPECT_EQ(Points(&out), (std::vector<P>{{0, 0, 8, 3}, {1, 0, 2, 2}}));
+  FreeRasterPoints(out);
+  ASSERT_FALSE(BuildRoughLevels(doc, *low, 3, out, progress));
+  const std::vector<P> all = Points(&out);
+  const std::vector<P> first(all.begin(), all.begin() + 3);
+  EXPECT_EQ(first, (std::vector<P>{{0, 0, 8, 3}, {1, 0, l0, 2}, {1, 0, l0, 2}}));
+  FreeRasterPoints(out);
+  for (RasterPointList* l : {surface, low}) {
+    FreeRasterPoints(*l);
+    delete l;
+  }
+}
+
+TEST_F(RasterPassTest, RoughingPassGrowsTheSurfaceByTheAllowance) {
+  doc.m_roughOp.stockAllowance = 0.2;
+  ASSERT_EQ(CalcRoughPass(doc, model), 1);
+  const std::vector<P> points = Points(doc.m_meshOps[1].points);
+  int starts = 0;
+  double lowest = 1e9;
+  for (const P& p : points) {
+    starts += p.kind == 3 ? 1 : 0;
+    lowest = std::min(lowest, p.z);
+  }
+  EXPECT_EQ(starts, 3);
+  EXPECT_NEAR(lowest, 1.2, 1e-12);  // the plate plus the allowance, above the last level
+  EXPECT_DOUBLE_EQ(doc.m_machTool.bodyRadius, 0.7);
+}
+
+TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
+  g_camSettings.RotaryOffset = 2.5;
+  g_camSettings.RasterPixs = 25;
+  // Ten floor points one unit apart, two off the floor, ten on the floor again.
+  RasterPointList row;
+  for (int k = 0; k < 22; ++k) {
+    auto* r = new RasterPoint;
+    r->x = k;
+    r->z = (k == 10 || k == 11) ? 1 : 0;
+    row.push_back(r);
+  }
+  TrimFloorPoints(row);
+  std::vector<double> xs;
+  for (const RasterPoint* r : row) xs.push_back(r->x);
+  EXPECT_EQ(xs, (std::vector<double>{6.5, 7, 8, 9, 10, 11, 12, 13, 14, 14.5}));
+  FreeRasterPoints(row);
+  // A row wholly on the floor (within (|floor| + 1) / RasterPixs) loses every point.
+  for (int k = 0; k < 5; ++k) {
+    auto* r = new RasterPoint;
+    r->x = k;
+    r->z = 0.03;
+    row.push_back(r);
+  }
+  TrimFloorPoints(row);
+  EXPECT_TRUE(row.empty());
+}
+
+TEST_F(RasterPassTest, RowOnTheFloorYieldsNoPointsWhenTrimmed) {
+  g_bTrimFloorPoints = 1;
+  g_dFloorZ = 1;  // the plate lies on the floor
+  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  ASSERT_NE(doc.m_meshOps[1].points, nullptr);
+  EXPECT_TRUE(doc.m_meshOps[1].points->empty());
+}
+
+// ---- Row assembly -----------------------------------------------------------------------
+
+// The assembly as first described: the window is tested whole at every point.
+std::vector<P> PlainAssembly(std::vector<P> row, double tol) {
+  std::vector<P> out, window;
+  bool first = true;
+  for (const P& p : row) {
+    if (window.size() < 2) {
+      window.push_back(p);
+      continue;
+    }
+    if (first) {
+      first = false;
+      if (window[1].z > window[0].z + 3 * tol) window[0].z = window[1].z;
+    }
+    std::vector<RasterPoint> cells;
+    std::vector<RasterPoint*> run;
+    for (const P& q : window) cells.push_back({q.x, q.y, q.z, q.kind});
+    cells.push_back({p.x, p.y, p.z, p.kind});
+    for (RasterPoint& c : cells) run.push_back(&c);
+    if (IsRunWithinTolerance(run, tol)) {
+      window.push_back(p);
+      continue;
+    }
+    if (out.empty()) out.push_back(window.front());
+    out.push_back(window.back());
+    window = {window.back(), p};
+  }
+  if (!window.empty()) {
+    if (out.empty() && window.size() > 1) out.push_back(window.front());
+    P last = window.back();
+    if (window.size() > 1 && window[window.size() - 2].z > last.z + 3 * tol) last.z = window[window.size() - 2].z;
+    out.push_back(last);
+  }
+  return out;
+}
+
+TEST_F(RasterPassTest, AssemblyKeepsTheEndsOfStraightRuns) {
+  g_camSettings.Tolerance = 0.001;
+  struct Case {
+    std::vector<P> row, expected;
+  } cases[] = {
+      // A lead-in that climbs more than 3 tol lifts the first point.
+      {{{0, 0, 0, 1}, {1, 0, 1, 1}, {2, 0, 2, 1}}, {{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 2, 1}}},
+      // A last point that falls more than 3 tol is lifted to its predecessor.
+      {{{0, 0, 5, 1}, {1, 0, 5, 1}, {2, 0, 0, 1}}, {{0, 0, 5, 1}, {1, 0, 5, 1}, {2, 0, 5, 1}}},
+      {{{0, 0, 5, 1}}, {{0, 0, 5, 1}}},
+      {{{0, 0, 5, 1}, {1, 0, 6, 1}}, {{0, 0, 5, 1}, {1, 0, 6, 1}}},
+  };
+  for (const Case& c : cases) {
+    RasterPointList row, out;
+    for (const P& p : c.row) row.push_back(new RasterPoint{p.x, p.y, p.z, p.kind});
+    EXPECT_EQ(AssembleRasterRows(row, out), int(c.expected.size()));
+    EXPECT_TRUE(row.empty());
+    EXPECT_EQ(Points(&out), c.expected);
+    FreeRasterPoints(out);
+  }
+}
+
+TEST_F(RasterPassTest, AssemblyMatchesTheWholeWindowTestOnRandomRows) {
+  g_camSettings.Tolerance = 0.001;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> runLength(1, 40), kindOf(0, 3);
+  std::normal_distribution<double> slope(0.0, 0.3), noise(0.0, 0.0004);
+  for (int r = 0; r < 300; ++r) {
+    // Straight runs with noise below and above the tolerance, along X or Y.
+    std::vector<P> row;
+    const bool alongX = r % 2 == 0;
+    double z = 1, s = 0;
+    int left = 0;
+    for (int k = 0; k < 400; ++k) {
+      if (left-- <= 0) {
+        left = runLength(rng);
+        s = kindOf(rng) == 0 ? 0 : slope(rng);
+      }
+      z += s * 0.02 + (r % 3 == 0 ? noise(rng) : 0.0);
+      const double a = (r % 4 < 2 ? k : 399 - k) * 0.02;
+      row.push_back({alongX ? a : 3.0, alongX ? 3.0 : a, z, 1});
+    }
+    RasterPointList list, out;
+    for (const P& p : row) list.push_back(new RasterPoint{p.x, p.y, p.z, p.kind});
+    AssembleRasterRows(list, out);
+    EXPECT_EQ(Points(&out), PlainAssembly(row, 0.001)) << "row " << r;
+    FreeRasterPoints(out);
+  }
+}
+
+// ---- Cancel and refusals ------------------------------------------------------------------
+
+class PassCancelTest : public RasterPassTest {
+ protected:
+  // The record holds a list of its own before the pass, as after an earlier run.
+  void GiveRecordAList() {
+    doc.m_meshOps[1].points = NewList({{1, 2, 3, 1}});
+    doc.m_finishOp.points = doc.m_roughOp.points = doc.m_meshOps[1].points;
+  }
+  void ExpectRecordUntouched() {
+    EXPECT_EQ(Points(doc.m_meshOps[1].points), (std::vector<P>{{1, 2, 3, 1}}));
+    EXPECT_EQ(g_displayLists.find(ToolpathListId(1)), nullptr);
+    EXPECT_FALSE(IsProgressWindowOpen());
+    EXPECT_EQ(g_pHeightGrid, nullptr);
+  }
+  // Runs the pass once uncancelled to count its pumps, then cancels at each of them.
+  template <class Pass>
+  void CancelAtEveryPump(Pass pass, std::initializer_list<std::string_view> stages) {
+    GiveRecordAList();
+    ASSERT_EQ(pass(), 1);
+    const int pumps = progress.pumps;
+    for (std::string_view stage : stages)
+      EXPECT_NE(std::find(progress.pumpMessages.begin(), progress.pumpMessages.end(), stage),
+                progress.pumpMessages.end())
+          << "no events dispatched during " << stage;
+    ASSERT_GT(pumps, 3);
+    doc.FreeMeshOperationPaths();
+    for (int k = 1; k <= pumps; ++k) {
+      GiveRecordAList();
+      g_displayLists.clear();
+      progress.pumps = 0;
+      progress.cancelAt = k;
+      EXPECT_EQ(pass(), 0) << "cancelled at pump " << k;
+      ExpectRecordUntouched();
+      doc.FreeMeshOperationPaths();
+    }
+  }
+};
+
+TEST_F(PassCancelTest, FinishingStopsAtEveryStage) {
+  doc.m_finishOp.crosswise = 1;
+  CancelAtEveryPump([&] { return CalcFinishPass(doc, model); },
+                    {kClosingMessage.text, kOptimizingMessage.text, kSecondPassMessage.text});
+}
+
+TEST_F(PassCancelTest, RoughingStopsAtEveryStage) {
+  CancelAtEveryPump([&] { return CalcRoughPass(doc, model); }, {kOptimizingMessage.text, kRoughLevelsMessage.text});
+}
+
+TEST_F(PassCancelTest, RefusedGridEndsThePassLikeACancel) {
+  GiveRecordAList();
+  win::set_memory_status_hook([] { return win::MemoryStatus{}; });
+  EXPECT_EQ(CalcFinishPass(doc, model), 0);
+  EXPECT_EQ(g_bProgressCancel, 1);
+  EXPECT_EQ(messages, (std::vector<std::string>{std::string(kGridMemoryLow.text)}));
+  ExpectRecordUntouched();
+  doc.FreeMeshOperationPaths();
+}
+
+TEST_F(PassCancelTest, ToolOfUnusableSizeIsRefused) {
+  GiveRecordAList();
+  doc.m_finishOp.tool = Tool(NAN, 0.0);
+  EXPECT_EQ(CalcFinishPass(doc, model), 0);
+  EXPECT_EQ(messages, (std::vector<std::string>{std::string(kBadMeshTool.text)}));
+  ExpectRecordUntouched();
+  doc.FreeMeshOperationPaths();
+}
+
+TEST_F(PassCancelTest, ResultReplacesTheRecordsEarlierList) {
+  GiveRecordAList();
+  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  EXPECT_EQ(Points(doc.m_meshOps[1].points).size(), 12u);
+  EXPECT_EQ(doc.m_roughOp.points, nullptr);  // the running slot no longer holds the freed list
+}
+
+}  // namespace
