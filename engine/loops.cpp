@@ -24,10 +24,7 @@ bool SamePoint2D(const geo_point_3d& a, const geo_point_3d& b) {
   return geo_points_equal_2d(&p, &q);
 }
 
-void RemoveNode(ll_list* list, ll_node* node) {
-  list->current = node;
-  ll_remove_list_item(list, LL_CURRENT, 4);
-}
+void RemoveNode(ll_list* list, ll_node* node) { TakeListNode(list, node); }
 
 // Lines shorter than 1e-7 in x and y; arcs whose start is their centre or their end.
 bool IsDegenerateInLoop(const PathSegment* s) {
@@ -112,23 +109,6 @@ int SplitLoop(ll_list* loop, int split, int closed, int* budget) {
   }
   RemoveDegenerate(loop);
   return cuts;
-}
-
-double DistanceToSegment(const geo_point_2d& p, const PathSegment* s) {
-  if (IsArcSegment(s)) {
-    geo_arc arc;
-    SegmentToArc(s, &arc);
-    return geo_point_arc_distance(&arc, &p);
-  }
-  const geo_point_2d a = Flat(s->start), b = Flat(s->end);
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  if (std::fabs(dx) <= GEO_TOL && std::fabs(dy) <= GEO_TOL) return geo_distance_2d(&p, &a);
-  const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-  if (t >= 0.0 && t <= 1.0) {
-    const geo_point_2d foot{a.x + t * dx, a.y + t * dy};
-    return geo_distance_2d(&p, &foot);
-  }
-  return std::fmin(geo_distance_2d(&p, &a), geo_distance_2d(&p, &b));
 }
 
 // The segments of a loop that another loop's segment may meet, visited in order.
@@ -433,7 +413,7 @@ class SourceIndex {
     for (const PathSegment* s : segs) {
       const geo_point_2d m = Flat(SegmentMidpoint(s));
       for (std::uint32_t j : index_.near(m.x, m.y, limit))
-        if (DistanceToSegment(m, segs_[j]) < limit) return false;
+        if (PointSegmentDistance(m, segs_[j]) < limit) return false;
     }
     return true;
   }

@@ -53,19 +53,6 @@ int AngleQuadrant(double a) {
   return 4;
 }
 
-// The cutting moves of one segment, to the tail of `moves`.
-void SegmentCutMoves(const PathSegment* s, ll_list* moves, double percentage) {
-  if (!IsArcSegment(s)) {
-    AddMoveToList(s->kind == SEG_POSITION ? MOVE_RAPID : MOVE_FEED, s->end, percentage, 1, moves);
-    return;
-  }
-  geo_point_3d points[4];
-  int count = 0;
-  SplitArcAtQuadrants(s, points, &count);
-  for (int i = 0; i < count; ++i) AddArcMoveToList(s->kind, points[i], s->centre, percentage, 1, moves);
-  AddArcMoveToList(s->kind, s->end, s->centre, percentage, 1, moves);
-}
-
 // Reverses each segment in place when asked; the first node of the walk.
 ll_node* PrepareWalk(ll_list* segments, int reverse) {
   if (reverse != 1) return segments->head;
@@ -74,6 +61,20 @@ ll_node* PrepareWalk(ll_list* segments, int reverse) {
 }
 
 }  // namespace
+
+int PositioningKind() { return g_machiningParams.useRapids == 1 ? MOVE_RAPID : MOVE_FEED; }
+
+void SegmentCutMoves(const PathSegment* s, ll_list* moves, double percentage, int positioningKind) {
+  if (!IsArcSegment(s)) {
+    AddMoveToList(s->kind == SEG_POSITION ? positioningKind : MOVE_FEED, s->end, percentage, 1, moves);
+    return;
+  }
+  geo_point_3d points[4];
+  int count = 0;
+  SplitArcAtQuadrants(s, points, &count);
+  for (int i = 0; i < count; ++i) AddArcMoveToList(s->kind, points[i], s->centre, percentage, 1, moves);
+  AddArcMoveToList(s->kind, s->end, s->centre, percentage, 1, moves);
+}
 
 PathMove* AppendMove(int kind, geo_point_3d end, double percentage, int where) {
   PathMove* move = NewMove(kind, end, {0, 0, 0}, Feed(kind, g_baseFeed, percentage));
@@ -240,7 +241,7 @@ void SegmentsToMoves(ll_list* segments, int reverse, ll_list* moves, int retract
   }
   if (retract) {
     last.z = g_machiningParams.clearanceZ;
-    AddMoveToList(g_machiningParams.useRapids == 1 ? MOVE_RAPID : MOVE_FEED, last, g_camSettings.AirUpFeed, 1, moves);
+    AddMoveToList(PositioningKind(), last, g_camSettings.AirUpFeed, 1, moves);
   }
   g_currentPoint = last;
 }

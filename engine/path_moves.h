@@ -23,6 +23,13 @@ PathMove* AddArcMoveToList(int kind, geo_point_3d end, geo_point_3d centre, doub
 // As AddMoveToList with g_drillBaseFeed in place of g_baseFeed.
 PathMove* AddDrillMove(int kind, geo_point_3d end, double percentage, int where, ll_list* list);
 
+// The kind of positioning moves: a rapid when PRM_USE_RAPIDS is 1, else a feed move.
+int PositioningKind();
+// The cutting moves of one segment to the tail of `moves` at the percentage: a line its
+// end as a feed move, a positioning segment its end as `positioningKind`, an arc its
+// quadrant points and its end as arc moves.
+void SegmentCutMoves(const PathSegment* s, ll_list* moves, double percentage, int positioningKind = MOVE_RAPID);
+
 // Append a new segment with mark 1.
 PathSegment* AddLineSegment(ll_list* list, geo_point_3d start, geo_point_3d end);
 PathSegment* AddArcSegment(ll_list* list, int kind, geo_point_3d start, geo_point_3d end, geo_point_3d centre);

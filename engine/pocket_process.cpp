@@ -60,6 +60,14 @@ void FreeLoops(ll_list* loops) {
   while (loops->count) FreeSegmentList(static_cast<ll_list*>(ll_remove_list_item(loops, LL_HEAD, 0)));
 }
 
+void* TakeListNode(ll_list* list, ll_node* node) {
+  ll_node* current = list->current == node ? node : list->current;
+  list->current = node;
+  void* value = ll_remove_list_item(list, LL_CURRENT, 4);
+  if (current != node) list->current = current;
+  return value;
+}
+
 void FreeProcessList(ll_list* processes) {
   if (!processes) return;
   while (processes->count) FreeProcess(static_cast<PocketProcess*>(ll_remove_list_item(processes, LL_HEAD, 0)));

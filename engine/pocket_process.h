@@ -33,6 +33,9 @@ void EmptySegmentList(ll_list* list);
 void CopyLoopList(const ll_list* from, ll_list* to);
 // Frees every loop of a list of loops and leaves the list empty.
 void FreeLoops(ll_list* loops);
+// Removes the node from the list and returns its value (the list's current node is
+// kept unless it was this one).
+void* TakeListNode(ll_list* list, ll_node* node);
 
 // The pocket engine's lists that the loop operations fill. reset() frees their contents.
 struct PocketState {

@@ -27,15 +27,27 @@ bool PointsWithin(const geo_point_3d& p, const geo_point_3d& q, double tol) {
   return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol && std::fabs(p.z - q.z) <= tol;
 }
 
+double SegmentSweep(const PathSegment* s) {
+  const double as = AngleFromCentre(s->centre, s->start), ae = AngleFromCentre(s->centre, s->end);
+  if (s->kind == SEG_ARC_CW) return ae < as ? as - ae : GEO_TWO_PI - (ae - as);
+  return ae >= as ? ae - as : GEO_TWO_PI - (as - ae);
+}
+
 double SegmentLength(const PathSegment* s) {
   if (!IsArcSegment(s)) return geo_distance_3d(&s->start, &s->end);
-  const double as = AngleFromCentre(s->centre, s->start), ae = AngleFromCentre(s->centre, s->end);
-  double sweep;
-  if (s->kind == SEG_ARC_CW)
-    sweep = ae < as ? as - ae : GEO_TWO_PI - (ae - as);
-  else
-    sweep = ae >= as ? ae - as : GEO_TWO_PI - (as - ae);
-  return SegmentRadius(s) * sweep;
+  return SegmentRadius(s) * SegmentSweep(s);
+}
+
+geo_point_3d SegmentPointAt(const PathSegment* s, double t) {
+  if (!IsArcSegment(s)) {
+    return {s->start.x + t * (s->end.x - s->start.x), s->start.y + t * (s->end.y - s->start.y),
+            s->start.z + t * (s->end.z - s->start.z)};
+  }
+  const double r = SegmentRadius(s), w = SegmentSweep(s);
+  double a = AngleFromCentre(s->centre, s->start) + (s->kind == SEG_ARC_CCW ? t * w : -t * w);
+  if (a >= GEO_TWO_PI) a -= GEO_TWO_PI;
+  if (a < 0.0) a += GEO_TWO_PI;
+  return {s->centre.x + r * std::cos(a), s->centre.y + r * std::sin(a), s->start.z};
 }
 
 void ReverseSegment(PathSegment* s) {
@@ -178,4 +190,68 @@ void ArcToChords(const PathSegment* arc, ll_list* out, double maxAngle) {
   }
   chord.end = arc->end;
   ll_add_list_item(out, LL_TAIL, NewSegment(chord), 0);
+}
+
+double PointSegmentDistance(const geo_point_2d& p, const PathSegment* s) {
+  if (IsArcSegment(s)) {
+    geo_arc arc;
+    SegmentToArc(s, &arc);
+    return geo_point_arc_distance(&arc, &p);
+  }
+  const geo_point_2d a{s->start.x, s->start.y}, b{s->end.x, s->end.y};
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  if (std::fabs(dx) <= GEO_TOL && std::fabs(dy) <= GEO_TOL) return geo_distance_2d(&p, &a);
+  const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+  if (t >= 0.0 && t <= 1.0) {
+    const geo_point_2d foot{a.x + t * dx, a.y + t * dy};
+    return geo_distance_2d(&p, &foot);
+  }
+  return std::fmin(geo_distance_2d(&p, &a), geo_distance_2d(&p, &b));
+}
+
+namespace {
+
+// The points of an arc's circle along a direction from its centre (both ways) that lie
+// within its sweep: where an arc's distance to a line or another circle can be least.
+int ArcPointsAlong(const PathSegment* arc, double ux, double uy, geo_point_2d out[2]) {
+  const double length = std::hypot(ux, uy);
+  if (length <= 1e-300) return 0;
+  geo_arc a;
+  SegmentToArc(arc, &a);
+  int n = 0;
+  for (double sign : {1.0, -1.0}) {
+    const geo_point_2d q{arc->centre.x + sign * a.radius * ux / length, arc->centre.y + sign * a.radius * uy / length};
+    if (geo_point_in_arc_sweep(&a, &q)) out[n++] = q;
+  }
+  return n;
+}
+
+}  // namespace
+
+double SegmentGap(const PathSegment* a, const PathSegment* b) {
+  geo_point_2d p1, p2;
+  int count = 0;
+  if (IntersectSegments(a, b, &p1, &p2, &count)) return 0.0;
+  const geo_point_2d as{a->start.x, a->start.y}, ae{a->end.x, a->end.y};
+  const geo_point_2d bs{b->start.x, b->start.y}, be{b->end.x, b->end.y};
+  double best = std::fmin(std::fmin(PointSegmentDistance(as, b), PointSegmentDistance(ae, b)),
+                          std::fmin(PointSegmentDistance(bs, a), PointSegmentDistance(be, a)));
+  // Inner points: an arc's points whose radius is perpendicular to the line, or the
+  // points of two arcs on the line of their centres.
+  const bool arcA = IsArcSegment(a), arcB = IsArcSegment(b);
+  geo_point_2d q[2];
+  if (arcA != arcB) {
+    const PathSegment* arc = arcA ? a : b;
+    const PathSegment* line = arcA ? b : a;
+    const double nx = line->end.y - line->start.y, ny = line->start.x - line->end.x;
+    const int n = ArcPointsAlong(arc, nx, ny, q);
+    for (int i = 0; i < n; ++i) best = std::fmin(best, PointSegmentDistance(q[i], line));
+  } else if (arcA) {
+    const double ux = b->centre.x - a->centre.x, uy = b->centre.y - a->centre.y;
+    geo_point_2d r[2];
+    const int n = ArcPointsAlong(a, ux, uy, q), m = ArcPointsAlong(b, ux, uy, r);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < m; ++j) best = std::fmin(best, geo_distance_2d(&q[i], &r[j]));
+  }
+  return best;
 }

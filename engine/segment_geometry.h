@@ -29,6 +29,12 @@ bool PointsWithin(const geo_point_3d& p, const geo_point_3d& q, double tol);
 // A line's 3-D length; an arc's radius times its sweep (a clockwise full circle
 // measures 2 pi r, a counter-clockwise one 0).
 double SegmentLength(const PathSegment* s);
+// An arc's sweep in its own sense, radians: counter-clockwise end - start (plus 2 pi
+// when negative), clockwise start - end (plus 2 pi when zero or negative).
+double SegmentSweep(const PathSegment* arc);
+// The point at fraction t of the way: lines by interpolation, arcs at the interpolated
+// angle (in their own sense) and their radius, with the start's z.
+geo_point_3d SegmentPointAt(const PathSegment* s, double t);
 
 // Swaps start and end and exchanges the arc kinds.
 void ReverseSegment(PathSegment* s);
@@ -77,3 +83,10 @@ void ArcToChords(const PathSegment* arc, ll_list* out, double maxAngle);
 // beyond the start, else 2 pi - (start - end); clockwise the mirror image (so a
 // clockwise arc whose ends coincide has sweep 0).
 double ChordSweep(const PathSegment* arc);
+
+// 2-D distance from a point to a segment: a line by the foot of the perpendicular when
+// it falls on the line, else by the nearer end (a line whose ends coincide within 1e-7
+// by its start); an arc by the kernel's point-to-arc distance.
+double PointSegmentDistance(const geo_point_2d& p, const PathSegment* s);
+// The smallest 2-D distance between two segments (0 when they meet).
+double SegmentGap(const PathSegment* a, const PathSegment* b);

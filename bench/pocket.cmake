@@ -1,0 +1,1 @@
+karatool_bench(bench_pocket SOURCES pocket_bench.cpp LIBS engine)
