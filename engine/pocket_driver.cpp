@@ -14,6 +14,7 @@
 #include "engine/segment_geometry.h"
 #include "engine/simplify.h"
 #include "model/cam_settings.h"
+#include "model/entry_method.h"
 #include "model/operation.h"
 #include "model/operation_params.h"
 #include "model/progress.h"
@@ -24,9 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kEntryPreDrilled = 4;
-constexpr int kEntryOpenSide = 6;
 
 // OffsetPointCloseAccy and the tool position as the driver found them, put back on
 // every way out.
@@ -234,7 +232,7 @@ void BuildInputLoops(ll_list* loops) {
       const double z0 = loop->count ? static_cast<const PathSegment*>(loop->head->value)->start.z : 0.0;
       SetSegmentListZ(loop, z0);
       SmoothChainJoints(loop, 1);
-      if (prm.entryMethod != kEntryOpenSide) {
+      if (prm.entryMethod != ENTRY_OPEN_SIDE) {
         if (prm.int10) SimplifySegmentsByChord(loop, prm.dbl217, 0, z0);
         if (prm.int11) FitArcsToSegments(loop, prm.dbl218, 0, prm.dbl219, prm.dbl220, prm.dbl221, z0);
       }
@@ -288,7 +286,7 @@ Clearing ClearRegion() {
 void FinishRegion(ll_list* accumulator) {
   PocketWork& w = g_pocketWork;
   const MachiningParams& prm = g_machiningParams;
-  if (prm.entryMethod == kEntryPreDrilled) AddPreDrilledHoles();
+  if (prm.entryMethod == ENTRY_PREDRILLED) AddPreDrilledHoles();
   if (std::fabs(prm.zTop - prm.zBottom) > geo_tol(prm.zBottom)) {
     if (w.singleContour) StartSingleContourAtExtreme(g_engineOutput);
     ExpandDepthLevels();
@@ -389,7 +387,7 @@ int MachinePocketLoops(ll_list* loops) {
   FreeRegionList();
   while (regions->count) QueueNestedRegion(static_cast<ll_list*>(ll_remove_list_item(regions, LL_HEAD, 0)));
   ll_destroy_list(regions);
-  g_entryWarningArmed = 1;
+  ArmPocketWarnings();
   if (!g_engineOutput) g_engineOutput = ll_create_list();
 
   const bool facing = prm.pocketStyle == 1;
@@ -484,7 +482,7 @@ int CreatePocketToolpath() {
   w.loopsMade = 0;
   w.loopCapReported = false;
   w.islandFailureReported = false;
-  if (prm.entryMethod != kEntryOpenSide) {
+  if (prm.entryMethod != ENTRY_OPEN_SIDE) {
     prm.startX = g_currentPoint.x;
     prm.startY = g_currentPoint.y;
     prm.startZ = g_currentPoint.z;
@@ -495,7 +493,7 @@ int CreatePocketToolpath() {
     ll_destroy_list(g_preDrillList);
     g_preDrillList = nullptr;
   }
-  if (prm.entryMethod == kEntryPreDrilled) g_preDrillList = ll_create_list();
+  if (prm.entryMethod == ENTRY_PREDRILLED) g_preDrillList = ll_create_list();
 
   ll_list* loops = ll_create_list();
   BuildInputLoops(loops);
@@ -515,7 +513,7 @@ int CreatePocketToolpath() {
   if (std::fabs(g_currentPoint.z - prm.clearanceZ) > geo_tol(prm.clearanceZ)) {
     const geo_point_3d up{g_currentPoint.x, g_currentPoint.y, prm.clearanceZ};
     AddMoveToList(kind, up, g_camSettings.AirUpFeed, 0, g_engineOutput);
-    if (prm.entryMethod == kEntryPreDrilled && g_preDrillList && g_preDrillList->count)
+    if (prm.entryMethod == ENTRY_PREDRILLED && g_preDrillList && g_preDrillList->count)
       AddMoveToList(kind, up, g_camSettings.AirUpFeed, 0, g_preDrillList);
   }
   return POCKET_DONE;

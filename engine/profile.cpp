@@ -24,7 +24,6 @@ namespace {
 
 constexpr double kZero = 1e-7;
 
-int PositioningKind() { return g_machiningParams.useRapids == 1 ? MOVE_RAPID : MOVE_FEED; }
 PathMove* MoveAt(const ll_node* n) { return static_cast<PathMove*>(n->value); }
 
 geo_point_3d EntryPoint() {

@@ -19,7 +19,6 @@ constexpr double kSamePlace = 1e-5;  // first and last point of a closed pass, s
 bool g_levelsCapped = false;
 
 double Tol(double v) { return (std::fabs(v) + 1.0) * 1e-7; }
-int PositioningKind() { return g_machiningParams.useRapids == 1 ? MOVE_RAPID : MOVE_FEED; }
 PathMove* MoveAt(const ll_node* n) { return static_cast<PathMove*>(n->value); }
 bool IsArcMove(const PathMove* m) { return m->kind == MOVE_ARC_CW || m->kind == MOVE_ARC_CCW; }
 double Distance(const geo_point_3d& a, const geo_point_3d& b) { return geo_distance_3d(&a, &b); }
