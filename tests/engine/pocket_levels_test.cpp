@@ -39,6 +39,14 @@ class PocketLevelsTest : public PocketTest {
     MachiningParams& prm = g_machiningParams;
     prm.zTop = top, prm.zBottom = bottom, prm.maxCutDepth = maxDepth, prm.bottomFinishCut = finish;
   }
+  // The template expanded over the levels of the heights.
+  std::vector<PathMove> Levels(double top, double bottom, double maxDepth, double finish) {
+    FreeMoves();
+    Template();
+    Depths(top, bottom, maxDepth, finish);
+    ExpandDepthLevels();
+    return Moves();
+  }
   int Count(std::string_view text) const {
     int n = 0;
     for (const Message& m : messages_) n += m.text == text;
@@ -56,11 +64,7 @@ TEST_F(PocketLevelsTest, LevelHeightsWithAndWithoutTheFinishingLevel) {
       {0.0, -1.0, 0.5, 0.0, {-0.5, -1.0}},
   };
   for (const Case& c : cases) {
-    FreeMoves();
-    Template();
-    Depths(c.top, c.bottom, c.maxDepth, c.finish);
-    ExpandDepthLevels();
-    const std::vector<PathMove> m = Moves();
+    const std::vector<PathMove> m = Levels(c.top, c.bottom, c.maxDepth, c.finish);
     ASSERT_EQ(m.size(), 6 * c.levels.size()) << c.top;
     double previous = c.top;
     for (std::size_t i = 0; i < c.levels.size(); ++i) {
@@ -82,29 +86,19 @@ TEST_F(PocketLevelsTest, NoLevelsWithoutARange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double cases[][2] = {{0.0, 0.4}, {1.0, 0.4}, {-0.5, 0.0}, {-0.5, -1.0}, {-0.5, nan}};
   for (const auto& c : cases) {
-    FreeMoves();
-    Template();
-    Depths(0.0, c[0], c[1], 0.0);
-    ExpandDepthLevels();
-    const std::vector<PathMove> m = Moves();
+    const std::vector<PathMove> m = Levels(0.0, c[0], c[1], 0.0);
     ASSERT_EQ(m.size(), 6u);
     EXPECT_EQ(m[3].end.z, 0.0);
   }
 }
 
 TEST_F(PocketLevelsTest, LevelCountIsAtLeastOneAndCappedOncePerOperation) {
-  Template();
-  Depths(0.0, -1.0, 1e300, 0.0);
-  ExpandDepthLevels();
-  ASSERT_EQ(Moves().size(), 6u);
-  EXPECT_EQ(Moves()[3].end.z, -1.0);
+  const std::vector<PathMove> one = Levels(0.0, -1.0, 1e300, 0.0);
+  ASSERT_EQ(one.size(), 6u);
+  EXPECT_EQ(one[3].end.z, -1.0);
 
   for (int run = 0; run < 2; ++run) {
-    FreeMoves();
-    Template();
-    Depths(0.0, -1.0, 1e-12, 0.0);
-    ExpandDepthLevels();
-    const std::vector<PathMove> m = Moves();
+    const std::vector<PathMove> m = Levels(0.0, -1.0, 1e-12, 0.0);
     ASSERT_EQ(m.size(), 6u * kMaxProfileLevels);
     EXPECT_NEAR(m[3].end.z, -1.0 / kMaxProfileLevels, 1e-12);
     EXPECT_EQ(m.back().end.z, g_machiningParams.clearanceZ);
@@ -112,9 +106,7 @@ TEST_F(PocketLevelsTest, LevelCountIsAtLeastOneAndCappedOncePerOperation) {
   }
   EXPECT_EQ(Count(kPocketLevelsCapped), 1);
   ArmPocketWarnings();
-  FreeMoves();
-  Template();
-  ExpandDepthLevels();
+  Levels(0.0, -1.0, 1e-12, 0.0);
   EXPECT_EQ(Count(kPocketLevelsCapped), 2);
 }
 
@@ -124,11 +116,7 @@ TEST_F(PocketLevelsTest, EntryThatCannotBePlacedPlungesAndWarnsOncePerOperation)
   prm.rampAngle = 360.0;
   prm.helixRadius = 0.0;
   for (int run = 0; run < 2; ++run) {
-    FreeMoves();
-    Template();
-    Depths(0.0, -1.0, 0.5, 0.0);
-    ExpandDepthLevels();
-    const std::vector<PathMove> m = Moves();
+    const std::vector<PathMove> m = Levels(0.0, -1.0, 0.5, 0.0);
     ASSERT_EQ(m.size(), 12u);
     EXPECT_NEAR(m[7].end.z, -0.5 + prm.startDistance, 1e-12);
     EXPECT_EQ(m[7].end.x, 0.0);
@@ -138,9 +126,7 @@ TEST_F(PocketLevelsTest, EntryThatCannotBePlacedPlungesAndWarnsOncePerOperation)
   EXPECT_TRUE(messages_[0].style & win::MB_SYSTEMMODAL);
   EXPECT_EQ(messages_[0].style & win::MB_ICONMASK, win::MB_ICONWARNING);
   ArmPocketWarnings();
-  FreeMoves();
-  Template();
-  ExpandDepthLevels();
+  Levels(0.0, -1.0, 0.5, 0.0);
   EXPECT_EQ(Count(kEntryMethodWarning), 2);
 }
 
@@ -148,10 +134,7 @@ TEST_F(PocketLevelsTest, StraightRampReplacesTheDescentAtEveryLevel) {
   MachiningParams& prm = g_machiningParams;
   prm.entryMethod = ENTRY_STRAIGHT_RAMP;
   prm.rampAngle = 45.0;
-  Template();
-  Depths(0.0, -1.0, 0.5, 0.0);
-  ExpandDepthLevels();
-  const std::vector<PathMove> m = Moves();
+  const std::vector<PathMove> m = Levels(0.0, -1.0, 0.5, 0.0);
   // Per level: over S, down to the start distance, onto S, the ramp to P, two cuts, retract.
   ASSERT_EQ(m.size(), 14u);
   const double levels[] = {-0.5, -1.0};
