@@ -360,6 +360,25 @@ ll_list* OffsetLoopRight(ll_list* loop, double distance, bool* inserted) {
   OffsetSegments(loop, out, 1, distance, 1);
   const bool joined = JoinOffsetCorners(loop, out, 1, 1, 1);
   if (inserted) *inserted = joined;
+  // The offset starts in the middle of the source's longest segment; its two halves
+  // are made one again, or every further offset would carry one segment more.
+  if (out->count > 2) {
+    auto* first = static_cast<PathSegment*>(out->head->value);
+    auto* last = static_cast<PathSegment*>(out->tail->value);
+    bool same = first->kind == last->kind && first->mark == last->mark && geo_points_equal_3d(&last->end, &first->start);
+    if (same && IsArcSegment(first)) {
+      same = geo_points_equal_3d(&first->centre, &last->centre) &&
+             SegmentSweep(first) + SegmentSweep(last) < GEO_PI;
+    } else if (same) {
+      const double ax = first->end.x - first->start.x, ay = first->end.y - first->start.y;
+      const double bx = last->end.x - last->start.x, by = last->end.y - last->start.y;
+      same = ax * bx + ay * by > 0.0 && std::fabs(ax * by - ay * bx) <= 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by);
+    }
+    if (same) {
+      first->start = last->start;
+      std::free(ll_remove_list_item(out, LL_TAIL, 0));
+    }
+  }
   return out;
 }
 
