@@ -294,6 +294,7 @@ TEST_F(Clearing, RandomPocketsNeverCutNearerToAWallThanTheOffset) {
     EXPECT_GT(check.points, 100u) << "trial " << trial;
     EXPECT_GE(check.nearest, offset - 1e-3) << "trial " << trial;
     EXPECT_EQ(check.outside, 0) << "trial " << trial;
+    ExpectNoRapidBelow(Moves(), g_machiningParams.clearanceZ);
   }
 }
 

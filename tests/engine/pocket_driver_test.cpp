@@ -1,10 +1,8 @@
+#include "drawing.h"
 #include "engine/raster_facing.h"
-#include "model/entity.h"
 #include "model/operation.h"
 #include "model/tool_record.h"
 #include "pocket_fixture.h"
-
-#include <memory>
 
 namespace {
 
@@ -34,17 +32,8 @@ class PocketDriver : public PocketTest {
     op_.DeleteContents();
     PocketTest::TearDown();
   }
-  void Line(double x1, double y1, double x2, double y2) {
-    CEntity* e = Add(ENTITY_LINE);
-    e->m_line.start = {x1, y1, 0};
-    e->m_line.end = {x2, y2, 0};
-  }
-  void FullCircle(double cx, double cy, double r) {
-    CEntity* e = Add(ENTITY_ARC);
-    e->m_sense = 1;
-    e->m_arc.start = e->m_arc.end = {cx + r, cy};
-    e->m_arc.centre = {cx, cy};
-  }
+  void Line(double x1, double y1, double x2, double y2) { Select(drawing_.line(x1, y1, x2, y2)); }
+  void FullCircle(double cx, double cy, double r) { Select(drawing_.arc(1, cx + r, cy, cx + r, cy, cx, cy)); }
   void Rectangle(double x0, double y0, double x1, double y1) {
     Line(x0, y0, x1, y0);
     Line(x1, y0, x1, y1);
@@ -59,15 +48,9 @@ class PocketDriver : public PocketTest {
   }
 
  private:
-  CEntity* Add(std::uint8_t kind) {
-    elements_.push_back(std::make_unique<CEntity>());
-    CEntity* e = elements_.back().get();
-    e->m_kind = kind;
-    ll_add_list_item(g_engineInput, LL_TAIL, e, 0);
-    return e;
-  }
+  void Select(CEntity* e) { ll_add_list_item(g_engineInput, LL_TAIL, e, 0); }
   COperation op_;
-  std::vector<std::unique_ptr<CEntity>> elements_;
+  Drawing drawing_;
 };
 
 TEST_F(PocketDriver, SquarePocketGivesTheElementsBack) {
@@ -253,6 +236,7 @@ TEST_F(PocketDriver, ChainedIslandIsKeptClear) {
   EXPECT_GT(check.points, 100u);
   EXPECT_GE(check.nearest, 1.1 - 1e-6);
   EXPECT_EQ(check.outside, 0);
+  ExpectNoRapidBelow(Moves(), g_machiningParams.clearanceZ);
 }
 
 }  // namespace

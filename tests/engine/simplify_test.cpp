@@ -3,6 +3,7 @@
 #include "engine/path_moves.h"
 #include "engine/pocket_process.h"
 #include "engine_fixture.h"
+#include "move_checks.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ class Simplify : public EngineTest {
   }
   std::vector<ll_list*> lists_;
 };
-
-std::vector<PathMove> MoveValues(const ll_list* list) {
-  std::vector<PathMove> out;
-  for (const ll_node* n = list->head; n; n = n->next) out.push_back(*static_cast<const PathMove*>(n->value));
-  return out;
-}
 
 // A polyline of n points spread evenly over `degrees` of a circle about (cx, cy), as
 // line segments at height z, counter-clockwise (or clockwise) from angle 0.

@@ -1,0 +1,26 @@
+// The profile toolpath: cutting along the selected lines and arcs of g_engineInput, on
+// the contour or offset from it for the tool, in one or several side passes, over the
+// depth levels, with lead moves, optionally as a chamfer. The result is left in
+// g_engineOutput.
+#pragma once
+
+#include <cstdint>
+
+struct ll_list;
+
+// The chamfer working values: the offset of the tool's axis from the contour, and the
+// chamfer tool's half-angle (degrees, from its axis) and tip radius, taken from
+// g_currentTool when the profile is computed.
+extern double g_chamferOffset;
+extern double g_chamferToolAngle;
+extern double g_chamferToolTip;
+
+// Computes the profile of the current operation (parameters loaded with OP_PROFILE).
+// Every element of g_engineInput that is a line or an arc is handed back in it; the
+// program-wide parameters and g_currentPoint are as before, except that g_currentPoint
+// is the toolpath's first point when there is one. Always 0.
+std::int16_t CreateProfileToolpath();
+
+// Appends to `passes` one move list per side pass of the chain's segments (which may be
+// simplified, reoriented and offset in place). 1 for a null or empty segment list.
+int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes);
