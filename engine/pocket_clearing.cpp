@@ -766,23 +766,20 @@ void OrderProcessTree() {
       group = others;
     }
   }
-  // Children of each process in the order of their groups.
-  std::vector<std::vector<PocketProcess*>> children(all.size());
+  // Children of each process (by id) in the order of their groups.
   std::vector<PocketProcess*> byId(all.size(), nullptr);
   for (PocketProcess* p : all)
     if (p->id >= 0 && static_cast<std::size_t>(p->id) < byId.size()) byId[static_cast<std::size_t>(p->id)] = p;
   PocketProcess* root = groups[0][0];
   auto slot = [&](const PocketProcess* p) {
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i] == p) return i;
-    return std::size_t{0};
+    const std::size_t id = static_cast<std::size_t>(p->id);
+    return p->id >= 0 && id < byId.size() && byId[id] == p ? id : static_cast<std::size_t>(root->id);
   };
+  std::vector<std::vector<PocketProcess*>> children(all.size());
   for (std::size_t g = 1; g < groups.size(); ++g) {
     const std::int32_t parent = groups[g].front()->parent;
-    PocketProcess* owner = parent >= 0 && static_cast<std::size_t>(parent) < byId.size() && byId[static_cast<std::size_t>(parent)]
-                               ? byId[static_cast<std::size_t>(parent)]
-                               : root;
-    std::vector<PocketProcess*>& c = children[slot(owner)];
+    const bool known = parent >= 0 && static_cast<std::size_t>(parent) < byId.size() && byId[static_cast<std::size_t>(parent)];
+    std::vector<PocketProcess*>& c = children[slot(known ? byId[static_cast<std::size_t>(parent)] : root)];
     c.insert(c.end(), groups[g].begin(), groups[g].end());
   }
   // Pre-order: a process, then its children's subtrees in order.

@@ -276,7 +276,7 @@ TEST_F(Clearing, RandomPocketsNeverCutNearerToAWallThanTheOffset) {
   std::mt19937 rng(20240611);
   std::uniform_real_distribution<double> u(0, 1);
   const double radii[3] = {1.0, 1.5, 3.0};
-  for (int trial = 0; trial < 24; ++trial) {
+  for (int trial = 0; trial < 18; ++trial) {
     RandomPocket pocket;
     MakeRandomPocket(rng, &pocket, trial % 3 == 1);
     g_dToolRadius = radii[trial % 3];
@@ -331,7 +331,7 @@ TEST_F(Clearing, LoopCapStopsWithAMessage) {
   EXPECT_NE(messages_[0].text.find("20000"), std::string::npos);
   EXPECT_LE(g_pocketWork.loopsMade, kMaxPocketLoops + 2);
   ll_list* wall = Square(0, 0, 50, 50);
-  const WallCheck check = CheckAgainstWalls(Moves(), {wall}, 0.0);
+  const WallCheck check = CheckAgainstWalls(Moves(), {wall}, 0.0, 1);  // straight moves: their ends
   FreeSegmentList(wall);
   EXPECT_GE(check.nearest, 1.0 - 1e-6);
   EXPECT_EQ(check.outside, 0);

@@ -122,11 +122,11 @@ struct WallCheck {
 
 // Walls: the boundary first, then the islands (copies the caller keeps).
 inline WallCheck CheckAgainstWalls(const std::vector<PathMove>& moves, const std::vector<ll_list*>& walls,
-                                   double level) {
+                                   double level, int steps = 8) {
   WallCheck check;
   std::vector<std::vector<geo_point_2d>> polys;
   for (const ll_list* wall : walls) polys.push_back(SampleLoop(wall));
-  const std::vector<geo_point_2d> points = CuttingPoints(moves, level);
+  const std::vector<geo_point_2d> points = CuttingPoints(moves, level, steps);
   check.points = points.size();
   for (const geo_point_2d& p : points) {
     for (const ll_list* wall : walls) check.nearest = std::fmin(check.nearest, LoopDistance(p, wall));

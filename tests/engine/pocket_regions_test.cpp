@@ -23,6 +23,7 @@ class Nesting : public PocketTest {
       FreeLoops(region);
       ll_destroy_list(region);
     }
+    while (regions->count) ll_remove_list_item(regions, LL_HEAD, 0);
     ll_destroy_list(regions);
     ll_destroy_list(input);
     return out;
@@ -176,6 +177,7 @@ TEST_F(Nesting, RegionsOfManySegmentsAreNotSegmented) {
   EXPECT_EQ(Loops(region)[1]->count, 12u);
   FreeLoops(region);
   ll_destroy_list(region);
+  ll_remove_list_item(regions, LL_HEAD, 0);
   ll_destroy_list(regions);
 }
 
