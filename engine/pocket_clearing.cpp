@@ -360,6 +360,25 @@ ll_list* OffsetLoopRight(ll_list* loop, double distance, bool* inserted) {
   OffsetSegments(loop, out, 1, distance, 1);
   const bool joined = JoinOffsetCorners(loop, out, 1, 1, 1);
   if (inserted) *inserted = joined;
+  // The offset starts in the middle of the source's longest segment; its two halves
+  // are made one again, or every further offset would carry one segment more.
+  if (out->count > 2) {
+    auto* first = static_cast<PathSegment*>(out->head->value);
+    auto* last = static_cast<PathSegment*>(out->tail->value);
+    bool same = first->kind == last->kind && first->mark == last->mark && geo_points_equal_3d(&last->end, &first->start);
+    if (same && IsArcSegment(first)) {
+      same = geo_points_equal_3d(&first->centre, &last->centre) &&
+             SegmentSweep(first) + SegmentSweep(last) < GEO_PI;
+    } else if (same) {
+      const double ax = first->end.x - first->start.x, ay = first->end.y - first->start.y;
+      const double bx = last->end.x - last->start.x, by = last->end.y - last->start.y;
+      same = ax * bx + ay * by > 0.0 && std::fabs(ax * by - ay * bx) <= 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by);
+    }
+    if (same) {
+      first->start = last->start;
+      std::free(ll_remove_list_item(out, LL_TAIL, 0));
+    }
+  }
   return out;
 }
 
@@ -747,23 +766,20 @@ void OrderProcessTree() {
       group = others;
     }
   }
-  // Children of each process in the order of their groups.
-  std::vector<std::vector<PocketProcess*>> children(all.size());
+  // Children of each process (by id) in the order of their groups.
   std::vector<PocketProcess*> byId(all.size(), nullptr);
   for (PocketProcess* p : all)
     if (p->id >= 0 && static_cast<std::size_t>(p->id) < byId.size()) byId[static_cast<std::size_t>(p->id)] = p;
   PocketProcess* root = groups[0][0];
   auto slot = [&](const PocketProcess* p) {
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i] == p) return i;
-    return std::size_t{0};
+    const std::size_t id = static_cast<std::size_t>(p->id);
+    return p->id >= 0 && id < byId.size() && byId[id] == p ? id : static_cast<std::size_t>(root->id);
   };
+  std::vector<std::vector<PocketProcess*>> children(all.size());
   for (std::size_t g = 1; g < groups.size(); ++g) {
     const std::int32_t parent = groups[g].front()->parent;
-    PocketProcess* owner = parent >= 0 && static_cast<std::size_t>(parent) < byId.size() && byId[static_cast<std::size_t>(parent)]
-                               ? byId[static_cast<std::size_t>(parent)]
-                               : root;
-    std::vector<PocketProcess*>& c = children[slot(owner)];
+    const bool known = parent >= 0 && static_cast<std::size_t>(parent) < byId.size() && byId[static_cast<std::size_t>(parent)];
+    std::vector<PocketProcess*>& c = children[slot(known ? byId[static_cast<std::size_t>(parent)] : root)];
     c.insert(c.end(), groups[g].begin(), groups[g].end());
   }
   // Pre-order: a process, then its children's subtrees in order.

@@ -461,6 +461,7 @@ int MachinePocketLoops(ll_list* loops) {
 int CreatePocketToolpath() {
   // A cancel left over from an earlier window must not stop this computation.
   g_pocketCancel = 0;
+  const SavedSettings saved;
   LoadOperationParams(OP_POCKET);
   MachiningParams& prm = g_machiningParams;
   PocketWork& w = g_pocketWork;
@@ -476,7 +477,6 @@ int CreatePocketToolpath() {
   // A negative stepover would grow the loops outward without end.
   if (prm.stepover < -GEO_TOL) prm.stepover = r;
 
-  const SavedSettings saved;
   w.nominalStepover = prm.stepover;
   w.offsetDistance = prm.finishStock + r;
   w.loopsMade = 0;

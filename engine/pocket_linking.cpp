@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -133,21 +134,25 @@ int PassEmitter::run() {
       if (!static_cast<ll_list*>(n->value)->count) FreeSegmentList(static_cast<ll_list*>(TakeListNode(&p->loops, n)));
       n = next;
     }
-  for (bool removed = true; removed;) {
-    removed = false;
-    for (std::size_t i = 0; i < procs.size(); ++i) {
-      PocketProcess* empty = procs[i];
-      if (empty->loops.count) continue;
-      procs.erase(procs.begin() + static_cast<std::ptrdiff_t>(i));
-      std::int32_t moved = 0;
-      for (PocketProcess* p : procs)
-        if (p->parent == empty->id) p->parent = empty->parent, ++moved;
-      for (PocketProcess* p : procs)
-        if (p->parent == empty->parent && p->siblings != -1) p->siblings = moved + p->siblings - 1;
-      FreeProcess(empty);
-      removed = true;
-      break;
+  {
+    // Parents come before their children in the list.
+    std::unordered_map<std::int32_t, std::int32_t> emptyParent;
+    std::vector<PocketProcess*> kept;
+    for (PocketProcess* p : procs) {
+      for (auto it = emptyParent.find(p->parent); it != emptyParent.end(); it = emptyParent.find(p->parent))
+        p->parent = it->second;
+      if (p->loops.count) {
+        kept.push_back(p);
+      } else {
+        emptyParent[p->id] = p->parent;
+        FreeProcess(p);
+      }
     }
+    procs = std::move(kept);
+  }
+  if (procs.size() == 1 && procs[0]->loops.count <= 1) {
+    ll_add_list_item(list, LL_TAIL, procs[0], 0);
+    return 1;
   }
   work_.singleContour = (procs.size() == 1 && procs[0]->loops.count == 2) ||
                         (procs.size() == 2 && procs[0]->loops.count == 1 && procs[1]->loops.count == 1);
@@ -155,6 +160,8 @@ int PassEmitter::run() {
     for (PocketProcess* p : procs)
       for (ll_node* n = p->loops.head; n; n = n->next) ReverseForClimb(static_cast<ll_list*>(n->value));
 
+  std::unordered_map<std::int32_t, PocketProcess*> waiting;
+  for (PocketProcess* q : procs) waiting[q->id] = q;
   geo_point_3d p{prm_.startX, prm_.startY, prm_.startZ};
   bool firstLoop = true;
   std::int32_t previousParent = procs.empty() ? 0 : procs.back()->id;
@@ -162,15 +169,15 @@ int PassEmitter::run() {
   while (!procs.empty()) {
     PocketProcess* Z = procs.back();
     procs.pop_back();
+    waiting.erase(Z->id);
     ConnectingLoop* conn = nullptr;
     // Going over to another branch rather than up to the parent.
     const bool branching = previousParent != Z->id;
     if (branching) {
       conn = record(previousParent);
       if (!conn) {
-        PocketProcess* owner = nullptr;
-        for (PocketProcess* q : procs)
-          if (q->id == previousParent) owner = q;
+        const auto found = waiting.find(previousParent);
+        PocketProcess* owner = found == waiting.end() ? nullptr : found->second;
         const bool rootOnly = owner && owner->parent == -1 && owner->loops.count <= 1;
         if (owner && !rootOnly && owner->loops.count) {
           auto* loop = static_cast<ll_list*>(ll_remove_list_item(&owner->loops, LL_TAIL, 0));

@@ -9,6 +9,7 @@
 #include "engine/pocket_levels.h"
 #include "engine/pocket_process.h"
 #include "engine_fixture.h"
+#include "move_checks.h"
 #include "model/progress.h"
 #include "platform/win/message_box.h"
 
@@ -54,9 +55,7 @@ class PocketTest : public EngineTest {
     g_pocketCancel = 0;
     g_entryWarningArmed = 1;
   }
-  void FreeMoves() {
-    while (g_engineOutput && g_engineOutput->count) std::free(ll_remove_list_item(g_engineOutput, LL_HEAD, 0));
-  }
+  void FreeMoves() { EmptyMoves(g_engineOutput); }
   // The pocket engine from the loops on (the loops are consumed), with the offset
   // distance and stepover taken from the parameters.
   int Run(const std::vector<ll_list*>& loops) {
@@ -69,24 +68,13 @@ class PocketTest : public EngineTest {
     ll_destroy_list(list);
     return result;
   }
-  std::vector<PathMove> Moves() const {
-    std::vector<PathMove> out;
-    for (const ll_node* n = g_engineOutput ? g_engineOutput->head : nullptr; n; n = n->next)
-      out.push_back(*static_cast<const PathMove*>(n->value));
-    return out;
-  }
+  std::vector<PathMove> Moves() const { return MoveValues(g_engineOutput); }
 
   std::vector<Message> messages_;
 
  private:
   win::MessageBoxHook previousHook_;
 };
-
-// A move as the segment from the previous move's end.
-inline PathSegment MoveSegment(const geo_point_3d& from, const PathMove& m) {
-  const int kind = m.kind == MOVE_ARC_CW || m.kind == MOVE_ARC_CCW ? static_cast<int>(m.kind) : static_cast<int>(SEG_LINE);
-  return {static_cast<std::int16_t>(kind), from, m.end, m.centre, 1};
-}
 
 // Points along the cutting moves (not positioning) that lie at or below the level;
 // vertical moves give their foot.
@@ -95,7 +83,7 @@ inline std::vector<geo_point_2d> CuttingPoints(const std::vector<PathMove>& move
   geo_point_3d at{0, 0, 1e9};
   for (const PathMove& m : moves) {
     if (m.kind != MOVE_RAPID && at.z <= level + 1e-9 && m.end.z <= level + 1e-9) {
-      for (const geo_point_2d& p : Sample(MoveSegment(at, m), steps)) out.push_back(p);
+      for (const geo_point_2d& p : Sample(Travel(at, m), steps)) out.push_back(p);
     } else if (m.kind != MOVE_RAPID && m.end.z <= level + 1e-9) {
       out.push_back({m.end.x, m.end.y});
     }
@@ -134,11 +122,11 @@ struct WallCheck {
 
 // Walls: the boundary first, then the islands (copies the caller keeps).
 inline WallCheck CheckAgainstWalls(const std::vector<PathMove>& moves, const std::vector<ll_list*>& walls,
-                                   double level) {
+                                   double level, int steps = 8) {
   WallCheck check;
   std::vector<std::vector<geo_point_2d>> polys;
   for (const ll_list* wall : walls) polys.push_back(SampleLoop(wall));
-  const std::vector<geo_point_2d> points = CuttingPoints(moves, level);
+  const std::vector<geo_point_2d> points = CuttingPoints(moves, level, steps);
   check.points = points.size();
   for (const geo_point_2d& p : points) {
     for (const ll_list* wall : walls) check.nearest = std::fmin(check.nearest, LoopDistance(p, wall));
