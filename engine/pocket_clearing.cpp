@@ -91,7 +91,8 @@ std::vector<PocketProcess*> NewProcesses(std::uint32_t before) {
   return out;
 }
 
-// Takes the loops of the processes appended since `before` out of the process list.
+}  // namespace
+
 std::vector<ll_list*> TakeNewProcessLoops(std::uint32_t before) {
   std::vector<ll_list*> loops;
   ll_list* processes = PocketProcessList();
@@ -103,6 +104,8 @@ std::vector<ll_list*> TakeNewProcessLoops(std::uint32_t before) {
   }
   return loops;
 }
+
+namespace {
 
 // One island of the merges: its loop, its spacing loop (or none) and whether it
 // touches the boundary's first offset.

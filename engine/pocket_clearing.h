@@ -10,6 +10,7 @@
 #include "kernel/ll_list.h"
 
 #include <cstdint>
+#include <vector>
 
 // A region waiting to be machined: its loops (the boundary first, then its islands)
 // and its flag: 0 for a region of the nesting, 1 for one the clearing itself adds,
@@ -99,6 +100,9 @@ void ReportIslandFailure();
 // The stepover-0 cut: one loop inside the boundary and one around each island.
 void CutSinglePass();
 
+// Takes the loops of the processes appended to the process list after its first
+// `before` ones (CombineLoops' results) out of it, in order; the processes are freed.
+std::vector<ll_list*> TakeNewProcessLoops(std::uint32_t before);
 // The offset of a loop to the right with rounded corners, the loop first made to start
 // at the middle of its longest segment; *inserted tells whether the corner join had to
 // insert a segment.

@@ -239,19 +239,6 @@ bool OnlyCaps(const ll_list* loop) {
   return true;
 }
 
-// The loops of the processes CombineLoops appended after the first `before` ones.
-std::vector<ll_list*> TakeCombinedLoops(std::uint32_t before) {
-  std::vector<ll_list*> loops;
-  ll_list* processes = PocketProcessList();
-  while (processes->count > before) {
-    auto* process = static_cast<PocketProcess*>(ll_remove_list_item(processes, LL_TAIL, 0));
-    std::vector<ll_list*> own = TakeLoops(&process->loops);
-    loops.insert(loops.begin(), own.begin(), own.end());
-    FreeProcess(process);
-  }
-  return loops;
-}
-
 // The islands' centre loops at distance A through the pocket's own island offsetting,
 // run on working lists of its own. Loops the offsets enclose are centre loops too.
 int PreviousIslandLoops(ll_list* boundary, ll_list* islands, double a, std::vector<ll_list*>* out) {
@@ -331,7 +318,7 @@ int OffsetForPreviousTool(ll_list* boundary, ll_list* islands, double previousOf
       if (!island || !LoopBoxesMeet(loop, island) || !LoopsIntersect(loop, island)) continue;
       const std::uint32_t before = PocketProcessList()->count;
       if (CombineLoops(loop, island, COMBINE_DIFFERENCE) != COMBINE_DONE) continue;
-      for (ll_list* piece : TakeCombinedLoops(before)) pending.push_back(piece);
+      for (ll_list* piece : TakeNewProcessLoops(before)) pending.push_back(piece);
       FreeSegmentList(island);
       island = nullptr;
       replaced = true;
