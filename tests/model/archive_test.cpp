@@ -13,6 +13,7 @@ namespace {
 using testbytes::hex;
 using testbytes::le16;
 using testbytes::le32;
+using testbytes::new_class;
 
 // A node of a tree of objects that counts its live instances, so a test can see that
 // a failed load leaves nothing behind. Its children are an owned list; its links a
@@ -61,9 +62,6 @@ class CAnyList final : public Persistent {
 const PersistentClass CAnyList::kClass{"CAnyList", 1, []() -> Persistent* { return new CAnyList; }};
 const bool anyRegistered = RegisterPersistentClass(CAnyList::kClass);
 
-std::string new_class(std::string_view name, std::uint16_t schema = 1) {
-  return le16(0xFFFF) + le16(schema) + le16(static_cast<std::uint16_t>(name.size())) + std::string(name);
-}
 
 TEST(Archive, NumbersAreLittleEndian) {
   Archive ar;

@@ -46,4 +46,9 @@ inline std::string f64(double v) {
   return le(bits, 8);
 }
 
+// The tag of a class met for the first time in an archive: 0xFFFF, schema, name.
+inline std::string new_class(std::string_view name, std::uint16_t schema = 1) {
+  return le16(0xFFFF) + le16(schema) + le16(static_cast<std::uint16_t>(name.size())) + std::string(name);
+}
+
 }  // namespace testbytes

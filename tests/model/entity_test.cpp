@@ -14,8 +14,8 @@ using testbytes::f64;
 using testbytes::hex;
 using testbytes::le16;
 using testbytes::le32;
+using testbytes::new_class;
 
-std::string new_class(std::string_view name) { return hex("FFFF 0100") + le16(static_cast<std::uint16_t>(name.size())) + std::string(name); }
 
 std::string doubles(std::initializer_list<double> values) {
   std::string out;

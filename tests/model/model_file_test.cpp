@@ -14,12 +14,10 @@ using testbytes::f64;
 using testbytes::hex;
 using testbytes::le16;
 using testbytes::le32;
+using testbytes::new_class;
 using namespace testdoc;
 
 std::string str(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
-std::string new_class(const std::string& name) {
-  return hex("FFFF 0100") + le16(static_cast<std::uint16_t>(name.size())) + name;
-}
 
 // The 60-byte header: marker, the two header ints, the counters, the file int and the
 // X and Y extents.
