@@ -74,33 +74,32 @@ std::string one_line(std::string_view s) {
   return out;
 }
 
-}  // namespace
+// A UTF-8 byte-order mark some editors put before the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string profile_get_string(const std::string& file, std::string_view section, std::string_view key,
-                               std::string_view def, std::size_t bufferSize) {
-  std::string text;
-  if (read_file(file, text)) {
-    bool inSection = false, seenSection = false;
-    for (const TextLine& l : split_lines(text)) {
-      Parsed p = parse_line(l.text);
-      if (p.kind == Parsed::Section) {
-        if (inSection) break;  // only the first section of that name is searched
-        inSection = !seenSection && equal_nocase(p.name, section);
-        seenSection = seenSection || inSection;
-      } else if (p.kind == Parsed::Key && inSection && equal_nocase(p.name, key)) {
-        return cut(clean_value(l.text.substr(p.valueStart)), bufferSize);
-      }
-    }
-  }
-  std::string_view d = def;
-  while (!d.empty() && is_blank(d.back())) d.remove_suffix(1);
-  return cut(d, bufferSize);
+// The text of a profile file without its byte-order mark; the mark goes into *mark.
+std::string_view body_of(std::string_view text, std::string_view* mark = nullptr) {
+  const bool has = text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+  if (mark) *mark = has ? kByteOrderMark : std::string_view();
+  return has ? text.substr(kByteOrderMark.size()) : text;
 }
 
-bool profile_write_string(const std::string& file, std::string_view section, std::string_view key,
-                          std::string_view value) {
-  std::string text;
-  read_file(file, text);  // a missing file is created
+// The profile file's text for a write: empty for a missing file; nothing (the reason
+// in *error) for a file that exists but cannot be read, which must not be replaced.
+std::optional<std::string> text_to_update(const std::string& file, std::string* error) {
+  std::string text, reason;
+  switch (read_regular_file(file, text, &reason)) {
+    case FileRead::ok: return text;
+    case FileRead::missing: return std::string();
+    case FileRead::failed: break;
+  }
+  if (error) *error = "cannot read the file: " + reason;
+  return std::nullopt;
+}
+
+// One key written into a profile text held in memory (without its byte-order mark).
+std::string with_entry(std::string_view text, std::string_view section, std::string_view key,
+                       std::string_view value) {
   std::vector<TextLine> lines = split_lines(text);
 
   std::string_view eol = kCrLf;
@@ -161,11 +160,50 @@ bool profile_write_string(const std::string& file, std::string_view section, std
     out.append("[").append(section).append("]").append(eol);
     out.append(entry).append(eol);
   }
+  return out;
+}
+
+}  // namespace
+
+std::string profile_get_string(const std::string& file, std::string_view section, std::string_view key,
+                               std::string_view def, std::size_t bufferSize) {
+  std::string text;
+  if (read_regular_file(file, text) == FileRead::ok) {
+    bool inSection = false, seenSection = false;
+    for (const TextLine& l : split_lines(body_of(text))) {
+      Parsed p = parse_line(l.text);
+      if (p.kind == Parsed::Section) {
+        if (inSection) break;  // only the first section of that name is searched
+        inSection = !seenSection && equal_nocase(p.name, section);
+        seenSection = seenSection || inSection;
+      } else if (p.kind == Parsed::Key && inSection && equal_nocase(p.name, key)) {
+        return cut(clean_value(l.text.substr(p.valueStart)), bufferSize);
+      }
+    }
+  }
+  std::string_view d = def;
+  while (!d.empty() && is_blank(d.back())) d.remove_suffix(1);
+  return cut(d, bufferSize);
+}
+
+bool profile_write_strings(const std::string& file, const std::vector<ProfileEntry>& entries, std::string* error) {
+  const std::optional<std::string> old = text_to_update(file, error);
+  if (!old) return false;
+  std::string_view mark;
+  std::string text(body_of(*old, &mark));
+  for (const ProfileEntry& e : entries) text = with_entry(text, e.section, e.key, e.value);
 
   AtomicFile f(file);
-  if (!f.open()) return false;
-  f.write(out);
-  return f.commit();
+  if (!f.open() || !f.write(mark) || !f.write(text) || !f.commit()) {
+    if (error) *error = f.error();
+    return false;
+  }
+  return true;
+}
+
+bool profile_write_string(const std::string& file, std::string_view section, std::string_view key,
+                          std::string_view value, std::string* error) {
+  return profile_write_strings(file, {{std::string(section), std::string(key), std::string(value)}}, error);
 }
 
 }  // namespace win

@@ -1,12 +1,72 @@
 #include "platform/win/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace win {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Symbolic links followed before a file is given up as a loop.
+constexpr int kMaxLinkHops = 40;
+// What mkstemp adds to the name of a temporary file.
+constexpr std::string_view kTempSuffix = ".XXXXXX";
+
+// The file a name stands for: its symbolic links followed, a relative link text taken
+// from the link's own folder. A name that does not exist (a dangling link's text
+// included) stands for itself.
+std::optional<fs::path> follow_links(fs::path path, std::string& error) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::error_code ec;
+    fs::path link = fs::read_symlink(path, ec);
+    if (ec) {
+      error = ec.message();
+      return std::nullopt;
+    }
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  error = std::strerror(ELOOP);
+  return std::nullopt;
+}
+
+// The mkstemp pattern of a temporary file beside `dest`, its name cut so that it fits
+// the folder's name limit.
+std::string temp_pattern(const fs::path& dest) {
+  const fs::path folder = dest.parent_path();
+  std::string name = dest.filename().string();
+  long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (limit <= 0) limit = 255;
+  const std::size_t room = static_cast<std::size_t>(limit) > kTempSuffix.size()
+                               ? static_cast<std::size_t>(limit) - kTempSuffix.size()
+                               : 1;
+  if (name.size() > room) name.resize(room);
+  return (folder / (name + std::string(kTempSuffix))).string();
+}
+
+bool write_all(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool read_line(std::FILE* f, std::string& line) {
   line.clear();
@@ -37,6 +97,46 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
   return ok;
 }
 
+FileRead read_regular_file(const std::filesystem::path& path, std::string& out, std::string* error) {
+  out.clear();
+  auto failed = [&](std::string_view reason) {
+    if (error) *error = reason;
+    out.clear();
+    return FileRead::failed;
+  };
+  // Non-blocking, so that opening a FIFO without a writer returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return FileRead::missing;
+    return failed(std::strerror(err));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return failed(std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failed(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return failed(std::strerror(err));
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return FileRead::ok;
+}
+
 std::vector<TextLine> split_lines(std::string_view text) {
   std::vector<TextLine> lines;
   std::size_t i = 0, n = text.size();
@@ -55,32 +155,49 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
 
 AtomicFile::~AtomicFile() { discard(); }
 
+bool AtomicFile::fail(std::string reason) {
+  error_ = std::move(reason);
+  return false;
+}
+
 bool AtomicFile::open() {
   discard();
   failed_ = false;
+  inPlace_ = false;
   error_.clear();
-  std::string pattern = target_.string() + ".XXXXXX";
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    error_ = std::strerror(errno);
-    return false;
-  }
-  // Keep the permissions of the file being replaced; a new file gets the usual
-  // permissions of a created file.
+  const auto dest = follow_links(target_, error_);
+  if (!dest) return false;
+  dest_ = *dest;
   struct stat st;
-  if (::stat(target_.c_str(), &st) == 0) {
+  const bool exists = ::stat(dest_.c_str(), &st) == 0;
+  if (exists && S_ISREG(st.st_mode)) {
+    // A read-only file stays as it is, for the owner too.
+    if ((st.st_mode & 0222) == 0 || ::access(dest_.c_str(), W_OK) != 0) return fail("read-only file");
+    inPlace_ = st.st_nlink > 1;
+  }
+  std::string pattern = temp_pattern(dest_);
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  if (exists) {
+    // Owner and group first: changing them clears the set-id bits.
+    struct stat mine;
+    if (::fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
+        ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      inPlace_ = true;
+    }
     ::fchmod(fd, st.st_mode & 07777);
   } else {
+    // A new file gets the usual permissions of a created file.
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
-    error_ = std::strerror(errno);
+    const int err = errno;
     ::close(fd);
     ::unlink(pattern.c_str());
-    return false;
+    return fail(std::strerror(err));
   }
   temp_ = pattern;
   return true;
@@ -106,22 +223,54 @@ bool AtomicFile::commit() {
     ok = false;
     if (error_.empty()) error_ = std::strerror(errno);
   }
-  if (ok && ::fsync(::fileno(file_)) != 0 && errno != EINVAL && errno != EROFS) {
+  if (ok && !inPlace_ && ::fsync(::fileno(file_)) != 0 && errno != EINVAL && errno != EROFS) {
     ok = false;
     error_ = std::strerror(errno);
   }
+  if (ok && inPlace_) ok = write_in_place();
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
     error_ = std::strerror(errno);
   }
   file_ = nullptr;
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (ok && !inPlace_ && std::rename(temp_.c_str(), dest_.c_str()) != 0) {
     ok = false;
     error_ = std::strerror(errno);
   }
-  if (!ok) ::unlink(temp_.c_str());
+  if (!ok || inPlace_) ::unlink(temp_.c_str());
   temp_.clear();
   return ok;
+}
+
+// Copies the finished temporary file into the destination itself. The room is reserved
+// first, so a full disk leaves the file as it was.
+bool AtomicFile::write_in_place() {
+  const int from = ::fileno(file_);
+  struct stat st;
+  if (::fstat(from, &st) != 0) return fail(std::strerror(errno));
+  const int to = ::open(dest_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (to < 0) return fail(std::strerror(errno));
+  auto failed = [&](int err) {
+    ::close(to);
+    return fail(std::strerror(err));
+  };
+  const off_t size = st.st_size;
+  if (size > 0) {
+    const int err = ::posix_fallocate(to, 0, size);
+    if (err != 0 && err != EOPNOTSUPP && err != EINVAL) return failed(err);
+  }
+  char buf[65536];
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = ::pread(from, buf, static_cast<std::size_t>(std::min<off_t>(size - at, sizeof buf)), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failed(n < 0 ? errno : EIO);
+    if (!write_all(to, buf, static_cast<std::size_t>(n), at)) return failed(errno);
+    at += n;
+  }
+  if (::ftruncate(to, size) != 0) return failed(errno);
+  if (::fsync(to) != 0 && errno != EINVAL && errno != EROFS) return failed(errno);
+  if (::close(to) != 0) return fail(std::strerror(errno));
+  return true;
 }
 
 void AtomicFile::discard() {

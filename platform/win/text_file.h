@@ -21,6 +21,13 @@ bool read_line(std::FILE* f, std::string& line);
 // Reads a whole file as bytes. Returns false when it cannot be opened or read.
 bool read_file(const std::filesystem::path& path, std::string& out);
 
+// How reading a whole regular file went.
+enum class FileRead { ok, missing, failed };
+// Reads a whole regular file as bytes. A name that does not exist gives `missing`;
+// anything else that stops the read (no permission, a folder, a FIFO or a device, a
+// read error) gives `failed` with the reason in *error. Opening never waits on a FIFO.
+FileRead read_regular_file(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
+
 // One line of a text held in memory: its text and the line end that followed it
 // ("" for a last line without one).
 struct TextLine {
@@ -32,6 +39,16 @@ std::vector<TextLine> split_lines(std::string_view text);
 // Writes a new version of a file next to it and puts it in place only when every
 // write succeeded. Destroying an uncommitted writer removes the temporary file and
 // leaves the target untouched.
+//
+// What the user set on the file stays:
+// - a read-only file (no write permission bit, or none for this user) is refused by
+//   open();
+// - a symbolic link is followed: the link stays and the file it names is replaced;
+// - the permissions stay, and the owner and group when the process may set them;
+// - a file with other hard links, or whose owner cannot be kept, is rewritten in
+//   place at commit, after the whole new text was written to the temporary file and
+//   the room for it reserved, so every name keeps seeing the one file.
+// The temporary name is cut to fit the folder's name limit.
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path target);
@@ -49,12 +66,19 @@ class AtomicFile {
   void discard();
 
   const std::filesystem::path& target() const { return target_; }
+  // The file that is replaced: the target with its symbolic links followed.
+  const std::filesystem::path& destination() const { return dest_; }
   const std::filesystem::path& temporary() const { return temp_; }
   const std::string& error() const { return error_; }
 
  private:
+  bool fail(std::string reason);
+  bool write_in_place();
+
   std::filesystem::path target_;
+  std::filesystem::path dest_;
   std::filesystem::path temp_;
+  bool inPlace_ = false;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   std::string error_;

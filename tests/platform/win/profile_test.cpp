@@ -1,14 +1,17 @@
 #include "platform/win/profile.h"
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::read_bytes;
 using testsupport::TempDir;
 using testsupport::write_bytes;
@@ -164,6 +167,222 @@ TEST(Profile, WriteKeepsPermissionsAndLeavesNoTemporary) {
     ++files;
   }
   EXPECT_EQ(files, 1);
+}
+
+
+// ---- Files the user set up: they are never lost or changed behind the user's back
+
+std::string stat_text(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return "missing";
+  return std::to_string(st.st_mode) + "/" + std::to_string(st.st_uid) + "/" + std::to_string(st.st_gid);
+}
+
+TEST(Profile, FileThatCannotBeReadIsNeverWritten) {
+  const std::string old = "[MACRO]\r\nFilename=mill.mac\r\n[PARAMETERS]\r\nUseCoolant=1\r\n";
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool otherUser;  // the check runs as an ordinary user (permissions do not stop root)
+  } cases[] = {
+      {"no read permission", 0000, true},
+      {"write permission only", 0222, true},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);  // the folder itself would allow the replacement
+    const std::string f = dir.file("machine.cfg");
+    write_bytes(f, old);
+    ::chmod(f.c_str(), c.mode);
+    const std::string before = stat_text(f);
+    const int result = testsupport::run_in_child(
+        [&] {
+          std::string error;
+          if (win::profile_write_string(f, "PARAMETERS", "UseCoolant", "0", &error)) return 1;
+          if (error.find("cannot read") == std::string::npos) return 2;
+          // Reading it gives the defaults, and the folder holds nothing new.
+          if (get(f, "MACRO", "Filename") != "dflt") return 3;
+          return 0;
+        },
+        {.asOtherUser = c.otherUser});
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(read_bytes(f), old) << c.what;
+    EXPECT_EQ(stat_text(f), before) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << c.what;
+  }
+}
+
+TEST(Profile, WhatIsNotARegularFileIsNeitherReadNorWritten) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string&);
+  } cases[] = {
+      {"fifo without a writer", [](const std::string& f) { ::mkfifo(f.c_str(), 0666); }},
+      {"folder", [](const std::string& f) { fs::create_directory(f); }},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    const std::string f = dir.file("KaratoolCAM.INI");
+    c.make(f);
+    const int result = testsupport::run_in_child(
+        [&] {
+          if (get(f, "PARAMETERS", "Units") != "dflt") return 1;
+          std::string error;
+          if (win::profile_write_string(f, "PARAMETERS", "Units", "1", &error)) return 2;
+          return error.empty() ? 3 : 0;
+        },
+        {.timeLimit = 5});
+    EXPECT_EQ(result, 0) << c.what;
+    struct stat st;
+    ASSERT_EQ(::lstat(f.c_str(), &st), 0) << c.what;
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what;
+  }
+}
+
+TEST(Profile, ReadOnlyFileIsRefused) {
+  const std::string old = "[A]\r\nK=1\r\n";
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool otherUser;
+  } cases[] = {
+      {"no write permission for anyone", 0444, false},
+      {"no write permission for anyone, ordinary user", 0444, true},
+      {"writable by its owner only", 0644, true},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string f = dir.file("a.ini");
+    write_bytes(f, old);
+    ::chmod(f.c_str(), c.mode);
+    const int result = testsupport::run_in_child(
+        [&] {
+          std::string error;
+          if (win::profile_write_string(f, "A", "K", "2", &error)) return 1;
+          return error.find("read-only") == std::string::npos ? 2 : 0;
+        },
+        {.asOtherUser = c.otherUser});
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(read_bytes(f), old) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << c.what;
+  }
+}
+
+TEST(Profile, SymbolicLinkIsFollowed) {
+  struct Case {
+    const char* what;
+    const char* linkText;  // relative to the link's folder, or "" for the absolute path
+  } cases[] = {
+      {"relative link into another folder", "../real/a.ini"},
+      {"absolute link", ""},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / "real");
+    fs::create_directory(dir.path() / "links");
+    const std::string real = dir.file("real/a.ini");
+    const std::string link = dir.file("links/a.ini");
+    write_bytes(real, "[A]\r\nK=1\r\n");
+    ::chmod(real.c_str(), 0600);
+    fs::create_symlink(*c.linkText ? fs::path(c.linkText) : fs::path(real), link);
+    ASSERT_TRUE(win::profile_write_string(link, "A", "K", "2")) << c.what;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_EQ(read_bytes(real), "[A]\r\nK=2\r\n") << c.what;
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "links"), {}), 1) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), {}), 1) << c.what;
+  }
+}
+
+TEST(Profile, HardLinkedFileIsWrittenForEveryName) {
+  testsupport::TempDir dir;
+  const std::string a = dir.file("a.ini"), b = dir.file("b.ini");
+  write_bytes(a, "[A]\r\nK=1\r\nLonger=some text that the new version will not have\r\n");
+  fs::create_hard_link(a, b);
+  struct stat before, after;
+  ASSERT_EQ(::stat(a.c_str(), &before), 0);
+  ASSERT_TRUE(win::profile_write_strings(b, {{"A", "K", "2"}, {"A", "Longer", ""}}));
+  ASSERT_EQ(::stat(a.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(read_bytes(a), "[A]\r\nK=2\r\nLonger=\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(Profile, OwnerOfTheFileIsKept) {
+  struct Case {
+    const char* what;
+    uid_t owner;
+    bool otherUser;  // written by the ordinary user: the owner cannot be set, the file is written in place
+  } cases[] = {
+      {"root writes a file of another user", testsupport::kOtherUser, false},
+      {"an ordinary user writes a file of root it may write", 0, true},
+  };
+  if (::geteuid() != 0) GTEST_SKIP() << "files of another user can only be made as root";
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string f = dir.file("a.ini");
+    write_bytes(f, "[A]\r\nK=1\r\n");
+    ASSERT_EQ(::chown(f.c_str(), c.owner, c.owner), 0);
+    ::chmod(f.c_str(), 0666);
+    const int result =
+        testsupport::run_in_child([&] { return win::profile_write_string(f, "A", "K", "2") ? 0 : 1; },
+                                  {.asOtherUser = c.otherUser});
+    EXPECT_EQ(result, 0) << c.what;
+    struct stat st;
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner) << c.what;
+    EXPECT_EQ(st.st_gid, c.owner) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, 0666u) << c.what;
+    EXPECT_EQ(read_bytes(f), "[A]\r\nK=2\r\n") << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << c.what;
+  }
+}
+
+TEST(Profile, LongestFileNameIsWritten) {
+  testsupport::TempDir dir;
+  const long limit = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  for (std::size_t size : {std::size_t{250}, static_cast<std::size_t>(limit)}) {
+    const std::string f = dir.file(std::string(size - 4, 'n') + ".ini");
+    write_bytes(f, "[A]\r\nK=1\r\n");
+    ASSERT_TRUE(win::profile_write_string(f, "A", "K", "2")) << size;
+    EXPECT_EQ(get(f, "A", "K"), "2") << size;
+    fs::remove(f);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 0) << size;
+  }
+}
+
+TEST(Profile, ByteOrderMarkIsSkippedAndKept) {
+  const std::string bom = "\xEF\xBB\xBF";
+  TempDir dir;
+  const std::string f = dir.file("a.ini");
+  write_bytes(f, bom + "[PARAMETERS]\r\nUnits=1\r\n[MESH]\r\nDegrees=2\r\n");
+  EXPECT_EQ(get(f, "PARAMETERS", "Units"), "1");
+  EXPECT_EQ(get(f, "MESH", "Degrees"), "2");
+  ASSERT_TRUE(win::profile_write_string(f, "PARAMETERS", "Units", "0"));
+  ASSERT_TRUE(win::profile_write_string(f, "PARAMETERS", "StartDist", "0.100"));
+  EXPECT_EQ(read_bytes(f), bom + "[PARAMETERS]\r\nUnits=0\r\nStartDist=0.100\r\n[MESH]\r\nDegrees=2\r\n");
+}
+
+TEST(Profile, WriteOfSeveralKeysEqualsOneByOne) {
+  const std::string old = "; list\r\n[POST1]\r\nDesc=Old\r\n[Other]\r\nK=1\r\n";
+  const std::vector<win::ProfileEntry> entries = {
+      {"POST0", "Desc", "Mill"}, {"POST0", "Filename", "mill.cfg"}, {"POST1", "Desc", ""},
+      {"post1", "FILENAME", "x"}, {"Other", "K", "2"},              {"POST0", "Desc", "Mill 2"},
+  };
+  TempDir dir;
+  const std::string one = dir.file("one.txt"), all = dir.file("all.txt");
+  write_bytes(one, old);
+  write_bytes(all, old);
+  for (const auto& e : entries) ASSERT_TRUE(win::profile_write_string(one, e.section, e.key, e.value));
+  ASSERT_TRUE(win::profile_write_strings(all, entries));
+  EXPECT_EQ(read_bytes(all), read_bytes(one));
+  // A write that fails changes nothing at all.
+  ::chmod(all.c_str(), 0444);
+  EXPECT_FALSE(win::profile_write_strings(all, {{"POST0", "Desc", "A"}, {"POST9", "Desc", "B"}}));
+  EXPECT_EQ(read_bytes(all), read_bytes(one));
 }
 
 }  // namespace
