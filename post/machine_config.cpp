@@ -5,6 +5,8 @@
 #include "platform/win/profile.h"
 #include "platform/win/program_folder.h"
 
+#include <vector>
+
 namespace {
 
 constexpr std::string_view kTrapKey = "TrapShortXYMoves";
@@ -50,10 +52,11 @@ MachineConfig ReadMachineConfig(const std::string& path) {
   return c;
 }
 
-bool WriteMachineConfig(const std::string& path, const MachineConfig& c, const std::string& source) {
-  bool ok = true;
-  auto put = [&](std::string_view section, std::string_view key, const std::string& value) {
-    ok = win::profile_write_string(path, section, key, value) && ok;
+bool WriteMachineConfig(const std::string& path, const MachineConfig& c, const std::string& source,
+                        std::string* error) {
+  std::vector<win::ProfileEntry> entries;
+  auto put = [&](std::string_view section, std::string_view key, std::string value) {
+    entries.push_back({std::string(section), std::string(key), std::move(value)});
   };
   put("FILENAME", "Extension", c.extension);
   put("MACRO", "Filename", c.macroFile);
@@ -76,7 +79,7 @@ bool WriteMachineConfig(const std::string& path, const MachineConfig& c, const s
       if (has_key(source, "PARAMETERS", key)) put("PARAMETERS", key, read(source, "PARAMETERS", key, ""));
     }
   }
-  return ok;
+  return win::profile_write_strings(path, entries, error);
 }
 
 std::string DecodeDelimiter(std::string_view text, bool codes) {

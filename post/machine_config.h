@@ -1,6 +1,6 @@
 // A machine configuration (".cfg" in the "Post Processors" folder): a profile file that
-// describes one milling machine for the NC writer. Read and written key by key, so
-// keys a writer does not touch keep their values.
+// describes one milling machine for the NC writer. Keys a writer does not touch keep
+// their values.
 //
 //   [FILENAME]   Extension            extension of the NC files, without the point
 //   [MACRO]      Filename             macro file in "Post Processors"
@@ -59,8 +59,11 @@ MachineConfig ReadMachineConfig(const std::string& path);
 // decimals, everything else as it stands. When the file has neither short-move key,
 // those of `source` (the file the configuration was read from) are copied, so a
 // configuration saved under a new name keeps its splitting; a file that has them keeps
-// its own. False when a key could not be written.
-bool WriteMachineConfig(const std::string& path, const MachineConfig& config, const std::string& source);
+// its own. The file is replaced once, with every key: false (the reason in *error, the
+// file as it was) when it exists but cannot be read, is read-only, or could not be
+// written.
+bool WriteMachineConfig(const std::string& path, const MachineConfig& config, const std::string& source,
+                        std::string* error = nullptr);
 
 // The word delimiter a "Delimiter" text gives: "0" none, "1" a blank, "2" a tab, any
 // other first character the whole text (the plug-in takes every text as it stands).

@@ -1,6 +1,7 @@
 #include "post/machine_list.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/win/numbers.h"
 #include "platform/win/profile.h"
@@ -32,15 +33,16 @@ int ReadPostList(const std::string& path) {
   return used;
 }
 
-bool WritePostList(const std::string& path) {
-  bool ok = true;
+bool WritePostList(const std::string& path, std::string* error) {
+  std::vector<win::ProfileEntry> entries;
+  entries.reserve(2 * kPostListRows);
   for (int row = 0; row < kPostListRows; ++row) {
     const PostEntry& entry = g_postList[static_cast<std::size_t>(row)];
     const std::string section = section_name(row);
-    ok = win::profile_write_string(path, section, "Desc", entry.description) && ok;
-    ok = win::profile_write_string(path, section, "Filename", entry.fileName) && ok;
+    entries.push_back({section, "Desc", entry.description});
+    entries.push_back({section, "Filename", entry.fileName});
   }
-  return ok;
+  return win::profile_write_strings(path, entries, error);
 }
 
 int PostListCount() {

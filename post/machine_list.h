@@ -33,9 +33,10 @@ std::string PostListPath();
 // file name included. Texts longer than 39 characters are cut. A missing file gives
 // an empty list. Returns the number of rows in use.
 int ReadPostList(const std::string& path);
-// Writes all 100 rows ("POST%d", "Desc", "Filename"), unused rows with empty values.
-// False when the file could not be written.
-bool WritePostList(const std::string& path);
+// Writes all 100 rows ("POST%d", "Desc", "Filename"), unused rows with empty values,
+// replacing the file once. False (the reason in *error, the file as it was) when it
+// exists but cannot be read, is read-only, or could not be written.
+bool WritePostList(const std::string& path, std::string* error = nullptr);
 
 // Rows in use (the used rows come first).
 int PostListCount();

@@ -1,11 +1,18 @@
 // The machine list "KaratoolPost.txt" and the machine configuration files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/win/profile.h"
 #include "post/machine_config.h"
 #include "post/machine_list.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -122,6 +129,81 @@ TEST(MachineConfigFile, WritesTheDialogKeysAndKeepsShortMoveKeys) {
   const std::string plain = dir.file("plain.cfg");
   ASSERT_TRUE(WriteMachineConfig(plain, c, dir.file("none.cfg")));
   EXPECT_EQ(testsupport::read_bytes(plain).find("ShortXYMoves"), std::string::npos);
+}
+
+// ---- Saves that fail change nothing
+
+// A machine configuration with every key of the dialog, and the list of two machines.
+const std::string kOldConfig =
+    "[FILENAME]\r\nExtension=nc\r\n[MACRO]\r\nFilename=mill.mac\r\n"
+    "[PARAMETERS]\r\nDelimiter=1\r\nUseBlockNumbers=0\r\nUseCoolant=1\r\nCoreMillFeedrate=10.0000\r\n"
+    "CoreCavityDepth=2.5400\r\n[SECONDARY]\r\nFilename=NcConvert\r\n"
+    "[AXIS]\r\nX=X\r\nY=Y\r\nZ=Z\r\nA=A\r\n";
+const std::string kOldList = "[POST0]\r\nDesc=Mill A\r\nFilename=a.cfg\r\n[POST1]\r\nDesc=Mill B\r\nFilename=b.cfg\r\n";
+
+// The saves of the dialogs, each with values that differ from the old file's.
+struct Save {
+  const char* what;
+  const std::string& old;
+  std::function<bool(const std::string& path, std::string* error)> write;
+};
+const Save kSaves[] = {
+    {"machine configuration", kOldConfig,
+     [](const std::string& path, std::string* error) {
+       MachineConfig c = ReadMachineConfig(path);
+       c.extension = "tap";
+       c.macroFile = "other machine.mac";
+       c.useCoolant = "0";
+       c.axisMultipliers = {"25.4", "25.4", "-25.4", "2"};
+       return WriteMachineConfig(path, c, path, error);
+     }},
+    {"machine list", kOldList,
+     [](const std::string& path, std::string* error) {
+       ReadPostList(path);
+       SwapPostRows(0, 1);
+       AppendPostRow("Mill C", "c.cfg");
+       return WritePostList(path, error);
+     }},
+};
+
+TEST(MachineFilesSave, FileThatCannotBeReadIsNotReplaced) {
+  for (const Save& save : kSaves) {
+    testsupport::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("machine file");
+    testsupport::write_bytes(path, save.old);
+    ::chmod(path.c_str(), 0200);
+    const int result = testsupport::run_in_child(
+        [&] {
+          std::string error;
+          if (save.write(path, &error)) return 1;
+          return error.empty() ? 2 : 0;
+        },
+        {.asOtherUser = true});
+    EXPECT_EQ(result, 0) << save.what;
+    EXPECT_EQ(testsupport::read_bytes(path), save.old) << save.what;
+  }
+}
+
+TEST(MachineFilesSave, FailureOnTheWayLeavesTheOldFileWhole) {
+  for (const Save& save : kSaves) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("machine file");
+    testsupport::write_bytes(path, save.old);
+    // Files may grow a little, not to the size of the whole new text: the first keys
+    // fit, the last do not.
+    const int result = testsupport::run_in_child([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{save.old.size() + 24, save.old.size() + 24};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      std::string error;
+      if (save.write(path, &error)) return 1;
+      return error.empty() ? 2 : 0;
+    });
+    EXPECT_EQ(result, 0) << save.what;
+    EXPECT_EQ(testsupport::read_bytes(path), save.old) << save.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << save.what;
+  }
 }
 
 }  // namespace
