@@ -1,9 +1,12 @@
 #include "model/cam_settings.h"
 
 #include "model/operation_params.h"
+#include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "platform/win/profile.h"
 #include "platform/win/program_folder.h"
+
+#include <vector>
 
 CamSettings g_camSettings;
 int& g_units = g_camSettings.units;
@@ -39,8 +42,13 @@ class SettingsFile {
     const int v = integer(kParameters, "Units", def);
     return v == 1 ? 1 : 0;
   }
+  // A file that cannot be written (unreadable, read-only, a full disk) stays as it is,
+  // and the user is told.
   void write(std::string_view section, std::string_view key, std::string_view value) const {
-    win::profile_write_string(path_, section, key, value);
+    std::string error;
+    if (win::profile_write_string(path_, section, key, value, &error)) return;
+    win::message_box(win::format(std::string(kSettingsNotWritten.text).c_str(), path_.c_str(), error.c_str()), {},
+                     win::MB_OK | win::MB_ICONWARNING);
   }
 
  private:
@@ -105,6 +113,29 @@ double LoadCamSettings() {
   p.dbl219 = metric ? 1250.0 : 50.0;
   s.rasterStep = 1.0 / s.RasterPixs;
   return startDist;
+}
+
+bool WritePreferenceSettings(const PreferenceSettings& v, std::string* error) {
+  const std::string P(kParameters);
+  auto number = [](int n) { return win::format("%d", n); };
+  const std::vector<win::ProfileEntry> entries = {
+      {P, "Units", number(v.units)},
+      {P, "StartDist", v.startDist},
+      {P, "UseFixedClearHt", number(v.useFixedClearHt)},
+      {P, "FixedClearHt", v.fixedClearHt},
+      {P, "Tolerance", v.tolerance},
+      {P, "RasterPixs", v.rasterPixs},
+      {P, "RotaryOffset", v.rotaryOffset},
+      {P, "FinishStock", v.finishStock},
+      {P, "OptimizeToolPath", number(v.optimizeToolPath)},
+      {P, "FixSurfNormals", number(v.fixSurfNormals)},
+      {"MESH", "SubDivideMesh", number(v.subDivideMesh)},
+      {"MESH", "Degrees", v.degrees},
+      {"Stepover", "Fine", v.fine},
+      {"Stepover", "Medium", v.medium},
+      {"Stepover", "Course", v.course},
+  };
+  return win::profile_write_strings(CamSettingsPath(), entries, error);
 }
 
 void ConvertToolUnits(ToolRecord& tool, int units) {

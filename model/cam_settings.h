@@ -13,9 +13,14 @@
 #include <string_view>
 
 #include "model/core_file.h"
+#include "model/message_text.h"
 #include "model/tool_record.h"
 
 inline constexpr std::string_view kCamSettingsName = "KaratoolCAM.INI";
+
+// A write of the settings file that did not happen: its path and the reason.
+inline constexpr MessageText kSettingsNotWritten{
+    0, "Impossibile aggiornare il file delle impostazioni:\n%s\n%s\nIl file non è stato modificato."};
 
 struct CamSettings {
   int units = 0;          // g_units
@@ -59,12 +64,38 @@ std::string CamSettingsPath();
 
 // Reads every key into g_camSettings and the starting values of the machining
 // parameters (PRM_CLEARANCE_Z, PRM_START_DISTANCE, PRM_DBL_217 to PRM_DBL_221);
-// writes StartDist back into the file when it is missing. Returns StartDist as first
+// writes StartDist back into the file when it is missing (a file that exists but
+// cannot be read, or cannot be written, is left as it is and the user is told). Returns StartDist as first
 // read (the document's m_startDist). A missing file or key gives its default; a
 // value that divides or sizes a grid (RasterPixs, Tolerance, Degrees, the stepovers)
 // takes its default when it is 0, negative or not a number, and Units other than 0
 // and 1 reads as 0.
 double LoadCamSettings();
+
+// What the preferences dialog saves, as its fields hold them.
+struct PreferenceSettings {
+  int units = 0;
+  std::string startDist;
+  int useFixedClearHt = 0;
+  std::string fixedClearHt;
+  std::string tolerance;
+  std::string rasterPixs;
+  std::string rotaryOffset;
+  std::string finishStock;
+  int optimizeToolPath = 0;
+  int fixSurfNormals = 0;
+  int subDivideMesh = 0;
+  std::string degrees;
+  std::string fine;
+  std::string medium;
+  std::string course;
+};
+// Writes the preferences into "KaratoolCAM.INI" in the dialog's order ([PARAMETERS]
+// Units to FixSurfNormals, [MESH], [Stepover]), the numbers with "%d" and the texts as
+// they stand, replacing the file once: false (the reason in *error, the file as it
+// was) when it exists but cannot be read, is read-only, or could not be written. Other
+// keys of the file keep their values.
+bool WritePreferenceSettings(const PreferenceSettings& values, std::string* error = nullptr);
 
 // Converts a tool defined in the other unit to `units`: lengths times 25.4 (inch tool,
 // millimetre units) or 1/25.4, feed texts marked "PR", "PT" or "PM" rewritten; angles

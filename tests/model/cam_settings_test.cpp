@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 #include "model/operation_params.h"
+#include "platform/win/message_box.h"
 #include "platform/win/profile.h"
 #include "platform/win/program_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
 
 namespace {
@@ -145,6 +149,75 @@ TEST_F(SettingsTest, ExampleSettingsAreMillimetres) {
   EXPECT_EQ(s.OffsetPointCloseAccy, 0.00254);
   EXPECT_EQ(s.AirUpFeed, 300.0);
   EXPECT_EQ(s.NoMatlFeed, 200.0);
+  EXPECT_EQ(testsupport::read_bytes(dir.file("KaratoolCAM.INI")), before);
+}
+
+// A new document reloads the settings; a file it cannot update stays whole and the
+// user hears why.
+TEST_F(SettingsTest, SettingsFileThatCannotBeUpdatedIsLeftAndReported) {
+  const std::string old = "[PARAMETERS]\r\nUnits=1\r\nTolerance=0.0254\r\n[Stepover]\r\nFine=1.0\r\n";
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool otherUser;
+  } cases[] = {
+      {"unreadable", 0200, true},
+      {"read-only", 0444, false},
+  };
+  const std::string path = dir.file("KaratoolCAM.INI");
+  ::chmod(dir.path().c_str(), 0777);
+  for (const Case& c : cases) {
+    ini(old);
+    ::chmod(path.c_str(), c.mode);
+    const int result = testsupport::run_in_child(
+        [&] {
+          int boxes = 0;
+          win::set_message_box_hook([&](std::string_view text, std::string_view, unsigned) {
+            if (text.find(path) != std::string_view::npos) ++boxes;
+            return 1;
+          });
+          LoadCamSettings();
+          return boxes == 1 ? 0 : 1;
+        },
+        {.asOtherUser = c.otherUser});
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(testsupport::read_bytes(path), old) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.what;
+    ::chmod(path.c_str(), 0644);
+  }
+}
+
+TEST_F(SettingsTest, PreferencesAreWrittenInOneReplacement) {
+  ini("; mine\r\n[PARAMETERS]\r\nUnits=0\r\nRegFeed=90\r\n[Stepover]\r\nMedium=0.12\r\n");
+  PreferenceSettings v;
+  v.units = 1;
+  v.startDist = "2.000";
+  v.useFixedClearHt = 1;
+  v.fixedClearHt = "25.4";
+  v.tolerance = "0.0254";
+  v.rasterPixs = "1";
+  v.rotaryOffset = "2.54";
+  v.finishStock = "0.000";
+  v.optimizeToolPath = 1;
+  v.fixSurfNormals = 0;
+  v.subDivideMesh = 1;
+  v.degrees = "2.000";
+  v.fine = "1.016";
+  v.medium = "3.048";
+  v.course = "6.35";
+  std::string error;
+  ASSERT_TRUE(WritePreferenceSettings(v, &error)) << error;
+  EXPECT_EQ(testsupport::read_bytes(dir.file("KaratoolCAM.INI")),
+            "; mine\r\n[PARAMETERS]\r\nUnits=1\r\nRegFeed=90\r\nStartDist=2.000\r\nUseFixedClearHt=1\r\n"
+            "FixedClearHt=25.4\r\nTolerance=0.0254\r\nRasterPixs=1\r\nRotaryOffset=2.54\r\nFinishStock=0.000\r\n"
+            "OptimizeToolPath=1\r\nFixSurfNormals=0\r\n[Stepover]\r\nMedium=3.048\r\nFine=1.016\r\n"
+            "Course=6.35\r\n[MESH]\r\nSubDivideMesh=1\r\nDegrees=2.000\r\n");
+  // A read-only file is not touched at all.
+  const std::string before = testsupport::read_bytes(dir.file("KaratoolCAM.INI"));
+  ::chmod(dir.file("KaratoolCAM.INI").c_str(), 0444);
+  v.units = 0;
+  EXPECT_FALSE(WritePreferenceSettings(v, &error));
+  EXPECT_NE(error.find("read-only"), std::string::npos);
   EXPECT_EQ(testsupport::read_bytes(dir.file("KaratoolCAM.INI")), before);
 }
 
