@@ -166,8 +166,13 @@ int LoadMacroFile(const std::filesystem::path& path);
 // The same for a program already in memory (what the file read would have stored).
 int LoadMacroText(std::string_view text);
 
+// Run results.
+inline constexpr int kMacroRunOk = 0;
+inline constexpr int kMacroRunFailed = 1;
+
 // Runs the section of that name (any case) until END or the end of the text. An error
-// is shown to the user and ends the run; a name no section bears does nothing. Returns 0.
+// is shown to the user and ends the run with kMacroRunFailed; a name no section bears
+// does nothing. Returns kMacroRunOk otherwise.
 int RunMacro(std::string_view section);
 
 // Releases the program and empties the label and section tables and both stacks.

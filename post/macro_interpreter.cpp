@@ -409,7 +409,9 @@ int RunMacro(std::string_view section) {
     try {
       RunStatements();
     } catch (const MacroAbort&) {
-      // The user was told; the run ends here and what was written stays.
+      // The user was told; the run ends here. The caller decides what becomes of the
+      // output.
+      return kMacroRunFailed;
     }
     return 0;
   }

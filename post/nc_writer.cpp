@@ -224,12 +224,18 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
   g_macroState.output = out.file();
   g_macroState.wordDelimiter = g_szWordDelimiter;
 
-  RunMacro("start");
+  // A macro error was shown by the interpreter; the program it would leave behind
+  // lacks its end, so nothing is put in place.
+  auto macro_failed = [&] {
+    stop_box(fill(kNcMacroFailed, *path));
+    return false;
+  };
+  if (RunMacro("start") != kMacroRunOk) return macro_failed();
   int previousTool = -1;
   for (int i = 0; i < count; ++i) {
     const PostJob& job = jobs[i];
     if (job.kind == kPostJobMacro) {
-      RunMacro(job.section);
+      if (RunMacro(job.section) != kMacroRunOk) return macro_failed();
       continue;
     }
     const JobRoute* route = route_of(job.kind);
@@ -240,12 +246,9 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     SetMacroString(MSTR_TOOL_DOFFSET, "D" + std::string(ToolTextView(tool.diameterOffset)));
     SetMacroString(MSTR_SPINDLE_RPM, win::format("S%d", win::parse_int(ToolTextView(tool.speed))));
     const int number = win::parse_int(ToolTextView(tool.toolNumber));
-    if (number != previousTool || i == 0) {
-      RunMacro("tool");
-      previousTool = number;
-    } else {
-      RunMacro("notool");
-    }
+    const bool toolChange = number != previousTool || i == 0;
+    previousTool = number;
+    if (RunMacro(toolChange ? "tool" : "notool") != kMacroRunOk) return macro_failed();
 
     this->*(route->slot) = *job.operation;
     const bool face = job.kind == MESHOP_FACE1_TOOL1 || job.kind == MESHOP_FACE2_TOOL1;
@@ -259,7 +262,7 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     }
     if (face) m_toolpathPoints[0] = nullptr;
   }
-  RunMacro("stop");
+  if (RunMacro("stop") != kMacroRunOk) return macro_failed();
   g_macroState.output = nullptr;
   g_ncFile = nullptr;
 

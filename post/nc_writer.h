@@ -8,6 +8,8 @@
 //   3. the file is written through a temporary file: macro "start", then per job the
 //      tool change ("tool" or "notool") and the emitter, or the job's macro section,
 //      then "stop";
+//      a macro error stops the run: the temporary file is dropped (a file already
+//      there stays as it was), the user is told and the writer returns false;
 //   4. only when every byte was written and the file is in place: the file is handed to
 //      NcWriterHooks::file_written (the step's list of created files), the follow-on
 //      program of the configuration is started and "completed" is said.
@@ -44,6 +46,9 @@ inline constexpr PostText kNcOpenFailed{
 inline constexpr PostText kNcWriteFailed{
     0, "Impossibile scrivere il file NC:\n%s\n%s\nIl file NC non è stato scritto.",
     "Can't write the NC file:\n%s\n%s\nNo NC file was written."};
+inline constexpr PostText kNcMacroFailed{
+    0, "Errore nelle macro della configurazione macchina.\nIl file NC non è stato scritto:\n%s",
+    "Error in the macros of the machine configuration.\nThe NC file was not written:\n%s"};
 inline constexpr PostText kNcBadMultiplier{
     0, "Il coefficiente dell'asse %s della configurazione macchina non è valido: \"%s\".\nIl file NC non è stato scritto.",
     "The %s axis multiplier of the machine configuration is not valid: \"%s\".\nNo NC file was written."};

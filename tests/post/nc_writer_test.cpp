@@ -184,6 +184,16 @@ TEST_F(NcWriter, OpenFailureIsReportedAndNothingListed) {
   EXPECT_EQ(messages[0].text.rfind("Impossibile aprire in scrittura il file NC:\n" + *saveDialog.answer, 0), 0u);
 }
 
+TEST_F(NcWriter, ReadOnlyFileIsRefused) {
+  testsupport::write_bytes(*saveDialog.answer, "old program\r\n");
+  ::chmod(saveDialog.answer->c_str(), 0444);
+  EXPECT_FALSE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}})}));
+  EXPECT_EQ(Output(), "old program\r\n");
+  EXPECT_TRUE(written.paths.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Impossibile aprire in scrittura il file NC:\n" + *saveDialog.answer + "\nread-only file");
+}
+
 TEST_F(NcWriter, WriteFailureKeepsTheOldFileAndListsNothing) {
   testsupport::write_bytes(*saveDialog.answer, "old program\r\n");
   std::vector<Pt> many;
@@ -208,6 +218,36 @@ TEST_F(NcWriter, WriteFailureKeepsTheOldFileAndListsNothing) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(folder.dir().path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// A macro error would leave a program without its end: nothing is put in place and
+// nothing speaks of success.
+TEST_F(NcWriter, MacroErrorWritesNoFile) {
+  AddProgram("NcConvert");
+  testsupport::write_bytes(PostFile("test.cfg"), kMachine + "[SECONDARY]\r\nFilename=NcConvert\r\n");
+  for (const char* section : {"START", "TOOL", "NOTOOL", "EXTRA", "STOP"}) {
+    messages.clear();
+    testsupport::write_bytes(*saveDialog.answer, "old program\r\n");
+    std::string macros = kMarkers;
+    const std::string line = std::string("print \"(") + section;
+    const std::size_t at = macros.find("\r\nend", macros.find(line));
+    macros.insert(at, "\r\nreturn");
+    testsupport::write_bytes(PostFile("test.mac"), macros);
+    EXPECT_FALSE(Write({Macro("extra"), Pass(1, MESHOP_TOOL1, t1_, {{0, 0, -1, 3}}),
+                        Pass(2, MESHOP_TOOL2, t1_, {{1, 1, -2, 3}})}))
+        << section;
+    EXPECT_EQ(Output(), "old program\r\n") << section;
+    EXPECT_TRUE(written.paths.empty()) << section;
+    EXPECT_TRUE(launches.empty()) << section;
+    EXPECT_EQ(g_macroState.program, nullptr) << section;
+    ASSERT_EQ(messages.size(), 2u) << section;
+    EXPECT_EQ(messages[0].text.rfind("RETURN without GOSUB in line ", 0), 0u) << section;
+    EXPECT_EQ(messages[1].text,
+              "Errore nelle macro della configurazione macchina.\nIl file NC non è stato scritto:\n" +
+                  *saveDialog.answer)
+        << section;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir().path()), {}), 2) << section;  // the file, the folder
+  }
 }
 
 TEST_F(NcWriter, StartsTheFollowOnProgramWithTheNcPathAsOneArgument) {
