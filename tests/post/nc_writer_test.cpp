@@ -225,6 +225,8 @@ TEST_F(NcWriter, WriteFailureKeepsTheOldFileAndListsNothing) {
 TEST_F(NcWriter, MacroErrorWritesNoFile) {
   AddProgram("NcConvert");
   testsupport::write_bytes(PostFile("test.cfg"), kMachine + "[SECONDARY]\r\nFilename=NcConvert\r\n");
+  const std::vector<PostJob> jobs = {Macro("extra"), Pass(1, MESHOP_TOOL1, t1_, {{0, 0, -1, 3}}),
+                                     Pass(2, MESHOP_TOOL2, t1_, {{1, 1, -2, 3}})};
   for (const char* section : {"START", "TOOL", "NOTOOL", "EXTRA", "STOP"}) {
     messages.clear();
     testsupport::write_bytes(*saveDialog.answer, "old program\r\n");
@@ -233,9 +235,7 @@ TEST_F(NcWriter, MacroErrorWritesNoFile) {
     const std::size_t at = macros.find("\r\nend", macros.find(line));
     macros.insert(at, "\r\nreturn");
     testsupport::write_bytes(PostFile("test.mac"), macros);
-    EXPECT_FALSE(Write({Macro("extra"), Pass(1, MESHOP_TOOL1, t1_, {{0, 0, -1, 3}}),
-                        Pass(2, MESHOP_TOOL2, t1_, {{1, 1, -2, 3}})}))
-        << section;
+    EXPECT_FALSE(Write(jobs)) << section;
     EXPECT_EQ(Output(), "old program\r\n") << section;
     EXPECT_TRUE(written.paths.empty()) << section;
     EXPECT_TRUE(launches.empty()) << section;
