@@ -196,7 +196,15 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
   // The machine and its configuration; without a row every key takes its default.
   const std::string outputFolder = win::profile_get_string(CamSettingsPath(), "NCOutput", "OutputFolder", "", 40);
   const PostEntry* entry = FindPostEntry(machine);
-  const MachineConfig config = entry ? ReadMachineConfig(PostFolderPath() + entry->fileName) : MachineConfig{};
+  const std::string configPath = entry ? PostFolderPath() + entry->fileName : std::string();
+  // A configuration that is there but cannot be read would give every default: a
+  // program for another machine.
+  std::string reason;
+  if (entry && !win::profile_file_readable(configPath, &reason)) {
+    stop_box(fill(kNcConfigUnreadable, configPath, reason));
+    return false;
+  }
+  const MachineConfig config = entry ? ReadMachineConfig(configPath) : MachineConfig{};
   take_machine(config);
   const std::string& ext = config.extension;
   const std::string filter = win::format("%s File (*.%s)|*.%s||", ext.c_str(), ext.c_str(), ext.c_str());

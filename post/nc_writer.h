@@ -1,7 +1,8 @@
 // The NC file writer: turns a job list of wizard passes and macro sections into one NC
 // program for a machine of the machine list.
 //
-//   1. the machine's configuration is read (machine_config.h) and checked: a multiplier
+//   1. the machine's configuration is read (machine_config.h; one that is there but
+//      cannot be read is refused, a missing one gives the defaults) and checked: a multiplier
 //      of 0 or a non-number, a stock radius of 0 for the rotary and ring dialects and a
 //      feed of 0 or below are refused with a message before anything is written;
 //   2. the user names the output file (DocumentHooks::ask_save_file);
@@ -46,6 +47,9 @@ inline constexpr PostText kNcOpenFailed{
 inline constexpr PostText kNcWriteFailed{
     0, "Impossibile scrivere il file NC:\n%s\n%s\nIl file NC non è stato scritto.",
     "Can't write the NC file:\n%s\n%s\nNo NC file was written."};
+inline constexpr PostText kNcConfigUnreadable{
+    0, "Impossibile leggere la configurazione macchina:\n%s\n%s\nIl file NC non è stato scritto.",
+    "Can't read the machine configuration:\n%s\n%s\nNo NC file was written."};
 inline constexpr PostText kNcMacroFailed{
     0, "Errore nelle macro della configurazione macchina.\nIl file NC non è stato scritto:\n%s",
     "Error in the macros of the machine configuration.\nThe NC file was not written:\n%s"};

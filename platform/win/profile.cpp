@@ -186,6 +186,10 @@ std::string profile_get_string(const std::string& file, std::string_view section
   return cut(d, bufferSize);
 }
 
+bool profile_file_readable(const std::string& file, std::string* error) {
+  return text_to_update(file, error).has_value();
+}
+
 bool profile_write_strings(const std::string& file, const std::vector<ProfileEntry>& entries, std::string* error) {
   const std::optional<std::string> old = text_to_update(file, error);
   if (!old) return false;

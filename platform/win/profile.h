@@ -24,6 +24,10 @@ namespace win {
 std::string profile_get_string(const std::string& file, std::string_view section, std::string_view key,
                                std::string_view def, std::size_t bufferSize);
 
+// False, with the reason in *error, for a file that exists but cannot be read (every
+// key of it would read as its default); true for a readable or a missing file.
+bool profile_file_readable(const std::string& file, std::string* error = nullptr);
+
 // One key of a write of several keys.
 struct ProfileEntry {
   std::string section;

@@ -13,6 +13,7 @@
 #include "post/machine_config.h"
 #include "post/macro.h"
 #include "tests/post/nc_writer_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -182,6 +183,37 @@ TEST_F(NcWriter, OpenFailureIsReportedAndNothingListed) {
   EXPECT_TRUE(NothingWritten());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text.rfind("Impossibile aprire in scrittura il file NC:\n" + *saveDialog.answer, 0), 0u);
+}
+
+// A configuration that cannot be read is not taken for a missing one: its defaults
+// would make a program for another machine.
+TEST_F(NcWriter, ConfigurationThatCannotBeReadWritesNoFile) {
+  const std::vector<PostJob> jobs = {Pass(1, MESHOP_TOOL1, t1_, {{0, 0, -1, 3}})};
+  const std::string cfg = PostFile("test.cfg");
+  const std::string expected =
+      "Impossibile leggere la configurazione macchina:\n" + cfg + "\n";
+  // A folder in its place.
+  fs::remove(cfg);
+  fs::create_directory(cfg);
+  EXPECT_FALSE(Write(jobs));
+  EXPECT_TRUE(NothingWritten());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind(expected, 0), 0u) << messages[0].text;
+  EXPECT_TRUE(saveDialog.requests.empty());
+  // A file without read permission, for an ordinary user.
+  fs::remove(cfg);
+  testsupport::write_bytes(cfg, kMachine);
+  ::chmod(cfg.c_str(), 0200);
+  for (const fs::path& p : {folder.dir().path(), fs::path(PostFolder())}) ::chmod(p.c_str(), 0777);
+  const int result = testsupport::run_in_child(
+      [&] {
+        messages.clear();
+        if (Write(jobs)) return 1;
+        if (!NothingWritten() || messages.size() != 1 || messages[0].text.rfind(expected, 0) != 0) return 2;
+        return 0;
+      },
+      {.asOtherUser = true});
+  EXPECT_EQ(result, 0);
 }
 
 TEST_F(NcWriter, ReadOnlyFileIsRefused) {
