@@ -1,16 +1,15 @@
 // The NC file writer: turns a job list of wizard passes and macro sections into one NC
 // program for a machine of the machine list.
 //
-//   1. the machine's configuration is read (machine_config.h; one that is there but
-//      cannot be read is refused, a missing one gives the defaults) and checked: a multiplier
-//      of 0 or a non-number, a stock radius of 0 for the rotary and ring dialects and a
-//      feed of 0 or below are refused with a message before anything is written;
+//   1. the machine's configuration is read (machine_config.h) and checked: one that is
+//      there but cannot be read, a multiplier of 0 or a non-number, a stock radius of 0
+//      for the rotary and ring dialects and a feed of 0 or below are refused with a
+//      message before anything is written (a missing one gives the defaults);
 //   2. the user names the output file (DocumentHooks::ask_save_file);
 //   3. the file is written through a temporary file: macro "start", then per job the
 //      tool change ("tool" or "notool") and the emitter, or the job's macro section,
-//      then "stop";
-//      a macro error stops the run: the temporary file is dropped (a file already
-//      there stays as it was), the user is told and the writer returns false;
+//      then "stop". A macro error ends the run: the temporary file is dropped (a file
+//      already there stays as it was), the user is told and the writer returns false;
 //   4. only when every byte was written and the file is in place: the file is handed to
 //      NcWriterHooks::file_written (the step's list of created files), the follow-on
 //      program of the configuration is started and "completed" is said.
