@@ -1,10 +1,13 @@
 #include "platform/win/text_file.h"
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +72,46 @@ TEST(TextFile, AtomicFileReportsFailedRename) {
   EXPECT_FALSE(a.commit());
   EXPECT_FALSE(a.error().empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(TextFile, ReadRegularFileTellsMissingFromUnreadable) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& dir, const std::string& name);
+    win::FileRead expected;
+    bool otherUser;
+  } cases[] = {
+      {"regular file", [](const std::string&, const std::string& f) { write_bytes(f, "abc"); }, win::FileRead::ok, false},
+      {"missing", [](const std::string&, const std::string&) {}, win::FileRead::missing, false},
+      {"dangling link", [](const std::string& d, const std::string& f) { std::filesystem::create_symlink(d + "/none", f); },
+       win::FileRead::missing, false},
+      {"folder", [](const std::string&, const std::string& f) { std::filesystem::create_directory(f); },
+       win::FileRead::failed, false},
+      {"fifo", [](const std::string&, const std::string& f) { ::mkfifo(f.c_str(), 0666); }, win::FileRead::failed, false},
+      {"no read permission",
+       [](const std::string&, const std::string& f) {
+         write_bytes(f, "abc");
+         ::chmod(f.c_str(), 0200);
+       },
+       win::FileRead::failed, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);  // only the file's own permission stops the reader
+    const std::string f = dir.file("f");
+    c.make(dir.path().string(), f);
+    const int result = testsupport::run_in_child(
+        [&] {
+          std::string text, error;
+          const win::FileRead got = win::read_regular_file(f, text, &error);
+          if (got != c.expected) return 1;
+          if (got == win::FileRead::ok) return text == "abc" ? 0 : 2;
+          if (!text.empty()) return 3;
+          return (got == win::FileRead::failed) == !error.empty() ? 0 : 4;
+        },
+        {.asOtherUser = c.otherUser, .timeLimit = 5});
+    EXPECT_EQ(result, 0) << c.what;
+  }
 }
 
 }  // namespace
