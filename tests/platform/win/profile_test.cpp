@@ -295,6 +295,15 @@ TEST(Profile, SymbolicLinkIsFollowed) {
   }
 }
 
+TEST(Profile, LinkToAFileNotYetMadeCreatesIt) {
+  testsupport::TempDir dir;
+  const std::string link = dir.file("a.ini");
+  fs::create_symlink("b.ini", link);
+  ASSERT_TRUE(win::profile_write_string(link, "A", "K", "1"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_bytes(dir.file("b.ini")), "[A]\r\nK=1\r\n");
+}
+
 TEST(Profile, HardLinkedFileIsWrittenForEveryName) {
   testsupport::TempDir dir;
   const std::string a = dir.file("a.ini"), b = dir.file("b.ini");
