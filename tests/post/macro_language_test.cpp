@@ -75,7 +75,6 @@ TEST_F(MacroExpression, ValuesInSinglePrecision) {
       {"0 ^ 0", "1.000"},
       {"(0 - 5) ^ 0", "1.000"},   // a zero exponent gives 1 whatever the base
       {"2 ^ -1", "0.500"},
-      {"1 / 0", "inf"},
       {"10 - 4 - 3", "3.000"},    // left to right
       {"8 / 2 / 2", "2.000"},
       {"2 * -3", "-6.000"},
@@ -93,6 +92,40 @@ TEST_F(MacroExpression, ValuesInSinglePrecision) {
         << c.expression;
     EXPECT_TRUE(boxes_.empty()) << c.expression;
   }
+}
+
+// A division by zero or a value beyond single precision stops the run with its line,
+// like any other error: no "inf" or "nan" is ever printed into the NC file.
+TEST_F(MacroExpression, ArithmeticErrorsWithTheirLines) {
+  struct Case {
+    const char* body;  // behind a PRINT on line 1, so it starts on line 2
+    const char* message;
+  };
+  const Case cases[] = {
+      {"A = 1 / 0\r\n", "division by zero in line 2"},
+      {"A = 0 / 0\r\n", "division by zero in line 2"},
+      {"A = 1\r\nPRINT A / (A - 1)\r\n", "division by zero in line 3"},
+      {"A = 1\r\nA = 2\r\nIF 1 / 0 = 1 THEN PRINT 1\r\n", "division by zero in line 4"},
+      {"FOR I = 1 TO 1 / 0\r\nPRINT I\r\nNEXT\r\n", "division by zero in line 2"},
+      {"nc_feed = 5 / 0\r\n", "division by zero in line 2"},
+      {"A = 1 / 0", "division by zero in line 2"},  // the last line, without its line end
+      {"A = 0 ^ -1\r\n", "arithmetic overflow in line 2"},
+      {"A = 10 ^ 38 * 10\r\n", "arithmetic overflow in line 2"},
+      {"A = 2 ^ 127 + 2 ^ 127\r\n", "arithmetic overflow in line 2"},
+      {"A = 0 - 2 ^ 127 - 2 ^ 127\r\n", "arithmetic overflow in line 2"},
+      {"A = 10 ^ 39\r\n", "arithmetic overflow in line 2"},  // finite in double, not in single precision
+      {"A = 1000000000000000000000000000000000000000\r\n", "arithmetic overflow in line 2"},
+      {"A = (0 - 8) ^ 0.5\r\n", "undefined arithmetic result in line 2"},
+  };
+  for (const Case& c : cases) {
+    boxes_.clear();
+    EXPECT_EQ(RunBody(std::string("PRINT \"before\"\r\n") + c.body), "before\r\n") << c.body;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message}) << c.body;
+  }
+  // The largest values of single precision are still numbers.
+  boxes_.clear();
+  EXPECT_EQ(RunBody("A = 2 ^ 127 + 2 ^ 126\r\nPRINT A / A\r\n"), "1.000\r\n");
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(MacroExpression, VariablesAreNamedByTheirFirstLetter) {
@@ -151,12 +184,12 @@ TEST_F(MacroText, ReadingStopsAtTheEndOfTheText) {
 }
 
 TEST_F(MacroText, FileCutBetweenCrAndLf) {
-  // The program holds 29999 characters: the last one stored is the CR of a comment
-  // line whose LF is cut off; the PRINT after it is not part of the program.
+  // The program holds 29999 characters, the most it may: the last one is the CR of a
+  // comment line whose LF is missing.
   std::string text = "macro s\r\nPRINT \"a\"\r\n'";
   text += std::string(kMacroProgramSize - 2 - text.size(), 'x');
-  text += "\r\nPRINT \"b\"\r\n";
-  ASSERT_EQ(text[kMacroProgramSize - 2], '\r');
+  text += "\r";
+  ASSERT_EQ(text.size(), kMacroProgramSize - 1);
   ASSERT_EQ(LoadMacroText(text), kMacroLoadOk);
   EXPECT_EQ(Run("s"), "a\r\n");
   EXPECT_TRUE(boxes_.empty());
