@@ -199,7 +199,10 @@ CEntity* NewFacet(const FacetGeometry& geometry) {
   e->m_color = kEntityColor;
   e->m_facet = geometry;
   e->SetFacetBox();
-  e->m_id = ++g_nextEntityId;
+  // Importers check EntityIdsLeft() first; a generated mesh made after them must
+  // still never overflow the counter, so at its maximum the id stays there.
+  if (g_nextEntityId < kMaxDocumentId) ++g_nextEntityId;
+  e->m_id = g_nextEntityId;
   return e;
 }
 
