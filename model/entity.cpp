@@ -17,25 +17,26 @@ const bool registered = RegisterPersistentClass(CEntity::kClass) &&
                         RegisterPersistentClass(CGeometryList::kClass) &&
                         RegisterPersistentClass(CStroke::kClass);
 
+// Coordinates: a loaded one that is not finite makes the load fail.
 void io_box(Archive& ar, EntityBox& b) {
-  for (double* v : {&b.minX, &b.minY, &b.minZ, &b.maxX, &b.maxY, &b.maxZ}) ar.io(*v);
+  for (double* v : {&b.minX, &b.minY, &b.minZ, &b.maxX, &b.maxY, &b.maxZ}) ar.io_finite(*v);
 }
 
 void io_point(Archive& ar, geo_point_3d& p) {
-  ar.io(p.x);
-  ar.io(p.y);
-  ar.io(p.z);
+  ar.io_finite(p.x);
+  ar.io_finite(p.y);
+  ar.io_finite(p.z);
 }
 
 void io_point(Archive& ar, geo_point_2d& p) {
-  ar.io(p.x);
-  ar.io(p.y);
+  ar.io_finite(p.x);
+  ar.io_finite(p.y);
 }
 
 void io_point(Archive& ar, geo_point_3f& p) {
-  ar.io(p.x);
-  ar.io(p.y);
-  ar.io(p.z);
+  ar.io_finite(p.x);
+  ar.io_finite(p.y);
+  ar.io_finite(p.z);
 }
 
 // Entities of the drawing are many and equal in size: they are carved from large
