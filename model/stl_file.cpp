@@ -202,7 +202,9 @@ StlStatus StlReader::read_binary() {
     }
     append_facet(g);  // ids for every record were checked above
   }
-  g_nFacetCount += static_cast<std::int32_t>(loaded_);
+  // A count for the view only: it stops at its largest value rather than overflow.
+  g_nFacetCount = static_cast<std::int32_t>(
+      std::min<std::int64_t>(std::int64_t{g_nFacetCount} + loaded_, std::numeric_limits<std::int32_t>::max()));
   if (g_bProgressCancel && i < count) return StlStatus::cancelled;
   if (truncated || std::ferror(file_) || dropped_ > 0) return StlStatus::bad_data;
   return StlStatus::ok;
