@@ -194,6 +194,22 @@ TEST_F(MacroErrors, RunErrorsWithTheirLines) {
       {"A = 1\r\nRETURN\r\n", "RETURN without GOSUB in line 3"},
       {"PRINT \"abc\r\n", "double qoutes needed in line 2"},
       {"IF 1 <= 2 THEN PRINT 1\r\n", "syntax error in line 2"},
+      // Arithmetic that leaves single precision stops the run like any other error, so
+      // no "inf" or "nan" is ever printed into the NC file.
+      {"A = 1 / 0\r\n", "division by zero in line 2"},
+      {"A = 0 / 0\r\n", "division by zero in line 2"},
+      {"A = 1\r\nPRINT A / (A - 1)\r\n", "division by zero in line 3"},
+      {"A = 1\r\nA = 2\r\nIF 1 / 0 = 1 THEN PRINT 1\r\n", "division by zero in line 4"},
+      {"FOR I = 1 TO 1 / 0\r\nPRINT I\r\nNEXT\r\n", "division by zero in line 2"},
+      {"nc_feed = 5 / 0\r\n", "division by zero in line 2"},
+      {"A = 1 / 0", "division by zero in line 2"},  // the last line, without its line end
+      {"A = 0 ^ -1\r\n", "arithmetic overflow in line 2"},
+      {"A = 10 ^ 38 * 10\r\n", "arithmetic overflow in line 2"},
+      {"A = 2 ^ 127 + 2 ^ 127\r\n", "arithmetic overflow in line 2"},
+      {"A = 0 - 2 ^ 127 - 2 ^ 127\r\n", "arithmetic overflow in line 2"},
+      {"A = 10 ^ 39\r\n", "arithmetic overflow in line 2"},  // finite in double, not in single precision
+      {"A = 1000000000000000000000000000000000000000\r\n", "arithmetic overflow in line 2"},
+      {"A = (0 - 8) ^ 0.5\r\n", "undefined arithmetic result in line 2"},
   };
   for (const Case& c : cases) {
     boxes_.clear();

@@ -94,36 +94,9 @@ TEST_F(MacroExpression, ValuesInSinglePrecision) {
   }
 }
 
-// A division by zero or a value beyond single precision stops the run with its line,
-// like any other error: no "inf" or "nan" is ever printed into the NC file.
-TEST_F(MacroExpression, ArithmeticErrorsWithTheirLines) {
-  struct Case {
-    const char* body;  // behind a PRINT on line 1, so it starts on line 2
-    const char* message;
-  };
-  const Case cases[] = {
-      {"A = 1 / 0\r\n", "division by zero in line 2"},
-      {"A = 0 / 0\r\n", "division by zero in line 2"},
-      {"A = 1\r\nPRINT A / (A - 1)\r\n", "division by zero in line 3"},
-      {"A = 1\r\nA = 2\r\nIF 1 / 0 = 1 THEN PRINT 1\r\n", "division by zero in line 4"},
-      {"FOR I = 1 TO 1 / 0\r\nPRINT I\r\nNEXT\r\n", "division by zero in line 2"},
-      {"nc_feed = 5 / 0\r\n", "division by zero in line 2"},
-      {"A = 1 / 0", "division by zero in line 2"},  // the last line, without its line end
-      {"A = 0 ^ -1\r\n", "arithmetic overflow in line 2"},
-      {"A = 10 ^ 38 * 10\r\n", "arithmetic overflow in line 2"},
-      {"A = 2 ^ 127 + 2 ^ 127\r\n", "arithmetic overflow in line 2"},
-      {"A = 0 - 2 ^ 127 - 2 ^ 127\r\n", "arithmetic overflow in line 2"},
-      {"A = 10 ^ 39\r\n", "arithmetic overflow in line 2"},  // finite in double, not in single precision
-      {"A = 1000000000000000000000000000000000000000\r\n", "arithmetic overflow in line 2"},
-      {"A = (0 - 8) ^ 0.5\r\n", "undefined arithmetic result in line 2"},
-  };
-  for (const Case& c : cases) {
-    boxes_.clear();
-    EXPECT_EQ(RunBody(std::string("PRINT \"before\"\r\n") + c.body), "before\r\n") << c.body;
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message}) << c.body;
-  }
-  // The largest values of single precision are still numbers.
-  boxes_.clear();
+// The largest values of single precision are still numbers (beyond them, see the
+// run errors).
+TEST_F(MacroExpression, LargestSinglePrecisionValuesAreNumbers) {
   EXPECT_EQ(RunBody("A = 2 ^ 127 + 2 ^ 126\r\nPRINT A / A\r\n"), "1.000\r\n");
   EXPECT_TRUE(boxes_.empty());
 }
