@@ -361,9 +361,11 @@ bool CKaratoolDoc::LoadModel(Archive& ar) {
   operations.Serialize(ar, ObjectUse::owned);
   // The document ends with the operations; anything after them is not ours.
   if (ar.ok() && !ar.at_end()) ar.fail(ArchiveError::trailing_data);
-  bool known = known_kinds(geometry);
-  for (const COperation* op : operations) known = known && known_kinds(op->m_strokes);
-  if (ar.ok() && !known) ar.fail(ArchiveError::bad_value);
+  if (ar.ok()) {
+    bool known = known_kinds(geometry);
+    for (const COperation* op : operations) known = known && known_kinds(op->m_strokes);
+    if (!known) ar.fail(ArchiveError::bad_value);
+  }
   if (ar.ok()) {
     // References must name strokes of the drawing read before.
     std::unordered_set<const CStroke*> drawing;

@@ -13,6 +13,7 @@ constexpr std::string_view kPostCaption = "Post Processor Error";
 constexpr std::string_view kMacroLoadFailure = "Post Macro Load Failure";
 constexpr std::string_view kMacroTooLarge = "Post macro file too large: at most 29999 characters";
 constexpr std::string_view kMacroHoldsNul = "Post macro file holds a NUL byte";
+static_assert(kMacroProgramSize - 1 == 29999, "the limit named in kMacroTooLarge");
 constexpr unsigned kPostBoxStyle = win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL;
 
 void PostBox(std::string_view text) { win::message_box(text, kPostCaption, kPostBoxStyle); }
