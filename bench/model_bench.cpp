@@ -85,8 +85,30 @@ void BM_WriteBinaryStl(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(out)));
 }
 
+// A sparse 2 GB binary file whose count claims four billion facets: the count is
+// refused against the file's size before anything is read or reserved.
+void BM_RefuseOverclaimingBinaryStl(benchmark::State& state) {
+  const std::filesystem::path path = files().dir / "sparse.stl";
+  {
+    std::string head(80, ' ');
+    head += std::string(4, '\xFF');
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(head.data(), 1, head.size(), f);
+    std::fclose(f);
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+  }
+  for (auto _ : state) {
+    StrokeList strokes;
+    g_nextEntityId = 0;
+    if (ReadStlFile(path, strokes).status != StlStatus::bad_data) state.SkipWithError("not refused");
+    DeleteStrokes(strokes);
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RefuseOverclaimingBinaryStl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAsciiStl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteBinaryStl)->Unit(benchmark::kMillisecond)->UseRealTime();

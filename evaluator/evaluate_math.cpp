@@ -35,6 +35,10 @@ constexpr const char* kTokenTooLong = "Token length to long";
 constexpr const char* kNeedsOpenParen = "Function requires an open paren";
 constexpr const char* kMissingClosingParen = "Function missing closing paren";
 constexpr const char* kUnknownFunction = "Unkown function";
+// A result no field can hold: an infinity (1E308*10, EXP(1000), LN(0)) or not a number
+// (LN(-1), ASIN(2)).
+constexpr const char* kOutOfRange = "Result out of range";
+constexpr const char* kUndefined = "Result undefined";
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -78,6 +82,14 @@ CEvaluateMath& CEvaluateMath::operator=(const CEvaluateMath& other) = default;
 
 const char* CEvaluateMath::what() const { return m_pszWhat; }
 int CEvaluateMath::where() const { return m_nWhere; }
+
+// Every value the grammar produces passes here: a result that is not finite is an error
+// at the place where it arose, never a value handed to the field.
+double CEvaluateMath::Finite(double value) {
+  if (std::isnan(value)) Error(kUndefined);
+  if (std::isinf(value)) Error(kOutOfRange);
+  return value;
+}
 
 void CEvaluateMath::Error(const char* message) {
   m_nWhere = static_cast<int>(m_pszPos - m_pszStart);
@@ -148,7 +160,7 @@ void CEvaluateMath::CheckSyntax() {
 }
 
 void CEvaluateMath::RemoveWhiteSpace() {
-  while (*m_pszPos == ' ') ++m_pszPos;
+  while (*m_pszPos == ' ' || *m_pszPos == '\t') ++m_pszPos;
 }
 
 int CEvaluateMath::ClassifyToken() {
@@ -180,7 +192,7 @@ void CEvaluateMath::Level1(double* result) {
     const char op = *m_pszPos++;
     double operand = 0.0;
     Level2(&operand);
-    *result = op == '+' ? *result + operand : *result - operand;
+    *result = Finite(op == '+' ? *result + operand : *result - operand);
   }
 }
 
@@ -194,10 +206,10 @@ void CEvaluateMath::Level2(double* result) {
     double operand = 0.0;
     Level3(&operand);
     if (op == '*') {
-      *result *= operand;
+      *result = Finite(*result * operand);
     } else {
       if (operand == 0.0) Error(kDivisionByZero);
-      *result /= operand;
+      *result = Finite(*result / operand);
     }
   }
 }
@@ -211,7 +223,7 @@ void CEvaluateMath::Level3(double* result) {
     ++m_pszPos;
     double exponent = 0.0;
     Level4(&exponent);
-    *result = std::pow(*result, exponent);
+    *result = Finite(std::pow(*result, exponent));
   }
 }
 
@@ -266,6 +278,7 @@ void CEvaluateMath::Level6(double* result) {
         m_pszPos = first + (used - lead);
         Error(kSyntaxError);
       }
+      Finite(*result);  // 1E999
       break;
     }
     case TOKEN_NAME:
@@ -301,7 +314,10 @@ void CEvaluateMath::Function(double* result) {
     Level1(result);
     return;
   }
-  if (UserConsts(name, result)) return;
+  if (UserConsts(name, result)) {
+    Finite(*result);
+    return;
+  }
 
   // A call: name ( arg ; arg ; arg )
   RemoveWhiteSpace();
@@ -382,6 +398,7 @@ void CEvaluateMath::Function(double* result) {
     m_pszPos = nameStart;
     Error(kUnknownFunction);
   }
+  Finite(*result);
 }
 
 }  // namespace VOLMAR

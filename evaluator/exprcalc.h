@@ -90,6 +90,8 @@ public:
 protected:
   // Pre-scan of the whole text for characters and names the language never accepts.
   void CheckSyntax();
+  // The value itself when finite; otherwise an error at the current position.
+  double Finite(double value);
 };
 
 // The layout shared with callers: the table pointer, then the six members in order.

@@ -1,5 +1,6 @@
 #include "model/archive.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -40,6 +41,16 @@ Archive::Archive(std::string_view bytes) : storing_(false), in_(bytes) {
 
 Archive::~Archive() {
   if (!ok()) discard_loaded_objects();
+}
+
+void Archive::io_finite(double& v) {
+  io(v);
+  if (!storing_ && !std::isfinite(v)) fail(ArchiveError::bad_value);
+}
+
+void Archive::io_finite(float& v) {
+  io(v);
+  if (!storing_ && !std::isfinite(v)) fail(ArchiveError::bad_value);
 }
 
 void Archive::fail(ArchiveError error) {

@@ -78,6 +78,8 @@ enum class ArchiveError {
   shared_object,   // a back-reference where the reader takes ownership of a new object
   bad_string,      // a string in a form this archive does not read (wide characters)
   too_deep,        // objects nested beyond any layout of the model
+  bad_value,       // a field no writer produces: an unknown entity kind, a number that is not finite
+  trailing_data,   // bytes after the end of the document
 };
 
 // How a reader takes an object: an owner (a stroke's entities, the drawing) accepts
@@ -148,6 +150,9 @@ class Archive {
   void io(float& v) { storing_ ? put_f32(v) : void(v = get_f32()); }
   void io(double& v) { storing_ ? put_f64(v) : void(v = get_f64()); }
   void io(std::string& v) { storing_ ? put_string(v) : void(v = get_string()); }
+  // A coordinate or dimension: loading fails (bad_value) on one that is not finite.
+  void io_finite(double& v);
+  void io_finite(float& v);
 
   // The stored bytes.
   const std::string& data() const { return out_; }

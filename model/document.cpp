@@ -325,6 +325,22 @@ void CKaratoolDoc::Serialize(Archive& ar) {
   m_operations.Serialize(ar, ObjectUse::owned);
 }
 
+namespace {
+
+// Whether every entity of the strokes is a line, an arc or a facet: the kinds the
+// program makes and draws. The class reads any kind, but a model holding another is
+// not one this program wrote.
+bool known_kinds(const StrokeList& strokes) {
+  for (const CStroke* s : strokes) {
+    for (const CEntity* e : s->m_entities) {
+      if (e->m_kind != ENTITY_LINE && e->m_kind != ENTITY_ARC && e->m_kind != ENTITY_FACET) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CKaratoolDoc::LoadModel(Archive& ar) {
   DocumentHooks& hooks = GetDocumentHooks();
   hooks.set_wait_cursor(true);
@@ -337,11 +353,19 @@ bool CKaratoolDoc::LoadModel(Archive& ar) {
   std::int32_t header[2], nextId, nextGroup, fileInt;
   for (std::int32_t* v : {&header[0], &header[1], &nextId, &nextGroup, &fileInt}) *v = ar.get_i32();
   double extents[4];
-  for (double& v : extents) v = ar.get_f64();
+  for (double& v : extents) ar.io_finite(v);
+  if (nextId < 0 || nextGroup < 0) ar.fail(ArchiveError::bad_value);
   StrokeList geometry;
   OperationList operations;
   geometry.Serialize(ar, ObjectUse::owned);
   operations.Serialize(ar, ObjectUse::owned);
+  // The document ends with the operations; anything after them is not ours.
+  if (ar.ok() && !ar.at_end()) ar.fail(ArchiveError::trailing_data);
+  if (ar.ok()) {
+    bool known = known_kinds(geometry);
+    for (const COperation* op : operations) known = known && known_kinds(op->m_strokes);
+    if (!known) ar.fail(ArchiveError::bad_value);
+  }
   if (ar.ok()) {
     // References must name strokes of the drawing read before.
     std::unordered_set<const CStroke*> drawing;
@@ -375,7 +399,7 @@ bool CKaratoolDoc::LoadModelFile(const std::string& path) {
   std::string bytes;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || !win::read_file(path, bytes)) {
-    stop_message(kModelDamaged);
+    stop_message(kModelOpenFailed);
     return false;
   }
   Archive ar(bytes);

@@ -56,6 +56,7 @@ struct PostJob;
 // Texts and ids of the document.
 inline constexpr MessageText kBadModelFormat{685, "File Karatool con formato non valido."};
 inline constexpr MessageText kModelDamaged{0, "File Karatool danneggiato o incompleto."};
+inline constexpr MessageText kModelOpenFailed{0, "Impossibile aprire il file Karatool."};
 inline constexpr MessageText kModelSaveFailed{0, "Impossibile salvare il file Karatool."};
 inline constexpr MessageText kEditorFailed{0, "Impossibile avviare l'editor di testo."};
 
@@ -123,7 +124,8 @@ class CKaratoolDoc {
   // and both return false with the document as it was. The objects read are
   // appended to the drawing and the operations.
   bool LoadModel(Archive& ar);
-  // Reads the model file at path (LoadModel); false when it cannot be read.
+  // Reads the model file at path (LoadModel); false when it cannot be read. Only a
+  // regular file is read; one that cannot be opened or read shows kModelOpenFailed.
   bool LoadModelFile(const std::string& path);
 
   // ---- Drawing

@@ -192,8 +192,10 @@ void widen(DxfExtents& x, const EntityBox& b) {
 }
 
 // Moves the entities read into a new stroke of the list; they take their ids here, in
-// order, so that entities left out use none.
-void append_stroke(CGeometryList& read, bool closed, StrokeList& strokes, DxfExtents& extents) {
+// order, so that entities left out use none. False, and nothing moved, when the
+// document has no ids left for them (or no group number for a closed stroke).
+bool append_stroke(CGeometryList& read, bool closed, StrokeList& strokes, DxfExtents& extents) {
+  if (EntityIdsLeft() < static_cast<std::int64_t>(read.size()) || (closed && GroupNumbersLeft() < 1)) return false;
   auto* stroke = new CStroke;
   stroke->m_bClosed = closed ? 1 : 0;
   if (closed) {
@@ -207,6 +209,7 @@ void append_stroke(CGeometryList& read, bool closed, StrokeList& strokes, DxfExt
   }
   read.clear();
   strokes.push_back(stroke);
+  return true;
 }
 
 DxfEntityResult read_entity(std::string_view type, DxfReader& reader, CGeometryList& list, bool& known) {
@@ -414,11 +417,18 @@ DxfReadResult ReadDxfStream(std::FILE* file, StrokeList& strokes, DxfExtents& ex
   CGeometryList held;
   bool heldClosed = false;
   bool heldAwaitsNext = false;  // the record after it is one the import skips
-  auto commit_held = [&] {
-    if (!held.empty()) {
-      append_stroke(held, heldClosed, strokes, extents);
+  // Appends a stroke; when the ids have run out, drops it and ends the import.
+  auto add = [&](CGeometryList& list, bool closed) {
+    if (append_stroke(list, closed, strokes, extents)) {
       ++result.strokes;
+      return;
     }
+    for (CEntity* e : list) delete e;
+    list.clear();
+    result.status = DxfStatus::no_ids;
+  };
+  auto commit_held = [&] {
+    if (!held.empty()) add(held, heldClosed);
     heldAwaitsNext = false;
   };
   auto drop_held = [&] {
@@ -455,8 +465,7 @@ DxfReadResult ReadDxfStream(std::FILE* file, StrokeList& strokes, DxfExtents& ex
           read.clear();
           heldClosed = entity.closed;
         } else if (!read.empty()) {
-          append_stroke(read, entity.closed, strokes, extents);
-          ++result.strokes;
+          add(read, entity.closed);
         }
         break;
       case DxfEntityStatus::refused:
@@ -466,6 +475,11 @@ DxfReadResult ReadDxfStream(std::FILE* file, StrokeList& strokes, DxfExtents& ex
       case DxfEntityStatus::off_plane:
         ++result.offPlane;
         break;
+    }
+    if (result.status == DxfStatus::no_ids) {
+      for (CEntity* e : held) delete e;
+      held.clear();
+      break;
     }
   }
   return result;
@@ -482,8 +496,25 @@ DxfReadResult ImportDxfFile(const std::filesystem::path& path, StrokeList& strok
     failed.status = DxfStatus::open_failed;
     return failed;
   }
-  const DxfReadResult result = ReadDxfStream(file, strokes, extents);
+  const std::size_t strokesBefore = strokes.size();
+  const DxfExtents extentsBefore = extents;
+  const DocumentCounters countersBefore = g_documentCounters;
+  DxfReadResult result = ReadDxfStream(file, strokes, extents);
   std::fclose(file);
+  if (result.status == DxfStatus::no_ids) {
+    // Nothing of a file that could not be imported whole stays.
+    while (strokes.size() > strokesBefore) {
+      CStroke* added = strokes.back();
+      strokes.pop_back();
+      added->DeleteEntities();
+      delete added;
+    }
+    result.strokes = 0;
+    extents = extentsBefore;
+    g_documentCounters = countersBefore;
+    win::message_box(kDocumentIdsExhausted.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    return result;
+  }
   if (result.status == DxfStatus::no_entities) {
     win::message_box(kDxfNoEntities.text, {}, win::MB_OK | win::MB_ICONSTOP);
     return result;

@@ -45,6 +45,7 @@ enum class DxfStatus {
   ok,           // the ENTITIES section was read (see the counts for what was left out)
   open_failed,  // message 691; nothing imported
   no_entities,  // message 692; nothing imported
+  no_ids,       // the document's entity ids or group numbers ran out; ImportDxfFile keeps nothing
 };
 
 struct DxfReadResult {
@@ -66,7 +67,8 @@ extern "C" __attribute__((visibility("default"))) int DXFIn(StrokeList* strokes,
                                                             double* maxZ);
 
 // The import of DXFIn after its dialog: reads the file at path, shows messages 691 or
-// 692 (stop icon) on those failures and kDxfDamaged / kDxfOffPlane (warning icon) when
+// 692 (stop icon) on those failures, kDocumentIdsExhausted (stop icon, nothing kept)
+// when the document's ids run out, and kDxfDamaged / kDxfOffPlane (warning icon) when
 // entities were left out.
 DxfReadResult ImportDxfFile(const std::filesystem::path& path, StrokeList& strokes, DxfExtents& extents);
 

@@ -17,25 +17,26 @@ const bool registered = RegisterPersistentClass(CEntity::kClass) &&
                         RegisterPersistentClass(CGeometryList::kClass) &&
                         RegisterPersistentClass(CStroke::kClass);
 
+// Coordinates: a loaded one that is not finite makes the load fail.
 void io_box(Archive& ar, EntityBox& b) {
-  for (double* v : {&b.minX, &b.minY, &b.minZ, &b.maxX, &b.maxY, &b.maxZ}) ar.io(*v);
+  for (double* v : {&b.minX, &b.minY, &b.minZ, &b.maxX, &b.maxY, &b.maxZ}) ar.io_finite(*v);
 }
 
 void io_point(Archive& ar, geo_point_3d& p) {
-  ar.io(p.x);
-  ar.io(p.y);
-  ar.io(p.z);
+  ar.io_finite(p.x);
+  ar.io_finite(p.y);
+  ar.io_finite(p.z);
 }
 
 void io_point(Archive& ar, geo_point_2d& p) {
-  ar.io(p.x);
-  ar.io(p.y);
+  ar.io_finite(p.x);
+  ar.io_finite(p.y);
 }
 
 void io_point(Archive& ar, geo_point_3f& p) {
-  ar.io(p.x);
-  ar.io(p.y);
-  ar.io(p.z);
+  ar.io_finite(p.x);
+  ar.io_finite(p.y);
+  ar.io_finite(p.z);
 }
 
 // Entities of the drawing are many and equal in size: they are carved from large
@@ -199,7 +200,10 @@ CEntity* NewFacet(const FacetGeometry& geometry) {
   e->m_color = kEntityColor;
   e->m_facet = geometry;
   e->SetFacetBox();
-  e->m_id = ++g_nextEntityId;
+  // Importers check EntityIdsLeft() first; a generated mesh made after them must
+  // still never overflow the counter, so at its maximum the id stays there.
+  if (g_nextEntityId < kMaxDocumentId) ++g_nextEntityId;
+  e->m_id = g_nextEntityId;
   return e;
 }
 

@@ -40,7 +40,7 @@ void CParameter::Serialize(Archive& ar) {
       ar.io(m_nValue);
       break;
     case ValueType::real:
-      ar.io(m_dValue);
+      ar.io_finite(m_dValue);
       break;
     case ValueType::none:
       break;
@@ -54,7 +54,7 @@ void SerializeOperationTool(Archive& ar, ToolRecord& tool) {
   ar.io(tool.type);
   for (double* v : {&tool.bodyRadius, &tool.tipRadius, &tool.bodyDiameter, &tool.angle, &tool.fluteLength,
                     &tool.cornerRadius, &tool.bodyDiameter2, &tool.angle2, &tool.height})
-    ar.io(*v);
+    ar.io_finite(*v);
   ar.io(tool.flutes);
   ar.io(tool.material);
   for (ToolText* t : {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset,

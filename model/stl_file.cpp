@@ -77,13 +77,16 @@ class StlReader {
 
  private:
   // A finite facet becomes an entity of the stroke; any other is counted as dropped.
-  void append_facet(const FacetGeometry& g) {
+  // False when the document has no entity id left for it.
+  bool append_facet(const FacetGeometry& g) {
     if (!facet_is_finite(g)) {
       ++dropped_;
-      return;
+      return true;
     }
+    if (EntityIdsLeft() < 1) return false;
     stroke_->m_entities.push_back(NewFacet(g));
     ++loaded_;
+    return true;
   }
 
   std::FILE* file_;
@@ -101,6 +104,7 @@ StlStatus StlReader::read_ascii() {
   int percent = 0;
   std::uint64_t nextPercentAt = 0;
   bool cancelled = false;
+  bool noIds = false;
   std::string_view line;
   while (reader.ReadStlLine(line)) {
     if (StartsWithNoCase(line, "endsolid")) break;
@@ -122,8 +126,12 @@ StlStatus StlReader::read_ascii() {
     } else if (StartsWithNoCase(line, "endfacet")) {
       // A second "endfacet" finds no open facet and changes nothing.
       if (inFacet) {
-        if (vertices >= 3) append_facet(facet);
-        else ++dropped_;
+        if (vertices < 3) {
+          ++dropped_;
+        } else if (!append_facet(facet)) {
+          noIds = true;
+          break;
+        }
         inFacet = false;
       }
     }
@@ -139,11 +147,15 @@ StlStatus StlReader::read_ascii() {
       }
     }
   }
-  if (inFacet && !cancelled) ++dropped_;  // the file ends inside a facet
+  if (inFacet && !cancelled && !noIds) ++dropped_;  // the file ends inside a facet
   g_nPatchCount = static_cast<std::uint32_t>(g_nextEntityId);
   g_nFacetCount = g_nextEntityId;
   if (cancelled) return StlStatus::cancelled;
-  if (reader.failed() || dropped_ > 0) return StlStatus::bad_data;
+  if (noIds) return StlStatus::no_ids;
+  if (reader.failed()) return StlStatus::bad_data;
+  // No complete facet at all (also a binary file whose header reads as ASCII).
+  if (loaded_ == 0) return StlStatus::empty;
+  if (dropped_ > 0) return StlStatus::bad_data;
   return StlStatus::ok;
 }
 
@@ -151,11 +163,13 @@ StlStatus StlReader::read_binary() {
   unsigned char head[kHeaderSize + 4];
   if (std::fread(head, 1, sizeof head, file_) != sizeof head) return StlStatus::bad_data;
   const std::uint32_t count = load_u32_le(head + kHeaderSize);
-  // The records the file holds; a count beyond them must not size anything.
-  const std::uint64_t present = (length_ - sizeof head) / kRecordSize;
-  const std::uint32_t expected = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, present));
-  g_nPatchCount = expected;
-  stroke_->m_entities.reserve(stroke_->m_entities.size() + expected);
+  if (count == 0) return StlStatus::empty;
+  // The count is checked against the file's size before anything is sized by it: a
+  // file too short for its records is damaged, whatever it holds.
+  if (length_ < sizeof head || count > (length_ - sizeof head) / kRecordSize) return StlStatus::bad_data;
+  if (count > EntityIdsLeft()) return StlStatus::no_ids;
+  g_nPatchCount = count;
+  stroke_->m_entities.reserve(stroke_->m_entities.size() + count);
 
   std::vector<unsigned char> buffer(kRecordSize * kRecordsPerRead);
   std::size_t have = 0;  // records in the buffer
@@ -186,9 +200,11 @@ StlStatus StlReader::read_binary() {
       const unsigned char* p = r + 12 + v * 12;
       g.vertex[v] = {load_f32_le(p), load_f32_le(p + 4), load_f32_le(p + 8)};
     }
-    append_facet(g);
+    append_facet(g);  // ids for every record were checked above
   }
-  g_nFacetCount += static_cast<std::int32_t>(loaded_);
+  // A count for the view only: it stops at its largest value rather than overflow.
+  g_nFacetCount = static_cast<std::int32_t>(
+      std::min<std::int64_t>(std::int64_t{g_nFacetCount} + loaded_, std::numeric_limits<std::int32_t>::max()));
   if (g_bProgressCancel && i < count) return StlStatus::cancelled;
   if (truncated || std::ferror(file_) || dropped_ > 0) return StlStatus::bad_data;
   return StlStatus::ok;
@@ -332,7 +348,11 @@ StlReadResult ReadStlFile(const std::filesystem::path& path, StrokeList& strokes
   result.dropped = reader.dropped();
   file.reset();
   CloseProgressWindow();
-  if (result.status == StlStatus::bad_data) win::message_box(kStlDamaged.text, {}, win::MB_OK | win::MB_ICONSTOP);
+  const MessageText* failure = result.status == StlStatus::bad_data ? &kStlDamaged
+                               : result.status == StlStatus::empty ? &kStlEmpty
+                               : result.status == StlStatus::no_ids ? &kDocumentIdsExhausted
+                                                                    : nullptr;
+  if (failure) win::message_box(failure->text, {}, win::MB_OK | win::MB_ICONSTOP);
   return result;
 }
 
@@ -374,7 +394,7 @@ StlStatus WriteStlFile(const std::filesystem::path& path, const StrokeList& stro
   written = written && file.write(out) && file.commit();
   if (!written) {
     file.discard();
-    win::message_box(kStlWriteOpenFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    win::message_box(kStlWriteFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
     return StlStatus::write_failed;
   }
   win::message_box(kStlWritten.text, {}, win::MB_OK);

@@ -25,6 +25,8 @@ enum class StlStatus {
   open_failed,   // the file could not be opened (read) or created (write); nothing changed
   cancelled,     // the user cancelled; the facets read so far are in the stroke
   bad_data,      // a damaged or cut file; what could be read is in the stroke
+  empty,         // the file holds no facet (a binary count of 0, no complete ASCII facet)
+  no_ids,        // the document's entity ids would run out; the facets read so far are in the stroke
   write_failed,  // a write failed; the file on disk is the one that was there before
 };
 
@@ -41,6 +43,8 @@ inline constexpr StlMessage kStlReadOpenFailed{639, "Impossibile aprire il file 
 inline constexpr StlMessage kStlWriteOpenFailed{637, "Impossibile aprire in scrittura il file STL."};
 inline constexpr StlMessage kStlWritten{638, "File completo!"};
 inline constexpr StlMessage kStlDamaged{0, "Il file STL è danneggiato o incompleto."};
+inline constexpr StlMessage kStlEmpty{0, "Il file STL non contiene alcun triangolo."};
+inline constexpr StlMessage kStlWriteFailed{0, "Impossibile scrivere il file STL."};
 // Caption of the loading window while a file is read.
 inline constexpr std::string_view kStlProgressCaption = "Open STL File";
 

@@ -15,6 +15,9 @@ struct MacroAbort {};
 inline constexpr std::string_view kMacroTextSectionsFull = "Macro table full";
 inline constexpr std::string_view kMacroTextTooComplex = "expression too complex";
 inline constexpr std::string_view kMacroTextRunaway = "too many statements executed";
+inline constexpr std::string_view kMacroTextDivisionByZero = "division by zero";
+inline constexpr std::string_view kMacroTextOverflow = "arithmetic overflow";
+inline constexpr std::string_view kMacroTextUndefined = "undefined arithmetic result";
 // Nesting of parentheses and powers an expression may use.
 inline constexpr int kMacroExpressionDepth = 256;
 

@@ -1,6 +1,7 @@
 // Macro language, statement layer: loading, labels, sections and the statements.
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
@@ -9,6 +10,10 @@
 namespace {
 
 constexpr std::string_view kPostCaption = "Post Processor Error";
+constexpr std::string_view kMacroLoadFailure = "Post Macro Load Failure";
+constexpr std::string_view kMacroTooLarge = "Post macro file too large: at most 29999 characters";
+constexpr std::string_view kMacroHoldsNul = "Post macro file holds a NUL byte";
+static_assert(kMacroProgramSize - 1 == 29999, "the limit named in kMacroTooLarge");
 constexpr unsigned kPostBoxStyle = win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL;
 
 void PostBox(std::string_view text) { win::message_box(text, kPostCaption, kPostBoxStyle); }
@@ -148,15 +153,17 @@ bool BeginLoad() {
   return true;
 }
 
-// Reads the file's bytes unchanged, at most kMacroProgramSize - 1 of them.
-bool ReadMacroText(const std::filesystem::path& path) {
+// Reads the file's bytes unchanged, one byte more than a program may hold so that a
+// longer file shows. Only a regular file is read: a pipe or a device might never end.
+bool ReadMacroFile(const std::filesystem::path& path, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  char* p = g_macroState.program.get();
-  std::size_t n = std::fread(p, 1, kMacroProgramSize - 1, f);
-  bool ok = !std::ferror(f);
+  text.resize(kMacroProgramSize);
+  text.resize(std::fread(text.data(), 1, text.size(), f));
+  const bool ok = !std::ferror(f);
   std::fclose(f);
-  p[n] = '\0';
   return ok;
 }
 
@@ -385,18 +392,27 @@ void RunStatements() {
 
 int LoadMacroFile(const std::filesystem::path& path) {
   if (!BeginLoad()) return kMacroLoadFailed;
-  if (!ReadMacroText(path)) {
-    PostBox("Post Macro Load Failure");
+  std::string text;
+  if (!ReadMacroFile(path, text)) {
+    PostBox(kMacroLoadFailure);
     return kMacroLoadFailed;
   }
-  return ScanProgram();
+  return LoadMacroText(text);
 }
 
 int LoadMacroText(std::string_view text) {
   if (!BeginLoad()) return kMacroLoadFailed;
-  std::size_t n = text.size() < kMacroProgramSize - 1 ? text.size() : kMacroProgramSize - 1;
-  text.copy(g_macroState.program.get(), n);
-  g_macroState.program[n] = '\0';
+  // A program is refused whole rather than cut: a section past the limit, or past a
+  // NUL byte that would end the text, would vanish without a word.
+  const std::string_view refused = text.size() > kMacroProgramSize - 1 ? kMacroTooLarge
+                                   : text.find('\0') != std::string_view::npos ? kMacroHoldsNul
+                                                                               : std::string_view();
+  if (!refused.empty()) {
+    PostBox(refused);
+    return kMacroLoadFailed;
+  }
+  text.copy(g_macroState.program.get(), text.size());
+  g_macroState.program[text.size()] = '\0';
   return ScanProgram();
 }
 

@@ -248,6 +248,15 @@ namespace {
 
 void EvalAddSub(float& result);
 
+// A value of the arithmetic in single precision; one that is not finite is an error on
+// its line, so that no "inf" or "nan" ever reaches the NC file.
+float Checked(double value) {
+  const float f = static_cast<float>(value);
+  if (std::isnan(f)) ReportMacroError(kMacroTextUndefined);
+  if (std::isinf(f)) ReportMacroError(kMacroTextOverflow);
+  return f;
+}
+
 // The number a number token stands for: its leading digits and point; letters after
 // them are ignored.
 float NumberValue(std::string_view text) {
@@ -257,7 +266,7 @@ float NumberValue(std::string_view text) {
     ++n;
     while (n < text.size() && IsMacroDigit(text[n])) ++n;
   }
-  return static_cast<float>(win::parse_double(text.substr(0, n)));
+  return Checked(win::parse_double(text.substr(0, n)));
 }
 
 void EvalPrimitive(float& result) {
@@ -319,17 +328,18 @@ void EvalPower(float& result) {
     GetToken();
     float exponent = 0;
     EvalPower(exponent);
-    result = exponent == 0.0f ? 1.0f
-                              : static_cast<float>(std::pow(static_cast<double>(result), static_cast<double>(exponent)));
+    result = exponent == 0.0f ? 1.0f : Checked(std::pow(static_cast<double>(result), static_cast<double>(exponent)));
   }
 }
 
 float Apply(char op, float left, float right) {
   switch (op) {
-    case '+': return left + right;
-    case '-': return left - right;
-    case '*': return left * right;
-    default: return left / right;  // a division by zero gives an infinity or not-a-number
+    case '+': return Checked(left + right);
+    case '-': return Checked(left - right);
+    case '*': return Checked(left * right);
+    default:
+      if (right == 0.0f) ReportMacroError(kMacroTextDivisionByZero);
+      return Checked(left / right);
   }
 }
 

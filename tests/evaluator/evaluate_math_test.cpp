@@ -11,8 +11,6 @@ namespace {
 
 using VOLMAR::CEvaluateMath;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 struct Case {
   std::string text;
   double value;        // expected value when error is null
@@ -49,6 +47,8 @@ const char* const kTooLong = "Token length to long";
 const char* const kNeedsParen = "Function requires an open paren";
 const char* const kMissingParen = "Function missing closing paren";
 const char* const kUnknown = "Unkown function";
+const char* const kOutOfRange = "Result out of range";
+const char* const kUndefined = "Result undefined";
 
 TEST(Evaluator, ExpressionsValuesAndErrors) {
   const double pi = 3.141592653589793, e = 2.718281828459045;
@@ -69,8 +69,6 @@ TEST(Evaluator, ExpressionsValuesAndErrors) {
       ok("ROUND(2.7)", 2), ok("ROUND(-2.7)", -2), ok("INT(-2.5)", -2), ok("INT(2.9)", 2),
       ok("SGN(-3)", -1), ok("SGN(0)", 0), ok("SGN(0.1)", 1), ok("EXP(1)", e), ok("LOG(100)", std::log(100.0)),
       ok("SQR(ABS(-2)+1)", 9),
-      // no domain checks
-      ok("LN(-1)", kNaN), ok("ASIN(2)", kNaN),
       // a stray ")" at the very end is tolerated
       ok("5)", 5), ok("5) ", 5), ok("ABS(2))", 2),
       // errors and where they are found
@@ -86,6 +84,32 @@ TEST(Evaluator, ExpressionsValuesAndErrors) {
       fails("ABS(1)+" + std::string(100, 'X') + "(1)", kTooLong, 106),
       fails("ABS(1)+FOO", kNeedsParen, 10), fails("ABS(1)+FOO(2)", kUnknown, 7), fails("ABS(2", kMissingParen, 5),
       fails("ABS(2 3)", kOperator, 6),
+  };
+  CEvaluateMath eval;
+  for (const Case& c : cases) check(eval, c);
+}
+
+// A result that is not a finite number is an error where it arises, like 1/0, never a
+// value handed to a field.
+TEST(Evaluator, NonFiniteResultsAreErrors) {
+  const std::vector<Case> cases = {
+      fails("0^-1", kOutOfRange, 4), fails("EXP(1000)", kOutOfRange, 9), fails("1E308*10", kOutOfRange, 8),
+      fails("LN(0)", kOutOfRange, 5), fails("1E400", kOutOfRange, 5), fails("1E308+1E308", kOutOfRange, 11),
+      fails("-1E308-1E308", kOutOfRange, 12),
+      fails("LN(-1)", kUndefined, 6), fails("ASIN(2)", kUndefined, 7), fails("(-8)^(1/3)", kUndefined, 10),
+      fails("ABS(1)+EXP(710)-1", kOutOfRange, 15),
+      // the largest results that are still numbers
+      ok("1E308*1.5", 1.5e308), ok("EXP(709)", std::exp(709.0)), ok("2^1023", std::ldexp(1.0, 1023)),
+  };
+  CEvaluateMath eval;
+  for (const Case& c : cases) check(eval, c);
+}
+
+// A tab between the parts of a text is a blank like the space.
+TEST(Evaluator, TabIsABlank) {
+  const std::vector<Case> cases = {
+      ok("\t2\t+\t3\t", 5), ok("2 *\t(\t1 + 2 )", 6), ok("ABS\t(\t-2\t)", 2), ok("\t5)\t", 5),
+      fails("2\t3", kOperator, 2), fails("\t", kSyntax, 1),
   };
   CEvaluateMath eval;
   for (const Case& c : cases) check(eval, c);

@@ -558,6 +558,48 @@ TEST_F(DxfImportTest, FileCutAnywhereKeepsTheCompleteEntities) {
 
 // ---- Entity ids after STL loads and DXF imports in one document
 
+// The counters never pass their maximum: an import that would need more entity ids
+// or group numbers than are left keeps nothing and says so.
+TEST_F(DxfImportTest, ImportStopsWhenTheIdsRunOut) {
+  const std::string twoLines = EntitiesFile({"0", "LINE", "11", "1", "0", "LINE", "10", "1", "11", "2"});
+  const std::string circle = EntitiesFile({"0", "LINE", "11", "1", "0", "CIRCLE", "40", "1"});
+  const DocumentCounters kFew{kMaxDocumentId - 1, 1};       // one entity id left
+  const DocumentCounters kNoGroup{0, kMaxDocumentId};       // no group number left
+  struct Case {
+    const char* what;
+    std::string text;
+    DocumentCounters counters;
+  };
+  const Case cases[] = {
+      {"two lines, one id", twoLines, kFew},
+      {"a line and a circle, one id", circle, kFew},
+      {"a circle, no group number", circle, kNoGroup},
+  };
+  const unsigned stop = win::MB_OK | win::MB_ICONSTOP;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteStrokes(strokes);
+    messages.clear();
+    extents = dxftest::EmptyExtents();
+    g_documentCounters = c.counters;
+    EXPECT_EQ(Import(c.text).status, DxfStatus::no_ids);
+    EXPECT_TRUE(strokes.empty());
+    EXPECT_EQ(g_nextEntityId, c.counters.nextEntityId);
+    EXPECT_EQ(g_nextGroupNumber, c.counters.nextGroupNumber);
+    EXPECT_EQ(extents.minX, dxftest::EmptyExtents().minX);
+    EXPECT_EQ(messages, std::vector<std::string>{Message(kDocumentIdsExhausted, stop)});
+  }
+  // Exactly enough: the last entity takes the largest id.
+  DeleteStrokes(strokes);
+  messages.clear();
+  g_documentCounters = {kMaxDocumentId - 2, kMaxDocumentId - 1};
+  EXPECT_EQ(Import(circle).status, DxfStatus::ok);
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_EQ(Entity(1).m_id, kMaxDocumentId);
+  EXPECT_EQ(strokes[1]->m_nGroup, kMaxDocumentId - 1);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(DxfImportTest, IdsAreNeverReusedAcrossStlAndDxf) {
   const std::string stl = dir.file("two.stl");
   testsupport::write_bytes(stl, "solid t\n"

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "model/document.h"
+#include "model/document_state.h"
+#include "tests/support/blocking_fifo.h"
 #include "tests/model/bytes.h"
 #include "tests/model/document_recorder.h"
 
@@ -134,6 +138,93 @@ TEST_F(ModelFileTest, RefusedFilesLeaveTheDocumentAsItWas) {
     EXPECT_EQ(g_nextEntityId, 9);
     EXPECT_EQ(g_nextGroupNumber, 3);
   }
+}
+
+// What no writer produces is refused whole, with the document left as it was:
+// coordinates that are not finite, an entity kind the reader does not know, bytes
+// after the document, negative counters.
+TEST_F(ModelFileTest, ImpossibleValuesAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto drawing = [](const std::string& head, const std::string& entity) {
+    return head + le16(1) + new_class("CStroke") + stroke_fields(0, 0, "") + le16(1) + new_class("CEntity") + entity +
+           le16(0);
+  };
+  const std::string good = drawing(header(1, 1), line_fields(1, 0, 0, 1, 1));
+  std::string unknownKind = line_fields(1, 0, 0, 1, 1);
+  unknownKind[0] = '\x03';
+  std::string facetNan = "\x04" + le32(kEntityColor) + le32(1);
+  for (int i = 0; i < 6; ++i) facetNan += f64(0);
+  for (int i = 0; i < 12; ++i) facetNan += f32(i == 4 ? std::nanf("") : 0.0f);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"extent not finite", drawing(header(1, 1, nan), line_fields(1, 0, 0, 1, 1))},
+      {"extent infinite", drawing(header(1, 1, 0, inf), line_fields(1, 0, 0, 1, 1))},
+      {"line end infinite", drawing(header(1, 1), line_fields(1, 0, 0, inf, 1))},
+      {"line start not a number", drawing(header(1, 1), line_fields(1, nan, 0, 1, 1))},
+      {"facet vertex not a number", drawing(header(1, 1), facetNan)},
+      {"unknown entity kind", drawing(header(1, 1), unknownKind)},
+      {"entity kind 0", drawing(header(1, 1), "\x00" + le32(kEntityColor) + le32(1))},
+      {"a byte after the document", good + "x"},
+      {"a second document after the first", good + good},
+      {"negative entity counter", drawing(header(-1, 1), line_fields(1, 0, 0, 1, 1))},
+      {"negative group number", drawing(header(1, -5), line_fields(1, 0, 0, 1, 1))},
+  };
+  CKaratoolDoc doc;
+  ASSERT_TRUE(load(doc, good));  // the same file without the fault loads
+  ASSERT_EQ(doc.m_geometry.size(), 1u);
+  g_nextEntityId = 9;
+  g_nextGroupNumber = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    EXPECT_FALSE(load(doc, c.bytes));
+    EXPECT_EQ(messages, std::vector<std::string>{"File Karatool danneggiato o incompleto.|16"});
+    EXPECT_EQ(doc.m_geometry.size(), 1u);
+    EXPECT_EQ(doc.m_minX, 0);
+    EXPECT_EQ(g_nextEntityId, 9);
+    EXPECT_EQ(g_nextGroupNumber, 3);
+  }
+}
+
+// A path that cannot be read is reported as not opened, not as a damaged file; a
+// named pipe is refused at once rather than waited on.
+TEST_F(ModelFileTest, UnreadablePathSaysItCannotBeOpened) {
+  testsupport::BlockingFifo fifo(dir.path() / "pipe.mdl");
+  ASSERT_TRUE(fifo.made());
+  CKaratoolDoc doc;
+  for (const std::string& path : {dir.file("missing.mdl"), dir.folder(), fifo.path()}) {
+    messages.clear();
+    EXPECT_FALSE(doc.LoadModelFile(path)) << path;
+    EXPECT_EQ(messages, std::vector<std::string>{"Impossibile aprire il file Karatool.|16"}) << path;
+  }
+  EXPECT_FALSE(fifo.was_opened());
+  EXPECT_TRUE(doc.m_geometry.empty());
+}
+
+// The counters read are checked (a negative one is refused above); one at its largest
+// value is kept, and an import that would pass it stops with a message and adds
+// nothing.
+TEST_F(ModelFileTest, CounterAtItsMaximumStopsTheNextImport) {
+  const std::string bytes = header(kMaxDocumentId, kMaxDocumentId) + le16(1) + new_class("CStroke") +
+                            stroke_fields(0, 0, "") + le16(1) + new_class("CEntity") +
+                            line_fields(kMaxDocumentId, 0, 0, 1, 1) + le16(0);
+  CKaratoolDoc doc;
+  ASSERT_TRUE(load(doc, bytes));
+  EXPECT_EQ(g_nextEntityId, kMaxDocumentId);
+  EXPECT_EQ(g_nextGroupNumber, kMaxDocumentId);
+  messages.clear();
+  const std::string stl = dir.file("ring.stl");
+  testsupport::write_bytes(stl, "solid t\nfacet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                                "endfacet\nendsolid t\n");
+  EXPECT_FALSE(doc.ImportStlFile(stl, doc.m_geometry));
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(kDocumentIdsExhausted.text) + "|16"});
+  ASSERT_EQ(doc.m_geometry.size(), 1u);
+  EXPECT_EQ(doc.m_geometry[0]->m_entities.size(), 1u);
+  EXPECT_EQ(g_nextEntityId, kMaxDocumentId);
 }
 
 TEST_F(ModelFileTest, OperationsAndTheirReferencesRoundTrip) {

@@ -336,9 +336,9 @@ TEST_F(StlFileTest, BinaryCountsAndShortFiles) {
   };
   const std::string three = binary(3, triangles(3));
   const Case cases[] = {
-      {"count 0", binary(0, {}), 0, StlStatus::ok},
-      {"count beyond the records", binary(0xFFFFFFFFu, triangles(2)), 2, StlStatus::bad_data},
-      {"last record cut", three.substr(0, three.size() - 1), 2, StlStatus::bad_data},
+      {"count 0", binary(0, {}), 0, StlStatus::empty},
+      {"count beyond the records", binary(0xFFFFFFFFu, triangles(2)), 0, StlStatus::bad_data},
+      {"last record cut", three.substr(0, three.size() - 1), 0, StlStatus::bad_data},
       {"records beyond the count", binary(2, triangles(3)), 2, StlStatus::ok},
       {"shorter than 84 bytes", std::string(83, 'x'), 0, StlStatus::bad_data},
       {"empty", "", 0, StlStatus::bad_data},
@@ -357,6 +357,85 @@ TEST_F(StlFileTest, BinaryCountsAndShortFiles) {
   EXPECT_EQ(e->m_facet.vertex[0].x, 1.0f);  // the second record
   EXPECT_EQ(e->m_facet.vertex[2].z, 2.0f);
   EXPECT_EQ(e->m_facet.normal.z, 1.0f);
+}
+
+// A file without a single facet is no model: it is reported as empty, never loaded as
+// nothing.
+TEST_F(StlFileTest, FileWithoutFacetsIsReportedEmpty) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"binary count 0", binary(0, {})},
+      {"binary count 0 with records after it", binary(0, triangles(2))},
+      {"ASCII facet without vertices", ascii("facet normal 0 0 1\nendfacet\n")},
+      {"ASCII facet without its end", ascii("facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n")},
+      {"ASCII facet of two vertices", ascii("facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nendfacet\n")},
+      {"ASCII cut inside the first facet", "solid t\n" + std::string(kFacet).substr(0, 40)},
+      {"ASCII header, binary data", binary(3, triangles(3), "solid part facet normals")},
+  };
+  for (const Case& c : cases) {
+    DeleteStrokes(strokes);
+    messages.clear();
+    g_documentCounters.reset();
+    g_nFacetCount = 0;
+    const StlReadResult r = read("e.stl", c.bytes);
+    EXPECT_EQ(r.status, StlStatus::empty) << c.what;
+    EXPECT_EQ(r.facets, 0u) << c.what;
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_EQ(messages[0].text, "Il file STL non contiene alcun triangolo.") << c.what;
+    EXPECT_EQ(messages[0].style & win::MB_ICONMASK, win::MB_ICONSTOP) << c.what;
+    EXPECT_EQ(g_nextEntityId, 0) << c.what;
+  }
+}
+
+// A count the file is too short for is refused before anything is read or sized by
+// it (a sparse file claiming four billion facets must not take gigabytes).
+TEST_F(StlFileTest, BinaryCountIsCheckedAgainstTheFileSizeFirst) {
+  for (std::uint32_t count : {11u, 1000u, 0xFFFFFFFFu}) {
+    DeleteStrokes(strokes);
+    messages.clear();
+    const StlReadResult r = read("sparse.stl", binary(count, triangles(10)));
+    EXPECT_EQ(r.status, StlStatus::bad_data) << count;
+    ASSERT_NE(r.stroke, nullptr);
+    EXPECT_EQ(r.stroke->m_entities.size(), 0u) << count;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, kStlDamaged.text);
+  }
+  // The same records under their true count load.
+  EXPECT_EQ(read("ten.stl", binary(10, triangles(10))).status, StlStatus::ok);
+}
+
+// The entity counter never passes its maximum: a read that would need more ids than
+// are left stops with a message instead of overflowing the counter.
+TEST_F(StlFileTest, ReadStopsWhenTheEntityIdsRunOut) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint32_t facets;  // left in the stroke for the caller to take back
+  };
+  const Case cases[] = {
+      {"binary", binary(3, triangles(3)), 0},
+      {"ASCII", ascii(repeat(kFacet, 3)), 2},
+  };
+  for (const Case& c : cases) {
+    DeleteStrokes(strokes);
+    messages.clear();
+    g_nextEntityId = kMaxDocumentId - 2;
+    const StlReadResult r = read("ids.stl", c.bytes);
+    EXPECT_EQ(r.status, StlStatus::no_ids) << c.what;
+    EXPECT_EQ(r.facets, c.facets) << c.what;
+    EXPECT_EQ(g_nextEntityId, kMaxDocumentId - 2 + static_cast<std::int32_t>(c.facets)) << c.what;
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_EQ(messages[0].text, kDocumentIdsExhausted.text) << c.what;
+  }
+  // Exactly as many ids as facets: the read completes with the last id.
+  DeleteStrokes(strokes);
+  g_nextEntityId = kMaxDocumentId - 3;
+  const StlReadResult r = read("ids.stl", binary(3, triangles(3)));
+  EXPECT_EQ(r.status, StlStatus::ok);
+  EXPECT_EQ(r.stroke->m_entities.back()->m_id, kMaxDocumentId);
 }
 
 TEST_F(StlFileTest, BinaryNonFiniteFacetsAreSkipped) {
@@ -504,7 +583,7 @@ TEST_F(StlFileTest, WriterFailuresKeepTheOldFile) {
   }
   EXPECT_EQ(status, StlStatus::write_failed);
   EXPECT_EQ(testsupport::read_bytes(path), "old contents");
-  EXPECT_EQ(messages.back().text, "Impossibile aprire in scrittura il file STL.");
+  EXPECT_EQ(messages.back().text, "Impossibile scrivere il file STL.");  // the file was created, the writing failed
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 

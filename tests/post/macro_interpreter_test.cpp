@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "tests/post/macro_fixture.h"
+#include "tests/support/blocking_fifo.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using macrotest::MacroTest;
 using Texts = std::vector<std::string>;
+using namespace std::string_literals;
 
 constexpr unsigned kErrorStyle = win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL;
 
@@ -192,6 +194,22 @@ TEST_F(MacroErrors, RunErrorsWithTheirLines) {
       {"A = 1\r\nRETURN\r\n", "RETURN without GOSUB in line 3"},
       {"PRINT \"abc\r\n", "double qoutes needed in line 2"},
       {"IF 1 <= 2 THEN PRINT 1\r\n", "syntax error in line 2"},
+      // Arithmetic that leaves single precision stops the run like any other error, so
+      // no "inf" or "nan" is ever printed into the NC file.
+      {"A = 1 / 0\r\n", "division by zero in line 2"},
+      {"A = 0 / 0\r\n", "division by zero in line 2"},
+      {"A = 1\r\nPRINT A / (A - 1)\r\n", "division by zero in line 3"},
+      {"A = 1\r\nA = 2\r\nIF 1 / 0 = 1 THEN PRINT 1\r\n", "division by zero in line 4"},
+      {"FOR I = 1 TO 1 / 0\r\nPRINT I\r\nNEXT\r\n", "division by zero in line 2"},
+      {"nc_feed = 5 / 0\r\n", "division by zero in line 2"},
+      {"A = 1 / 0", "division by zero in line 2"},  // the last line, without its line end
+      {"A = 0 ^ -1\r\n", "arithmetic overflow in line 2"},
+      {"A = 10 ^ 38 * 10\r\n", "arithmetic overflow in line 2"},
+      {"A = 2 ^ 127 + 2 ^ 127\r\n", "arithmetic overflow in line 2"},
+      {"A = 0 - 2 ^ 127 - 2 ^ 127\r\n", "arithmetic overflow in line 2"},
+      {"A = 10 ^ 39\r\n", "arithmetic overflow in line 2"},  // finite in double, not in single precision
+      {"A = 1000000000000000000000000000000000000000\r\n", "arithmetic overflow in line 2"},
+      {"A = (0 - 8) ^ 0.5\r\n", "undefined arithmetic result in line 2"},
   };
   for (const Case& c : cases) {
     boxes_.clear();
@@ -273,13 +291,64 @@ TEST_F(MacroLoad, FromAFile) {
   EXPECT_EQ(Run("start"), "");  // the previous program is gone
 }
 
-TEST_F(MacroLoad, LongFileKeepsItsFirstCharacters) {
+// A program is loaded whole or not at all: cutting it at the limit, or at a NUL byte
+// that ends the text, would lose its later sections (such as "stop") without a word.
+TEST_F(MacroLoad, FileOverTheLimitOrWithANulIsRefused) {
   const std::string head = "macro s\r\n";
-  const std::string last = "PRINT \"in\"\r\n";  // ends with the 29999th character
-  std::string filler = "'" + std::string(kMacroProgramSize - 1 - head.size() - last.size() - 3, 'x') + "\r\n";
-  ASSERT_EQ(LoadMacroText(head + filler + last + "PRINT \"out\"\r\n"), kMacroLoadOk);
+  const std::string last = "PRINT \"in\"\r\n";
+  const std::string filler = "'" + std::string(kMacroProgramSize - 1 - head.size() - last.size() - 3, 'x') + "\r\n";
+  const std::string full = head + filler + last;  // 29999 characters, the most a program holds
+  ASSERT_EQ(full.size(), kMacroProgramSize - 1);
+  ASSERT_EQ(LoadMacroText(full), kMacroLoadOk);
   EXPECT_EQ(Run("s"), "in\r\n");
   EXPECT_TRUE(boxes_.empty());
+
+  const std::string tooLarge = "Post macro file too large: at most 29999 characters";
+  const std::string holdsNul = "Post macro file holds a NUL byte";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {full + "x", tooLarge},
+      {full + "macro stop\r\nPRINT \"M30\"\r\nEND\r\n", tooLarge},
+      {"macro s\r\nPRINT \"a\"\r\n\0\r\nmacro stop\r\nPRINT \"M30\"\r\nEND\r\n"s, holdsNul},
+      {"\0"s, holdsNul},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    for (bool fromFile : {false, true}) {
+      boxes_.clear();
+      ASSERT_EQ(LoadMacroText(full), kMacroLoadOk);
+      if (fromFile) {
+        testsupport::write_bytes(dir.file("mill.mac"), c.text);
+        EXPECT_EQ(LoadMacroFile(dir.file("mill.mac")), kMacroLoadFailed);
+      } else {
+        EXPECT_EQ(LoadMacroText(c.text), kMacroLoadFailed);
+      }
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].text, c.message);
+      EXPECT_EQ(boxes_[0].caption, "Post Processor Error");
+      EXPECT_EQ(boxes_[0].style, kErrorStyle);
+      EXPECT_EQ(g_macroCount, 0);
+      EXPECT_EQ(Run("s"), "");
+      EXPECT_EQ(Run("stop"), "");
+    }
+  }
+}
+
+// Only a regular file is read: a named pipe or a folder is refused at once (a pipe
+// would keep the load waiting for a writer forever).
+TEST_F(MacroLoad, WhatIsNotARegularFileIsRefused) {
+  testsupport::TempDir dir;
+  testsupport::BlockingFifo fifo(dir.path() / "pipe.mac");
+  ASSERT_TRUE(fifo.made());
+  for (const std::string& path : {fifo.path(), dir.folder()}) {
+    boxes_.clear();
+    EXPECT_EQ(LoadMacroFile(path), kMacroLoadFailed) << path;
+    EXPECT_EQ(BoxTexts(), Texts{"Post Macro Load Failure"}) << path;
+  }
+  EXPECT_FALSE(fifo.was_opened());
 }
 
 TEST_F(MacroLoad, FreeingAndReloadingEmptyTheTables) {

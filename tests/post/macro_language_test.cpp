@@ -75,7 +75,6 @@ TEST_F(MacroExpression, ValuesInSinglePrecision) {
       {"0 ^ 0", "1.000"},
       {"(0 - 5) ^ 0", "1.000"},   // a zero exponent gives 1 whatever the base
       {"2 ^ -1", "0.500"},
-      {"1 / 0", "inf"},
       {"10 - 4 - 3", "3.000"},    // left to right
       {"8 / 2 / 2", "2.000"},
       {"2 * -3", "-6.000"},
@@ -93,6 +92,13 @@ TEST_F(MacroExpression, ValuesInSinglePrecision) {
         << c.expression;
     EXPECT_TRUE(boxes_.empty()) << c.expression;
   }
+}
+
+// The largest values of single precision are still numbers (beyond them, see the
+// run errors).
+TEST_F(MacroExpression, LargestSinglePrecisionValuesAreNumbers) {
+  EXPECT_EQ(RunBody("A = 2 ^ 127 + 2 ^ 126\r\nPRINT A / A\r\n"), "1.000\r\n");
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(MacroExpression, VariablesAreNamedByTheirFirstLetter) {
@@ -151,12 +157,12 @@ TEST_F(MacroText, ReadingStopsAtTheEndOfTheText) {
 }
 
 TEST_F(MacroText, FileCutBetweenCrAndLf) {
-  // The program holds 29999 characters: the last one stored is the CR of a comment
-  // line whose LF is cut off; the PRINT after it is not part of the program.
+  // The program holds 29999 characters, the most it may: the last one is the CR of a
+  // comment line whose LF is missing.
   std::string text = "macro s\r\nPRINT \"a\"\r\n'";
   text += std::string(kMacroProgramSize - 2 - text.size(), 'x');
-  text += "\r\nPRINT \"b\"\r\n";
-  ASSERT_EQ(text[kMacroProgramSize - 2], '\r');
+  text += "\r";
+  ASSERT_EQ(text.size(), kMacroProgramSize - 1);
   ASSERT_EQ(LoadMacroText(text), kMacroLoadOk);
   EXPECT_EQ(Run("s"), "a\r\n");
   EXPECT_TRUE(boxes_.empty());

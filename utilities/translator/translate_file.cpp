@@ -13,8 +13,9 @@ TranslationResult failure(std::string_view message, std::string detail = {}) {
 }  // namespace
 
 std::FILE* OpenNcFile(const std::filesystem::path& path) {
+  // Only a regular file: a folder cannot be read, and a pipe or a device might never end.
   std::error_code ec;
-  if (path.empty() || std::filesystem::is_directory(path, ec)) return nullptr;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
   return std::fopen(path.c_str(), "rb");
 }
 

@@ -30,6 +30,6 @@ TranslationResult TranslateFile(const std::filesystem::path& source, const std::
 // Replaces the NC file at path by its translation.
 TranslationResult TranslateFileInPlace(const std::string& path, const BeforeRenameHook& beforeRename = {});
 
-// Opens an NC file for reading; null for an empty path, a folder or a file that does
-// not open.
+// Opens an NC file for reading; null for an empty path, what is not a regular file (a
+// folder, a named pipe, a device) or a file that does not open.
 std::FILE* OpenNcFile(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resources/ncconvert/resources.h"
+#include "tests/support/blocking_fifo.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "utilities/translator/nc_convert_app.h"
@@ -62,6 +63,8 @@ TEST_F(NcConvertDialog, RefusalsInTheirOrder) {
   fs::create_directory(dir_.file("sub"));
   fs::create_symlink(nc, dir_.file("link.nc"));
   fs::create_hard_link(nc, dir_.file("hard.nc"));
+  testsupport::BlockingFifo fifo(dir_.path() / "pipe.nc");
+  ASSERT_TRUE(fifo.made());
   struct Case {
     std::string nc, out, message;
   };
@@ -74,6 +77,7 @@ TEST_F(NcConvertDialog, RefusalsInTheirOrder) {
       {dir_.file("hard.nc"), nc, "File names can not be same."},
       {dir_.file("missing.nc"), dir_.file("a.oxl"), "Can not open file to read."},
       {dir_.file("sub"), dir_.file("a.oxl"), "Can not open file to read."},
+      {fifo.path(), dir_.file("a.oxl"), "Can not open file to read."},
       {nc, dir_.file("nofolder/a.oxl"), "Can not open file to write."},
   };
   for (const Case& c : cases) translate(c.nc, c.out);
@@ -82,6 +86,7 @@ TEST_F(NcConvertDialog, RefusalsInTheirOrder) {
   EXPECT_EQ(texts(), expected);
   EXPECT_EQ(testsupport::read_bytes(nc), kNc);
   EXPECT_FALSE(fs::exists(dir_.file("a.oxl")));
+  EXPECT_FALSE(fifo.was_opened());
 }
 
 TEST_F(NcConvertDialog, ExistingNewFileIsReplacedOnlyAfterYes) {

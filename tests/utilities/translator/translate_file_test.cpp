@@ -1,5 +1,6 @@
 #include "utilities/translator/translate_file.h"
 
+#include "tests/support/blocking_fifo.h"
 #include "tests/support/temp_dir.h"
 #include "utilities/translator/nc_to_oxl.h"
 
@@ -93,6 +94,19 @@ TEST(TranslateInPlace, MissingOrEmptyPathChangesNothing) {
   EXPECT_TRUE(files_in(dir.path()).empty());
 }
 
+// A named pipe is no NC file: it is refused at once, never waited on for a writer.
+TEST(TranslateInPlace, NamedPipeIsRefused) {
+  testsupport::TempDir dir;
+  testsupport::BlockingFifo fifo(dir.path() / "pipe.nc");
+  ASSERT_TRUE(fifo.made());
+  const TranslationResult r = TranslateFileInPlace(fifo.path());
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "Can not open file to read.");
+  EXPECT_FALSE(fifo.was_opened());
+  EXPECT_TRUE(fs::is_fifo(fifo.path()));
+  EXPECT_EQ(files_in(dir.path()), std::set<std::string>{"pipe.nc"});
+}
+
 TEST(TranslateInPlace, KeepsThePermissionsOfTheFile) {
   testsupport::TempDir dir;
   const std::string nc = dir.file("ring.nc");
@@ -142,6 +156,12 @@ TEST(NcConvertProgram, ExitStatusAndMessages) {
   EXPECT_NE(testsupport::read_bytes(err).find("beyond the range of the device"), std::string::npos);
   EXPECT_EQ(testsupport::read_bytes(bad), "G0 X1e12\n");
   EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"my ring.nc", "bad.nc"}));
+
+  testsupport::BlockingFifo fifo(dir.path() / "pipe.nc");
+  ASSERT_TRUE(fifo.made());
+  EXPECT_EQ(run_nc_convert({fifo.path()}, err), 1);
+  EXPECT_NE(testsupport::read_bytes(err).find("Can not open file to read."), std::string::npos);
+  EXPECT_FALSE(fifo.was_opened());
 
   EXPECT_EQ(run_nc_convert({}, err), 2);
   EXPECT_NE(testsupport::read_bytes(err).find("no screen"), std::string::npos);
