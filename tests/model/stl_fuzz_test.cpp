@@ -43,7 +43,7 @@ std::string Binary(const std::string& header) {
 }
 
 TEST(StlFuzz, DamagedFilesNeverCrashOrPassAsRead) {
-  testsupport::TempDir dir;
+  testsupport::FuzzFolder dir;
   const std::string path = dir.file("fuzz.stl");
   testsupport::FuzzCorpus corpus;
   // A binary file whose header starts like an ASCII one is read as binary all the same.

@@ -26,7 +26,10 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/win/message_box.h"
+#include "tests/support/temp_dir.h"
 
 namespace testsupport {
 
@@ -177,6 +180,21 @@ class FuzzMessageBoxes {
 
  private:
   win::MessageBoxHook old_;
+};
+
+// A folder for the files of the inputs: in memory (/dev/shm) where the system has one,
+// so that the thousands of writes and saves of a run do not wait for the disk.
+class FuzzFolder : public TempDir {
+ public:
+  FuzzFolder() : TempDir(Base()) {}
+
+ private:
+  static std::filesystem::path Base() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+               ? std::filesystem::path("/dev/shm")
+               : std::filesystem::temp_directory_path();
+  }
 };
 
 // The iteration count of a test, times KARATOOL_FUZZ_SCALE.

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(ProfileFuzz, DamagedIniFilesNeverCrashOrMixKeys) {
-  testsupport::TempDir dir;
+  testsupport::FuzzFolder dir;
   const std::string path = dir.file("fuzz.ini");
   testsupport::FuzzCorpus corpus;
   corpus.seeds = {testsupport::read_bytes(KARATOOL_SOURCE_DIR "/examples/KaratoolCAM.INI"),
@@ -21,7 +21,7 @@ TEST(ProfileFuzz, DamagedIniFilesNeverCrashOrMixKeys) {
   corpus.words = {"[", "]", "=", ";", "\"", "'", "[PARAMETERS]", "[MESH]", "[POST0]", "[AXIS]", "Units=",
                   "Degrees=", "Filename=", "Desc", "\r\n", "\r", "\n"};
   corpus.maxSize = 4096;
-  // Every fourth input also takes a write (each write waits for the disk).
+  // Every fourth input also takes a write.
   std::size_t step = 0;
   EXPECT_EQ(testsupport::RunBoundedFuzz("ini", corpus, 20261217, 1000,
                                         [&](const std::string& bytes) {
