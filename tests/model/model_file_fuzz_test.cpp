@@ -63,7 +63,7 @@ TEST(ModelFileFuzz, DamagedFilesNeverCrashOrLoadHalfway) {
   // The two counters of the header and the stroke count after it.
   corpus.fields = {16, 20, 60, 61};
   corpus.maxSize = 8192;
-  const std::string fault = testsupport::RunBoundedFuzz("mdl", corpus, 20261217, 3000, modeltest::LoadModelAndCheck);
+  const std::string fault = testsupport::RunBoundedFuzz("mdl", corpus, 20261217, 8000, modeltest::LoadModelAndCheck);
   EXPECT_EQ(fault, "");
 }
 

@@ -46,13 +46,13 @@ TEST(StlFuzz, DamagedFilesNeverCrashOrPassAsRead) {
   testsupport::FuzzFolder dir;
   const std::string path = dir.file("fuzz.stl");
   testsupport::FuzzCorpus corpus;
-  // A binary file whose header starts like an ASCII one is read as binary all the same.
+  // The last seed is a binary file whose header starts like an ASCII one.
   corpus.seeds = {Ascii("\n"), Ascii("\r\n"), Binary("tetra"), Binary("solid tetra facet")};
   corpus.words = {"solid", "facet", "normal", "outer", "loop", "vertex", "endloop", "endfacet", "endsolid", "\n"};
   corpus.fields = {80, 81, 82, 83};  // the binary facet count
   corpus.maxSize = 4096;
   const std::string fault = testsupport::RunBoundedFuzz(
-      "stl", corpus, 20261217, 2000, [&](const std::string& bytes) { return stltest::ReadStlAndCheck(path, bytes); });
+      "stl", corpus, 20261217, 3000, [&](const std::string& bytes) { return stltest::ReadStlAndCheck(path, bytes); });
   EXPECT_EQ(fault, "");
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -249,6 +250,18 @@ inline std::string RunBoundedFuzz(const std::string& name, const FuzzCorpus& cor
     }
   }
   return {};
+}
+
+// The body of a libFuzzer entry: runs the step on the bytes and aborts on a fault, so
+// that libFuzzer keeps the input.
+inline int RunFuzzerInput(const char* reader, const std::uint8_t* data, std::size_t size,
+                          const std::function<std::string(const std::string&)>& step) {
+  const std::string fault = step(std::string(reinterpret_cast<const char*>(data), size));
+  if (!fault.empty()) {
+    std::fprintf(stderr, "%s: %s\n", reader, fault.c_str());
+    std::abort();
+  }
+  return 0;
 }
 
 }  // namespace testsupport

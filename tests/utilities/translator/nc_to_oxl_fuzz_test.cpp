@@ -19,7 +19,7 @@ TEST(NcToOxlFuzz, DamagedProgramsNeverCrashOrGiveBrokenDeviceFiles) {
   corpus.words = {"G0 ", "G1 ", "G2 ", "G3 ", "X", "Y", "Z", "A", "I", "J", "F", "S", "T", "M30", "N10 ",
                   "(", ")", "%", "\r\n", "\n"};
   corpus.maxSize = 4096;
-  EXPECT_EQ(testsupport::RunBoundedFuzz("nc", corpus, 20261217, 5000, oxltest::TranslateAndCheck), "");
+  EXPECT_EQ(testsupport::RunBoundedFuzz("nc", corpus, 20261217, 10000, oxltest::TranslateAndCheck), "");
 }
 
 }  // namespace
