@@ -62,8 +62,8 @@ std::string CamSettingsPath();
 // writes StartDist back into the file when it is missing. Returns StartDist as first
 // read (the document's m_startDist). A missing file or key gives its default; a
 // value that divides or sizes a grid (RasterPixs, Tolerance, Degrees, the stepovers)
-// takes its default when it is 0, negative or not a number, and Units other than 0
-// and 1 reads as 0.
+// takes its default when it is 0, negative or not a number, or when it or its
+// reciprocal is beyond any number (1e400, 1e-320); Units other than 0 and 1 reads as 0.
 double LoadCamSettings();
 
 // Converts a tool defined in the other unit to `units`: lengths times 25.4 (inch tool,
