@@ -26,7 +26,7 @@ TEST(CamSettingsFuzz, DamagedSettingsGiveUsableGridValues) {
       corpus.words.push_back("\n" + std::string(key) + "=" + value + "\n");
   corpus.maxSize = 4096;
   const std::string fault =
-      testsupport::RunBoundedFuzz("cam settings", corpus, 20261217, 1500, [&](const std::string& bytes) {
+      testsupport::RunBoundedFuzz("cam-settings", corpus, 20261217, 1500, [&](const std::string& bytes) {
         testsupport::write_bytes(dir.file(std::string(kCamSettingsName)), bytes);
         g_camSettings.reset();
         g_machiningParams.reset();
