@@ -1,5 +1,7 @@
 #include "model/cam_settings.h"
 
+#include <cmath>
+
 #include "model/operation_params.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
@@ -32,10 +34,11 @@ class SettingsFile {
   double real(std::string_view section, std::string_view key, std::string_view def) const {
     return win::parse_double(text(section, key, def));
   }
-  // A value that divides or sizes a grid: its default unless it is above 0.
+  // A value that divides or sizes a grid: its default unless it is above 0 and both it
+  // and its reciprocal are finite (1e400 and 1e-320 are refused too).
   double positive(std::string_view section, std::string_view key, std::string_view def) const {
     const double v = real(section, key, def);
-    return v > 0.0 ? v : win::parse_double(def);
+    return v > 0.0 && std::isfinite(v) && std::isfinite(1.0 / v) ? v : win::parse_double(def);
   }
   int flag(std::string_view section, std::string_view key) const { return integer(section, key, "0") != 0; }
   int units(std::string_view def) const {

@@ -68,8 +68,8 @@ std::string CamSettingsPath();
 // cannot be read, or cannot be written, is left as it is and the user is told). Returns StartDist as first
 // read (the document's m_startDist). A missing file or key gives its default; a
 // value that divides or sizes a grid (RasterPixs, Tolerance, Degrees, the stepovers)
-// takes its default when it is 0, negative or not a number, and Units other than 0
-// and 1 reads as 0.
+// takes its default when it is 0, negative or not a number, or when it or its
+// reciprocal is beyond any number (1e400, 1e-320); Units other than 0 and 1 reads as 0.
 double LoadCamSettings();
 
 // What the preferences dialog saves, as its fields hold them.

@@ -102,8 +102,8 @@ TEST_F(SettingsTest, ValuesOfTheFileAreTaken) {
   EXPECT_EQ(testsupport::read_bytes(dir.file("KaratoolCAM.INI")), before);
 }
 
-TEST_F(SettingsTest, GridValuesTakeTheirDefaultWhenNotPositive) {
-  for (const char* bad : {"0", "-3", "abc", ""}) {
+TEST_F(SettingsTest, GridValuesTakeTheirDefaultWhenNotPositiveOrBeyondAnyNumber) {
+  for (const char* bad : {"0", "-3", "abc", "", "1e400", "1e-320"}) {
     SCOPED_TRACE(bad);
     const std::string b = bad;
     ini("[PARAMETERS]\nStartDist=0.1\nTolerance=" + b + "\nRasterPixs=" + b + "\n[MESH]\nDegrees=" + b +

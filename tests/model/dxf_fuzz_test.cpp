@@ -3,13 +3,13 @@
 // radius (the sanitizer build also checks every read and write).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/win/text_file.h"
 #include "tests/model/dxf_test_support.h"
+#include "tests/support/bounded_fuzz.h"
 
 namespace {
 
@@ -88,9 +88,7 @@ class Mutator {
 };
 
 TEST(DxfFuzz, DamagedDrawingsNeverCrashOrHang) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   Mutator m(20250117);
-  int runs = 0;
   for (const char* name : {"shapes-r2000.dxf", "shapes-r12.dxf", "mirrored-extrusion.dxf", "pocket-islands.dxf"}) {
     std::string bytes;
     ASSERT_TRUE(win::read_file(std::string(KARATOOL_TEST_FIXTURES "/") + name, bytes));
@@ -103,21 +101,31 @@ TEST(DxfFuzz, DamagedDrawingsNeverCrashOrHang) {
         break;
       }
     }
-    for (int i = 0; i < 600 && std::chrono::steady_clock::now() < deadline; ++i, ++runs) {
+    for (int i = 0; i < 600; ++i) {
       const std::string text = m.Mutate(lines, first, last);
       ASSERT_EQ(dxftest::ImportAndCheck(text), "") << name << " input " << i << ":\n" << text;
     }
   }
-  EXPECT_GT(runs, 100);
 }
 
 TEST(DxfFuzz, RandomSectionsNeverCrashOrHang) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   Mutator m(7);
-  for (int i = 0; i < 4000 && std::chrono::steady_clock::now() < deadline; ++i) {
+  for (int i = 0; i < 4000; ++i) {
     const std::string text = m.RandomSection();
     ASSERT_EQ(dxftest::ImportAndCheck(text), "") << "input " << i << ":\n" << text;
   }
+}
+
+// The same drawings damaged byte by byte (the mutations above keep whole lines).
+TEST(DxfFuzz, DamagedBytesNeverCrashOrHang) {
+  testsupport::FuzzCorpus corpus;
+  for (const char* name : {"shapes-r2000.dxf", "shapes-r12.dxf", "mirrored-extrusion.dxf", "pocket-islands.dxf"}) {
+    corpus.seeds.push_back(testsupport::read_bytes(std::string(KARATOOL_TEST_FIXTURES "/") + name));
+    ASSERT_FALSE(corpus.seeds.back().empty()) << name;
+  }
+  for (const std::string& w : kWords) corpus.words.push_back("\n" + w + "\n");
+  corpus.maxSize = 32768;
+  EXPECT_EQ(testsupport::RunBoundedFuzz("dxf", corpus, 20261217, 800, dxftest::ImportAndCheck), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/post/macro_fuzz_one.h"
+#include "tests/support/bounded_fuzz.h"
 
 namespace {
 
@@ -92,6 +93,26 @@ TEST(MacroFuzz, RandomBytesNeverCrashOrHang) {
     ASSERT_TRUE(macrotest::FuzzMacroOnce(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
         << "input " << i;
   }
+}
+
+// The machines' own macro files, damaged the way files on disk are.
+TEST(MacroFuzz, DamagedMacroFilesNeverCrashOrHang) {
+  testsupport::FuzzCorpus corpus;
+  for (const char* name : {"/examples/Post Processors/Generic3Axis.mac", "/examples/Post Processors/Rotary4Axis.mac",
+                           "/tests/fixtures/post/program/Post Processors/ring.mac"}) {
+    corpus.seeds.push_back(testsupport::read_bytes(std::string(KARATOOL_SOURCE_DIR) + name));
+    ASSERT_FALSE(corpus.seeds.back().empty()) << name;
+  }
+  corpus.words = kPieces;
+  corpus.maxSize = 8192;
+  EXPECT_EQ(testsupport::RunBoundedFuzz("macro", corpus, 20261217, 2000,
+                                        [](const std::string& text) {
+                                          return macrotest::FuzzMacroOnce(
+                                                     reinterpret_cast<const std::uint8_t*>(text.data()), text.size())
+                                                     ? std::string()
+                                                     : std::string("interpreter state after the run");
+                                        }),
+            "");
 }
 
 }  // namespace

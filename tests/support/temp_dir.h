@@ -12,8 +12,9 @@ namespace testsupport {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "karatool-test-XXXXXX").string();
+  // A new folder in `base` (the temporary folder unless given).
+  explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+    std::string pattern = (base / "karatool-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     path_ = made ? made : pattern;
   }

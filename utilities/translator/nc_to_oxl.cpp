@@ -73,6 +73,27 @@ bool OxlTranslator::TranslateLine(std::string_view line, std::string& out) {
   const NcLineWords w = ScanNcLine(line);
   // A tool line is dropped whole, also when a comment holds the letter T.
   if (w.tool) return true;
+  // A number beyond any double (1e400) is beyond the device too: it would reach the
+  // device file as "inf" or "nan".
+  const struct {
+    bool present;
+    char letter;
+    double value;
+  } words[] = {{w.hasS, 'S', w.s},
+               {w.hasF, 'F', w.f},
+               {w.hasAxis[NC_X], 'X', w.axis[NC_X]},
+               {w.hasAxis[NC_Y], 'Y', w.axis[NC_Y]},
+               {w.hasAxis[NC_Z], 'Z', w.axis[NC_Z]},
+               {w.hasAxis[NC_A], 'A', w.axis[NC_A]},
+               {w.hasCentre[0], 'I', w.centre[0]},
+               {w.hasCentre[1], 'J', w.centre[1]}};
+  for (const auto& word : words) {
+    if (word.present && !std::isfinite(word.value)) {
+      m_error = win::format("Line %ld: the value %c%g is beyond the range of the device.", m_lineNumber, word.letter,
+                            word.value);
+      return false;
+    }
+  }
   if (w.hasS) {
     // A spindle line gives the spindle command and nothing else.
     m_spindle = w.s;

@@ -84,6 +84,11 @@ TEST(NcToOxl, ValuesBeyondTheDeviceWordsAreRefused) {
       "G0 X1\nG1 Y-21474836.49\n",
       "G0 X1\nG3 X2 I3000000000 J0\n",
       "G0 X1\nG0 A1e400\n",
+      // Values beyond any number: a feed, a spindle speed, an arc's end, a centre.
+      "G0 X1\nG1 X2 F-1e400\n",
+      "G0 X1\nS1e400 M03\n",
+      "G0 X1\nG2 X1e400 Y0 I0 J0\n",
+      "G0 X1\nG3 X2 Y0 I1e400 J0\n",
   };
   for (const std::string& nc : programs) {
     std::string oxl, error;
