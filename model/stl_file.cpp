@@ -335,7 +335,8 @@ StlReadResult ReadStlFile(const std::filesystem::path& path, StrokeList& strokes
   SetProgressCaption(kStlProgressCaption);
   g_wizard.modelFileName = title;
 
-  if (g_bStlAppend && !strokes.empty()) {
+  const bool appending = g_bStlAppend && !strokes.empty();
+  if (appending) {
     result.stroke = strokes.front();
   } else {
     result.stroke = new CStroke;
@@ -348,6 +349,12 @@ StlReadResult ReadStlFile(const std::filesystem::path& path, StrokeList& strokes
   result.dropped = reader.dropped();
   file.reset();
   CloseProgressWindow();
+  if (result.status == StlStatus::empty && !appending) {
+    // A file without a facet adds nothing to the document, not even an empty stroke.
+    strokes.pop_back();
+    delete result.stroke;
+    result.stroke = nullptr;
+  }
   const MessageText* failure = result.status == StlStatus::bad_data ? &kStlDamaged
                                : result.status == StlStatus::empty ? &kStlEmpty
                                : result.status == StlStatus::no_ids ? &kDocumentIdsExhausted

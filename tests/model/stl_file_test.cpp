@@ -212,6 +212,10 @@ TEST_F(StlFileTest, AsciiKeywordsBlanksTabsCaseAndLineEnds) {
     messages.clear();
     const StlReadResult r = read("t.stl", c.text);
     EXPECT_EQ(r.facets, c.facets) << c.what;
+    if (c.facets == 0) {
+      EXPECT_EQ(r.stroke, nullptr) << c.what;  // reported empty, nothing kept
+      continue;
+    }
     EXPECT_EQ(r.stroke->m_entities.size(), c.facets) << c.what;
   }
 }
@@ -348,7 +352,12 @@ TEST_F(StlFileTest, BinaryCountsAndShortFiles) {
     g_nFacetCount = 0;
     const StlReadResult r = read("c.stl", c.bytes);
     EXPECT_EQ(r.status, c.status) << c.what;
-    ASSERT_EQ(strokes.size(), 1u) << c.what;  // the stroke exists, empty or not
+    // A damaged file keeps its stroke, empty or not; a file without facets adds none.
+    if (c.status == StlStatus::empty) {
+      EXPECT_TRUE(strokes.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(strokes.size(), 1u) << c.what;
     EXPECT_EQ(r.stroke->m_entities.size(), c.facets) << c.what;
     EXPECT_EQ(g_nFacetCount, static_cast<std::int32_t>(c.facets)) << c.what;
   }
@@ -387,6 +396,8 @@ TEST_F(StlFileTest, FileWithoutFacetsIsReportedEmpty) {
     EXPECT_EQ(messages[0].text, "Il file STL non contiene alcun triangolo.") << c.what;
     EXPECT_EQ(messages[0].style & win::MB_ICONMASK, win::MB_ICONSTOP) << c.what;
     EXPECT_EQ(g_nextEntityId, 0) << c.what;
+    EXPECT_TRUE(strokes.empty()) << c.what;
+    EXPECT_EQ(r.stroke, nullptr) << c.what;
   }
 }
 

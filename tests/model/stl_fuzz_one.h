@@ -17,7 +17,7 @@ namespace stltest {
 
 // What holds after any read of an existing file: a stroke that holds the facets read
 // (ok or damaged, never "not opened" or cancelled), facets only, finite vertices inside
-// their box, ids 1, 2, 3 ... in order, and a message exactly for a damaged file.
+// their box, ids 1, 2, 3 ... in order, and a message exactly for a damaged or empty file.
 // Returns the first fault found ("" when none).
 inline std::string ReadStlAndCheck(const std::string& path, const std::string& bytes) {
   g_documentCounters.reset();
@@ -28,7 +28,16 @@ inline std::string ReadStlAndCheck(const std::string& path, const std::string& b
   StrokeList strokes;
   const StlReadResult r = ReadStlFile(path, strokes);
   std::string fault;
+  if (r.status == StlStatus::empty) {
+    // A file without a facet keeps nothing and says so once.
+    if (!strokes.empty() || r.stroke != nullptr) fault = "empty file kept a stroke";
+    else if (messages.shown != 1) fault = "messages";
+    else if (g_nextEntityId != 0) fault = "entity counter";
+    DeleteStrokes(strokes);
+    return fault;
+  }
   if (r.status != StlStatus::ok && r.status != StlStatus::bad_data) fault = "status";
+  else if (r.status == StlStatus::ok && r.facets == 0) fault = "read of nothing";
   else if (strokes.size() != 1 || r.stroke != strokes.front()) fault = "stroke";
   else if (r.stroke->m_entities.size() != r.facets) fault = "facet count";
   else if (messages.shown != (r.status == StlStatus::bad_data ? 1 : 0)) fault = "messages";
