@@ -83,4 +83,31 @@ TEST_F(PocketDialogQtTest, AnExpressionConfirmedWithEnterIsStored) {
   EXPECT_DOUBLE_EQ(saved, 1.5);
 }
 
+bool small_buttons() { return true; }
+
+// With small toolbar buttons the dialogs show the desktop's font at 10/8 of its size,
+// the whole window scaled with it.
+TEST_F(PocketDialogQtTest, SmallButtonsScaleTheDesktopFont) {
+  OperationList document;
+  QSize sizes[2];
+  double points[2] = {};
+  for (int small : {0, 1}) {
+    CStandardDialog::SetSmallButtonsQuery(small ? small_buttons : nullptr);
+    CPocketParamsDlg dlg(nullptr, &document);
+    inside_modal([&] {
+      QWidget* window = backend.window_widget(dlg);
+      ASSERT_TRUE(window);
+      sizes[small] = window->size();
+      points[small] = window->font().pointSizeF();
+      QTest::keyClick(backend.control_widget(dlg, operation_dialog::kStepover), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), win::IDCANCEL);
+  }
+  CStandardDialog::SetSmallButtonsQuery(nullptr);
+  EXPECT_DOUBLE_EQ(points[0], QApplication::font().pointSizeF());
+  EXPECT_NEAR(points[1], QApplication::font().pointSizeF() * 10 / 8, 0.01);
+  EXPECT_GT(sizes[1].width(), sizes[0].width());
+  EXPECT_GT(sizes[1].height(), sizes[0].height());
+}
+
 }  // namespace
