@@ -14,5 +14,7 @@ const ui::ResourceSet& resources();
 std::span<const ui::DialogTemplate> dialog_templates();
 std::span<const ui::StringEntry> string_table();
 std::span<const ui::BitmapTemplate> bitmap_table();
+// The pictures of the machining-operation dialogs.
+std::span<const ui::BitmapTemplate> operation_bitmap_table();
 
 }  // namespace karatool

@@ -1,6 +1,8 @@
 // The main program's string table and standard texts.
 #include "resources/karatool/resources.h"
 
+#include <vector>
+
 namespace karatool {
 namespace {
 
@@ -39,7 +41,12 @@ constexpr ui::StandardTexts kTexts{
 std::span<const ui::StringEntry> string_table() { return kStrings; }
 
 const ui::ResourceSet& resources() {
-  static const ui::ResourceSet set{"karatool", dialog_templates(), string_table(), &kTexts, bitmap_table()};
+  static const std::vector<ui::BitmapTemplate> bitmaps = [] {
+    std::vector<ui::BitmapTemplate> all(bitmap_table().begin(), bitmap_table().end());
+    all.insert(all.end(), operation_bitmap_table().begin(), operation_bitmap_table().end());
+    return all;
+  }();
+  static const ui::ResourceSet set{"karatool", dialog_templates(), string_table(), &kTexts, bitmaps};
   return set;
 }
 
