@@ -307,7 +307,8 @@ void Frames::closed(ui::Frame& frame) {
     dock->on_activated = nullptr;
     dock->blockSignals(true);
   }
-  p->window->hide();
+  // Closed, not only hidden: the program ends with its last window.
+  p->window->close();
   p->window->deleteLater();
 }
 
