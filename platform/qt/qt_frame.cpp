@@ -159,6 +159,19 @@ class DockWidget : public QDockWidget {
   }
 };
 
+// The pointer left a toolbar button: the status bar shows the idle message again.
+class LeaveWatch : public QObject {
+ public:
+  explicit LeaveWatch(ui::Frame& frame) : frame_(frame) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Leave) frame_.user_hover(0);
+    return false;
+  }
+
+ private:
+  ui::Frame& frame_;
+};
+
 struct Frames::Peer {
   ui::Frame* frame = nullptr;
   FrameWindow* window = nullptr;
@@ -173,6 +186,7 @@ struct Frames::Peer {
   std::vector<int> applied_widths;
   bool syncing = false;
   bool shown_once = false;
+  std::unique_ptr<LeaveWatch> leave;
 };
 
 // Arms the idle processing after each act of the user.
@@ -283,6 +297,7 @@ void Frames::opened(ui::Frame& frame) {
   Peer& p = *peer;
   p.frame = &frame;
   p.window = new FrameWindow(frame);
+  p.leave = std::make_unique<LeaveWatch>(frame);
   p.window->setProperty(kSerialProperty, QVariant::fromValue<qulonglong>(frame.serial()));
   p.window->setWindowTitle(qs(frame.caption()));
   p.window->resized = [this, &p] {
@@ -462,9 +477,10 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
             a->setIcon(QIcon(strip.copy(b.image * image.cx, 0, image.cx, image.cy)));
           a->setToolTip(qs(t->tooltip(static_cast<int>(i))));
           bar->addAction(a);
-          const ui::Size bs = t->button_size();
-          if (bs.cx > 0)
-            if (QWidget* w = bar->widgetForAction(a)) w->setFixedSize(d.sx(bs.cx), d.sy(bs.cy));
+          if (QWidget* w = bar->widgetForAction(a)) {
+            w->installEventFilter(p.leave.get());
+            if (const ui::Size bs = t->button_size(); bs.cx > 0) w->setFixedSize(d.sx(bs.cx), d.sy(bs.cy));
+          }
         }
         bar->setVisible(t->visible());
       }
@@ -512,6 +528,9 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           total = std::max(p.splitter->width(), fixed + 100 * free);
           for (int w : widths) sizes << (w >= 0 ? d.sx(w) : (total - fixed) / std::max(free, 1));
           p.splitter->setSizes(sizes);
+          // Panes of a set width keep it when the frame is sized; the others share the rest.
+          for (std::size_t i = 0; i < widths.size(); ++i)
+            p.splitter->setStretchFactor(static_cast<int>(i), widths[i] >= 0 ? 0 : 1);
         }
       }
       for (const auto& bar : frame.dock_bars()) {
@@ -587,6 +606,11 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           p.shown_once = true;
           p.window->raise();
           p.window->activateWindow();
+          // The panes' widths again, now that the frame has its size.
+          p.applied_widths.clear();
+          p.syncing = was;
+          changed(frame, ui::FrameChange::Layout);
+          p.syncing = true;
         }
       } else {
         p.window->hide();

@@ -199,8 +199,11 @@ TEST_F(QtFrameTest, SplitterPanesShowOneFormAndHiddenFormsTakeWrites) {
   EXPECT_TRUE(backend.window_widget(*s.view(right))->isVisible());
   auto* splitter = backend.frame_widget(frame)->findChild<QSplitter*>();
   ASSERT_TRUE(splitter);
+  // 205 pixels of the reference font (6 across per character), scaled to this font
+  // as dialog units are.
   const QFontMetrics fm(QApplication::font());
-  EXPECT_GT(splitter->sizes().at(0), 0);
+  const int base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  EXPECT_EQ(splitter->sizes().at(0), (205 * base_x + 3) / 6);
 
   s.view(a)->set_text(kName, "anello");
   s.switch_view(a);
