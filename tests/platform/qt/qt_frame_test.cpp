@@ -21,21 +21,19 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/frame.h"
+#include "tests/support/frame_resources.h"
+#include "tests/support/qt_app.h"
 
 namespace {
 
 using enum ui::Kind;
 
-constexpr int kFrame = 128, kForm = 901, kFormB = 902, kTree = 903, kPictures = 904;
-constexpr int kName = 1001, kApply = 1002, kItems = 1003, kPicture = 1004, kIcon = 1005;
-constexpr int kRed = 300, kStrip = 301;
-constexpr int kNew = 57600, kZoomAll = 34004, kIso = 34012, kEnterCmd = 34090;
+using namespace framefixture;
 
-constexpr ui::ControlTemplate kFormControls[] = {
-    {kName, Edit, "", 7, 7, 80, 12},
-    {kApply, Button, "Applica", 7, 24, 50, 14, ui::style::default_button},
-};
-constexpr ui::ControlTemplate kTreeControls[] = {{kItems, Tree, "", 0, 0, 120, 200}};
+constexpr int kForm = 901, kFormB = 902, kTree = 903, kPictures = 904;
+constexpr int kPicture = 1004, kIcon = 1005;
+constexpr int kRed = 300, kStrip = 301;
+
 constexpr ui::ControlTemplate kPictureControls[] = {
     {kPicture, Picture, "", 7, 7, 40, 40},
     {kIcon, Static, "", 60, 7, 20, 20},
@@ -46,18 +44,6 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {kTree, "", 120, 200, kTreeControls},
     {kPictures, "Figure", 100, 60, kPictureControls},
 };
-constexpr ui::MenuEntryTemplate kMenuEntries[] = {
-    {ui::MenuEntry::Popup, 0, "&File"},
-    {ui::MenuEntry::Item, kNew, "&Nuovo\tCtrl+N"},
-    {ui::MenuEntry::End, 0, ""},
-    {ui::MenuEntry::Popup, 0, "Visualizza"},
-    {ui::MenuEntry::Item, kZoomAll, "Zoom tutto"},
-    {ui::MenuEntry::Item, kIso, "Vista isometrica"},
-    {ui::MenuEntry::End, 0, ""},
-};
-constexpr ui::MenuTemplate kMenus[] = {{kFrame, kMenuEntries}};
-constexpr ui::AcceleratorEntry kKeys[] = {{"Ctrl+N", kNew}, {"Enter", kEnterCmd}};
-constexpr ui::AcceleratorTemplate kAccelerators[] = {{kFrame, kKeys}};
 constexpr ui::ToolbarButtonTemplate kButtons[] = {{kNew, 0}, {0, 0}, {kZoomAll, 1}, {kIso, 2}};
 constexpr ui::ToolbarTemplate kToolbars[] = {{kFrame, kStrip, 4, 4, kButtons}};
 constexpr ui::BitmapTemplate kBitmaps[] = {
@@ -68,35 +54,17 @@ constexpr ui::BitmapTemplate kBitmaps[] = {
 constexpr ui::StringEntry kStrings[] = {{kNew, "Crea un nuovo documento\nNuovo"}};
 const ui::ResourceSet kSet{"qt frame test", kDialogs, kStrings, nullptr, kBitmaps, kMenus, kAccelerators, kToolbars};
 
-class QtFrameTest : public ::testing::Test {
+class QtFrameTest : public testsupport::QtApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "qt_frame_tests";
-    static char* argv[] = {name, nullptr};
-    app = qtui::make_application(argc, argv).release();
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
-  static void inside_modal(std::function<void()> drive) {
-    QTimer::singleShot(0, std::move(drive));
-    QTimer::singleShot(10000, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
-  }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
-  static QApplication* app;
   qtui::QtBackend backend;
   ui::BackendScope scope{backend};
   ui::ResourceScope resources{kSet};
 };
 
-QApplication* QtFrameTest::app = nullptr;
 
 TEST_F(QtFrameTest, MenusRefreshTheirStatesAndSendTheirCommands) {
   ui::Frame frame(kFrame);
