@@ -112,8 +112,12 @@ class FrameWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override {
     if (layer_closing) return QMainWindow::closeEvent(e);
-    e->ignore();
-    frame_.user_close();
+    // The layer decides; when the frame closed, this close goes on (and the program
+    // ends with its last window).
+    if (frame_.user_close())
+      e->accept();
+    else
+      e->ignore();
   }
   void dragEnterEvent(QDragEnterEvent* e) override {
     if (frame_.accepts_drops() && e->mimeData()->hasUrls()) e->acceptProposedAction();

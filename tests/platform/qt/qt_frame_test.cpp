@@ -99,6 +99,21 @@ TEST_F(QtFrameTest, MenusRefreshTheirStatesAndSendTheirCommands) {
   EXPECT_EQ(backend.frame_widget(frame), nullptr);
 }
 
+TEST_F(QtFrameTest, TheWindowsCloseAsksTheFrame) {
+  ui::Frame frame(kFrame);
+  bool may_close = false;
+  frame.on_close([&] { return may_close; });
+  ASSERT_TRUE(frame.create());
+  frame.show_window();
+  QMainWindow* w = backend.frame_widget(frame);
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(frame.is_open());
+  may_close = true;
+  EXPECT_TRUE(w->close());
+  EXPECT_FALSE(frame.is_open());
+}
+
 TEST_F(QtFrameTest, ToolbarShowsTheStripsImagesTextsAndTips) {
   ui::Frame frame(kFrame);
   frame.commands().on_command(kNew, [] {});

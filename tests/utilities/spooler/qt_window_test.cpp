@@ -65,8 +65,14 @@ TEST(JobcastQt, TheFormSitsInAFrameWithMenusToolbarAndStatusBar) {
     });
     app.frame().user_command(ID_FILE_PRINT_SETUP);
     EXPECT_TRUE(dialog) << "print setup is the toolkit's print dialog";
-    app.ExitInstance();
+
+    // Exit closes the frame, and the program's event loop ends with its last window.
+    QTimer::singleShot(0, [&] { app.frame().user_command(ID_APP_EXIT); });
+    QTimer::singleShot(10000, [] { QApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(app.frame().is_open());
     EXPECT_EQ(backend.frame_widget(app.frame()), nullptr);
+    app.ExitInstance();
   }
 }
 
