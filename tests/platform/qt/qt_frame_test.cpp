@@ -279,6 +279,20 @@ TEST_F(QtFrameTest, PictureButtonsAndIconStaticsPaintTheirBitmaps) {
   w.destroy();
 }
 
+TEST_F(QtFrameTest, AWholeWindowHidesAndShows) {
+  ui::Window w(kForm);
+  ASSERT_TRUE(w.create());
+  QWidget* dialog = backend.window_widget(w);
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  w.show_window(false);
+  EXPECT_FALSE(dialog->isVisible());
+  w.set_text(kName, "anello");
+  w.show_window(true);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(backend.control_widget(w, kName))->text(), "anello");
+  w.destroy();
+}
+
 TEST_F(QtFrameTest, PrintDialogListsTheQueuesAndCanBeDismissed) {
   bool shown = false;
   inside_modal([&] {
