@@ -395,6 +395,7 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
       }
       QMenuBar* bar = p.window->menuBar();
       bar->clear();
+      for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) m->deleteLater();
       std::function<void(QMenu*, const std::vector<ui::Menu::Entry>&)> fill = [&](QMenu* m,
                                                                                  const std::vector<ui::Menu::Entry>& es) {
         for (const ui::Menu::Entry& e : es) {

@@ -193,6 +193,9 @@ TEST_F(FrameTest, CloseHidesAndDoubleClickFloatsAtTheDialogsSize) {
   EXPECT_EQ(bar.size(500), (Size{180, 325}));
   bar.user_resize_floating(10, 400);
   EXPECT_EQ(bar.floating_size(), (Size{32, 400}));
+  bar.user_close();
+  EXPECT_FALSE(bar.visible()) << "a floating bar's close hides it too";
+  bar.show();
   bar.user_double_click();
   EXPECT_FALSE(bar.floating());
   EXPECT_EQ(bar.side(), DockBar::Side::Left);
