@@ -56,6 +56,13 @@ const ui::ResourceSet kSet{"qt frame test", kDialogs, kStrings, nullptr, kBitmap
 
 class QtFrameTest : public testsupport::QtApplicationTest {
  protected:
+  // Pixels of the reference font (6 across per character) scaled to the application
+  // font, as dialog units are.
+  static int on_screen_x(int reference) {
+    const QFontMetrics fm(QApplication::font());
+    const int base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    return (reference * base_x + 3) / 6;
+  }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
@@ -182,11 +189,7 @@ TEST_F(QtFrameTest, SplitterPanesShowOneFormAndHiddenFormsTakeWrites) {
   EXPECT_TRUE(backend.window_widget(*s.view(right))->isVisible());
   auto* splitter = backend.frame_widget(frame)->findChild<QSplitter*>();
   ASSERT_TRUE(splitter);
-  // 205 pixels of the reference font (6 across per character), scaled to this font
-  // as dialog units are.
-  const QFontMetrics fm(QApplication::font());
-  const int base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-  EXPECT_EQ(splitter->sizes().at(0), (205 * base_x + 3) / 6);
+  EXPECT_EQ(splitter->sizes().at(0), on_screen_x(205));
 
   s.view(a)->set_text(kName, "anello");
   s.switch_view(a);
@@ -232,6 +235,8 @@ TEST_F(QtFrameTest, DockingBarDocksLeftHidesOnCloseAndFloats) {
   dock->setFloating(true);  // what a double click on its title does
   settle();
   EXPECT_TRUE(bar.floating());
+  // At the hosted dialog's size: 120 dialog units are 180 reference pixels.
+  EXPECT_EQ(dock->width(), on_screen_x(180));
   bar.toggle_docking();
   settle();
   EXPECT_FALSE(dock->isFloating());
