@@ -150,7 +150,7 @@ class KARATOOL_UI_API Frame {
   DockBar& add_dock_bar(int id, std::string title);
   DockBar* dock_bar(int id) const;
   const std::vector<std::unique_ptr<DockBar>>& dock_bars() const { return bars_; }
-  // Hides and shows the whole frame's layout again (after bars or panes changed).
+  // Lays the frame out again (after bars or panes changed).
   void recalc_layout() { changed(FrameChange::Layout); }
 
   // The state of a command as last refreshed; disabled when never refreshed.
