@@ -254,6 +254,18 @@ void Frame::idle() {
   for (const Accelerator& a : accelerators_) refresh(a.command, any);
   for (int id : indicators_) refresh(id, any);
   if (any) changed(FrameChange::States);
+  // A bar's dialog controls follow the update handlers of their ids; controls
+  // without one keep their state.
+  for (const auto& bar : bars_) {
+    Window* d = bar->dialog();
+    if (!d || !d->is_open()) continue;
+    for (const Control& c : std::vector<Control>(d->controls())) {
+      if (c.id <= 0 || !commands_.has_updater(c.id)) continue;
+      const CommandState s = commands_.query(c.id);
+      if (c.enabled != s.enabled) d->enable(c.id, s.enabled);
+      if ((c.kind == Kind::Check || c.kind == Kind::Radio) && c.check != s.checked) d->set_check(c.id, s.checked);
+    }
+  }
 }
 
 bool Frame::accepts_input() const { return open_ && shown_ && input_allowed(nullptr, serial_); }

@@ -157,8 +157,9 @@ class KARATOOL_UI_API Frame {
   CommandState state(int id) const;
   // Refreshes the items of the menu bar's popup `index` (and of its sub-menus).
   void refresh_menu(int index);
-  // Idle processing: refreshes the toolbar buttons, the accelerators' commands and
-  // the indicators. It never moves the activation or the focus.
+  // Idle processing: refreshes the toolbar buttons, the accelerators' commands, the
+  // indicators and the controls of the docking bars' dialogs that have update
+  // handlers. It never moves the activation or the focus.
   void idle();
   // What the user activated last: 0 the frame, else the id of a floating bar.
   int active() const { return active_; }

@@ -337,6 +337,22 @@ TEST_F(FrameTest, StatusBarShowsThePromptOfTheCommandUnderThePointer) {
   EXPECT_EQ(frame.status_text(), "Pronto");
 }
 
+TEST_F(FrameTest, IdleUpdatesTheBarsControlsThatHaveUpdateHandlers) {
+  bool tree_on = false;
+  frame.commands().on_update(kItems, [&](ui::CommandUpdate& u) { u.enable(tree_on); });
+  ASSERT_TRUE(frame.create());
+  DockBar& bar = frame.add_dock_bar(102, "Operation List");
+  ASSERT_TRUE(bar.create(std::make_unique<ui::Window>(kTree)));
+  auto* form = new ui::Window(kFormA);
+  frame.create_splitter(1, 1).add_view(0, 0, std::unique_ptr<ui::Window>(form));
+  frame.idle();
+  EXPECT_FALSE(bar.dialog()->enabled(kItems));
+  EXPECT_TRUE(form->enabled(kName)) << "forms in panes are left alone";
+  tree_on = true;
+  frame.idle();
+  EXPECT_TRUE(bar.dialog()->enabled(kItems));
+}
+
 TEST_F(FrameTest, IdleLeavesTheFloatingBarActive) {
   frame.commands().on_command(kNew, [] {});
   ASSERT_TRUE(frame.create());
