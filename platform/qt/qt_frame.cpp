@@ -353,7 +353,6 @@ QWidget* make_place(QWidget* parent) {
   auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return w;
 }
 
