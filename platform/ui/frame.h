@@ -188,6 +188,12 @@ class KARATOOL_UI_API Frame {
   void changed(FrameChange what);
 
  private:
+  friend class Window;
+  // The child windows, which tell the frame when they go; a frame that goes first
+  // closes them and leaves them without a frame.
+  void adopt(Window* child);
+  void forget(Window* child);
+
   void refresh(int id, bool& any);
   void refresh_entries(const std::vector<Menu::Entry>& entries, bool& any);
   bool accepts_input() const;
@@ -213,6 +219,7 @@ class KARATOOL_UI_API Frame {
   int active_ = 0;
   std::function<void(const std::vector<std::string>&)> drop_;
   std::function<bool()> close_;
+  std::vector<Window*> children_;
 };
 
 }  // namespace ui

@@ -120,6 +120,31 @@ TEST_F(FrameTest, WritesReachAHiddenFormAndItRefusesTheUsersActs) {
   EXPECT_FALSE(s.view(b)->user_click(kApply));
 }
 
+TEST_F(FrameTest, FormsAndFramesMayGoInEitherOrder) {
+  {
+    // A form the caller keeps goes before its frame.
+    ui::Frame first(kFrame);
+    ASSERT_TRUE(first.create());
+    auto form = std::make_unique<ui::Window>(kFormA);
+    first.create_splitter(1, 1).add_view(0, 0, *form);
+    form.reset();
+    first.destroy();
+  }
+  // A frame that goes first closes the form and leaves it on its own.
+  ui::Window form(kFormA);
+  bool closed = false;
+  form.on_destroy([&] { closed = true; });
+  {
+    ui::Frame second(kFrame);
+    ASSERT_TRUE(second.create());
+    second.create_splitter(1, 1).add_view(0, 0, form);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(form.is_open());
+  EXPECT_FALSE(form.is_child());
+  EXPECT_FALSE(form.user_enter());
+}
+
 TEST_F(FrameTest, DockBarSizesComeFromItsDialog) {
   ASSERT_TRUE(frame.create());
   DockBar& bar = frame.add_dock_bar(102, "Operation List");
