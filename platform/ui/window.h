@@ -143,6 +143,11 @@ class KARATOOL_UI_API Window {
   void destroy();
   void center_on_screen();
   bool centered() const { return centered_; }
+  // Point size of the window's font, 0 for the desktop's own; a window that sets one
+  // is shown in the desktop's font family scaled by points / 8 (8 points being the
+  // size the templates are laid out for). Set before the window opens.
+  void set_font_points(int points) { font_points_ = points; }
+  int font_points() const { return font_points_; }
   // Size in dialog units.
   int width() const { return cx_; }
   int height() const { return cy_; }
@@ -307,6 +312,7 @@ class KARATOOL_UI_API Window {
   bool centered_ = false;
   bool closing_ = false;
   int end_code_ = 0;
+  int font_points_ = 0;
   std::uint64_t serial_ = 0;
   // Focus of a top-level window: the window holding the control and the control.
   Window* focus_owner_ = nullptr;

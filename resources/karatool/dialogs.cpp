@@ -2,6 +2,7 @@
 #include "resources/karatool/resources.h"
 
 #include "app/post_dialogs/machine_templates.h"
+#include "resources/karatool/operation_templates.h"
 
 namespace karatool {
 namespace {
@@ -152,6 +153,14 @@ constexpr ui::ControlTemplate kToolParamsEdit[] = {
 
 constexpr ui::DialogTemplate kDialogs[] = {
     {150, "Parametri utensile", 344, 272, kTool},
+    {168, "Parametri svuotamento", 387, 181, operation_templates::kPocket},
+    {179, "Metodi di ingresso svuotamento", 232, 225, operation_templates::kPocketEntry},
+    {186, "Metodo di uscita svuotamento", 262, 123, operation_templates::kPocketExit},
+    {193, "Spianatura", 249, 209, operation_templates::kFaceMilling},
+    {194, "Parametri profilatura", 377, 207, operation_templates::kProfile},
+    {195, "Parametri profondità di taglio", 280, 121, operation_templates::kCutDepth},
+    {196, "Parametri larghezza taglio", 280, 121, operation_templates::kCutWidth},
+    {197, "Parametri approccio/ritrazione", 264, 235, operation_templates::kApproachRetract},
     {251, "Importazione STL", 147, 105, kProgress},
     {253, "Impostazioni post processor", 180, 130, kPostSettings},
     {254, "Operazioni di post processing", 302, 200, kPostOperations},
