@@ -14,5 +14,9 @@ const ui::ResourceSet& resources();
 std::span<const ui::DialogTemplate> dialog_templates();
 std::span<const ui::StringEntry> string_table();
 std::span<const ui::BitmapTemplate> bitmap_table();
+// The pictures of the drawing and settings dialogs (make_edit_bitmaps.py).
+std::span<const ui::BitmapTemplate> edit_bitmap_table();
+// Every bitmap of the program: the tables above joined.
+std::span<const ui::BitmapTemplate> all_bitmaps();
 
 }  // namespace karatool
