@@ -80,6 +80,11 @@ enum ParamId : std::int32_t {
   PRM_ENTRY_Z = 236,
 };
 
+// PRM_CUT_DIRECTION as the engine reads it; the dialogs' radio buttons and the
+// operation list follow the same pairing.
+inline constexpr std::int32_t CUT_DIRECTION_CLIMB = 0;         // "A&scendente"
+inline constexpr std::int32_t CUT_DIRECTION_CONVENTIONAL = 1;  // "&Convenzionale"
+
 // The program-wide values, one per parameter name.
 struct MachiningParams {
   // ints

@@ -144,7 +144,9 @@ class QtBackend::Impl : public QObject {
     QStackedWidget* stack = nullptr;
     std::vector<QWidget*> places;  // page places of a sheet
     std::unordered_map<int, QWidget*> controls;
-    int base_x = 6;  // pixels per 4 dialog units across
+    int base_x = 6;   // pixels per 4 dialog units across
+    int base_y = 13;  // pixels per 8 dialog units down
+    QFont font;       // the window's font (the application's unless it sets a size)
   };
   struct ControlRef {
     ui::Window* window;
@@ -162,9 +164,11 @@ class QtBackend::Impl : public QObject {
     return it == peers.end() ? nullptr : it->second.get();
   }
   static int px(const Peer& p, int dlu) { return (dlu * p.base_x + 2) / 4; }
-  int py(int dlu) const { return (dlu * base_y + 4) / 8; }
-  void widen(int& bx, Kind kind, std::string_view text, int cx, int cy) const;
-  int fit_x(ui::Window& window) const;
+  static int py(const Peer& p, int dlu) { return (dlu * p.base_y + 4) / 8; }
+  static void widen(int& bx, const QFont& font, Kind kind, std::string_view text, int cx, int cy);
+  // The font's units, widened to fit the window's texts.
+  static void fit(Peer& p, ui::Window& window);
+  static int average_width(const QFont& font);
   void build_control(Peer& p, const ui::Control& c);
   void apply(ui::Window& w, const ui::Control& c, QWidget* widget, Change what);
   void refresh(ui::Window& w, int id);
@@ -191,7 +195,6 @@ class QtBackend::Impl : public QObject {
   std::unordered_map<QWidget*, ui::Window*> tops;
   std::vector<QPointer<QWidget>> closing;  // closed, deleted by the event loop or at the end
   bool syncing = false;
-  int base_x = 6, base_y = 13;
 };
 
 namespace {
@@ -256,9 +259,6 @@ std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
 // ---- Impl ----
 
 QtBackend::Impl::Impl() {
-  const QFontMetrics fm(QApplication::font());
-  base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-  base_y = fm.height();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &Impl::focus_changed);
 }
@@ -312,9 +312,10 @@ void QtBackend::Impl::focus_changed(QWidget* old, QWidget* now) {
 // explicit parent.
 // The font's average character width, widened where a one-line text would not fit
 // its place: the window keeps the template's proportions and shows every label whole.
-void QtBackend::Impl::widen(int& bx, Kind kind, std::string_view text, int cx, int cy) const {
+void QtBackend::Impl::widen(int& bx, const QFont& font, Kind kind, std::string_view text, int cx, int cy) {
   if (text.empty() || cx <= 0) return;
-  const QFontMetrics fm(QApplication::font());
+  const QFontMetrics fm(font);
+  const int base_x = average_width(font);
   int need = fm.horizontalAdvance(label_text(text));
   switch (kind) {
     case Kind::Static:
@@ -337,14 +338,30 @@ void QtBackend::Impl::widen(int& bx, Kind kind, std::string_view text, int cx, i
   bx = std::max(bx, std::min(2 * base_x, (need * 4 + cx - 1) / cx));
 }
 
-int QtBackend::Impl::fit_x(ui::Window& window) const {
-  int bx = base_x;
-  for (const ui::Control& c : window.controls()) widen(bx, c.kind, c.text, c.cx, c.cy);
+int QtBackend::Impl::average_width(const QFont& font) {
+  const QFontMetrics fm(font);
+  return (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+}
+
+void QtBackend::Impl::fit(Peer& p, ui::Window& window) {
+  p.font = QApplication::font();
+  // Templates are laid out for 8 points: another size scales the desktop's font.
+  if (window.font_points() > 0) {
+    const double scale = window.font_points() / 8.0;
+    if (p.font.pointSizeF() > 0)
+      p.font.setPointSizeF(p.font.pointSizeF() * scale);
+    else
+      p.font.setPixelSize(std::max(1, static_cast<int>(p.font.pixelSize() * scale + 0.5)));
+  }
+  p.base_y = QFontMetrics(p.font).height();
+  int bx = average_width(p.font);
+  const QFont& font = p.font;
+  for (const ui::Control& c : window.controls()) widen(bx, font, c.kind, c.text, c.cx, c.cy);
   if (auto* sheet = dynamic_cast<ui::Sheet*>(&window))
     for (int i = 0; i < sheet->page_count(); ++i)
       if (const ui::DialogTemplate* t = ui::find_dialog(sheet->page(i).template_id()))
-        for (const ui::ControlTemplate& c : t->controls) widen(bx, c.kind, c.text, c.cx, c.cy);
-  return bx;
+        for (const ui::ControlTemplate& c : t->controls) widen(bx, font, c.kind, c.text, c.cx, c.cy);
+  p.base_x = bx;
 }
 
 QWidget* QtBackend::Impl::parent_for(const ui::Window& w) const {
@@ -475,9 +492,9 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       break;
     }
   }
-  int height = py(c.cy);
+  int height = py(p, c.cy);
   if (c.kind == Kind::Combo) height = std::min(height, widget->sizeHint().height());
-  widget->setGeometry(px(p, c.x), py(c.y) + p.y_offset, px(p, c.cx), height);
+  widget->setGeometry(px(p, c.x), py(p, c.y) + p.y_offset, px(p, c.cx), height);
   if (c.kind == Kind::Group) widget->lower();
   if (id != ui::kNoId && !p.controls.count(id)) p.controls[id] = widget;
   refs[widget] = {window, id};
@@ -631,10 +648,12 @@ void QtBackend::opened(ui::Window& window) {
     while (index < sheet->page_count() && &sheet->page(index) != &window) ++index;
     if (sp && index < static_cast<int>(sp->places.size())) {
       p.base_x = sp->base_x;
+      p.base_y = sp->base_y;
+      p.font = sp->font;
       QWidget* slot = sp->places[static_cast<std::size_t>(index)];
       p.form = new QWidget(slot);
       slot->layout()->addWidget(p.form);
-      p.form->setFixedSize(Impl::px(p, window.width()), d.py(window.height()));
+      p.form->setFixedSize(Impl::px(p, window.width()), Impl::py(p, window.height()));
       p.form->show();
       p.top = p.form;
     }
@@ -643,9 +662,10 @@ void QtBackend::opened(ui::Window& window) {
     dialog->setWindowTitle(qs(window.caption()));
     p.top = dialog;
     p.form = dialog;
-    p.base_x = d.fit_x(window);
+    Impl::fit(p, window);
+    if (window.font_points() > 0) dialog->setFont(p.font);
     d.tops[dialog] = &window;
-    int height = d.py(window.height());
+    int height = Impl::py(p, window.height());
     if (auto* sheet = dynamic_cast<ui::Sheet*>(&window)) {
       const int margin = Impl::px(p, 7);
       QWidget* pages = nullptr;
@@ -677,8 +697,8 @@ void QtBackend::opened(ui::Window& window) {
       }
       // The sheet's buttons stand below the pages, 7 units under them.
       const ui::Control* first = window.controls().empty() ? nullptr : &window.controls().front();
-      const int page_height = d.py(first ? first->y - 14 : window.height() - 14) + p.y_offset;
-      pages->setGeometry(margin, d.py(7), Impl::px(p, window.width()) - 2 * margin, page_height);
+      const int page_height = Impl::py(p, first ? first->y - 14 : window.height() - 14) + p.y_offset;
+      pages->setGeometry(margin, Impl::py(p, 7), Impl::px(p, window.width()) - 2 * margin, page_height);
       height += p.y_offset;
     }
     dialog->setFixedSize(Impl::px(p, window.width()), height);

@@ -169,6 +169,35 @@ TEST_F(StandardDialogTest, TheFontFollowsTheButtonSize) {
   CStandardDialog::SetSmallButtonsQuery(nullptr);
 }
 
+// A page of a property sheet: its fields evaluate when left, as a dialog's.
+class FieldsPage : public CStandardPropertyPage {
+ public:
+  FieldsPage() : CStandardPropertyPage(kDialog) {
+    ExpressionField(kLength, FieldRule::Length);
+    ExpressionField(kSigned, FieldRule::Signed);
+  }
+};
+
+TEST_F(StandardDialogTest, APropertyPagesFieldsEvaluateWhenLeft) {
+  FieldsPage page;
+  ui::Sheet sheet("Foglio", 962);
+  sheet.add_page(page);
+  std::string length, signedValue;
+  script.on_dialog(962)
+      .set_text(kLength, "-2*3")
+      .set_text(kSigned, "-1/4")
+      .focus(kOther)
+      .then([&](ui::Window&) {
+        length = page.text(kLength);
+        signedValue = page.text(kSigned);
+      })
+      .cancel();
+  sheet.run_modal();
+  EXPECT_EQ(length, "6.0000");
+  EXPECT_EQ(signedValue, "-0.2500");
+  EXPECT_EQ(page.Second(), 0);
+}
+
 TEST_F(StandardDialogTest, AMissingTemplateShowsNothing) {
   CStandardDialog dlg(961);
   EXPECT_EQ(dlg.DoModal(), -1);

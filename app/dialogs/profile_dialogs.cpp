@@ -1,0 +1,269 @@
+#include "app/dialogs/profile_dialogs.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+#include "app/common/tool_dialog.h"
+#include "app/dialogs/operation_dialog_common.h"
+#include "model/operation_params.h"
+#include "platform/win/numbers.h"
+
+using namespace operation_dialog;
+
+namespace {
+
+std::string point_text(double x, double y, double z) { return win::format("%.4f, %.4f, %.4f", x, y, z); }
+
+// The index of the checked radio of `ids`, 0 when none.
+template <std::size_t N>
+int checked_index(const ui::Window& w, const int (&ids)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (w.check(ids[i])) return static_cast<int>(i);
+  return 0;
+}
+
+template <std::size_t N>
+void check_index(ui::Window& w, const int (&ids)[N], int index) {
+  const int chosen = ids[std::clamp(index, 0, static_cast<int>(N) - 1)];
+  for (int id : ids) w.set_check(id, id == chosen ? 1 : 0);
+}
+
+}  // namespace
+
+// ---- profile
+
+CProfileParamsDlg::CProfileParamsDlg(ui::Window* parent) : CStandardDialog(profile_dialog::kTemplate, parent) {
+  using namespace profile_dialog;
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.check(kUseRapids, m_bUseRapids);
+    dx.check(kNoEntryPoint, m_bNoEntryPoint);
+    dx.check(kReturnSafeZ, m_bReturnSafeZ);
+    dx.check(kReturnToStart, m_bReturnToStart);
+    dx.text(kToolText, m_strTool);
+    dx.text(kStartPoint, m_strStartPoint);
+    dx.text(kEntryPoint, m_strEntryPoint);
+  });
+  ExpressionField(kClearanceZ, FieldRule::Signed);
+  ExpressionField(kStartDistance, FieldRule::Length);
+  ExpressionField(kStock, FieldRule::Signed);
+  ExpressionField(kChamferDistance, FieldRule::Length);
+  ExpressionField(kChamferDepth, FieldRule::Length);
+  on_init([this] { OnInitDialog(); });
+  on_click(kSelectTool, [this] { OnSelectTool(); });
+  for (int id : {kOffsetLeft, kOffsetRight, kOffsetNone}) on_click(id, [this] { EnableForOffset(OffsetSide()); });
+  on_click(kCutDepth, [this] {
+    CCutDepthDlg dlg(this);
+    RunSubDialog(dlg);
+  });
+  on_click(kCutWidth, [this] {
+    CCutWidthDlg dlg(this);
+    RunSubDialog(dlg);
+  });
+  on_click(kLeads, [this] {
+    CApproachRetractDlg dlg(this);
+    RunSubDialog(dlg);
+  });
+  on_ok([this] { OnOK(); });
+}
+
+int CProfileParamsDlg::OffsetSide() const {
+  using namespace profile_dialog;
+  return check(kOffsetLeft) ? 1 : check(kOffsetRight) ? -1 : 0;
+}
+
+void CProfileParamsDlg::OnInitDialog() {
+  using namespace profile_dialog;
+  MachiningParams& p = g_machiningParams;
+  p.int4 = p.cutterCompensation = p.int14 = p.offsetSide = p.leadInType = p.leadOutType = 0;
+  p.closedSide = p.closedDirection = p.returnToStart = p.int20 = p.int21 = p.int22 = 0;
+  p.int10 = p.int11 = p.noEntryPoint = 0;
+  p.int12 = p.useRapids = 1;
+  p.dbl224 = p.zTop = p.zBottom = p.maxCutDepth = p.dbl225 = p.dbl226 = 0.0;
+  p.leadInDistance = p.leadInAngle = p.leadInRadius = 0.0;
+  p.leadOutDistance = p.leadOutAngle = p.leadOutRadius = 0.0;
+  p.dbl233 = p.finishStock = p.stepover = 0.0;
+  p.dbl217 = 0.0001;
+  p.dbl218 = 0.00008;
+  p.dbl219 = 200.0;
+  p.dbl220 = 0.01;
+  p.dbl221 = 0.01;
+
+  ShowValue(kClearanceZ, p.clearanceZ);
+  ShowValue(kStartDistance, p.startDistance);
+  ShowValue(kStock, p.finishStock);
+  ShowValue(kChamferDistance, p.dbl225);
+  ShowValue(kChamferDepth, p.dbl226);
+  m_strStartPoint = point_text(p.startX, p.startY, p.startZ);
+  m_strEntryPoint = point_text(p.entryX, p.entryY, p.entryZ);
+  m_strTool = CurrentToolText();
+  m_bUseRapids = p.useRapids;
+  m_bReturnSafeZ = p.returnToSafeZ;
+  m_bReturnToStart = p.returnToStart;
+  m_bNoEntryPoint = p.noEntryPoint;
+
+  check_radio(kCompLeft, kCompNone, p.cutterCompensation == 1 ? kCompLeft : p.cutterCompensation == 2 ? kCompRight : kCompNone);
+  check_radio(kOffsetLeft, kOffsetNone, p.offsetSide == 1 ? kOffsetLeft : p.offsetSide == -1 ? kOffsetRight : kOffsetNone);
+  check_radio(kInside, kOutside, p.closedSide == 1 ? kOutside : kInside);
+  check_radio(kClockwise, kCounterClockwise, p.closedDirection == 1 ? kCounterClockwise : kClockwise);
+  EnableForOffset(p.offsetSide);
+  update_data(false);
+  set_focus(kSelectTool);
+}
+
+void CProfileParamsDlg::EnableForOffset(int offsetSide) {
+  using namespace profile_dialog;
+  const bool closed = m_bClosedCurve != 0, offset = offsetSide != 0;
+  enable(kClosedGroup, closed);
+  for (int id : {kInside, kOutside}) enable(id, closed && offset);
+  for (int id : {kClockwise, kCounterClockwise}) enable(id, closed && !offset);
+  for (int id : {kStockLabel, kStock}) enable(id, offset);
+  const bool chamfer = offset && g_currentTool.type == kChamferToolType;
+  for (int id : {kChamferDistanceLabel, kChamferDistance, kChamferDepthLabel, kChamferDepth}) enable(id, chamfer);
+}
+
+void CProfileParamsDlg::OnSelectTool() {
+  CToolDialog tools(this);
+  tools.DoModal();
+  update_data(true);
+  m_strTool = CurrentToolText();
+  if (g_currentTool.bodyRadius > 0) g_machiningParams.stepover = g_currentTool.bodyRadius;
+  update_data(false);
+  // A chamfer tool chosen or given up changes which fields apply.
+  EnableForOffset(OffsetSide());
+}
+
+void CProfileParamsDlg::RunSubDialog(CStandardDialog& dlg) {
+  update_data(true);
+  g_machiningParams.returnToSafeZ = m_bReturnSafeZ;
+  dlg.DoModal();
+  m_bReturnSafeZ = g_machiningParams.returnToSafeZ;
+  update_data(false);
+}
+
+void CProfileParamsDlg::OnOK() {
+  using namespace profile_dialog;
+  if (!EvaluateExpressionFields()) return;
+  update_data(true);
+  if (RefusedWithoutTool()) return;
+  MachiningParams& p = g_machiningParams;
+  ReadField(kClearanceZ, p.clearanceZ);
+  ReadField(kStartDistance, p.startDistance);
+  ReadField(kStock, p.finishStock);
+  // Chamfer fields count only while they apply (offset side and chamfer tool): the
+  // engine chamfers whenever the distance is not 0.
+  p.dbl225 = p.dbl226 = 0.0;
+  if (enabled(kChamferDistance)) {
+    ReadField(kChamferDistance, p.dbl225);
+    ReadField(kChamferDepth, p.dbl226);
+  }
+  p.cutterCompensation = check(kCompLeft) ? 1 : check(kCompRight) ? 2 : 0;
+  p.offsetSide = OffsetSide();
+  p.closedSide = check(kOutside) ? 1 : 0;
+  p.closedDirection = check(kCounterClockwise) ? 1 : 0;
+  p.useRapids = m_bUseRapids;
+  p.returnToSafeZ = m_bReturnSafeZ;
+  p.returnToStart = m_bReturnToStart;
+  p.noEntryPoint = m_bNoEntryPoint;
+  SaveOperationParams(OP_PROFILE);
+  end(win::IDOK);
+}
+
+// ---- cut depth
+
+CCutDepthDlg::CCutDepthDlg(ui::Window* parent) : CStandardDialog(cut_depth_dialog::kTemplate, parent) {
+  using namespace cut_depth_dialog;
+  ExpressionField(kZTop, FieldRule::Signed);
+  ExpressionField(kZBottom, FieldRule::Signed);
+  ExpressionField(kMaxCutDepth, FieldRule::Length);
+  ExpressionField(kRetract, FieldRule::Signed);
+  on_init([this] {
+    const MachiningParams& p = g_machiningParams;
+    ShowValue(kZTop, p.zTop);
+    ShowValue(kZBottom, p.zBottom);
+    ShowValue(kMaxCutDepth, p.maxCutDepth);
+    ShowValue(kRetract, p.dbl233);
+    set_check(kSafeZ, p.returnToSafeZ ? 1 : 0);
+    m_picture.LoadBitmaps(kBitmap);
+    m_picture.ShowOn(*this, kPicture);
+  });
+  on_ok([this] {
+    if (!EvaluateExpressionFields()) return;
+    MachiningParams& p = g_machiningParams;
+    ReadField(kZTop, p.zTop);
+    ReadField(kZBottom, p.zBottom);
+    ReadField(kMaxCutDepth, p.maxCutDepth);
+    ReadField(kRetract, p.dbl233);
+    p.returnToSafeZ = check(kSafeZ) ? 1 : 0;
+    end(win::IDOK);
+  });
+}
+
+// ---- cut width
+
+CCutWidthDlg::CCutWidthDlg(ui::Window* parent) : CStandardDialog(cut_width_dialog::kTemplate, parent) {
+  using namespace cut_width_dialog;
+  ExpressionField(kSideStep, FieldRule::Length);
+  ExpressionField(kPasses, FieldRule::Count);
+  on_init([this] {
+    const MachiningParams& p = g_machiningParams;
+    ShowValue(kSideStep, p.stepover);
+    set_check(kSafeZ, p.returnToSafeZ ? 1 : 0);
+    m_picture.LoadBitmaps(kBitmap);
+    m_picture.ShowOn(*this, kPicture2);
+  });
+  on_ok([this] {
+    if (!EvaluateExpressionFields()) return;
+    MachiningParams& p = g_machiningParams;
+    ReadField(kSideStep, p.stepover);
+    p.returnToSafeZ = check(kSafeZ) ? 1 : 0;
+    end(win::IDOK);
+  });
+}
+
+// ---- approach and retract
+
+CApproachRetractDlg::CApproachRetractDlg(ui::Window* parent) : CStandardDialog(approach_dialog::kTemplate, parent) {
+  using namespace approach_dialog;
+  ExpressionField(kApproachDistance, FieldRule::Length);
+  ExpressionField(kApproachRadius, FieldRule::Length);
+  ExpressionField(kApproachAngle, FieldRule::Signed);
+  ExpressionField(kRetractDistance, FieldRule::Length);
+  ExpressionField(kRetractRadius, FieldRule::Length);
+  ExpressionField(kRetractAngle, FieldRule::Signed);
+  on_init([this] {
+    const MachiningParams& p = g_machiningParams;
+    check_index(*this, kApproachRadios, p.leadInType);
+    check_index(*this, kRetractRadios, p.leadOutType);
+    ShowValue(kApproachDistance, p.leadInDistance);
+    ShowValue(kApproachRadius, p.leadInRadius);
+    ShowValue(kApproachAngle, p.leadInAngle);
+    ShowValue(kRetractDistance, p.leadOutDistance);
+    ShowValue(kRetractRadius, p.leadOutRadius);
+    ShowValue(kRetractAngle, p.leadOutAngle);
+    ShowPictures();
+  });
+  for (int id : kApproachRadios) on_click(id, [this] { ShowPictures(); });
+  for (int id : kRetractRadios) on_click(id, [this] { ShowPictures(); });
+  on_ok([this] {
+    if (!EvaluateExpressionFields()) return;
+    MachiningParams& p = g_machiningParams;
+    p.leadInType = checked_index(*this, kApproachRadios);
+    p.leadOutType = checked_index(*this, kRetractRadios);
+    ReadField(kApproachDistance, p.leadInDistance);
+    ReadField(kApproachRadius, p.leadInRadius);
+    ReadField(kApproachAngle, p.leadInAngle);
+    ReadField(kRetractDistance, p.leadOutDistance);
+    ReadField(kRetractRadius, p.leadOutRadius);
+    ReadField(kRetractAngle, p.leadOutAngle);
+    end(win::IDOK);
+  });
+}
+
+void CApproachRetractDlg::ShowPictures() {
+  using namespace approach_dialog;
+  m_approach.LoadBitmaps(kApproachBitmaps[checked_index(*this, kApproachRadios)]);
+  m_approach.ShowOn(*this, kPicture);
+  m_retract.LoadBitmaps(kRetractBitmaps[checked_index(*this, kRetractRadios)]);
+  m_retract.ShowOn(*this, kPicture2);
+}

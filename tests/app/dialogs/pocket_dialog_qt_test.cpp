@@ -1,0 +1,113 @@
+// The pocket dialog on the Qt backend (offscreen platform): an expression typed into
+// "Passata laterale" and confirmed with Enter reaches the stored parameter.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/dialogs/operation_dialog_common.h"
+#include "app/dialogs/pocket_dialogs.h"
+#include "model/operation_params.h"
+#include "platform/qt/qt_backend.h"
+#include "resources/karatool/resources.h"
+
+namespace {
+
+class PocketDialogQtTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "dialogs_qt_tests";
+    static char* argv[] = {name, nullptr};
+    app = qtui::make_application(argc, argv).release();
+  }
+  static void TearDownTestSuite() {
+    delete app;
+    app = nullptr;
+  }
+  void SetUp() override {
+    g_machiningParams.reset();
+    g_currentTool = MakeEmptyTool();
+    g_currentTool.bodyRadius = g_currentTool.tipRadius = 1.0;
+    g_currentTool.bodyDiameter = 2.0;
+    SetToolText(g_currentTool.description, "Piana 2");
+    g_pCurOperation = &operation;
+  }
+  void TearDown() override {
+    g_pCurOperation = nullptr;
+    operation.DeleteContents();
+  }
+
+  // Runs `drive` inside the next modal loop; a stuck loop is ended after a while.
+  static void inside_modal(std::function<void()> drive) {
+    QTimer::singleShot(0, std::move(drive));
+    QTimer::singleShot(10000, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+  }
+
+  static QApplication* app;
+  qtui::QtBackend backend;
+  ui::BackendScope scope{backend};
+  ui::ResourceScope resources{karatool::resources()};
+  COperation operation;
+};
+
+QApplication* PocketDialogQtTest::app = nullptr;
+
+TEST_F(PocketDialogQtTest, AnExpressionConfirmedWithEnterIsStored) {
+  OperationList document;
+  CPocketParamsDlg dlg(nullptr, &document);
+  std::string shown;
+  inside_modal([&] {
+    auto* edit = qobject_cast<QLineEdit*>(backend.control_widget(dlg, operation_dialog::kStepover));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "1.0000");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "2*0.75");
+    EXPECT_EQ(dlg.text(operation_dialog::kStepover), "2*0.75");
+    QTest::keyClick(edit, Qt::Key_Return);
+    shown = edit->text().toStdString();
+  });
+  EXPECT_EQ(dlg.DoModal(), win::IDOK);
+  EXPECT_EQ(shown, "1.5000");
+  EXPECT_DOUBLE_EQ(g_machiningParams.stepover, 1.5);
+  double saved = 0;
+  for (const CParameter* p : operation.m_params)
+    if (p->m_id == PRM_STEPOVER) saved = p->m_dValue;
+  EXPECT_DOUBLE_EQ(saved, 1.5);
+}
+
+bool small_buttons() { return true; }
+
+// With small toolbar buttons the dialogs show the desktop's font at 10/8 of its size,
+// the whole window scaled with it.
+TEST_F(PocketDialogQtTest, SmallButtonsScaleTheDesktopFont) {
+  OperationList document;
+  QSize sizes[2];
+  double points[2] = {};
+  for (int small : {0, 1}) {
+    CStandardDialog::SetSmallButtonsQuery(small ? small_buttons : nullptr);
+    CPocketParamsDlg dlg(nullptr, &document);
+    inside_modal([&] {
+      QWidget* window = backend.window_widget(dlg);
+      ASSERT_TRUE(window);
+      sizes[small] = window->size();
+      points[small] = window->font().pointSizeF();
+      QTest::keyClick(backend.control_widget(dlg, operation_dialog::kStepover), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), win::IDCANCEL);
+  }
+  CStandardDialog::SetSmallButtonsQuery(nullptr);
+  EXPECT_DOUBLE_EQ(points[0], QApplication::font().pointSizeF());
+  EXPECT_NEAR(points[1], QApplication::font().pointSizeF() * 10 / 8, 0.01);
+  EXPECT_GT(sizes[1].width(), sizes[0].width());
+  EXPECT_GT(sizes[1].height(), sizes[0].height());
+}
+
+}  // namespace
