@@ -20,7 +20,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_tool_bitmaps import FONT as TOOL_FONT, PALETTE  # noqa: E402
+from make_tool_bitmaps import FONT as TOOL_FONT, PALETTE, Picture  # noqa: E402
 
 FONT = dict(TOOL_FONT)
 FONT.update({  # 5 x 7 glyphs
@@ -37,7 +37,9 @@ FONT.update({  # 5 x 7 glyphs
 })
 
 
-class Canvas:
+class Canvas(Picture):
+    """A picture of any size; lines and arrows as the tool pictures draw them."""
+
     def __init__(self, w, h):
         self.w, self.h = w, h
         self.px = [['.'] * w for _ in range(h)]
@@ -60,12 +62,13 @@ class Canvas:
                 self.px[y][x] = '#' if edge else fill
 
     def line(self, x0, y0, x1, y1, c='b', dash=0):
+        if not dash:
+            return Picture.line(self, x0, y0, x1, y1, c)
         n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
         for i in range(n + 1):
-            if dash and (i // dash) % 2:
-                continue
-            t = i / n
-            self.put(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, c)
+            if (i // dash) % 2 == 0:
+                t = i / n
+                self.put(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, c)
 
     def arc(self, cx, cy, r, a0, a1, c='b', dash=0):
         """Degrees counter-clockwise from +x, y up on the screen."""
@@ -76,27 +79,12 @@ class Canvas:
             a = math.radians(a0 + (a1 - a0) * i / steps)
             self.put(cx + r * math.cos(a), cy - r * math.sin(a), c)
 
-    def arrow_h(self, x0, x1, y):
-        self.line(x0, y, x1, y)
-        for k in (1, 2):
-            self.line(x0 + k, y - k, x0 + k, y + k)
-            self.line(x1 - k, y - k, x1 - k, y + k)
-
-    def arrow_v(self, x, y0, y1):
-        self.line(x, y0, x, y1)
-        for k in (1, 2):
-            self.line(x - k, y0 + k, x + k, y0 + k)
-            self.line(x - k, y1 - k, x + k, y1 - k)
-
     def text(self, x, y, word):
         for i, letter in enumerate(word):
             for r, row in enumerate(FONT[letter]):
                 for c, ch in enumerate(row):
                     if ch == '#':
                         self.put(x + 6 * i + c, y + r, 'b')
-
-    def rows(self):
-        return [''.join(r) for r in self.px]
 
 
 # ---- Line ends: a bar bent down at both ends, seen from above.
