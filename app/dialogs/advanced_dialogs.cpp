@@ -1,5 +1,6 @@
 #include "app/dialogs/advanced_dialogs.h"
 
+#include "app/dialogs/resource_text.h"
 #include "model/document.h"
 #include "model/wizard_state.h"
 #include "platform/ui/services.h"
@@ -55,7 +56,7 @@ void CAdvancedLimitsDlg::OnOK() {
   const Axis axes[] = {{"X", m_minX, m_maxX, kMinX}, {"Y", m_minY, m_maxY, kMinY}, {"Z", m_minZ, m_maxZ, kMinZ}};
   for (const Axis& a : axes)
     if (win::parse_double(a.min) > win::parse_double(a.max)) {
-      ui::message_box(win::format(std::string(ui::load_string(kMinAboveMaxMessage)).c_str(), a.name, a.name), {}, win::MB_OK);
+      ui::message_box(win::format(ResourceText(kMinAboveMaxMessage).c_str(), a.name, a.name), {}, win::MB_OK);
       set_focus(a.minId);
       return;
     }
@@ -109,12 +110,13 @@ void CAdvancedRotaryDlg::OnInitDialog() {
   update_data(false);
 }
 
-bool CAdvancedRotaryDlg::CheckAngle(int id, std::string& member, double low, double high, int message) {
+bool CAdvancedRotaryDlg::CheckAngle(int id, std::string& member, double low, double high,
+                                    const MessageText& message) {
   const double remembered = win::parse_double(member);
   update_data(true);
   const double value = win::parse_double(member);
   if (value >= low && value <= high) return true;
-  ui::message_box(ui::load_string(message), {}, win::MB_OK);
+  ui::message_box(ResourceText(message), {}, win::MB_OK);
   member = Fixed4(remembered);
   update_data(false);
   set_focus(id);
@@ -124,7 +126,7 @@ bool CAdvancedRotaryDlg::CheckAngle(int id, std::string& member, double low, dou
 bool CAdvancedRotaryDlg::CheckTableRadius() {
   update_data(true);
   if (!(win::parse_double(m_tableRadius) < m_dModelRadius)) return true;
-  ui::message_box(ui::load_string(kTableRadiusMessage), {}, win::MB_OK);
+  ui::message_box(ResourceText(kTableRadiusMessage), {}, win::MB_OK);
   m_tableRadius = Fixed4(m_dModelRadius);
   update_data(false);
   set_focus(kTableRadius);

@@ -6,19 +6,22 @@
 #include <string>
 
 #include "app/common/picture_button.h"
+#include "model/message_text.h"
 #include "platform/ui/window.h"
 
 namespace advanced_dialogs {
 inline constexpr int kLimitsTemplate = 258;
 inline constexpr int kMaxX = 462, kMinX = 456, kMaxY = 464, kMinY = 458, kMaxZ = 466, kMinZ = 460;
-// "The minimum %s cannot be greater than the maximum %s." (the axis twice)
-inline constexpr int kMinAboveMaxMessage = 740;
+// The axis twice; the plug-in's set has it in English.
+inline constexpr MessageText kMinAboveMaxMessage{740, "La %s minima non può essere maggiore della %s massima."};
 
 inline constexpr int kRotaryTemplate = 260;
 inline constexpr int kRotaryPicture = 189;
 inline constexpr int kRotaryBitmap = 276;
 inline constexpr int kEndAngle = 470, kStartAngle = 469, kTableRadius = 473;
-inline constexpr int kStartAngleMessage = 705, kEndAngleMessage = 706, kTableRadiusMessage = 707;
+inline constexpr MessageText kStartAngleMessage{705, "L'angolo iniziale deve essere compreso tra 0 e -90°"};
+inline constexpr MessageText kEndAngleMessage{706, "L'angolo finale deve essere compreso tra 0 e 90°"};
+inline constexpr MessageText kTableRadiusMessage{707, "Il grezzo deve essere maggiore o uguale al diametro del modello."};
 
 inline constexpr int kRoughingTemplate = 259;
 inline constexpr int kRoughLeft = 465, kRoughBezel = 464, kRoughRight = 463;
@@ -53,7 +56,7 @@ class CAdvancedRotaryDlg : public ui::Window {
   void OnInitDialog();
   // The checks of the fields; on a failure the message, the last value back in the
   // field and the focus there.
-  bool CheckAngle(int id, std::string& member, double low, double high, int message);
+  bool CheckAngle(int id, std::string& member, double low, double high, const MessageText& message);
   bool CheckTableRadius();
   void OnOK();
 

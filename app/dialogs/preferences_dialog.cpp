@@ -1,5 +1,6 @@
 #include "app/dialogs/preferences_dialog.h"
 
+#include "app/dialogs/resource_text.h"
 #include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
 #include "model/document.h"
@@ -135,7 +136,7 @@ bool CPreferencesDlg::CheckRaster() {
   const bool metric = m_nUnits == 1;
   const int max = metric ? kRasterMaxMillimetres : kRasterMaxInches;
   if (value >= kRasterMin && value <= max) return true;
-  ui::message_box(ui::load_string(metric ? kRasterMillimetresMessage : kRasterInchesMessage), {}, win::MB_OK);
+  ui::message_box(ResourceText(metric ? kRasterMillimetresMessage : kRasterInchesMessage), {}, win::MB_OK);
   m_rasterPixs = win::format("%d", remembered);
   update_data(false);
   set_focus(kRasterPixs);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "model/message_text.h"
 #include "platform/ui/window.h"
 
 namespace preferences {
@@ -27,7 +28,10 @@ inline constexpr int kRasterPixs = 154;
 inline constexpr int kFinishStock = 155;
 inline constexpr int kFine = 6055, kMedium = 6056, kCourse = 6057;
 // The raster resolution's limits and messages.
-inline constexpr int kRasterInchesMessage = 686, kRasterMillimetresMessage = 687;
+inline constexpr MessageText kRasterInchesMessage{
+    686, "In pollici, il valore di discretizzazione deve essere compreso tra 1 e 2500"};
+inline constexpr MessageText kRasterMillimetresMessage{
+    687, "In millimetri, il valore di rasterizzazione deve essere compreso tra 1 e 99"};
 inline constexpr int kRasterMin = 1, kRasterMaxInches = 2500, kRasterMaxMillimetres = 99;
 }  // namespace preferences
 

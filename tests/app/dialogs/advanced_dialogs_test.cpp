@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/preferences_dialog.h"
 #include "model/document.h"
 #include "model/wizard_state.h"
 #include "resources/ktrhino/resources.h"
@@ -37,6 +38,12 @@ class AdvancedDialogTest : public testsupport::EditDialogTest {
     d.m_maxZ = maxZ;
   }
 };
+
+TEST_F(AdvancedDialogTest, TheProgramsStringTableHoldsTheDialogsOwnTexts) {
+  for (const MessageText& m : {preferences::kRasterInchesMessage, preferences::kRasterMillimetresMessage,
+                               kStartAngleMessage, kEndAngleMessage, kTableRadiusMessage, kMinAboveMaxMessage})
+    EXPECT_EQ(ui::load_string(m.id), m.text) << m.id;
+}
 
 // ---- Limits
 
