@@ -82,7 +82,7 @@ bool ExpressionFields::EvaluateAll() {
 // ---- dialog
 
 CStandardDialog::CStandardDialog(int templateId, ui::Window* parent)
-    : ui::Window(templateId), m_nTemplateId(templateId), m_fields(*this), m_pParentWnd(parent) {}
+    : ExpressionFieldWindow(templateId), m_nTemplateId(templateId), m_pParentWnd(parent) {}
 
 CStandardDialog::~CStandardDialog() = default;
 
@@ -103,6 +103,6 @@ int CStandardDialog::DoModal() {
 // ---- property page
 
 CStandardPropertyPage::CStandardPropertyPage(int templateId, int second)
-    : ui::Page(templateId), m_nSecond(second), m_fields(*this) {}
+    : ExpressionFieldWindow(templateId), m_nSecond(second) {}
 
 CStandardPropertyPage::~CStandardPropertyPage() = default;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "evaluator/exprcalc.h"
@@ -76,7 +77,27 @@ bool ReadNumberField(const ui::Window& window, int id, double& value);
 // Writes the value "%.4f" into edit `id`.
 void ShowNumberField(ui::Window& window, int id, double value);
 
-class CStandardDialog : public ui::Window {
+// A window with expression fields: the helpers of ExpressionFields on the window.
+template <class Base>
+class ExpressionFieldWindow : public Base {
+ public:
+  template <class... Args>
+  explicit ExpressionFieldWindow(Args&&... args) : Base(std::forward<Args>(args)...), m_fields(*this) {}
+
+  int EvaluateField(int id) { return m_fields.EvaluateField(id); }
+  void AbsDoubleField(int id) { m_fields.AbsDoubleField(id); }
+  void AbsIntField(int id) { m_fields.AbsIntField(id); }
+  void ExpressionField(int id, FieldRule rule) { m_fields.Bind(id, rule); }
+  bool EvaluateExpressionFields() { return m_fields.EvaluateAll(); }
+  VOLMAR::CEvaluateMath& Evaluator() { return m_fields.evaluator(); }
+  bool ReadField(int id, double& value) const { return ReadNumberField(*this, id, value); }
+  void ShowValue(int id, double value) { ShowNumberField(*this, id, value); }
+
+ protected:
+  ExpressionFields m_fields;
+};
+
+class CStandardDialog : public ExpressionFieldWindow<ui::Window> {
  public:
   // Point sizes of the dialog font.
   static constexpr int kSmallButtonsFontPoints = 10;
@@ -89,13 +110,6 @@ class CStandardDialog : public ui::Window {
   // -1 when its template is not installed (nothing is shown).
   virtual int DoModal();
 
-  int EvaluateField(int id) { return m_fields.EvaluateField(id); }
-  void AbsDoubleField(int id) { m_fields.AbsDoubleField(id); }
-  void AbsIntField(int id) { m_fields.AbsIntField(id); }
-  void ExpressionField(int id, FieldRule rule) { m_fields.Bind(id, rule); }
-  bool EvaluateExpressionFields() { return m_fields.EvaluateAll(); }
-  VOLMAR::CEvaluateMath& Evaluator() { return m_fields.evaluator(); }
-
   int TemplateId() const { return m_nTemplateId; }
   // The point size the last DoModal chose (0 before the first).
   int FontPoints() const { return m_nFontPoints; }
@@ -106,32 +120,19 @@ class CStandardDialog : public ui::Window {
   static int DialogFontPoints();
   static void SetSmallButtonsQuery(bool (*query)());
 
-  bool ReadField(int id, double& value) const { return ReadNumberField(*this, id, value); }
-  void ShowValue(int id, double value) { ShowNumberField(*this, id, value); }
-
  protected:
   int m_nTemplateId;
-  ExpressionFields m_fields;
   ui::Window* m_pParentWnd;
   int m_nFontPoints = 0;
 };
 
-class CStandardPropertyPage : public ui::Page {
+class CStandardPropertyPage : public ExpressionFieldWindow<ui::Page> {
  public:
   CStandardPropertyPage(int templateId, int second = 0);
   ~CStandardPropertyPage() override;
 
-  int EvaluateField(int id) { return m_fields.EvaluateField(id); }
-  void AbsDoubleField(int id) { m_fields.AbsDoubleField(id); }
-  void AbsIntField(int id) { m_fields.AbsIntField(id); }
-  void ExpressionField(int id, FieldRule rule) { m_fields.Bind(id, rule); }
-  bool EvaluateExpressionFields() { return m_fields.EvaluateAll(); }
-  VOLMAR::CEvaluateMath& Evaluator() { return m_fields.evaluator(); }
   int Second() const { return m_nSecond; }
-  bool ReadField(int id, double& value) const { return ReadNumberField(*this, id, value); }
-  void ShowValue(int id, double value) { ShowNumberField(*this, id, value); }
 
  protected:
   int m_nSecond;
-  ExpressionFields m_fields;
 };

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_tool_bitmaps import FONT, H, PALETTE, W, Picture  # noqa: E402
+from make_tool_bitmaps import FONT, H, W, Picture, write_bitmaps  # noqa: E402
 
 FONT.update({  # 5 x 7 glyphs besides the tool pictures' own
     'S': [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
@@ -303,36 +303,12 @@ PICTURES = [  # bitmap id, what it shows, drawing
 
 
 def main():
-    palette = ' '.join(f'{k} {v}' for k, v in PALETTE.items())
-    print('// Bitmaps of the machining-operation dialogs: pocket, entry and exit methods,')
-    print('// approach and retract, cut depth and width.')
-    print('// Written by make_operation_bitmaps.py; draw changes there.')
-    print('#include "resources/karatool/resources.h"')
-    print()
-    print('namespace karatool {')
-    print('namespace {')
-    print()
-    print(f'constexpr std::string_view kPalette = "{palette}";')
-    for bid, what, draw in PICTURES:
-        print()
-        print(f'// {what[0].upper() + what[1:]}.')
-        print(f'constexpr std::string_view k{bid} =')
-        rows = draw()
-        assert len(rows) == H and all(len(r) == W for r in rows)
-        for i, row in enumerate(rows):
-            end = ';' if i == len(rows) - 1 else ''
-            print(f'    "{row}"{end}')
-    print()
-    print('constexpr ui::BitmapTemplate kBitmaps[] = {')
-    for bid, _, _ in PICTURES:
-        print(f'    {{{bid}, {W}, {H}, kPalette, k{bid}}},')
-    print('};')
-    print()
-    print('}  // namespace')
-    print()
-    print('std::span<const ui::BitmapTemplate> operation_bitmap_table() { return kBitmaps; }')
-    print()
-    print('}  // namespace karatool')
+    write_bitmaps(
+        ['Bitmaps of the machining-operation dialogs: pocket, entry and exit methods,',
+         'approach and retract, cut depth and width.',
+         'Written by make_operation_bitmaps.py; draw changes there.'],
+        [(bid, what[0].upper() + what[1:] + '.', draw()) for bid, what, draw in PICTURES],
+        'operation_bitmap_table')
 
 
 if __name__ == '__main__':

@@ -206,35 +206,45 @@ PICTURES = [  # bitmap id, tool type, picture
 ]
 
 
-def main():
+def write_bitmaps(header, pictures, table_function):
+    """Prints a C++ file of bitmaps: the header comment lines, then each picture as
+    (id, comment, rows) and the table that `table_function` returns."""
     palette = ' '.join(f'{k} {v}' for k, v in PALETTE.items())
-    print('// Bitmaps of the main program: the pictures of the tool types in the tool dialog.')
-    print('// Written by make_tool_bitmaps.py; draw changes there.')
+    for line in header:
+        print(f'// {line}')
     print('#include "resources/karatool/resources.h"')
     print()
     print('namespace karatool {')
     print('namespace {')
     print()
     print(f'constexpr std::string_view kPalette = "{palette}";')
-    for bid, tool_type, kind in PICTURES:
+    for bid, comment, rows in pictures:
+        assert len(rows) == H and all(len(r) == W for r in rows)
         print()
-        print(f'// Tool type {tool_type}: {kind.replace("_", " ")}.')
+        print(f'// {comment}')
         print(f'constexpr std::string_view k{bid} =')
-        rows = draw(kind)
         for i, row in enumerate(rows):
             end = ';' if i == len(rows) - 1 else ''
             print(f'    "{row}"{end}')
     print()
     print('constexpr ui::BitmapTemplate kBitmaps[] = {')
-    for bid, _, _ in PICTURES:
+    for bid, _, _ in pictures:
         print(f'    {{{bid}, {W}, {H}, kPalette, k{bid}}},')
     print('};')
     print()
     print('}  // namespace')
     print()
-    print('std::span<const ui::BitmapTemplate> bitmap_table() { return kBitmaps; }')
+    print(f'std::span<const ui::BitmapTemplate> {table_function}() {{ return kBitmaps; }}')
     print()
     print('}  // namespace karatool')
+
+
+def main():
+    write_bitmaps(
+        ['Bitmaps of the main program: the pictures of the tool types in the tool dialog.',
+         'Written by make_tool_bitmaps.py; draw changes there.'],
+        [(bid, f'Tool type {tool_type}: {kind.replace("_", " ")}.', draw(kind)) for bid, tool_type, kind in PICTURES],
+        'bitmap_table')
 
 
 if __name__ == '__main__':
