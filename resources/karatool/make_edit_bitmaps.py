@@ -20,7 +20,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_tool_bitmaps import FONT as TOOL_FONT, PALETTE, Picture  # noqa: E402
+from make_tool_bitmaps import FONT as TOOL_FONT, Picture, write_bitmaps  # noqa: E402
 
 FONT = dict(TOOL_FONT)
 FONT.update({  # 5 x 7 glyphs
@@ -245,37 +245,11 @@ PICTURES = [  # bitmap id, what, rows
 
 
 def main():
-    palette = ' '.join(f'{k} {v}' for k, v in PALETTE.items())
-    print('// Bitmaps of the drawing and settings dialogs: line ends, the hole wizard\'s')
-    print('// pictures, the rotary set-up. Written by make_edit_bitmaps.py; draw changes there.')
-    print('#include "resources/karatool/resources.h"')
-    print()
-    print('namespace karatool {')
-    print('namespace {')
-    print()
-    print(f'constexpr std::string_view kPalette = "{palette}";')
-    sizes = {}
-    for bid, what, draw in PICTURES:
-        rows = draw()
-        sizes[bid] = (len(rows[0]), len(rows))
-        print()
-        print(f'// {what[0].upper() + what[1:]}.')
-        print(f'constexpr std::string_view k{bid} =')
-        for i, row in enumerate(rows):
-            end = ';' if i == len(rows) - 1 else ''
-            print(f'    "{row}"{end}')
-    print()
-    print('constexpr ui::BitmapTemplate kBitmaps[] = {')
-    for bid, _, _ in PICTURES:
-        w, h = sizes[bid]
-        print(f'    {{{bid}, {w}, {h}, kPalette, k{bid}}},')
-    print('};')
-    print()
-    print('}  // namespace')
-    print()
-    print('std::span<const ui::BitmapTemplate> edit_bitmap_table() { return kBitmaps; }')
-    print()
-    print('}  // namespace karatool')
+    write_bitmaps(
+        ["Bitmaps of the drawing and settings dialogs: line ends, the hole wizard's",
+         'pictures, the rotary set-up. Written by make_edit_bitmaps.py; draw changes there.'],
+        [(bid, what[0].upper() + what[1:] + '.', draw()) for bid, what, draw in PICTURES],
+        'edit_bitmap_table')
 
 
 if __name__ == '__main__':
