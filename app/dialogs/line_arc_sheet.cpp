@@ -54,13 +54,13 @@ CLineDefAngLenPP::CLineDefAngLenPP() : ui::Page(kAngLenTemplate) { MarkModifiedO
 
 CLineDefinitionPS::CLineDefinitionPS(std::string_view caption, ui::Window* parent, int firstPage)
     : ui::Sheet(caption), m_pParentWnd(parent) {
-  (void)firstPage;  // the sheet always opens on its first page
   add_page(m_pt2Pt);
   add_page(m_angLen);
   add_page(m_arc2PtRadius);
   add_page(m_arc3Pt);
   add_page(m_arcCenStAngle);
   on_click(ui::kApplyId, [this] { OnApply(); });
+  if (firstPage > 0) on_init([this, firstPage] { set_active_page(firstPage); });
 }
 
 void CLineDefinitionPS::OnApply() {

@@ -66,6 +66,7 @@ class CArcDefCenStAnglePP : public ui::Page {
 
 class CLineDefinitionPS : public ui::Sheet {
  public:
+  // Opens on page `firstPage` (in the order the pages are added).
   CLineDefinitionPS(std::string_view caption, ui::Window* parent = nullptr, int firstPage = 0);
   int DoModal() { return run_modal(m_pParentWnd); }
 

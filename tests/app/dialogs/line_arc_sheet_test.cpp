@@ -36,6 +36,14 @@ TEST_F(LineSheetTest, OpensWithSharpCornersAndZeroCoordinates) {
   EXPECT_EQ(sheet.DoModal(), win::IDCANCEL);
 }
 
+TEST_F(LineSheetTest, OpensOnTheFirstPageAsked) {
+  CLineDefinitionPS sheet(kCaption, nullptr, 1);
+  int active = -1;
+  script.on_dialog(kCaption).then([&](ui::Window& w) { active = static_cast<ui::Sheet&>(w).active_index(); }).cancel();
+  sheet.DoModal();
+  EXPECT_EQ(active, 1);
+}
+
 TEST_F(LineSheetTest, ClearingSharpCornersEnablesTheEndsAndSwapsThePicture) {
   CLineDefinitionPS sheet(kCaption);
   struct Seen {
