@@ -15,6 +15,7 @@ int& g_nRingStyle = g_wizard.ringStyle;
 double& g_dRotaryRadius = g_wizard.rotaryRadius;
 unsigned char& g_bRoughLeft = g_wizard.roughLeft;
 unsigned char& g_bRoughRight = g_wizard.roughRight;
+unsigned char& g_bRoughBezel = g_wizard.roughBezel;
 unsigned char& g_bDuplicateSide = g_wizard.duplicateSide;
 unsigned char& g_bCoreAndSupports = g_wizard.coreAndSupports;
 double& g_dSupportThickness = g_wizard.supportThickness;

@@ -37,6 +37,8 @@ struct WizardState {
   // Face roughing machines the left and the right side.
   unsigned char roughLeft = 1;
   unsigned char roughRight = 1;
+  // Ring roughing machines the bezel (the advanced roughing dialog sets it).
+  unsigned char roughBezel = 1;
   // Side 2 of face roughing reuses the toolpath of side 1.
   unsigned char duplicateSide = 0;
   // The core-and-supports stock and the thickness of its supports.
@@ -70,6 +72,7 @@ extern int& g_nRingStyle;
 extern double& g_dRotaryRadius;
 extern unsigned char& g_bRoughLeft;
 extern unsigned char& g_bRoughRight;
+extern unsigned char& g_bRoughBezel;
 extern unsigned char& g_bDuplicateSide;
 extern unsigned char& g_bCoreAndSupports;
 extern double& g_dSupportThickness;

@@ -854,8 +854,8 @@ void QtBackend::changed(ui::Window& window, int id, ui::Change what) {
   } else if (what == Change::Geometry) {
     auto c = p->controls.find(id);
     if (const ui::Control* control = window.control(id); control && c != p->controls.end())
-      c->second->setGeometry(Impl::px(*p, control->x), d.py(control->y) + p->y_offset, Impl::px(*p, control->cx),
-                             d.py(control->cy));
+      c->second->setGeometry(Impl::px(*p, control->x), Impl::py(*p, control->y) + p->y_offset, Impl::px(*p, control->cx),
+                             Impl::py(*p, control->cy));
   } else if (what == Change::Added) {
     if (const ui::Control* c = window.control(id)) d.build_control(*p, *c);
   } else if (auto c = p->controls.find(id); c != p->controls.end()) {

@@ -5,6 +5,7 @@
 #include "app/post_dialogs/machine_templates.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "platform/ui/progress_window.h"
+#include "resources/karatool/edit_templates.h"
 #include "resources/karatool/operation_templates.h"
 
 namespace karatool {
@@ -158,7 +159,21 @@ constexpr ui::ControlTemplate kToolParamsEdit[] = {
 };
 
 constexpr ui::DialogTemplate kDialogs[] = {
+    {106, "Linea - Punto punto", 220, 182, edit_templates::kLinePt2Pt},
+    {131, "Wizard fori", 254, 183, edit_templates::kHoleStart},
+    {132, "Wizard fori - Pattern circolare", 299, 159, edit_templates::kHolePattern},
+    {134, "Wizard fori - Definizione foro", 299, 175, edit_templates::kHoleDefinition},
     {150, "Parametri utensile", 344, 272, kTool},
+    {155, "Wizard fori - Definizione ciclo", 292, 175, edit_templates::kHoleCycle},
+    {156, "Nuovo gruppo", 217, 65, edit_templates::kNewGroup},
+    {159, "Linea - Angolo, lunghezza", 220, 182, edit_templates::kLineAngLen},
+    {160, "Arco - Centro, punto, angolo", 220, 182, {}},
+    {161, "Arco - 2 punti, raggio", 220, 182, {}},
+    {162, "Arco - 3 punti", 220, 182, {}},
+    {164, "Proprietà - Linea", 200, 95, edit_templates::kLineProperties},
+    {165, "Proprietà - Arco", 296, 95, edit_templates::kArcProperties},
+    {166, "Proprietà - Cerchio", 104, 115, edit_templates::kCircleProperties},
+    {167, "Proprietà - Gruppo", 187, 101, edit_templates::kGroupProperties},
     {168, "Parametri svuotamento", 387, 181, operation_templates::kPocket},
     {179, "Metodi di ingresso svuotamento", 232, 225, operation_templates::kPocketEntry},
     {186, "Metodo di uscita svuotamento", 262, 123, operation_templates::kPocketExit},
@@ -170,6 +185,10 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {251, "Importazione STL", 147, 105, kProgress},
     {253, "Impostazioni post processor", 180, 130, kPostSettings},
     {254, "Operazioni di post processing", 302, 200, kPostOperations},
+    {255, "Preferenze", 307, 183, edit_templates::kPreferences},
+    {258, "Limiti", 250, 87, edit_templates::kLimits},
+    {259, "Impostazioni avanzate sgrossatura", 134, 77, edit_templates::kAdvancedRoughing},
+    {260, "Impostazioni avanzate lavorazione rotativa", 259, 102, edit_templates::kAdvancedRotary},
     {264, "Elenco lavorazioni", 233, 114, kMachineList},
     {265, "Aggiungi configurazione macchina", 212, 69, kAddMachine},
     {266, "Modifica configurazione macchina", 300, 196, kMachineConfig},

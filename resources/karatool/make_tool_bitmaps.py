@@ -208,7 +208,8 @@ PICTURES = [  # bitmap id, tool type, picture
 
 def write_bitmaps(header, pictures, table_function):
     """Prints a C++ file of bitmaps: the header comment lines, then each picture as
-    (id, comment, rows) and the table that `table_function` returns."""
+    (id, comment, rows), of the size of its rows, and the table that `table_function`
+    returns."""
     palette = ' '.join(f'{k} {v}' for k, v in PALETTE.items())
     for line in header:
         print(f'// {line}')
@@ -219,7 +220,7 @@ def write_bitmaps(header, pictures, table_function):
     print()
     print(f'constexpr std::string_view kPalette = "{palette}";')
     for bid, comment, rows in pictures:
-        assert len(rows) == H and all(len(r) == W for r in rows)
+        assert rows and all(len(r) == len(rows[0]) for r in rows)
         print()
         print(f'// {comment}')
         print(f'constexpr std::string_view k{bid} =')
@@ -228,8 +229,8 @@ def write_bitmaps(header, pictures, table_function):
             print(f'    "{row}"{end}')
     print()
     print('constexpr ui::BitmapTemplate kBitmaps[] = {')
-    for bid, _, _ in pictures:
-        print(f'    {{{bid}, {W}, {H}, kPalette, k{bid}}},')
+    for bid, _, rows in pictures:
+        print(f'    {{{bid}, {len(rows[0])}, {len(rows)}, kPalette, k{bid}}},')
     print('};')
     print()
     print('}  // namespace')

@@ -16,5 +16,9 @@ std::span<const ui::StringEntry> string_table();
 std::span<const ui::BitmapTemplate> bitmap_table();
 // The pictures of the machining-operation dialogs.
 std::span<const ui::BitmapTemplate> operation_bitmap_table();
+// The pictures of the drawing and settings dialogs (make_edit_bitmaps.py).
+std::span<const ui::BitmapTemplate> edit_bitmap_table();
+// Every bitmap of the program: the tables above joined.
+std::span<const ui::BitmapTemplate> all_bitmaps();
 
 }  // namespace karatool

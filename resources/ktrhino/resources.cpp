@@ -17,6 +17,24 @@ constexpr ui::ControlTemplate kAbout[] = {
     {1, Button, "OK", 188, 7, 50, 14, ui::style::default_button | ui::style::group},
 };
 
+// The work-envelope limits of the cutting-area and ring-stock pages.
+constexpr ui::ControlTemplate kLimits[] = {
+    {kNoId, Static, "Minimum X:", 7, 9, 50, 8},
+    {456, Edit, "", 60, 7, 60, 12},
+    {kNoId, Static, "Maximum X:", 130, 9, 50, 8},
+    {462, Edit, "", 183, 7, 60, 12},
+    {kNoId, Static, "Minimum Y:", 7, 27, 50, 8},
+    {458, Edit, "", 60, 25, 60, 12},
+    {kNoId, Static, "Maximum Y:", 130, 27, 50, 8},
+    {464, Edit, "", 183, 25, 60, 12},
+    {kNoId, Static, "Minimum Z:", 7, 45, 50, 8},
+    {460, Edit, "", 60, 43, 60, 12},
+    {kNoId, Static, "Maximum Z:", 130, 45, 50, 8},
+    {466, Edit, "", 183, 43, 60, 12},
+    {1, Button, "OK", 139, 66, 50, 14, ui::style::default_button},
+    {2, Button, "Cancel", 193, 66, 50, 14},
+};
+
 // The machine list, a new entry of it, one machine configuration.
 constexpr auto kMachineList = machine_dialogs::ListControls({"Add", "Remove", "OK", "Cancel"});
 constexpr auto kAddMachine = machine_dialogs::AddControls({"Description:", "File:", "Browse", "OK", "Cancel"});
@@ -30,11 +48,13 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {machine_dialogs::kListTemplate, "Machine List", 233, 114, kMachineList},
     {machine_dialogs::kAddTemplate, "Add Machine Configuration", 212, 69, kAddMachine},
     {machine_dialogs::kConfigTemplate, "Edit Machine Configuration", 300, 196, kMachineConfig},
+    {258, "Advanced Limits", 250, 87, kLimits},
 };
 
 constexpr ui::StringEntry kStrings[] = {
     {708, "Description must be valid."},
     {709, "Filename must be valid."},
+    {740, "The minimum %s cannot be greater than the maximum %s."},
     {ID_CREATE_TOOLPATH, "Run the Karatool ToolPath Generator\nCreate ToolPath"},
     {ID_CYCLE_TIME, "Estimate the Cycle Time of existing files\nEstimate Cycle Time"},
     {ID_EDIT_MACHINE_LIST, "Edit the Machine List\nEdit Machine List"},

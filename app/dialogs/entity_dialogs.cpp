@@ -1,0 +1,132 @@
+#include "app/dialogs/entity_dialogs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kernel/geo_point.h"
+#include "model/document_state.h"
+#include "platform/win/numbers.h"
+
+using namespace entity_dialogs;
+
+char g_szNewGroupName[kGroupNameSize] = {};
+const CEntity* g_pPropertyGeometry = nullptr;
+
+namespace {
+
+std::string Fixed4(double v) { return win::format("%.4f", v); }
+
+// The radius of an arc or circle: the plane distance from its end point to its centre.
+std::string ArcRadius(const ArcGeometry& arc) { return Fixed4(geo_distance_2d(&arc.end, &arc.centre)); }
+
+}  // namespace
+
+// ---- New group
+
+CNewGroupDlg::CNewGroupDlg(ui::Window* parent) : CStandardDialog(kNewGroupTemplate, parent) {
+  on_init([this] { OnInitDialog(); });
+  on_ok([this] { OnOK(); });
+}
+
+void CNewGroupDlg::OnInitDialog() {
+  const std::int32_t taken = g_nextGroupNumber;
+  // The counter never passes its largest value.
+  if (g_nextGroupNumber < kMaxDocumentId) ++g_nextGroupNumber;
+  set_text(kGroupNumber, win::format("%d", taken));
+}
+
+void CNewGroupDlg::OnOK() {
+  const std::string name = text(kGroupDescription);
+  const std::size_t n = std::min(name.size(), kGroupNameSize - 1);
+  std::memcpy(g_szNewGroupName, name.data(), n);
+  g_szNewGroupName[n] = '\0';
+  end(win::IDOK);
+}
+
+// ---- Geometry properties
+
+CGeometryPropertiesDlg::CGeometryPropertiesDlg(int templateId, const CEntity* entity, ui::Window* parent)
+    : ui::Window(templateId), m_pEntity(entity), m_pParentWnd(parent) {}
+
+CLinePropertiesDlg::CLinePropertiesDlg(const CEntity* entity, ui::Window* parent)
+    : CGeometryPropertiesDlg(kLineTemplate, entity, parent) {
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.text(kStartX, m_startX);
+    dx.text(kStartY, m_startY);
+    dx.text(kStartZ, m_startZ);
+    dx.text(kEndX, m_endX);
+    dx.text(kEndY, m_endY);
+    dx.text(kEndZ, m_endZ);
+  });
+  on_init([this] {
+    if (!m_pEntity) return;
+    const LineGeometry& g = m_pEntity->m_line;
+    m_startX = Fixed4(g.start.x);
+    m_startY = Fixed4(g.start.y);
+    m_startZ = Fixed4(g.start.z);
+    m_endX = Fixed4(g.end.x);
+    m_endY = Fixed4(g.end.y);
+    m_endZ = Fixed4(g.end.z);
+    update_data(false);
+  });
+}
+
+CArcPropertiesDlg::CArcPropertiesDlg(const CEntity* entity, ui::Window* parent)
+    : CGeometryPropertiesDlg(kArcTemplate, entity, parent) {
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.text(kStartX, m_startX);
+    dx.text(kRadius, m_radius);
+    dx.text(kStartY, m_startY);
+    dx.text(kStartZ, m_startZ);
+    dx.text(kEndX, m_endX);
+    dx.text(kEndY, m_endY);
+    dx.text(kEndZ, m_endZ);
+    dx.text(kCentreX, m_centreX);
+    dx.text(kCentreY, m_centreY);
+    dx.text(kCentreZ, m_centreZ);
+  });
+  on_init([this] {
+    if (!m_pEntity) return;
+    const ArcGeometry& g = m_pEntity->m_arc;
+    m_startX = Fixed4(g.start.x);
+    m_startY = Fixed4(g.start.y);
+    m_endX = Fixed4(g.end.x);
+    m_endY = Fixed4(g.end.y);
+    m_centreX = Fixed4(g.centre.x);
+    m_centreY = Fixed4(g.centre.y);
+    m_startZ = m_endZ = m_centreZ = Fixed4(0);
+    m_radius = ArcRadius(g);
+    update_data(false);
+  });
+}
+
+CCirclePropertiesDlg::CCirclePropertiesDlg(const CEntity* entity, ui::Window* parent)
+    : CGeometryPropertiesDlg(kCircleTemplate, entity, parent) {
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.text(kRadius, m_radius);
+    dx.text(kCentreX, m_centreX);
+    dx.text(kCentreY, m_centreY);
+    dx.text(kCentreZ, m_centreZ);
+  });
+  on_init([this] {
+    if (!m_pEntity) return;
+    const ArcGeometry& g = m_pEntity->m_arc;
+    m_centreX = Fixed4(g.centre.x);
+    m_centreY = Fixed4(g.centre.y);
+    m_centreZ = Fixed4(0);
+    m_radius = ArcRadius(g);
+    update_data(false);
+  });
+}
+
+// ---- Group properties
+
+CGroupPropertiesDlg::CGroupPropertiesDlg(ui::Window* parent) : ui::Window(kGroupTemplate), m_pParentWnd(parent) {
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.text(kDescription, m_description);
+    dx.text(kNumber, m_groupNumber);
+    dx.text(kArcs, m_arcs);
+    dx.text(kCircles, m_circles);
+    dx.text(kLines, m_lines);
+  });
+}
