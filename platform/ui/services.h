@@ -13,6 +13,10 @@
 #include "platform/ui/window.h"
 #include "platform/win/message_box.h"
 
+namespace gl {
+class Context;
+}
+
 namespace ui {
 
 struct FileDialogRequest {
@@ -56,6 +60,11 @@ class KARATOOL_UI_API Backend {
   // Dispatches every pending event.
   virtual void pump() = 0;
   virtual void wait_cursor(bool on) = 0;
+  // View windows (view_window.h): the context of view `id`, null when it has none
+  // (yet); a request to paint it; its cursor (view_window.h's cursor codes).
+  virtual gl::Context* view_context(Window& /*window*/, int /*id*/) { return nullptr; }
+  virtual void update_view(Window& /*window*/, int /*id*/) {}
+  virtual void view_cursor(Window& /*window*/, int /*id*/, int /*cursor*/) {}
 };
 
 // Installs the backend; returns the one it replaces.

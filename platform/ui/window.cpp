@@ -19,6 +19,7 @@ bool takes_focus(Kind kind) {
     case Kind::List:
     case Kind::Tree:
     case Kind::Picture:
+    case Kind::View:
       return true;
     default:
       return false;
