@@ -49,6 +49,10 @@ class QtBackend final : public ui::Backend {
   std::optional<std::string> choose_file(const ui::FileDialogRequest& request) override;
   void pump() override;
   void wait_cursor(bool on) override;
+  // View windows (qt_gl_view.cpp).
+  gl::Context* view_context(ui::Window& window, int id) override;
+  void update_view(ui::Window& window, int id) override;
+  void view_cursor(ui::Window& window, int id, int cursor) override;
 
   class Impl;
 
