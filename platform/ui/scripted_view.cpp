@@ -232,6 +232,11 @@ int ScriptedBackend::view_cursor_shown(const Window& w, int id) const {
   return v ? v->cursor : cursor::arrow;
 }
 
+bool ScriptedBackend::print_picture(const PrintPicture& picture, bool preview) {
+  printed_.push_back({picture, preview});
+  return true;
+}
+
 int ScriptedBackend::view_paints(const Window& w, int id) const {
   const View* v = find_view(w, id);
   return v ? v->paints : 0;

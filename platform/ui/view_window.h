@@ -18,6 +18,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/ui/export.h"
 #include "platform/ui/window.h"
@@ -99,5 +101,16 @@ KARATOOL_UI_API gl::Context* view_context(Window& window, int id);
 // Asks for a paint of the view (several requests make one paint).
 KARATOOL_UI_API void update_view(Window& window, int id);
 KARATOOL_UI_API void set_view_cursor(Window& window, int id, int cursor);
+
+// A picture to print, such as a view's: RGBA bytes, rows from the top. It is printed
+// as large as the page allows, in its own proportions, centred.
+struct PrintPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string title;  // the job's name
+};
+// The toolkit's print dialog, then the picture printed; or its print preview. False
+// when dismissed, without a backend, or when the picture is empty.
+KARATOOL_UI_API bool print_picture(const PrintPicture& picture, bool preview);
 
 }  // namespace ui
