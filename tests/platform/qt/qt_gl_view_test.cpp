@@ -18,6 +18,16 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/view_window.h"
 
+// The X keyboard library Qt loads reads key names with strndup past the end of its
+// buffer when the server's names fill it (the X server under test does): the
+// sanitizer's strndup check is left out of this program.
+extern "C" const char* __asan_default_options() { return "intercept_strndup=0"; }
+// The X platform's session bus, font and keyboard libraries keep a few blocks for the life of
+// the process; Mesa's drivers too.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxkbcommon.so\nleak:libOSMesa.so\nleak:libGLX_mesa.so\n";
+}
+
 namespace {
 
 constexpr int kFrame = 960, kView = 70;
@@ -63,6 +73,8 @@ class QtGlViewTest : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     app = qtui::make_application(argc, argv).release();
   }
+  // The application stays to the end: its platform plugin and the libraries that
+  // plugin loads stay loaded, so the leak checker can name them.
   void SetUp() override {
     DisplayListRecord& r = lists.compile(1);
     r.color(0, 0, 1);
