@@ -2,27 +2,13 @@
 
 #include "platform/ui/view_window.h"
 
-namespace {
-
-unsigned view_keys(unsigned keys) {
-  unsigned out = 0;
-  if (keys & ui::mouse::left) out |= viewkey::left;
-  if (keys & ui::mouse::right) out |= viewkey::right;
-  if (keys & ui::mouse::shift) out |= viewkey::shift;
-  if (keys & ui::mouse::control) out |= viewkey::control;
-  if (keys & ui::mouse::middle) out |= viewkey::middle;
-  return out;
-}
-
-}  // namespace
-
 void BindViewWindow(ui::Window& window, int id, CKaratoolView& view) {
   view.SetRedrawHandler([&window, id] { ui::update_view(window, id); });
   view.SetPrintHook([](const ViewImage& image, bool preview) {
     return ui::print_picture({image.width, image.height, image.rgba, kViewPrintTitle}, preview);
   });
   window.on_view(id, [&window, id, &view](const ui::ViewEvent& e) {
-    const unsigned keys = view_keys(e.keys);
+    const unsigned keys = e.keys;
     switch (e.kind) {
       case ui::ViewEventKind::Paint:
         if (e.context) view.OnPaint(*e.context);

@@ -15,6 +15,7 @@
 #include "model/display_lists.h"
 #include "platform/gl/context.h"
 #include "platform/gl/display_list_gl.h"
+#include "tests/platform/gl/triangle_list.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/view_window.h"
 
@@ -76,13 +77,7 @@ class QtGlViewTest : public ::testing::Test {
   // The application stays to the end: its platform plugin and the libraries that
   // plugin loads stay loaded, so the leak checker can name them.
   void SetUp() override {
-    DisplayListRecord& r = lists.compile(1);
-    r.color(0, 0, 1);
-    r.begin(GlPrimitive::triangles);
-    r.vertex(-1, -1, 0);
-    r.vertex(1, -1, 0);
-    r.vertex(-1, 1, 0);
-    r.end();
+    testgl::CompileTriangle(lists, 0, 0, 1);
   }
   static QApplication* app;
   qtui::QtBackend backend;
@@ -167,13 +162,7 @@ TEST_F(QtGlViewTest, MovedToAFloatingWindowItPaintsItsListsAndFollowsTheirChange
   EXPECT_EQ(picture.pixelColor(3, picture.height() - 4), QColor(0, 0, 255));
 
   // The list compiled anew (a new model): the context compiles it again at its paint.
-  DisplayListRecord& r = lists.compile(1);
-  r.color(0, 1, 0);
-  r.begin(GlPrimitive::triangles);
-  r.vertex(-1, -1, 0);
-  r.vertex(1, -1, 0);
-  r.vertex(-1, 1, 0);
-  r.end();
+  testgl::CompileTriangle(lists, 0, 1, 0);
   paints = frame.count(ui::ViewEventKind::Paint);
   ui::update_view(frame, kView);
   ASSERT_TRUE(QTest::qWaitFor([&] { return frame.count(ui::ViewEventKind::Paint) > paints; }, 5000));

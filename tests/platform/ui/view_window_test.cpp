@@ -12,6 +12,7 @@
 
 #include "model/display_lists.h"
 #include "platform/gl/display_list_gl.h"
+#include "tests/platform/gl/triangle_list.h"
 #include "platform/gl/offscreen_context.h"
 #include "platform/gl/png.h"
 #include "platform/ui/resources.h"
@@ -186,13 +187,7 @@ TEST_F(ViewWindowTest, ActsOnAMissingViewAreMistakesOfTheScript) {
 
 TEST_F(ViewWindowTest, ARecreatedContextCompilesItsListsAgain) {
   DisplayListStore lists;
-  DisplayListRecord& r = lists.compile(1);
-  r.color(0, 0, 1);
-  r.begin(GlPrimitive::triangles);
-  r.vertex(-1, -1, 0);
-  r.vertex(1, -1, 0);
-  r.vertex(-1, 1, 0);
-  r.end();
+  testgl::CompileTriangle(lists, 0, 0, 1);
   ViewFrame frame(&lists);
   ASSERT_TRUE(frame.create());
   int w = 0, h = 0;
@@ -273,13 +268,7 @@ std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* heig
 TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
   testsupport::TempDir dir;
   DisplayListStore lists;
-  DisplayListRecord& r = lists.compile(1);
-  r.color(0, 0, 1);
-  r.begin(GlPrimitive::triangles);
-  r.vertex(-1, -1, 0);
-  r.vertex(1, -1, 0);
-  r.vertex(-1, 1, 0);
-  r.end();
+  testgl::CompileTriangle(lists, 0, 0, 1);
   ViewFrame frame(&lists);
   ASSERT_TRUE(frame.create());
   ASSERT_TRUE(script.view_size(frame, kView, 130, 70));  // 36,470 bytes of rows: one block
