@@ -31,8 +31,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/qt/qt_gl_view.h"
 #include "platform/ui/sheet.h"
-#include "platform/qt/qt_gl_view.h"  // view windows
 
 namespace qtui {
 namespace {
