@@ -45,16 +45,16 @@ class QtBackend final : public ui::Backend {
   void end_modal(ui::Window& window) override;
   void closed(ui::Window& window) override;
   void changed(ui::Window& window, int id, ui::Change what) override;
+  int message_box(std::string_view text, std::string_view caption, unsigned style) override;
+  std::optional<std::string> choose_file(const ui::FileDialogRequest& request) override;
+  void pump() override;
+  void wait_cursor(bool on) override;
   // View windows (qt_gl_view.cpp).
   gl::Context* view_context(ui::Window& window, int id) override;
   void update_view(ui::Window& window, int id) override;
   void view_cursor(ui::Window& window, int id, int cursor) override;
   // Pictures (qt_print.cpp).
   bool print_picture(const ui::PrintPicture& picture, bool preview) override;
-  int message_box(std::string_view text, std::string_view caption, unsigned style) override;
-  std::optional<std::string> choose_file(const ui::FileDialogRequest& request) override;
-  void pump() override;
-  void wait_cursor(bool on) override;
 
   class Impl;
 

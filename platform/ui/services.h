@@ -56,6 +56,12 @@ class KARATOOL_UI_API Backend {
   virtual void closed(Window& window) = 0;
   // A value of the model changed: control `id`, or 0 for the window itself.
   virtual void changed(Window& window, int id, Change what) = 0;
+  virtual int message_box(std::string_view text, std::string_view caption, unsigned style) = 0;
+  // The chosen path as the user gave it, nullopt when dismissed.
+  virtual std::optional<std::string> choose_file(const FileDialogRequest& request) = 0;
+  // Dispatches every pending event.
+  virtual void pump() = 0;
+  virtual void wait_cursor(bool on) = 0;
   // View windows (view_window.h): the context of view `id`, null when it has none
   // (yet); a request to paint it; its cursor (view_window.h's cursor codes).
   virtual gl::Context* view_context(Window& /*window*/, int /*id*/) { return nullptr; }
@@ -64,12 +70,6 @@ class KARATOOL_UI_API Backend {
   // Prints a picture (view_window.h) after the print dialog, or shows its print
   // preview; false when dismissed or not possible.
   virtual bool print_picture(const PrintPicture& /*picture*/, bool /*preview*/) { return false; }
-  virtual int message_box(std::string_view text, std::string_view caption, unsigned style) = 0;
-  // The chosen path as the user gave it, nullopt when dismissed.
-  virtual std::optional<std::string> choose_file(const FileDialogRequest& request) = 0;
-  // Dispatches every pending event.
-  virtual void pump() = 0;
-  virtual void wait_cursor(bool on) = 0;
 };
 
 // Installs the backend; returns the one it replaces.

@@ -85,6 +85,7 @@ enum class Change : std::uint8_t {
 };
 
 class Window;
+struct ViewEvent;
 
 // Moves values between members and controls: update_data(true) reads the controls
 // into the members, update_data(false) writes the members into the controls.
@@ -109,8 +110,6 @@ class KARATOOL_UI_API DataExchange {
   Window& window_;
   bool save_;
 };
-
-struct ViewEvent;
 
 class KARATOOL_UI_API Window {
  public:
