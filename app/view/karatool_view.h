@@ -75,18 +75,19 @@ struct ViewImage {
 // service); true when it was printed or previewed.
 using ViewPrintHook = std::function<bool(const ViewImage& image, bool preview)>;
 
-// Commands the view answers itself (menu ids).
-enum ViewCommand : int {
-  ID_VIEW_UNDO = 34000,  // "Annulla l'ultima operazione": always disabled
-  ID_VIEW_REDO = 34001,  // "Riesegui l'ultima operazione": always disabled
-  ID_VIEW_PAN = 34092,   // "Pan": always enabled, does nothing
-  ID_FILE_PRINT = 57607,
-  ID_FILE_PRINT_DIRECT = 57608,
-  ID_FILE_PRINT_PREVIEW = 57609,
-};
-
 class CKaratoolView {
  public:
+  // Commands the view answers itself (menu ids; the program's own list may name them
+  // too).
+  enum Command : int {
+    ID_VIEW_UNDO = 34000,  // "Annulla l'ultima operazione": always disabled
+    ID_VIEW_REDO = 34001,  // "Riesegui l'ultima operazione": always disabled
+    ID_VIEW_PAN = 34092,   // "Pan": always enabled, does nothing
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
+  };
+
   CKaratoolView();
   ~CKaratoolView();
   CKaratoolView(const CKaratoolView&) = delete;

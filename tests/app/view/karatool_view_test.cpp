@@ -350,17 +350,17 @@ TEST_F(ViewTest, CommandsOfTheView) {
     ++(preview ? previews : prints);
     return true;
   });
-  EXPECT_TRUE(view.OnCommand(ID_FILE_PRINT));
-  EXPECT_TRUE(view.OnCommand(ID_FILE_PRINT_DIRECT));
-  EXPECT_TRUE(view.OnCommand(ID_FILE_PRINT_PREVIEW));
+  EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_FILE_PRINT));
+  EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_FILE_PRINT_DIRECT));
+  EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(prints, 2);
   EXPECT_EQ(previews, 1);
   for (int id : {34028, 34055, 34056, 34057, 34058, 34060, 34062, 34063, 34081, 34092}) EXPECT_TRUE(view.OnCommand(id)) << id;
   EXPECT_FALSE(view.OnCommand(ID_ZOOM_ALL));  // the document's
-  EXPECT_EQ(view.CommandEnabled(ID_VIEW_UNDO), false);
-  EXPECT_EQ(view.CommandEnabled(ID_VIEW_REDO), false);
-  EXPECT_EQ(view.CommandEnabled(ID_VIEW_PAN), true);
-  EXPECT_EQ(view.CommandEnabled(ID_FILE_PRINT), std::nullopt);
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_UNDO), false);
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_REDO), false);
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_PAN), true);
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_FILE_PRINT), std::nullopt);
 }
 
 }  // namespace
