@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_gl_view.h"
 #include "platform/ui/sheet.h"
 
 namespace qtui {
@@ -527,6 +528,11 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       widget = spin;
       break;
     }
+    case Kind::View:
+      widget = make_gl_view(parent, [this, window, id](const ui::ViewEvent& e) {
+        act(window, id, [id, &e](ui::Window& w) { return w.user_view(id, e); });
+      });
+      break;
   }
   int height = py(p, c.cy);
   if (c.kind == Kind::Combo) height = std::min(height, widget->sizeHint().height());

@@ -14,7 +14,13 @@
 #include "platform/win/file_dialog.h"
 #include "platform/win/message_box.h"
 
+namespace gl {
+class Context;
+}
+
 namespace ui {
+
+struct PrintPicture;
 
 using FileDialogRequest = win::FileDialogRequest;
 
@@ -83,6 +89,14 @@ class KARATOOL_UI_API Backend {
   // silence, such as a handler or a data exchange naming a control its template
   // lacks. Tests fail on it; on screen nothing shows.
   virtual void mistake(const Window&, std::string_view) {}
+  // View windows (view_window.h): the context of view `id`, null when it has none
+  // (yet); a request to paint it; its cursor (view_window.h's cursor codes).
+  virtual gl::Context* view_context(Window& /*window*/, int /*id*/) { return nullptr; }
+  virtual void update_view(Window& /*window*/, int /*id*/) {}
+  virtual void view_cursor(Window& /*window*/, int /*id*/, int /*cursor*/) {}
+  // Prints a picture (view_window.h) after the print dialog, or shows its print
+  // preview; false when dismissed or not possible.
+  virtual bool print_picture(const PrintPicture& /*picture*/, bool /*preview*/) { return false; }
 };
 
 // Installs the backend; returns the one it replaces.
