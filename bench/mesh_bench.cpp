@@ -1,6 +1,6 @@
 // Mesh machining on a ring of 300,000 facets over a 0.02 mm grid: the height grid
 // alone (banded against the plain serial drop), whole finishing and 5-level roughing
-// passes, three-axis and rotary, with one thread and with every core.
+// passes, three-axis, rotary and ring faces, with one thread and with every core.
 //   Arguments: tool (0 ball r 0.5, 1 flat r 0.5, 2 bull-nose r 0.5 corner 0.2),
 //   threads (0: every core).
 #include <benchmark/benchmark.h>
@@ -160,5 +160,6 @@ BENCHMARK_TEMPLATE(BM_Pass, CalcFinishPass)->Name("BM_FinishPass")->Apply(ToolsA
 BENCHMARK_TEMPLATE(BM_Pass, CalcRoughPass)->Name("BM_RoughPass5Levels")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryFinishing)->Name("BM_RotaryFinishing")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryRoughing)->Name("BM_RotaryRoughing5Levels")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Rotary, CalcFaceFinishing)->Name("BM_FaceFinishingBothSides")->Apply(ToolsAndThreads);
 
 }  // namespace
