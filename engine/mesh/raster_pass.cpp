@@ -51,7 +51,9 @@ std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& st
       }
       if (e->m_kind != ENTITY_FACET) continue;
       const FacetGeometry& g = e->m_facet;
-      if (!FacetIsFinite(g) || !(FacetNormal(g).z >= 0)) continue;
+      // Every facet, whichever way it faces: the tool touches each from above, and a
+      // filter by the winding would drop the top of a mesh wound the other way.
+      if (!FacetIsFinite(g)) continue;
       if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > g_dFloorZ)) continue;
       facets.emplace_back();
       PrepareDropFacet(tool, g, &facets.back());
@@ -79,8 +81,8 @@ RowRule row_rule(SweepKind kind) {
   return {!allCells, !allCells};
 }
 
-int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out, PassProgress& progress,
-          SweepKind kind) {
+int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, const WrappedModel* wrapped, RasterPointList& out,
+          PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
   const double lo = progress.lo(), hi = progress.hi();
   auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
@@ -92,11 +94,17 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointLis
     return 1;
   }
   const DropTool tool = MakeDropTool(doc.m_machTool);
-  bool cancelled = false;
-  const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, progress, &cancelled);
   const HeightGridFrame grid = CurrentHeightGrid(doc);
-  if (cancelled ||
-      FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, [&](double f) { return progress.report(f); })) {
+  const GridFillProgress report = [&](double f) { return progress.report(f); };
+  bool cancelled = false;
+  if (wrapped) {
+    const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
+    cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, g_meshEngine.gridThreads, report) != 0;
+  } else {
+    const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, progress, &cancelled);
+    cancelled = cancelled || FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, report) != 0;
+  }
+  if (cancelled) {
     FreeHeightGrid();
     return 1;
   }
@@ -240,16 +248,16 @@ bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing
 }
 
 int SweepFinishGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                    PassProgress& progress) {
-  return sweep(doc, mode, strokes, out, progress, SweepKind::finish);
+                    PassProgress& progress, const WrappedModel* wrapped) {
+  return sweep(doc, mode, strokes, wrapped, out, progress, SweepKind::finish);
 }
 
 int SweepRoughGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                   PassProgress& progress) {
-  return sweep(doc, mode, strokes, out, progress, SweepKind::rough);
+                   PassProgress& progress, const WrappedModel* wrapped) {
+  return sweep(doc, mode, strokes, wrapped, out, progress, SweepKind::rough);
 }
 
-char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped) {
   MeshOperation& slot = doc.m_finishOp;
   if (!PrepareMeshPass(doc, slot, false)) return 0;
   const int mode = slot.crosswise == 0 && slot.column == 1 ? 0 : 1;
@@ -260,13 +268,13 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   const bool crosswise = slot.crosswise == 1;
   progress.stage(0, crosswise ? 50 : 100);
   if (AllocHeightGrid(doc, mode, &slot.stepover)) return refuse_grid();
-  int cancelled = SweepFinishGrid(doc, mode, strokes, *out.list, progress);
+  int cancelled = SweepFinishGrid(doc, mode, strokes, *out.list, progress, wrapped);
   if (!cancelled && crosswise) {
     SetProgressMessage(kSecondPassMessage.text);
     g_bColumnPasses = 1;
     progress.stage(50, 100);
     if (AllocHeightGrid(doc, 0, &slot.stepover)) return refuse_grid();
-    cancelled = SweepFinishGrid(doc, 0, strokes, *out.list, progress);
+    cancelled = SweepFinishGrid(doc, 0, strokes, *out.list, progress, wrapped);
   }
   CloseProgressWindow();
   if (cancelled || PassProgress::cancelled()) return 0;
@@ -274,7 +282,7 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   return 1;
 }
 
-char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped) {
   MeshOperation& slot = doc.m_roughOp;
   if (!PrepareMeshPass(doc, slot, true)) return 0;
   g_bColumnPasses = 0;
@@ -283,7 +291,7 @@ char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   PassProgress progress;
   progress.stage(0, 50);
   if (AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
-  bool cancelled = SweepRoughGrid(doc, 1, strokes, *surface.list, progress) != 0;
+  bool cancelled = SweepRoughGrid(doc, 1, strokes, *surface.list, progress, wrapped) != 0;
   if (!cancelled) {
     SetProgressMessage(kRoughLevelsMessage.text);
     progress.stage(50, 100);
