@@ -98,7 +98,8 @@ void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, do
                      geo_point_3d out[3]);
 
 // Drops the tool onto every facet of the model for every row of the grid, as
-// FillHeightGrid does for a flat model. A facet whose highest point in a row lies at
+// FillHeightGrid does for a flat model; rotary rows seek no contact beyond the axis
+// (below height 0), where the tool never stands. A facet whose highest point in a row lies at
 // or below `skipAtOrBelow` is not dropped in that row. Threads and progress as there.
 int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model,
                     double skipAtOrBelow, int threads, const GridFillProgress& progress);

@@ -4,12 +4,15 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 
+#include "engine/mesh/mesh_drivers.h"
 #include "engine/mesh/raster_pass.h"
 #include "model/stl_file.h"
 #include "platform/win/memory_status.h"
 #include "tests/engine/mesh/mesh_support.h"
+#include "tests/engine/mesh/ring_fixtures.h"
 
 namespace {
 
@@ -231,6 +234,87 @@ TEST_F(BandedDropTest, RingFixtures) {
     g_dFloorZ = -2;
     ExpectSameGrid(FacetsOf(model), 0.15, name);
     DeleteStrokes(model);
+  }
+}
+
+// ---- The drop about the ring's axis equals the plain one, bit for bit ----------------
+
+// Every facet turned to every row and dropped on every cell within reach.
+void ReferenceWrappedFill(const HeightGridFrame& g, const DropTool& tool, const WrappedModel& model) {
+  const double reach = DropReach(tool);
+  for (std::uint32_t j = 0; j <= g.ny; ++j) {
+    RasterPoint* row = g.cells + std::uint64_t(j) * (g.nx + 1ull);
+    for (const std::array<geo_point_3d, 3>& t : model.facets) {
+      geo_point_3d v[3];
+      WrappedTriangle(model.kind, t, row->y / model.radius, row->y, v);
+      DropFacet f;
+      PrepareDropTriangle(tool, v, &f);
+      if (!f.usable) continue;
+      DropOnRow(tool, f, row, GridLineIndex(f.minX - reach, g.minX, g.dx, g.nx),
+                GridLineIndex(f.maxX + reach, g.minX, g.dx, g.nx));
+    }
+  }
+}
+
+TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
+  // The ring head (not round about the axis) in each frame, on grids that stay off the
+  // axis and on face grids that reach across it.
+  LoadDomeAsRingHead(doc.m_geometry);
+  g_nMachiningType = 1;
+  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  const double R = doc.m_stockRadius;
+  struct Frame {
+    WrapKind kind;
+    double minX, maxX;
+  };
+  const Frame frames[] = {{WrapKind::rotary, -8.0, 13.0},
+                          {WrapKind::faceTop, 9.0, R},
+                          {WrapKind::faceTop, -3.0, R},
+                          {WrapKind::faceBottom, -R, -9.0},
+                          {WrapKind::faceBottom, -R, 2.0}};
+  const std::vector<ToolCase> shapes = AllShapes();
+  for (const Frame& frame : frames) {
+    const WrappedModel model = WrapModel(doc, frame.kind);
+    ASSERT_GT(model.facets.size(), 1000u);
+    for (const ToolCase& t : {shapes[0], shapes[1], shapes[4]}) {
+      MeshOperation slot;
+      slot.tool = t.tool;
+      doc.m_minX = frame.minX;
+      doc.m_maxX = frame.maxX;
+      doc.m_minY = 0;
+      doc.m_maxY = GEO_TWO_PI * R;
+      doc.m_maxZ = R;
+      g_dFloorZ = 0;
+      ASSERT_TRUE(PrepareMeshPass(doc, slot, false));
+      const DropTool tool = MakeDropTool(doc.m_machTool);
+      doc.m_dRasterStep = 0.4;
+      double across = GEO_TWO_PI * R / 70;
+      ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
+      const HeightGridFrame g = CurrentHeightGrid(doc);
+      const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
+      ReferenceWrappedFill(g, tool, model);
+      std::vector<double> reference(cells);
+      int touched = 0;
+      for (std::uint64_t k = 0; k < cells; ++k) {
+        reference[k] = g.cells[k].z;
+        touched += g.cells[k].z > -1000000.0 ? 1 : 0;
+      }
+      EXPECT_GT(touched, 100);
+      for (int threads : {1, 3}) {
+        for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
+        ASSERT_EQ(FillWrappedGrid(g, tool, model, -std::numeric_limits<double>::infinity(), threads,
+                                  [](double) { return false; }),
+                  0);
+        std::uint64_t differ = 0;
+        // The rotary tool never stands beyond the axis: contacts below 0 are not sought.
+        auto seen = [&](double z) { return frame.kind == WrapKind::rotary ? std::max(z, 0.0) : z; };
+        for (std::uint64_t k = 0; k < cells; ++k)
+          differ += std::bit_cast<std::uint64_t>(seen(g.cells[k].z)) != std::bit_cast<std::uint64_t>(seen(reference[k]));
+        EXPECT_EQ(differ, 0u) << int(frame.kind) << " from " << frame.minX << ", " << t.name << ", " << threads
+                              << " threads";
+      }
+      FreeHeightGrid();
+    }
   }
 }
 
