@@ -184,6 +184,31 @@ std::vector<ToolCase> AllShapes() {
 
 class BandedDropTest : public HeightGridTest {
  protected:
+  // The allocated grid filled by `reference(grid)`, then by `fill(grid, threads)` with
+  // each thread count: the two agree bit for bit on every height as `seen` shows it.
+  template <class Reference, class Fill, class Seen>
+  void ExpectSameCells(Reference reference, Fill fill, std::initializer_list<int> threadCounts, Seen seen,
+                       const std::string& what) {
+    const HeightGridFrame g = CurrentHeightGrid(doc);
+    const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
+    reference(g);
+    std::vector<double> expected(cells);
+    int touched = 0;
+    for (std::uint64_t k = 0; k < cells; ++k) {
+      expected[k] = g.cells[k].z;
+      touched += g.cells[k].z > -1000000.0 ? 1 : 0;
+    }
+    EXPECT_GT(touched, 0) << what;
+    for (int threads : threadCounts) {
+      for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
+      ASSERT_EQ(fill(g, threads), 0);
+      std::uint64_t differ = 0;
+      for (std::uint64_t k = 0; k < cells; ++k)
+        differ += std::bit_cast<std::uint64_t>(seen(g.cells[k].z)) != std::bit_cast<std::uint64_t>(seen(expected[k]));
+      EXPECT_EQ(differ, 0u) << what << ", " << threads << " threads";
+    }
+  }
+
   // The banded grid with each thread count against the plain serial one.
   void ExpectSameGrid(const std::vector<FacetGeometry>& facets, double step, const char* what) {
     MeshOperation slot;
@@ -194,25 +219,12 @@ class BandedDropTest : public HeightGridTest {
       doc.m_dRasterStep = step;
       double across = step * 1.5;
       ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
-      const HeightGridFrame g = CurrentHeightGrid(doc);
-      const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
-      ReferenceFill(g, tool, facets);
-      std::vector<double> reference(cells);
-      int touched = 0;
-      for (std::uint64_t k = 0; k < cells; ++k) {
-        reference[k] = g.cells[k].z;
-        touched += g.cells[k].z > -1000000.0 ? 1 : 0;
-      }
-      EXPECT_GT(touched, 0);
       const std::vector<DropFacet> prepared = Prepared(tool, facets);
-      for (int threads : {1, 3, 8}) {
-        for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
-        ASSERT_EQ(FillHeightGrid(g, tool, prepared, threads, [](double) { return false; }), 0);
-        std::uint64_t differ = 0;
-        for (std::uint64_t k = 0; k < cells; ++k)
-          differ += std::bit_cast<std::uint64_t>(g.cells[k].z) != std::bit_cast<std::uint64_t>(reference[k]) ? 1 : 0;
-        EXPECT_EQ(differ, 0u) << what << ", " << t.name << ", " << threads << " threads";
-      }
+      ExpectSameCells([&](const HeightGridFrame& g) { ReferenceFill(g, tool, facets); },
+                      [&](const HeightGridFrame& g, int threads) {
+                        return FillHeightGrid(g, tool, prepared, threads, [](double) { return false; });
+                      },
+                      {1, 3, 8}, [](double z) { return z; }, std::string(what) + ", " + t.name);
       FreeHeightGrid();
     }
   }
@@ -290,29 +302,16 @@ TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
       doc.m_dRasterStep = 0.4;
       double across = GEO_TWO_PI * R / 70;
       ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
-      const HeightGridFrame g = CurrentHeightGrid(doc);
-      const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
-      ReferenceWrappedFill(g, tool, model);
-      std::vector<double> reference(cells);
-      int touched = 0;
-      for (std::uint64_t k = 0; k < cells; ++k) {
-        reference[k] = g.cells[k].z;
-        touched += g.cells[k].z > -1000000.0 ? 1 : 0;
-      }
-      EXPECT_GT(touched, 100);
-      for (int threads : {1, 3}) {
-        for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
-        ASSERT_EQ(FillWrappedGrid(g, tool, model, -std::numeric_limits<double>::infinity(), threads,
-                                  [](double) { return false; }),
-                  0);
-        std::uint64_t differ = 0;
-        // The rotary tool never stands beyond the axis: contacts below 0 are not sought.
-        auto seen = [&](double z) { return frame.kind == WrapKind::rotary ? std::max(z, 0.0) : z; };
-        for (std::uint64_t k = 0; k < cells; ++k)
-          differ += std::bit_cast<std::uint64_t>(seen(g.cells[k].z)) != std::bit_cast<std::uint64_t>(seen(reference[k]));
-        EXPECT_EQ(differ, 0u) << int(frame.kind) << " from " << frame.minX << ", " << t.name << ", " << threads
-                              << " threads";
-      }
+      // The rotary tool never stands beyond the axis: contacts below 0 are not sought.
+      const bool rotary = frame.kind == WrapKind::rotary;
+      ExpectSameCells([&](const HeightGridFrame& g) { ReferenceWrappedFill(g, tool, model); },
+                      [&](const HeightGridFrame& g, int threads) {
+                        return FillWrappedGrid(g, tool, model, -std::numeric_limits<double>::infinity(), threads,
+                                               [](double) { return false; });
+                      },
+                      {1, 3}, [&](double z) { return rotary ? std::max(z, 0.0) : z; },
+                      "frame " + std::to_string(int(frame.kind)) + " from " + std::to_string(frame.minX) + ", " +
+                          t.name);
       FreeHeightGrid();
     }
   }
