@@ -404,6 +404,10 @@ double axis_distance(const std::array<geo_point_3d, 3>& t) {
   return positive == 0 || negative == 0 ? 0.0 : best;
 }
 
+// A facet of a closed shell whose outward normal points away from the tool by more
+// than this (in the cosine) is passed over: the shell's own material hides it.
+constexpr double kFacingAway = 1e-9;
+
 struct WrapEntry {
   std::uint32_t facet;
   std::uint32_t j0, j1;  // the rows it may reach: [j0, j1)
@@ -414,7 +418,7 @@ struct WrapEntry {
 class WrappedFill {
  public:
   WrappedFill(const HeightGridFrame& g, const DropTool& tool, const WrappedModel& model, double skip)
-      : g_(g), tool_(tool), model_(model), skip_(skip), reach_(DropReach(tool)) {}
+      : g_(g), tool_(tool), model_(model), skip_(skip), reach_(DropReach(tool)), rotary_(model.kind == WrapKind::rotary) {}
 
   void plan(int threads) {
     const std::uint32_t rowCount = g_.ny + 1;
@@ -441,6 +445,10 @@ class WrappedFill {
         cmax = std::max(cmax, p.z);
       }
       if (!finite) continue;
+      // A face pass's tool always comes from the same side of the axis.
+      const geo_point_3d out = k < model_.outward.size() ? model_.outward[k] : geo_point_3d{0, 0, 0};
+      if (model_.kind == WrapKind::faceTop && out.z < -kFacingAway) continue;
+      if (model_.kind == WrapKind::faceBottom && -out.z < -kFacingAway) continue;
       const double top = model_.kind == WrapKind::rotary ? rmax : (model_.kind == WrapKind::faceTop ? cmax : -cmin);
       if (!(top > skip_)) continue;
       const auto facet = static_cast<std::uint32_t>(k);
@@ -523,11 +531,15 @@ class WrappedFill {
         const std::uint32_t j0 = std::max(entry.j0, rowLo), j1 = std::min(entry.j1, rowHi);
         // Before turning the facet to a row: the cells it may reach there, and a height
         // none of its contacts rises above.
+        const geo_point_3d out =
+            rotary_ && entry.facet < model_.outward.size() ? model_.outward[entry.facet] : geo_point_3d{0, 0, 0};
         const std::uint32_t ri0 = GridLineIndex(entry.minX - reach_, g_.minX, g_.dx, g_.nx);
         const std::uint32_t ri1 = GridLineIndex(entry.maxX + reach_, g_.minX, g_.dx, g_.nx);
         for (std::uint32_t j = j0; j < j1; ++j) {
           RasterPoint* row = g_.cells + j * stride;
           double* rowFloor = floor.data() + (j - rowLo) * blocksPerRow;
+          // Facing away from the radial tool of this row.
+          if (out.x * co[j - rowLo] + out.y * si[j - rowLo] < -kFacingAway) continue;
           if (!blocks_below(row, stride, rowFloor, ri0, ri1, entry.top)) continue;
           const double y = row->y;
           geo_point_3d v[3];
@@ -565,6 +577,7 @@ class WrappedFill {
   const WrappedModel& model_;
   double skip_;
   double reach_;
+  bool rotary_;
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   std::vector<std::uint64_t> start_;

@@ -91,6 +91,9 @@ struct WrappedModel {
   double radius = 0;  // arc length per radian along the rows
   // The model's facets with the ring's axis along Z and angle 0 along +X.
   std::vector<std::array<geo_point_3d, 3>> facets;
+  // For each facet, its unit normal out of its closed shell, or 0 when its shell has
+  // no known outside: a facet facing away from the row's tool is passed over.
+  std::vector<geo_point_3d> outward;
 };
 
 // The facet as the row at angle theta (arc length y) sees it, in the grid's frame.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/raster_pass.h"
 #include "kernel/geo_3d.h"
@@ -252,17 +253,23 @@ WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX
   w.radius = doc.m_stockRadius;
   const geo_matrix m = axis_frame(turnAboutX);
   const std::size_t strokes = wrapped_strokes(doc);
-  for (std::size_t s = 0; s < strokes; ++s) {
-    for (const CEntity* e : doc.m_geometry[s]->m_entities) {
-      if (e->m_kind != ENTITY_FACET || !FacetIsFinite(e->m_facet)) continue;
-      std::array<geo_point_3d, 3> t;
-      for (std::size_t k = 0; k < 3; ++k) {
-        const geo_point_3f& v = e->m_facet.vertex[k];
-        const geo_point_3d p{v.x, v.y, v.z};
-        geo_transform_point(&m, &p, &t[k]);
-      }
-      w.facets.push_back(t);
+  std::vector<const FacetGeometry*> source;
+  for (std::size_t s = 0; s < strokes; ++s)
+    for (const CEntity* e : doc.m_geometry[s]->m_entities)
+      if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
+  const std::vector<std::int8_t> winding = OutwardWinding(source);
+  w.facets.resize(source.size());
+  w.outward.resize(source.size());
+  for (std::size_t f = 0; f < source.size(); ++f) {
+    std::array<geo_point_3d, 3>& t = w.facets[f];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const geo_point_3f& v = source[f]->vertex[k];
+      const geo_point_3d p{v.x, v.y, v.z};
+      geo_transform_point(&m, &p, &t[k]);
     }
+    const geo_point_3d n = TriangleNormal(t.data());
+    const double sign = winding[f];
+    w.outward[f] = {n.x * sign, n.y * sign, n.z * sign};
   }
   return w;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/pass_progress.h"
@@ -39,26 +40,26 @@ struct OwnedPoints {
 // The facets of the strokes that the sweep drops, prepared for the drop.
 std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor,
                                       PassProgress& progress, bool* cancelled) {
-  std::size_t count = 0;
-  for (const CStroke* s : strokes) count += s->m_entities.size();
+  std::vector<const FacetGeometry*> source;
+  for (const CStroke* s : strokes)
+    for (const CEntity* e : s->m_entities)
+      if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
+  // The file's winding is not trusted: a facet is passed over only when the closed
+  // shell it belongs to shows that it faces down, hidden by the shell's own material.
+  const std::vector<std::int8_t> winding = OutwardWinding(source);
   std::vector<DropFacet> facets;
-  facets.reserve(count);
-  for (const CStroke* s : strokes) {
-    for (const CEntity* e : s->m_entities) {
-      if (progress.tick(0.0)) {
-        *cancelled = true;
-        return {};
-      }
-      if (e->m_kind != ENTITY_FACET) continue;
-      const FacetGeometry& g = e->m_facet;
-      // Every facet, whichever way it faces: the tool touches each from above, and a
-      // filter by the winding would drop the top of a mesh wound the other way.
-      if (!FacetIsFinite(g)) continue;
-      if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > g_dFloorZ)) continue;
-      facets.emplace_back();
-      PrepareDropFacet(tool, g, &facets.back());
-      if (!facets.back().usable) facets.pop_back();
+  facets.reserve(source.size());
+  for (std::size_t k = 0; k < source.size(); ++k) {
+    if (progress.tick(0.0)) {
+      *cancelled = true;
+      return {};
     }
+    const FacetGeometry& g = *source[k];
+    if (winding[k] != 0 && winding[k] * FacetNormal(g).z < -1e-9) continue;
+    if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > g_dFloorZ)) continue;
+    facets.emplace_back();
+    PrepareDropFacet(tool, g, &facets.back());
+    if (!facets.back().usable) facets.pop_back();
   }
   return facets;
 }

@@ -185,10 +185,11 @@ std::vector<ToolCase> AllShapes() {
 class BandedDropTest : public HeightGridTest {
  protected:
   // The allocated grid filled by `reference(grid)`, then by `fill(grid, threads)` with
-  // each thread count: the two agree bit for bit on every height as `seen` shows it.
+  // each thread count: the two agree on every height as `seen` shows it, bit for bit
+  // (tolerance 0) or within the tolerance.
   template <class Reference, class Fill, class Seen>
   void ExpectSameCells(Reference reference, Fill fill, std::initializer_list<int> threadCounts, Seen seen,
-                       const std::string& what) {
+                       double tolerance, const std::string& what) {
     const HeightGridFrame g = CurrentHeightGrid(doc);
     const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
     reference(g);
@@ -203,8 +204,11 @@ class BandedDropTest : public HeightGridTest {
       for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
       ASSERT_EQ(fill(g, threads), 0);
       std::uint64_t differ = 0;
-      for (std::uint64_t k = 0; k < cells; ++k)
-        differ += std::bit_cast<std::uint64_t>(seen(g.cells[k].z)) != std::bit_cast<std::uint64_t>(seen(expected[k]));
+      for (std::uint64_t k = 0; k < cells; ++k) {
+        const double a = seen(g.cells[k].z), b = seen(expected[k]);
+        differ += tolerance > 0 ? !(std::fabs(a - b) <= tolerance)
+                                : std::bit_cast<std::uint64_t>(a) != std::bit_cast<std::uint64_t>(b);
+      }
       EXPECT_EQ(differ, 0u) << what << ", " << threads << " threads";
     }
   }
@@ -224,7 +228,7 @@ class BandedDropTest : public HeightGridTest {
                       [&](const HeightGridFrame& g, int threads) {
                         return FillHeightGrid(g, tool, prepared, threads, [](double) { return false; });
                       },
-                      {1, 3, 8}, [](double z) { return z; }, std::string(what) + ", " + t.name);
+                      {1, 3, 8}, [](double z) { return z; }, 0.0, std::string(what) + ", " + t.name);
       FreeHeightGrid();
     }
   }
@@ -303,13 +307,15 @@ TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
       double across = GEO_TWO_PI * R / 70;
       ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
       // The rotary tool never stands beyond the axis: contacts below 0 are not sought.
+      // Facets hidden by their own shell are passed over: an edge they share with a
+      // facet that is dropped may give its contact rounded the other way.
       const bool rotary = frame.kind == WrapKind::rotary;
       ExpectSameCells([&](const HeightGridFrame& g) { ReferenceWrappedFill(g, tool, model); },
                       [&](const HeightGridFrame& g, int threads) {
                         return FillWrappedGrid(g, tool, model, -std::numeric_limits<double>::infinity(), threads,
                                                [](double) { return false; });
                       },
-                      {1, 3}, [&](double z) { return rotary ? std::max(z, 0.0) : z; },
+                      {1, 3}, [&](double z) { return rotary ? std::max(z, 0.0) : z; }, 1e-9,
                       "frame " + std::to_string(int(frame.kind)) + " from " + std::to_string(frame.minX) + ", " +
                           t.name);
       FreeHeightGrid();

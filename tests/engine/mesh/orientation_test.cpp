@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/mesh_drivers.h"
 #include "engine/mesh/raster_pass.h"
 #include "tests/engine/mesh/mesh_support.h"
@@ -81,6 +82,51 @@ class OrientationTest : public MeshFixture {
     return out;
   }
 };
+
+// The unit cube as twelve facets wound outwards.
+std::vector<FacetGeometry> Cube() {
+  const geo_point_3f p[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  std::vector<FacetGeometry> out;
+  for (const auto& q : quads) {
+    out.push_back(Tri(p[q[0]], p[q[1]], p[q[2]]));
+    out.push_back(Tri(p[q[0]], p[q[2]], p[q[3]]));
+  }
+  return out;
+}
+
+std::vector<std::int8_t> Winding(const std::vector<FacetGeometry>& facets) {
+  std::vector<const FacetGeometry*> list;
+  for (const FacetGeometry& f : facets) list.push_back(&f);
+  return OutwardWinding(list);
+}
+
+TEST(OutwardWindingTest, ClosedShellsAreTurnedOutOpenOrTangledOnesAreUnknown) {
+  std::vector<FacetGeometry> cube = Cube();
+  EXPECT_EQ(Winding(cube), std::vector<std::int8_t>(12, 1));
+  for (std::size_t k = 0; k < cube.size(); k += 3) std::swap(cube[k].vertex[1], cube[k].vertex[2]);
+  for (std::size_t k = 0; k < cube.size(); ++k) EXPECT_EQ(Winding(cube)[k], k % 3 == 0 ? -1 : 1) << k;
+  // A second cube apart, wound inwards throughout, is a shell of its own.
+  std::vector<FacetGeometry> two = Cube();
+  for (FacetGeometry f : Cube()) {
+    for (geo_point_3f& v : f.vertex) v.x += 5;
+    std::swap(f.vertex[1], f.vertex[2]);
+    two.push_back(f);
+  }
+  const std::vector<std::int8_t> w = Winding(two);
+  EXPECT_EQ(std::vector<std::int8_t>(w.begin(), w.begin() + 12), std::vector<std::int8_t>(12, 1));
+  EXPECT_EQ(std::vector<std::int8_t>(w.begin() + 12, w.end()), std::vector<std::int8_t>(12, -1));
+  // Open (a face missing), an edge shared by three facets, a facet without area.
+  std::vector<FacetGeometry> open = Cube();
+  open.pop_back();
+  EXPECT_EQ(Winding(open), std::vector<std::int8_t>(11, 0));
+  std::vector<FacetGeometry> fin = Cube();
+  fin.push_back(Tri({0, 0, 0}, {1, 0, 0}, {0.5f, -1, 0}));
+  EXPECT_EQ(Winding(fin), std::vector<std::int8_t>(13, 0));
+  std::vector<FacetGeometry> sliver = Cube();
+  sliver[0].vertex[2] = sliver[0].vertex[0];
+  EXPECT_EQ(Winding(sliver)[5], 0);
+}
 
 TEST_F(OrientationTest, InvertedAndPartlyFlippedMeshesGiveTheSameToolpath) {
   for (const Driver& driver : Drivers()) {
