@@ -1,6 +1,6 @@
 // Mesh machining on a ring of 300,000 facets over a 0.02 mm grid: the height grid
 // alone (banded against the plain serial drop), whole finishing and 5-level roughing
-// passes, three-axis and rotary, with one thread and with every core.
+// passes, three-axis, rotary and ring faces, with one thread and with every core.
 //   Arguments: tool (0 ball r 0.5, 1 flat r 0.5, 2 bull-nose r 0.5 corner 0.2),
 //   threads (0: every core).
 #include <benchmark/benchmark.h>
@@ -44,10 +44,9 @@ struct Bench {
     g_nMachiningType = rotary ? 1 : 0;
     if (rotary) RotateModel(doc.m_geometry, 1, 90.0);
     doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-    // The facets a pass drops: those facing up.
+    // The facets a pass drops: all of them, whichever way they face.
     for (const CStroke* s : doc.m_geometry)
-      for (const CEntity* e : s->m_entities)
-        if (FacetNormal(e->m_facet).z >= 0) facets.push_back(e->m_facet);
+      for (const CEntity* e : s->m_entities) facets.push_back(e->m_facet);
   }
   void prepare(int tool, int threads) {
     g_camSettings.RasterPixs = 1 / kGrid;
@@ -142,6 +141,9 @@ void BM_Rotary(benchmark::State& state) {
   Label(state);
 }
 
+char FinishPass(CKaratoolDoc& doc, const StrokeList& strokes) { return CalcFinishPass(doc, strokes); }
+char RoughPass(CKaratoolDoc& doc, const StrokeList& strokes) { return CalcRoughPass(doc, strokes); }
+
 void ToolsAndThreads(benchmark::internal::Benchmark* b) {
   for (int tool = 0; tool < 3; ++tool)
     for (int threads : {1, 0}) b->Args({tool, threads});
@@ -156,9 +158,10 @@ BENCHMARK(BM_FinishGridReference)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
-BENCHMARK_TEMPLATE(BM_Pass, CalcFinishPass)->Name("BM_FinishPass")->Apply(ToolsAndThreads);
-BENCHMARK_TEMPLATE(BM_Pass, CalcRoughPass)->Name("BM_RoughPass5Levels")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Pass, FinishPass)->Name("BM_FinishPass")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Pass, RoughPass)->Name("BM_RoughPass5Levels")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryFinishing)->Name("BM_RotaryFinishing")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryRoughing)->Name("BM_RotaryRoughing5Levels")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Rotary, CalcFaceFinishing)->Name("BM_FaceFinishingBothSides")->Apply(ToolsAndThreads);
 
 }  // namespace

@@ -13,8 +13,10 @@ constexpr int kAround = 1000;
 constexpr int kAcross = 500;
 constexpr long kFacets = 2L * kAround * kAcross;
 
+// The grid wraps round exactly (i = around is i = 0), so the ring is watertight as an
+// exported model is: its facets share their vertices bit for bit across every edge.
 inline geo_point_3f torus_point(int i, int j, int around = kAround, int across = kAcross) {
-  const double u = 2 * M_PI * i / around, v = 2 * M_PI * j / across;
+  const double u = 2 * M_PI * (i % around) / around, v = 2 * M_PI * (j % across) / across;
   const double r = 9.0 + 1.5 * std::cos(v);
   return {static_cast<float>(r * std::cos(u)), static_cast<float>(r * std::sin(u)), static_cast<float>(1.5 * std::sin(v))};
 }

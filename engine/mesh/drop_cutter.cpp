@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/mesh/mesh_state.h"
 #include "model/document.h"
@@ -26,7 +27,7 @@ bool edge_functions(const geo_point_3d& a, const geo_point_3d& b, const geo_poin
     const geo_point_3d& s = *p[k];
     const geo_point_3d& e = *p[(k + 1) % 3];
     const double ex = e.x - s.x, ey = e.y - s.y;
-    const double len = std::hypot(ex, ey);
+    const double len = std::sqrt(ex * ex + ey * ey);
     if (!(len > 0.0)) return false;
     fx[k] = -sign * ey / len;
     fy[k] = sign * ex / len;
@@ -43,7 +44,7 @@ inline bool over(const double fx[3], const double fy[3], const double fc[3], dou
 DropEdge make_edge(const geo_point_3d& s, const geo_point_3d& e) {
   DropEdge d;
   const double dx = e.x - s.x, dy = e.y - s.y;
-  d.len = std::hypot(dx, dy);
+  d.len = std::sqrt(dx * dx + dy * dy);
   if (d.len > 1e-12) {
     d.vertical = false;
     d.ux = dx / d.len;
@@ -182,14 +183,19 @@ DropTool MakeDropTool(const ToolRecord& tool) {
 
 double DropReach(const DropTool& tool) { return tool.reach * (1.0 + 1e-12) + 1e-9; }
 
-geo_point_3d FacetNormal(const FacetGeometry& facet) {
-  const geo_point_3f* v = facet.vertex;
-  const geo_point_3d a{double(v[1].x) - v[0].x, double(v[1].y) - v[0].y, double(v[1].z) - v[0].z};
-  const geo_point_3d b{double(v[2].x) - v[0].x, double(v[2].y) - v[0].y, double(v[2].z) - v[0].z};
+geo_point_3d TriangleNormal(const geo_point_3d v[3]) {
+  const geo_point_3d a{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
+  const geo_point_3d b{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
   geo_point_3d n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   if (!(len > 0.0) || !std::isfinite(len)) return {0.0, 0.0, 0.0};
   return {n.x / len, n.y / len, n.z / len};
+}
+
+geo_point_3d FacetNormal(const FacetGeometry& facet) {
+  const geo_point_3f* v = facet.vertex;
+  const geo_point_3d d[3] = {{v[0].x, v[0].y, v[0].z}, {v[1].x, v[1].y, v[1].z}, {v[2].x, v[2].y, v[2].z}};
+  return TriangleNormal(d);
 }
 
 bool FacetIsFinite(const FacetGeometry& facet) {
@@ -199,31 +205,50 @@ bool FacetIsFinite(const FacetGeometry& facet) {
 }
 
 void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFacet* out) {
+  if (!FacetIsFinite(facet)) {
+    *out = DropFacet{};
+    return;
+  }
+  const geo_point_3f* v = facet.vertex;
+  const geo_point_3d d[3] = {{v[0].x, v[0].y, v[0].z}, {v[1].x, v[1].y, v[1].z}, {v[2].x, v[2].y, v[2].z}};
+  PrepareDropTriangle(tool, d, out);
+}
+
+void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], DropFacet* out) {
   DropFacet& f = *out;
   f = DropFacet{};
-  if (!FacetIsFinite(facet)) return;
-  for (int k = 0; k < 3; ++k) f.v[k] = {facet.vertex[k].x, facet.vertex[k].y, facet.vertex[k].z};
-  const geo_point_3d n = FacetNormal(facet);
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(vertex[k].x) || !std::isfinite(vertex[k].y) || !std::isfinite(vertex[k].z)) return;
+  geo_point_3d n = TriangleNormal(vertex);
+  // The tool comes from above, so it touches the upper side of every facet, whichever
+  // way the file winds it: a facet wound downwards is taken as its upward twin (the
+  // same vertices, two of them swapped), so the winding changes no bit of a contact.
+  // A vertical facet is wound one way too (its normal towards +Y, else +X).
+  f.v[0] = vertex[0];
+  f.v[1] = vertex[1];
+  f.v[2] = vertex[2];
+  if (n.z < 0 || (n.z == 0 && (n.y < 0 || (n.y == 0 && n.x < 0)))) {
+    std::swap(f.v[1], f.v[2]);
+    n = {-n.x, -n.y, -n.z};
+  }
   const bool ball = is_ball(tool.shape);
-  if (!ball && n.z < -1e-7) return;  // flat and bull-nose tools never touch a facet facing down
   f.usable = true;
   f.alwaysEdges = tool.cone;
-  f.sphereBound = ball && !tool.cone;
-  f.maxZ = Max3(facet.vertex[0].z, facet.vertex[1].z, facet.vertex[2].z);
-  f.minX = Min3(facet.vertex[0].x, facet.vertex[1].x, facet.vertex[2].x);
-  f.maxX = Max3(facet.vertex[0].x, facet.vertex[1].x, facet.vertex[2].x);
-  f.minY = Min3(facet.vertex[0].y, facet.vertex[1].y, facet.vertex[2].y);
-  f.maxY = Max3(facet.vertex[0].y, facet.vertex[1].y, facet.vertex[2].y);
+  f.sphereBound = SphereBound(tool);
+  f.maxZ = Max3(f.v[0].z, f.v[1].z, f.v[2].z);
+  f.minX = Min3(f.v[0].x, f.v[1].x, f.v[2].x);
+  f.maxX = Max3(f.v[0].x, f.v[1].x, f.v[2].x);
+  f.minY = Min3(f.v[0].y, f.v[1].y, f.v[2].y);
+  f.maxY = Max3(f.v[0].y, f.v[1].y, f.v[2].y);
   for (int k = 0; k < 3; ++k) f.edge[k] = make_edge(f.v[kEdgeEnds[k][0]], f.v[kEdgeEnds[k][1]]);
 
   if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) return;  // no area: edges only
   // The horizontal direction of the normal, towards which the contact shifts.
-  const double hl = std::hypot(n.x, n.y);
+  const double hl = std::sqrt(n.x * n.x + n.y * n.y);
   const double hx = hl > 1e-12 ? n.x / hl : 0.0, hy = hl > 1e-12 ? n.y / hl : 0.0;
   geo_point_3d o{0, 0, 0};
   if (ball) {
-    const double s = n.z < 0 ? -tool.rc : tool.rc;  // the face is touched from above
-    o = {s * n.x, s * n.y, s * n.z};
+    o = {tool.rc * n.x, tool.rc * n.y, tool.rc * n.z};
     f.faceDrop = tool.rc;
   } else if (is_bull_nose(tool.shape)) {
     o = {tool.rc * n.x + (tool.R - tool.rc) * hx, tool.rc * n.y + (tool.R - tool.rc) * hy, tool.rc * n.z};
@@ -285,10 +310,16 @@ int DropOnCell(const DropTool& tool, const DropFacet& f, RasterPoint* cell) { re
 
 double RowContactBound(const DropTool& tool, const DropFacet& f, double dy) {
   if (!f.usable) return -std::numeric_limits<double>::infinity();
-  if (!f.sphereBound) return f.maxZ;
+  return ContactBound(tool, f.maxZ, dy);
+}
+
+bool SphereBound(const DropTool& tool) { return is_ball(tool.shape) && !tool.cone; }
+
+double ContactBound(const DropTool& tool, double maxZ, double dy) {
+  if (!SphereBound(tool)) return maxZ;
   const double rest = tool.rc * tool.rc - dy * dy;
   if (!(rest > 0)) return -std::numeric_limits<double>::infinity();
-  return f.maxZ - tool.rc + std::sqrt(rest);
+  return maxZ - tool.rc + std::sqrt(rest);
 }
 
 void DropOnRow(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {

@@ -12,7 +12,10 @@
 //   (sphere or flat disc) and of the cone with each edge, solved in closed form.
 //
 // Facet normals come from the vertices (right-hand rule); the normal stored with a
-// facet is never read, since STL files often carry zero or flipped ones.
+// facet is never read, since STL files often carry zero or flipped ones. The tool
+// comes from above and so touches the upper side of every facet: a facet wound
+// downwards gives the same contacts as its upward twin, so the winding of a mesh
+// (mirrored, inverted, partly flipped) never lowers the tool.
 #pragma once
 
 #include <cstdint>
@@ -55,13 +58,13 @@ struct DropEdge {
 };
 
 struct DropFacet {
-  bool usable = false;     // finite, and not refused by the shape (a downward facet)
+  bool usable = false;     // every vertex finite
   bool face = false;       // the offset triangle has a usable plane
   bool alwaysEdges = false;
   bool sphereBound = false; // a ball without a cone: its contacts lie within rc of the axis
   double maxZ = 0;         // the highest vertex
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  geo_point_3d v[3]{};
+  geo_point_3d v[3]{};     // wound counter-clockwise seen from above
   DropEdge edge[3];        // (v0, v1), (v0, v2), (v1, v2)
   // Offset triangle: a cell is over it when every edge function is >= -kOverTolerance.
   double fx[3]{}, fy[3]{}, fc[3]{};
@@ -76,10 +79,13 @@ inline constexpr double kOverTolerance = 1e-9;
 // The unit normal of a facet by the right-hand rule over its vertex order; (0, 0, 0)
 // for a facet without area.
 geo_point_3d FacetNormal(const FacetGeometry& facet);
+geo_point_3d TriangleNormal(const geo_point_3d vertex[3]);
 // True when every vertex coordinate is a finite number.
 bool FacetIsFinite(const FacetGeometry& facet);
 
 void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFacet* out);
+// The same for a triangle given in doubles (a facet moved into another frame).
+void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], DropFacet* out);
 
 // Raises cell->z to the contact height of the tool with the facet, never lowers it.
 // Returns 1 when the cell rose.
@@ -87,6 +93,11 @@ int DropOnCell(const DropTool& tool, const DropFacet& facet, RasterPoint* cell);
 // No contact of the facet with a cell at distance dy (in Y) from its box rises above
 // this height (minus infinity: none at all).
 double RowContactBound(const DropTool& tool, const DropFacet& facet, double dy);
+// The same for a usable facet whose highest vertex lies at maxZ (dy: the distance of
+// the cells from its box).
+double ContactBound(const DropTool& tool, double maxZ, double dy);
+// True for a ball without a cone: every contact lies within rc of the tool's axis.
+bool SphereBound(const DropTool& tool);
 // DropOnCell for the cells i0 .. i1 - 1 of a row.
 void DropOnRow(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0, std::uint32_t i1);
 

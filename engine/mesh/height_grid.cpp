@@ -146,7 +146,50 @@ int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode) {
 
 namespace {
 
-constexpr std::uint32_t kBlock = 16;
+constexpr std::uint32_t kBlock = 8;
+
+// The lowest cell of block blk of a row, kept in blockFloor[blk] (or less: cells only
+// rise), compared with `top`, the highest contact the facet can give there: true when
+// the facet may still raise a cell of the block.
+inline bool block_below(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t blk,
+                        double t) {
+  if (blockFloor[blk] >= t) return false;
+  const std::uint32_t first = blk * kBlock;
+  const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(first + kBlock, stride));
+  double low = std::numeric_limits<double>::infinity();
+  for (std::uint32_t c = first; c < last; ++c) low = std::min(low, row[c].z);
+  blockFloor[blk] = low;
+  return !(low >= t);
+}
+
+// Drops onto the cells i0 .. i1 - 1 of a row through `drop(from, to)`, block by block
+// of kBlock cells; a block whose floor lies at or above every contact the facet can
+// give there is passed over whole.
+template <class Drop>
+void drop_blocks(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t i0, std::uint32_t i1,
+                 double top, Drop drop) {
+  for (std::uint32_t i = i0; i < i1;) {
+    const std::uint32_t blk = i / kBlock;
+    const std::uint32_t end = std::min<std::uint32_t>((blk + 1) * kBlock, i1);
+    if (block_below(row, stride, blockFloor, blk, top)) drop(i, end);
+    i = end;
+  }
+}
+
+// True when some block of the cells i0 .. i1 - 1 of a row lies below its top.
+bool blocks_below(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t i0,
+                  std::uint32_t i1, double top) {
+  if (i0 >= i1) return false;
+  for (std::uint32_t blk = i0 / kBlock; blk <= (i1 - 1) / kBlock; ++blk)
+    if (block_below(row, stride, blockFloor, blk, top)) return true;
+  return false;
+}
+
+// Rows per band: enough bands for every thread to stay busy to the end, few enough
+// that a facet is seen by only a handful of them.
+std::uint64_t band_rows(std::uint64_t rowCount, int threads) {
+  return std::max<std::uint64_t>(8, rowCount / (std::uint64_t(threads) * 12));
+}
 
 struct FacetRows {
   std::uint32_t j0, j1;  // rows within reach: [j0, j1)
@@ -159,9 +202,7 @@ class BandedFill {
 
   void plan(int threads) {
     const std::uint64_t rowCount = std::uint64_t{g_.ny} + 1;
-    // Enough bands for every thread to stay busy to the end, few enough that a facet
-    // is seen by only a handful of them.
-    band_ = std::max<std::uint64_t>(8, rowCount / (std::uint64_t(threads) * 12));
+    band_ = band_rows(rowCount, threads);
     bands_ = static_cast<std::size_t>((rowCount + band_ - 1) / band_);
     rows_.resize(facets_.size());
     std::vector<std::uint64_t> count(bands_ + 1, 0);
@@ -209,9 +250,6 @@ class BandedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       std::uint64_t pending = 0;
-      // The lowest cell of each block of kBlock cells of the band's rows, or less:
-      // cells only rise, so a block whose floor lies above every contact a facet can
-      // give on that row is passed over whole.
       const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
       std::vector<double> floor(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
@@ -229,19 +267,8 @@ class BandedFill {
           const std::uint32_t i1 = GridLineIndex(f.maxX + w, g_.minX, g_.dx, g_.nx);
           const double top = RowContactBound(tool_, f, dyd);
           double* blockFloor = floor.data() + (j - rowLo) * blocksPerRow;
-          for (std::uint32_t i = i0; i < i1;) {
-            const std::uint32_t blk = i / kBlock;
-            const std::uint32_t end = std::min<std::uint32_t>((blk + 1) * kBlock, i1);
-            if (!(blockFloor[blk] >= top)) {
-              const std::uint32_t first = blk * kBlock;
-              const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(first + kBlock, stride));
-              double low = std::numeric_limits<double>::infinity();
-              for (std::uint32_t c = first; c < last; ++c) low = std::min(low, row[c].z);
-              blockFloor[blk] = low;
-              if (!(low >= top)) DropOnRow(tool_, f, row, i, end);
-            }
-            i = end;
-          }
+          drop_blocks(row, stride, blockFloor, i0, i1, top,
+                      [&](std::uint32_t i, std::uint32_t end) { DropOnRow(tool_, f, row, i, end); });
         }
         if (++pending == 64) {
           done_.fetch_add(pending, std::memory_order_relaxed);
@@ -272,12 +299,15 @@ class BandedFill {
 
 }  // namespace
 
-int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets,
-                   int threads, const GridFillProgress& progress) {
-  if (!grid.cells) return 0;
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  BandedFill fill(grid, tool, facets);
-  fill.plan(threads);
+namespace {
+
+int threads_to_use(int threads) {
+  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Runs a planned fill on worker threads while the calling thread reports progress.
+template <class Fill>
+int run_fill(Fill& fill, int threads, const GridFillProgress& progress) {
   if (progress(0.0)) return 1;
   threads = static_cast<int>(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(1, fill.bands())));
 
@@ -324,4 +354,252 @@ int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std:
   }
   if (!fill.stopped() && progress(1.0)) fill.stop();
   return fill.stopped() ? 1 : 0;
+}
+
+}  // namespace
+
+int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets,
+                   int threads, const GridFillProgress& progress) {
+  if (!grid.cells) return 0;
+  threads = threads_to_use(threads);
+  BandedFill fill(grid, tool, facets);
+  fill.plan(threads);
+  return run_fill(fill, threads, progress);
+}
+
+
+// ---- Grids around the ring's axis -------------------------------------------------------
+
+namespace {
+
+inline void wrap_point(WrapKind kind, const geo_point_3d& p, double co, double si, double y, geo_point_3d* out) {
+  const double u = p.x * co + p.y * si, v = p.y * co - p.x * si + y;
+  switch (kind) {
+    case WrapKind::rotary:
+      *out = {-p.z, v, u};
+      break;
+    case WrapKind::faceTop:
+      *out = {u, v, p.z};
+      break;
+    case WrapKind::faceBottom:
+      *out = {-u, v, -p.z};
+      break;
+  }
+}
+
+// Distance of the origin from the triangle's outline in XY, 0 when it lies inside.
+double axis_distance(const std::array<geo_point_3d, 3>& t) {
+  double best = std::numeric_limits<double>::infinity();
+  int positive = 0, negative = 0;
+  for (int k = 0; k < 3; ++k) {
+    const geo_point_3d& a = t[std::size_t(k)];
+    const geo_point_3d& b = t[std::size_t((k + 1) % 3)];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double s = l2 > 0 ? std::clamp(-(a.x * dx + a.y * dy) / l2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(a.x + s * dx, a.y + s * dy));
+    const double cross = dx * -a.y - dy * -a.x;
+    positive += cross > 0 ? 1 : 0;
+    negative += cross < 0 ? 1 : 0;
+  }
+  return positive == 0 || negative == 0 ? 0.0 : best;
+}
+
+// A facet of a closed shell whose outward normal points away from the tool by more
+// than this (in the cosine) is passed over: the shell's own material hides it.
+constexpr double kFacingAway = 1e-9;
+
+struct WrapEntry {
+  std::uint32_t facet;
+  std::uint32_t j0, j1;  // the rows it may reach: [j0, j1)
+  double top;            // no point of it lies higher in any row
+  double minX, maxX;     // nor farther along the rows
+};
+
+class WrappedFill {
+ public:
+  WrappedFill(const HeightGridFrame& g, const DropTool& tool, const WrappedModel& model, double skip)
+      : g_(g), tool_(tool), model_(model), skip_(skip), reach_(DropReach(tool)), rotary_(model.kind == WrapKind::rotary) {}
+
+  void plan(int threads) {
+    const std::uint32_t rowCount = g_.ny + 1;
+    band_ = band_rows(rowCount, threads);
+    bands_ = static_cast<std::size_t>((rowCount + band_ - 1) / band_);
+    // A row's cells lie on the ray of its angle (the line, for a face grid reaching
+    // across the axis); a facet farther than the tool's reach from the axis reaches
+    // only the rows within asin(reach / distance) of its own angles.
+    bool byAngle = model_.radius > 0;
+    if (model_.kind != WrapKind::rotary) {
+      const double maxX = g_.minX + g_.nx * g_.dx;
+      const double nearest = model_.kind == WrapKind::faceTop ? g_.minX : -maxX;
+      byAngle = byAngle && nearest >= 0;
+    }
+    std::vector<WrapEntry> entries;
+    for (std::size_t k = 0; k < model_.facets.size(); ++k) {
+      const std::array<geo_point_3d, 3>& t = model_.facets[k];
+      double rmax = 0, cmin = t[0].z, cmax = t[0].z;
+      bool finite = true;
+      for (const geo_point_3d& p : t) {
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        rmax = std::max(rmax, std::hypot(p.x, p.y));
+        cmin = std::min(cmin, p.z);
+        cmax = std::max(cmax, p.z);
+      }
+      if (!finite) continue;
+      // A face pass's tool always comes from the same side of the axis.
+      const geo_point_3d out = k < model_.outward.size() ? model_.outward[k] : geo_point_3d{0, 0, 0};
+      if (model_.kind == WrapKind::faceTop && out.z < -kFacingAway) continue;
+      if (model_.kind == WrapKind::faceBottom && -out.z < -kFacingAway) continue;
+      const double top = model_.kind == WrapKind::rotary ? rmax : (model_.kind == WrapKind::faceTop ? cmax : -cmin);
+      if (!(top > skip_)) continue;
+      const auto facet = static_cast<std::uint32_t>(k);
+      // Where its points lie along a row turned by at most `turn` from them (u, the
+      // distance along the row's direction, lies between rmin cos(turn) and rmax).
+      auto entry = [&](std::uint32_t j0, std::uint32_t j1, double rmin, double turn) {
+        const double u = turn < GEO_PI / 2 ? rmin * std::cos(turn) : -rmax;
+        switch (model_.kind) {
+          case WrapKind::rotary:
+            return WrapEntry{facet, j0, j1, top, -cmax, -cmin};
+          case WrapKind::faceTop:
+            return WrapEntry{facet, j0, j1, top, u, rmax};
+          case WrapKind::faceBottom:
+            break;
+        }
+        return WrapEntry{facet, j0, j1, top, -rmax, -u};
+      };
+      const double rmin = byAngle ? axis_distance(t) : 0.0;
+      if (!(rmin > reach_)) {
+        entries.push_back(entry(0, rowCount, 0.0, GEO_PI));
+        continue;
+      }
+      const double theta0 = std::atan2(t[0].y, t[0].x);
+      const double d1 = std::remainder(std::atan2(t[1].y, t[1].x) - theta0, GEO_TWO_PI);
+      const double d2 = std::remainder(std::atan2(t[2].y, t[2].x) - theta0, GEO_TWO_PI);
+      const double widen = std::asin(reach_ / rmin) + 1e-9;
+      const double lo = theta0 + std::min({0.0, d1, d2}) - widen, hi = theta0 + std::max({0.0, d1, d2}) + widen;
+      if (hi - lo >= GEO_TWO_PI) {
+        entries.push_back(entry(0, rowCount, 0.0, GEO_PI));
+        continue;
+      }
+      for (int turn = -1; turn <= 2; ++turn) {
+        const double shift = turn * GEO_TWO_PI;
+        const std::uint32_t j0 = GridLineIndex((lo + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
+        const std::uint32_t j1 = GridLineIndex((hi + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
+        if (j0 < j1) entries.push_back(entry(j0, j1, rmin, hi - lo));
+      }
+    }
+    // Highest first, as in the flat drop: most later facets are passed over at once.
+    std::stable_sort(entries.begin(), entries.end(), [](const WrapEntry& a, const WrapEntry& b) { return a.top > b.top; });
+    start_.assign(bands_ + 1, 0);
+    for (const WrapEntry& e : entries)
+      for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++start_[b + 1];
+    for (std::size_t b = 0; b < bands_; ++b) start_[b + 1] += start_[b];
+    std::vector<std::uint64_t> at(start_.begin(), start_.end() - 1);
+    list_.resize(start_[bands_]);
+    for (const WrapEntry& e : entries)
+      for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) list_[at[b]++] = e;
+  }
+
+  std::size_t bands() const { return bands_; }
+  double fraction() const { return double(done_.load(std::memory_order_relaxed)) / (double(g_.ny) + 1.0); }
+  void stop() { stop_.store(true, std::memory_order_relaxed); }
+  bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+
+  template <class Poll>
+  void work(Poll poll) {
+    const std::uint64_t stride = std::uint64_t{g_.nx} + 1;
+    const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
+    std::vector<double> floor;
+    std::vector<double> co, si;
+    std::uint32_t pending = 0;
+    for (;;) {
+      const std::size_t b = next_.fetch_add(1, std::memory_order_relaxed);
+      if (b >= bands_ || stopped()) return;
+      const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
+      const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
+      floor.assign(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
+      co.resize(rowHi - rowLo);
+      si.resize(rowHi - rowLo);
+      for (std::uint32_t j = rowLo; j < rowHi; ++j) {
+        const double theta = g_.cells[j * stride].y / model_.radius;
+        co[j - rowLo] = std::cos(theta);
+        si[j - rowLo] = std::sin(theta);
+      }
+      // Facet by facet (each read once per band), row by row within its reach.
+      for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
+        const WrapEntry& entry = list_[e];
+        const std::array<geo_point_3d, 3>& t = model_.facets[entry.facet];
+        const std::uint32_t j0 = std::max(entry.j0, rowLo), j1 = std::min(entry.j1, rowHi);
+        // Before turning the facet to a row: the cells it may reach there, and a height
+        // none of its contacts rises above.
+        const geo_point_3d out =
+            rotary_ && entry.facet < model_.outward.size() ? model_.outward[entry.facet] : geo_point_3d{0, 0, 0};
+        const std::uint32_t ri0 = GridLineIndex(entry.minX - reach_, g_.minX, g_.dx, g_.nx);
+        const std::uint32_t ri1 = GridLineIndex(entry.maxX + reach_, g_.minX, g_.dx, g_.nx);
+        for (std::uint32_t j = j0; j < j1; ++j) {
+          RasterPoint* row = g_.cells + j * stride;
+          double* rowFloor = floor.data() + (j - rowLo) * blocksPerRow;
+          // Facing away from the radial tool of this row.
+          if (out.x * co[j - rowLo] + out.y * si[j - rowLo] < -kFacingAway) continue;
+          if (!blocks_below(row, stride, rowFloor, ri0, ri1, entry.top)) continue;
+          const double y = row->y;
+          geo_point_3d v[3];
+          for (int k = 0; k < 3; ++k) wrap_point(model_.kind, t[std::size_t(k)], co[j - rowLo], si[j - rowLo], y, &v[k]);
+          const double maxZ = Max3(v[0].z, v[1].z, v[2].z);
+          if (!(maxZ > skip_)) continue;
+          const double minY = Min3(v[0].y, v[1].y, v[2].y), maxY = Max3(v[0].y, v[1].y, v[2].y);
+          const double dyd = y < minY ? minY - y : (y > maxY ? y - maxY : 0.0);
+          if (dyd >= reach_) continue;
+          const double w = std::sqrt(reach_ * reach_ - dyd * dyd);
+          const std::uint32_t i0 = GridLineIndex(Min3(v[0].x, v[1].x, v[2].x) - w, g_.minX, g_.dx, g_.nx);
+          const std::uint32_t i1 = GridLineIndex(Max3(v[0].x, v[1].x, v[2].x) + w, g_.minX, g_.dx, g_.nx);
+          bool prepared = false;
+          DropFacet f;
+          drop_blocks(row, stride, rowFloor, i0, i1, ContactBound(tool_, maxZ, dyd),
+                      [&](std::uint32_t from, std::uint32_t to) {
+                        if (!prepared) PrepareDropTriangle(tool_, v, &f);
+                        prepared = true;
+                        DropOnRow(tool_, f, row, from, to);
+                      });
+        }
+        if (++pending == 64) {
+          pending = 0;
+          if (stopped()) return;
+          poll();
+        }
+      }
+      done_.fetch_add(rowHi - rowLo, std::memory_order_relaxed);
+    }
+  }
+
+ private:
+  HeightGridFrame g_;
+  const DropTool& tool_;
+  const WrappedModel& model_;
+  double skip_;
+  double reach_;
+  bool rotary_;
+  std::uint64_t band_ = 1;
+  std::size_t bands_ = 0;
+  std::vector<std::uint64_t> start_;
+  std::vector<WrapEntry> list_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<std::uint64_t> done_{0};
+  std::atomic<bool> stop_{false};
+};
+
+}  // namespace
+
+void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, double theta, double y,
+                     geo_point_3d out[3]) {
+  const double co = std::cos(theta), si = std::sin(theta);
+  for (int k = 0; k < 3; ++k) wrap_point(kind, facet[std::size_t(k)], co, si, y, &out[k]);
+}
+
+int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model,
+                    double skipAtOrBelow, int threads, const GridFillProgress& progress) {
+  if (!grid.cells) return 0;
+  threads = threads_to_use(threads);
+  WrappedFill fill(grid, tool, model, skipAtOrBelow);
+  fill.plan(threads);
+  return run_fill(fill, threads, progress);
 }

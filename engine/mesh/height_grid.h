@@ -7,6 +7,7 @@
 // One grid exists at a time; the sweep that fills it frees it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -67,3 +68,41 @@ using GridFillProgress = std::function<bool(double fraction)>;
 // 1 when the progress function stopped it, else 0.
 int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets,
                    int threads, const GridFillProgress& progress);
+
+// ---- Grids around the ring's axis ----------------------------------------------------
+//
+// The rotary and ring-face passes lay their grid over an unwrapped model: the row at y
+// stands at the angle y / radius about the ring's axis. The tool stands there in the
+// model's own frame, so it is dropped there, not onto the unwrapped facets: for each
+// row the model is turned about the axis until the row's direction lies along +X, and
+// the tool is dropped onto the turned facets as in any other grid. The facets keep
+// their true shape (no chord of the unwrap), and the tool its true size at every depth.
+
+// How a row's cells stand in the turned model (axis along Z, the row's direction +X;
+// u the distance along it, v across it, c along the axis):
+enum class WrapKind {
+  rotary,      // tool axis radial: cell x = -c, height = u (the rotary frame)
+  faceTop,     // tool axis along the ring's axis, from +c: cell x = u, height = c
+  faceBottom,  // the same from -c (the face frame turned half a turn about Y): x = -u, height = -c
+};
+
+struct WrappedModel {
+  WrapKind kind = WrapKind::rotary;
+  double radius = 0;  // arc length per radian along the rows
+  // The model's facets with the ring's axis along Z and angle 0 along +X.
+  std::vector<std::array<geo_point_3d, 3>> facets;
+  // For each facet, its unit normal out of its closed shell, or 0 when its shell has
+  // no known outside: a facet facing away from the row's tool is passed over.
+  std::vector<geo_point_3d> outward;
+};
+
+// The facet as the row at angle theta (arc length y) sees it, in the grid's frame.
+void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, double theta, double y,
+                     geo_point_3d out[3]);
+
+// Drops the tool onto every facet of the model for every row of the grid, as
+// FillHeightGrid does for a flat model; rotary rows seek no contact beyond the axis
+// (below height 0), where the tool never stands. A facet whose highest point in a row lies at
+// or below `skipAtOrBelow` is not dropped in that row. Threads and progress as there.
+int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model,
+                    double skipAtOrBelow, int threads, const GridFillProgress& progress);

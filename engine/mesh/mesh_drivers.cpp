@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/raster_pass.h"
 #include "kernel/geo_3d.h"
@@ -226,6 +227,53 @@ double SubdivisionLength(double stockRadius) {
   return GEO_TWO_PI * stockRadius * g_camSettings.Degrees / 360.0;
 }
 
+namespace {
+
+// The turn that brings the ring's axis (X) along Z, after the turn about X.
+geo_matrix axis_frame(double turnAboutX) {
+  geo_matrix m;
+  geo_matrix_identity(&m);
+  if (turnAboutX != 0.0) geo_matrix_rotate(geo_rotate_axis::x, turnAboutX, nullptr, nullptr, &m);
+  geo_matrix_rotate(geo_rotate_axis::y, 90.0, nullptr, nullptr, &m);
+  return m;
+}
+
+// The strokes of the model that rotary and face work machine: only the first in ring
+// milling with faces.
+std::size_t wrapped_strokes(const CKaratoolDoc& doc) {
+  return g_nMachiningType == 2 && g_nRingStyle >= 1 ? std::min<std::size_t>(1, doc.m_geometry.size())
+                                                    : doc.m_geometry.size();
+}
+
+}  // namespace
+
+WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX) {
+  WrappedModel w;
+  w.kind = kind;
+  w.radius = doc.m_stockRadius;
+  const geo_matrix m = axis_frame(turnAboutX);
+  const std::size_t strokes = wrapped_strokes(doc);
+  std::vector<const FacetGeometry*> source;
+  for (std::size_t s = 0; s < strokes; ++s)
+    for (const CEntity* e : doc.m_geometry[s]->m_entities)
+      if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
+  const std::vector<std::int8_t> winding = OutwardWinding(source);
+  w.facets.resize(source.size());
+  w.outward.resize(source.size());
+  for (std::size_t f = 0; f < source.size(); ++f) {
+    std::array<geo_point_3d, 3>& t = w.facets[f];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const geo_point_3f& v = source[f]->vertex[k];
+      const geo_point_3d p{v.x, v.y, v.z};
+      geo_transform_point(&m, &p, &t[k]);
+    }
+    const geo_point_3d n = TriangleNormal(t.data());
+    const double sign = winding[f];
+    w.outward[f] = {n.x * sign, n.y * sign, n.z * sign};
+  }
+  return w;
+}
+
 bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
   const double radius = doc.m_stockRadius;
   if (!(radius > 0) || !std::isfinite(radius)) {
@@ -234,15 +282,10 @@ bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
   }
   if (doc.m_workMesh.empty()) {
     // The model turned so that the ring's axis lies along Z (the model itself stays).
-    geo_matrix m;
-    geo_matrix_identity(&m);
-    if (turnAboutX != 0.0) geo_matrix_rotate(geo_rotate_axis::x, turnAboutX, nullptr, nullptr, &m);
-    geo_matrix_rotate(geo_rotate_axis::y, 90.0, nullptr, nullptr, &m);
+    const geo_matrix m = axis_frame(turnAboutX);
     const bool subdivide = g_camSettings.SubDivideMesh == 1;
     const double maxEdge = subdivide ? SubdivisionLength(radius) : 0.0;
-    const std::size_t strokes =
-        g_nMachiningType == 2 && g_nRingStyle >= 1 ? std::min<std::size_t>(1, doc.m_geometry.size())
-                                                   : doc.m_geometry.size();
+    const std::size_t strokes = wrapped_strokes(doc);
     auto* work = new CStroke;
     std::vector<FacetGeometry> pending;
     bool refused = false;
@@ -334,6 +377,7 @@ char CalcFaceFinishing(CKaratoolDoc& doc) {
   if (!UnwrapModel(doc, 1)) return 0;
   const double radius = doc.m_stockRadius;
   const double offset = g_camSettings.RotaryOffset;
+  WrappedModel model = WrapModel(doc, WrapKind::faceTop);
   auto side = [&](int sideType) {
     measure_work_mesh(doc);
     doc.m_stockRadius = radius;
@@ -345,14 +389,15 @@ char CalcFaceFinishing(CKaratoolDoc& doc) {
   };
   side(3);
   doc.m_minX -= offset;
-  char ok = CalcFinishPass(doc, doc.m_workMesh);
+  char ok = CalcFinishPass(doc, doc.m_workMesh, &model);
   if (ok) {
     RotateModel(doc.m_workMesh, kAxisY, -180.0);
     side(4);
     doc.m_maxX += offset;
     ++g_nPassNumber;
     g_strPassCaption = kRightSideCaption.text;
-    ok = CalcFinishPass(doc, doc.m_workMesh);
+    model.kind = WrapKind::faceBottom;
+    ok = CalcFinishPass(doc, doc.m_workMesh, &model);
     RotateModel(doc.m_workMesh, kAxisY, 180.0);
   }
   g_nMachiningType = type;
@@ -375,7 +420,8 @@ char CalcRotaryRoughing(CKaratoolDoc& doc) {
   doc.m_maxY = rotary_arc(radius);
   doc.m_maxZ = g_dRotaryRadius;
   doc.m_roughOp.levelDepth = (doc.m_maxZ - doc.m_minZ) / std::max(1, doc.m_roughOp.passes);
-  const char ok = CalcRoughPass(doc, doc.m_workMesh);
+  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn());
+  const char ok = CalcRoughPass(doc, doc.m_workMesh, &wrapped);
   finish_driver(doc, radius);
   model.restore(doc);
   return ok;
@@ -395,7 +441,8 @@ char CalcRotaryFinishing(CKaratoolDoc& doc) {
   doc.m_minX = model.minX - g_camSettings.RotaryOffset;
   doc.m_maxX = model.maxX + g_camSettings.RotaryOffset;
   g_dFloorZ = doc.m_minZ;
-  const char ok = CalcFinishPass(doc, doc.m_workMesh);
+  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn());
+  const char ok = CalcFinishPass(doc, doc.m_workMesh, &wrapped);
   finish_driver(doc, radius);
   model.restore(doc);
   doc.m_finishOp = finishSlot;

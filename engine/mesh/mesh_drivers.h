@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/mesh/height_grid.h"
 #include "model/document.h"
 
 // Drivers: nonzero on success, 0 when a pass was cancelled or refused.
@@ -30,6 +31,11 @@ char CalcRotaryFinishing(CKaratoolDoc& doc);
 // positive number or an unwrapped copy of more facets than the engine's limit
 // (g_meshEngine.maxUnwrappedFacets).
 bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX = 0.0);
+
+// The model as the rotary and face passes drop the tool onto it: its facets (the
+// strokes UnwrapModel takes), first turned by `turnAboutX` degrees about X, in the frame
+// with the ring's axis along Z, with the stock radius as the rows' radius.
+WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX = 0.0);
 
 // Appends one new stroke to `dest` holding a copy of every facet of the source
 // strokes (vertices, normal and box; colour and id 0). Lines, arcs and facets with a

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/pass_progress.h"
@@ -39,24 +40,26 @@ struct OwnedPoints {
 // The facets of the strokes that the sweep drops, prepared for the drop.
 std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor,
                                       PassProgress& progress, bool* cancelled) {
-  std::size_t count = 0;
-  for (const CStroke* s : strokes) count += s->m_entities.size();
+  std::vector<const FacetGeometry*> source;
+  for (const CStroke* s : strokes)
+    for (const CEntity* e : s->m_entities)
+      if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
+  // The file's winding is not trusted: a facet is passed over only when the closed
+  // shell it belongs to shows that it faces down, hidden by the shell's own material.
+  const std::vector<std::int8_t> winding = OutwardWinding(source);
   std::vector<DropFacet> facets;
-  facets.reserve(count);
-  for (const CStroke* s : strokes) {
-    for (const CEntity* e : s->m_entities) {
-      if (progress.tick(0.0)) {
-        *cancelled = true;
-        return {};
-      }
-      if (e->m_kind != ENTITY_FACET) continue;
-      const FacetGeometry& g = e->m_facet;
-      if (!FacetIsFinite(g) || !(FacetNormal(g).z >= 0)) continue;
-      if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > g_dFloorZ)) continue;
-      facets.emplace_back();
-      PrepareDropFacet(tool, g, &facets.back());
-      if (!facets.back().usable) facets.pop_back();
+  facets.reserve(source.size());
+  for (std::size_t k = 0; k < source.size(); ++k) {
+    if (progress.tick(0.0)) {
+      *cancelled = true;
+      return {};
     }
+    const FacetGeometry& g = *source[k];
+    if (winding[k] != 0 && winding[k] * FacetNormal(g).z < -1e-9) continue;
+    if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > g_dFloorZ)) continue;
+    facets.emplace_back();
+    PrepareDropFacet(tool, g, &facets.back());
+    if (!facets.back().usable) facets.pop_back();
   }
   return facets;
 }
@@ -79,8 +82,8 @@ RowRule row_rule(SweepKind kind) {
   return {!allCells, !allCells};
 }
 
-int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out, PassProgress& progress,
-          SweepKind kind) {
+int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, const WrappedModel* wrapped, RasterPointList& out,
+          PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
   const double lo = progress.lo(), hi = progress.hi();
   auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
@@ -92,11 +95,17 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointLis
     return 1;
   }
   const DropTool tool = MakeDropTool(doc.m_machTool);
-  bool cancelled = false;
-  const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, progress, &cancelled);
   const HeightGridFrame grid = CurrentHeightGrid(doc);
-  if (cancelled ||
-      FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, [&](double f) { return progress.report(f); })) {
+  const GridFillProgress report = [&](double f) { return progress.report(f); };
+  bool cancelled = false;
+  if (wrapped) {
+    const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
+    cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, g_meshEngine.gridThreads, report) != 0;
+  } else {
+    const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, progress, &cancelled);
+    cancelled = cancelled || FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, report) != 0;
+  }
+  if (cancelled) {
     FreeHeightGrid();
     return 1;
   }
@@ -240,16 +249,16 @@ bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing
 }
 
 int SweepFinishGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                    PassProgress& progress) {
-  return sweep(doc, mode, strokes, out, progress, SweepKind::finish);
+                    PassProgress& progress, const WrappedModel* wrapped) {
+  return sweep(doc, mode, strokes, wrapped, out, progress, SweepKind::finish);
 }
 
 int SweepRoughGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                   PassProgress& progress) {
-  return sweep(doc, mode, strokes, out, progress, SweepKind::rough);
+                   PassProgress& progress, const WrappedModel* wrapped) {
+  return sweep(doc, mode, strokes, wrapped, out, progress, SweepKind::rough);
 }
 
-char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped) {
   MeshOperation& slot = doc.m_finishOp;
   if (!PrepareMeshPass(doc, slot, false)) return 0;
   const int mode = slot.crosswise == 0 && slot.column == 1 ? 0 : 1;
@@ -260,13 +269,13 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   const bool crosswise = slot.crosswise == 1;
   progress.stage(0, crosswise ? 50 : 100);
   if (AllocHeightGrid(doc, mode, &slot.stepover)) return refuse_grid();
-  int cancelled = SweepFinishGrid(doc, mode, strokes, *out.list, progress);
+  int cancelled = SweepFinishGrid(doc, mode, strokes, *out.list, progress, wrapped);
   if (!cancelled && crosswise) {
     SetProgressMessage(kSecondPassMessage.text);
     g_bColumnPasses = 1;
     progress.stage(50, 100);
     if (AllocHeightGrid(doc, 0, &slot.stepover)) return refuse_grid();
-    cancelled = SweepFinishGrid(doc, 0, strokes, *out.list, progress);
+    cancelled = SweepFinishGrid(doc, 0, strokes, *out.list, progress, wrapped);
   }
   CloseProgressWindow();
   if (cancelled || PassProgress::cancelled()) return 0;
@@ -274,7 +283,7 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   return 1;
 }
 
-char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped) {
   MeshOperation& slot = doc.m_roughOp;
   if (!PrepareMeshPass(doc, slot, true)) return 0;
   g_bColumnPasses = 0;
@@ -283,7 +292,7 @@ char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   PassProgress progress;
   progress.stage(0, 50);
   if (AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
-  bool cancelled = SweepRoughGrid(doc, 1, strokes, *surface.list, progress) != 0;
+  bool cancelled = SweepRoughGrid(doc, 1, strokes, *surface.list, progress, wrapped) != 0;
   if (!cancelled) {
     SetProgressMessage(kRoughLevelsMessage.text);
     progress.stage(50, 100);

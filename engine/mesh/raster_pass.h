@@ -16,6 +16,7 @@
 #include "model/raster_point.h"
 
 class PassProgress;
+struct WrappedModel;
 
 // The tool of the slot becomes the working tool m_machTool, converted to the working
 // unit, with the taper's flute rule, the roughing allowance and the shape code and
@@ -23,17 +24,19 @@ class PassProgress;
 // usable numbers.
 bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing);
 
-// 1 done, 0 cancelled or refused.
-char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes);
-char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes);
+// 1 done, 0 cancelled or refused. With `wrapped` (rotary and ring-face work) the grid
+// stands around the ring's axis and the tool is dropped onto that model in its own
+// frame; `strokes`, the unwrapped copy, then only shows the model.
+char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr);
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr);
 
-// Fill the allocated grid from the strokes' facets and append its rows to `out`;
-// the grid is freed. 1 when cancelled, else 0. The stages fill the bar between the
-// progress's current lo and hi.
+// Fill the allocated grid from the strokes' facets (or the wrapped model) and append
+// its rows to `out`; the grid is freed. 1 when cancelled, else 0. The stages fill the
+// bar between the progress's current lo and hi.
 int SweepFinishGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                    PassProgress& progress);
+                    PassProgress& progress, const WrappedModel* wrapped = nullptr);
 int SweepRoughGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                   PassProgress& progress);
+                   PassProgress& progress, const WrappedModel* wrapped = nullptr);
 
 // Keeps the ends of the straight runs of a row (within [PARAMETERS] Tolerance),
 // trims its floor leads when g_bTrimFloorPoints is 1, and moves the kept points to

@@ -176,17 +176,33 @@ TEST_F(DropCutterTest, TaperedFlatConeTouchesASteepWallAboveItsTip) {
   EXPECT_NEAR(cell.z, 5 - 0.75, 1e-12);
 }
 
-TEST_F(DropCutterTest, FacetsFacingDownNeverRaiseFlatOrBullNoseTools) {
-  const FacetGeometry down = Tri({0, 0, 1}, {0, 1, 1}, {1, 0, 1});  // clockwise from above
-  for (auto [tool, shape] : {std::pair{FlatTool(0.5), SHAPE_FLAT}, std::pair{BullNoseTool(0.5, 0.1), SHAPE_BULL_NOSE}}) {
+TEST_F(DropCutterTest, FacetsWoundDownwardsTouchLikeTheirUpwardTwins) {
+  // The tool comes from above: a facet wound clockwise (a mirrored or inverted mesh)
+  // holds it up exactly as the same facet wound counter-clockwise, for every shape,
+  // over its face, beside its edges and at its corner.
+  const FacetGeometry up = Tri({0, 0, 1}, {1, 0, 1.5f}, {0, 1, 1.25f});
+  const FacetGeometry down = Tri({0, 0, 1}, {0, 1, 1.25f}, {1, 0, 1.5f});
+  const FacetGeometry reversed = Tri({0, 1, 1.25f}, {1, 0, 1.5f}, {0, 0, 1});
+  ASSERT_LT(FacetNormal(down).z, 0);
+  for (auto [tool, shape] : {std::pair{FlatTool(0.5), SHAPE_FLAT}, std::pair{BullNoseTool(0.5, 0.1), SHAPE_BULL_NOSE},
+                             std::pair{BallTool(0.5), SHAPE_BALL}}) {
     const DropTool t = UseTool(tool, shape);
-    DropFacet f;
-    PrepareDropFacet(t, down, &f);
-    RasterPoint cell;
-    cell.x = 0.2;
-    cell.y = 0.2;
-    EXPECT_EQ(DropOnCell(t, f, &cell), 0);
-    EXPECT_EQ(cell.z, -1000000.0);
+    for (const auto& [x, y] : {std::pair{0.2, 0.2}, std::pair{1.2, 0.1}, std::pair{-0.3, -0.3}}) {
+      double z[3];
+      int k = 0;
+      for (const FacetGeometry& g : {up, down, reversed}) {
+        DropFacet f;
+        PrepareDropFacet(t, g, &f);
+        RasterPoint cell;
+        cell.x = x;
+        cell.y = y;
+        EXPECT_EQ(DropOnCell(t, f, &cell), 1);
+        z[k++] = cell.z;
+      }
+      EXPECT_GT(z[0], 0.4);
+      EXPECT_EQ(z[1], z[0]) << shape << " at " << x << " " << y;
+      EXPECT_NEAR(z[2], z[0], 1e-12) << shape << " at " << x << " " << y;
+    }
   }
 }
 

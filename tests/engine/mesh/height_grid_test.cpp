@@ -4,12 +4,15 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 
+#include "engine/mesh/mesh_drivers.h"
 #include "engine/mesh/raster_pass.h"
 #include "model/stl_file.h"
 #include "platform/win/memory_status.h"
 #include "tests/engine/mesh/mesh_support.h"
+#include "tests/engine/mesh/ring_fixtures.h"
 
 namespace {
 
@@ -181,6 +184,35 @@ std::vector<ToolCase> AllShapes() {
 
 class BandedDropTest : public HeightGridTest {
  protected:
+  // The allocated grid filled by `reference(grid)`, then by `fill(grid, threads)` with
+  // each thread count: the two agree on every height as `seen` shows it, bit for bit
+  // (tolerance 0) or within the tolerance.
+  template <class Reference, class Fill, class Seen>
+  void ExpectSameCells(Reference reference, Fill fill, std::initializer_list<int> threadCounts, Seen seen,
+                       double tolerance, const std::string& what) {
+    const HeightGridFrame g = CurrentHeightGrid(doc);
+    const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
+    reference(g);
+    std::vector<double> expected(cells);
+    int touched = 0;
+    for (std::uint64_t k = 0; k < cells; ++k) {
+      expected[k] = g.cells[k].z;
+      touched += g.cells[k].z > -1000000.0 ? 1 : 0;
+    }
+    EXPECT_GT(touched, 0) << what;
+    for (int threads : threadCounts) {
+      for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
+      ASSERT_EQ(fill(g, threads), 0);
+      std::uint64_t differ = 0;
+      for (std::uint64_t k = 0; k < cells; ++k) {
+        const double a = seen(g.cells[k].z), b = seen(expected[k]);
+        differ += tolerance > 0 ? !(std::fabs(a - b) <= tolerance)
+                                : std::bit_cast<std::uint64_t>(a) != std::bit_cast<std::uint64_t>(b);
+      }
+      EXPECT_EQ(differ, 0u) << what << ", " << threads << " threads";
+    }
+  }
+
   // The banded grid with each thread count against the plain serial one.
   void ExpectSameGrid(const std::vector<FacetGeometry>& facets, double step, const char* what) {
     MeshOperation slot;
@@ -191,25 +223,12 @@ class BandedDropTest : public HeightGridTest {
       doc.m_dRasterStep = step;
       double across = step * 1.5;
       ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
-      const HeightGridFrame g = CurrentHeightGrid(doc);
-      const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
-      ReferenceFill(g, tool, facets);
-      std::vector<double> reference(cells);
-      int touched = 0;
-      for (std::uint64_t k = 0; k < cells; ++k) {
-        reference[k] = g.cells[k].z;
-        touched += g.cells[k].z > -1000000.0 ? 1 : 0;
-      }
-      EXPECT_GT(touched, 0);
       const std::vector<DropFacet> prepared = Prepared(tool, facets);
-      for (int threads : {1, 3, 8}) {
-        for (std::uint64_t k = 0; k < cells; ++k) g.cells[k].z = -1000000.0;
-        ASSERT_EQ(FillHeightGrid(g, tool, prepared, threads, [](double) { return false; }), 0);
-        std::uint64_t differ = 0;
-        for (std::uint64_t k = 0; k < cells; ++k)
-          differ += std::bit_cast<std::uint64_t>(g.cells[k].z) != std::bit_cast<std::uint64_t>(reference[k]) ? 1 : 0;
-        EXPECT_EQ(differ, 0u) << what << ", " << t.name << ", " << threads << " threads";
-      }
+      ExpectSameCells([&](const HeightGridFrame& g) { ReferenceFill(g, tool, facets); },
+                      [&](const HeightGridFrame& g, int threads) {
+                        return FillHeightGrid(g, tool, prepared, threads, [](double) { return false; });
+                      },
+                      {1, 3, 8}, [](double z) { return z; }, 0.0, std::string(what) + ", " + t.name);
       FreeHeightGrid();
     }
   }
@@ -231,6 +250,76 @@ TEST_F(BandedDropTest, RingFixtures) {
     g_dFloorZ = -2;
     ExpectSameGrid(FacetsOf(model), 0.15, name);
     DeleteStrokes(model);
+  }
+}
+
+// ---- The drop about the ring's axis equals the plain one, bit for bit ----------------
+
+// Every facet turned to every row and dropped on every cell within reach.
+void ReferenceWrappedFill(const HeightGridFrame& g, const DropTool& tool, const WrappedModel& model) {
+  const double reach = DropReach(tool);
+  for (std::uint32_t j = 0; j <= g.ny; ++j) {
+    RasterPoint* row = g.cells + std::uint64_t(j) * (g.nx + 1ull);
+    for (const std::array<geo_point_3d, 3>& t : model.facets) {
+      geo_point_3d v[3];
+      WrappedTriangle(model.kind, t, row->y / model.radius, row->y, v);
+      DropFacet f;
+      PrepareDropTriangle(tool, v, &f);
+      if (!f.usable) continue;
+      DropOnRow(tool, f, row, GridLineIndex(f.minX - reach, g.minX, g.dx, g.nx),
+                GridLineIndex(f.maxX + reach, g.minX, g.dx, g.nx));
+    }
+  }
+}
+
+TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
+  // The ring head (not round about the axis) in each frame, on grids that stay off the
+  // axis and on face grids that reach across it.
+  LoadDomeAsRingHead(doc.m_geometry);
+  g_nMachiningType = 1;
+  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  const double R = doc.m_stockRadius;
+  struct Frame {
+    WrapKind kind;
+    double minX, maxX;
+  };
+  const Frame frames[] = {{WrapKind::rotary, -8.0, 13.0},
+                          {WrapKind::faceTop, 9.0, R},
+                          {WrapKind::faceTop, -3.0, R},
+                          {WrapKind::faceBottom, -R, -9.0},
+                          {WrapKind::faceBottom, -R, 2.0}};
+  const std::vector<ToolCase> shapes = AllShapes();
+  for (const Frame& frame : frames) {
+    const WrappedModel model = WrapModel(doc, frame.kind);
+    ASSERT_GT(model.facets.size(), 1000u);
+    for (const ToolCase& t : {shapes[0], shapes[1], shapes[4]}) {
+      MeshOperation slot;
+      slot.tool = t.tool;
+      doc.m_minX = frame.minX;
+      doc.m_maxX = frame.maxX;
+      doc.m_minY = 0;
+      doc.m_maxY = GEO_TWO_PI * R;
+      doc.m_maxZ = R;
+      g_dFloorZ = 0;
+      ASSERT_TRUE(PrepareMeshPass(doc, slot, false));
+      const DropTool tool = MakeDropTool(doc.m_machTool);
+      doc.m_dRasterStep = 0.4;
+      double across = GEO_TWO_PI * R / 70;
+      ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
+      // The rotary tool never stands beyond the axis: contacts below 0 are not sought.
+      // Facets hidden by their own shell are passed over: an edge they share with a
+      // facet that is dropped may give its contact rounded the other way.
+      const bool rotary = frame.kind == WrapKind::rotary;
+      ExpectSameCells([&](const HeightGridFrame& g) { ReferenceWrappedFill(g, tool, model); },
+                      [&](const HeightGridFrame& g, int threads) {
+                        return FillWrappedGrid(g, tool, model, -std::numeric_limits<double>::infinity(), threads,
+                                               [](double) { return false; });
+                      },
+                      {1, 3}, [&](double z) { return rotary ? std::max(z, 0.0) : z; }, 1e-9,
+                      "frame " + std::to_string(int(frame.kind)) + " from " + std::to_string(frame.minX) + ", " +
+                          t.name);
+      FreeHeightGrid();
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "model/placement.h"
 #include "model/stl_file.h"
 #include "tests/engine/mesh/mesh_support.h"
+#include "tests/engine/mesh/ring_fixtures.h"
 
 namespace {
 
@@ -85,14 +86,18 @@ double Distance2D(V2 p, const std::vector<V2>& poly) {
   if (poly.empty()) return std::numeric_limits<double>::infinity();
   double best = std::numeric_limits<double>::infinity();
   int positive = 0, negative = 0;
+  double area = 0;
   for (std::size_t k = 0; k < poly.size(); ++k) {
     const V2 a = poly[k], b = poly[(k + 1) % poly.size()];
     best = std::min(best, SegmentDistance(p, a, b));
     const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     positive += cross > 0 ? 1 : 0;
     negative += cross < 0 ? 1 : 0;
+    area += a.x * b.y - a.y * b.x;
   }
-  if (poly.size() >= 3 && (positive == 0 || negative == 0)) return 0;
+  // A polygon without area (a vertical facet seen from above) has no inside: a point on
+  // its line but beyond its ends is not in it.
+  if (poly.size() >= 3 && std::fabs(area) > 1e-12 && (positive == 0 || negative == 0)) return 0;
   return best;
 }
 
@@ -228,24 +233,153 @@ TEST_F(ToolpathCheckTest, ThreeAxisFinishingNeverCutsIntoTheRings) {
   }
 }
 
-TEST_F(ToolpathCheckTest, RotaryFinishingNeverCutsIntoTheUnwrappedBand) {
-  Load("band-binary.stl");
-  RotateModel(doc.m_geometry, 1, 90.0);  // the ring's axis along X
-  g_nMachiningType = 1;
-  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  ASSERT_NEAR(doc.m_stockRadius, 10.45, 0.01);
+// ---- Rotary and face paths, checked in the model's own frame ---------------------------
+
+V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+enum class PathFrame { rotary, faceSide1, faceSide2 };
+
+// Where the real tool stands for a point of a rotary or face path, in the model's
+// frame (ring axis along X; arc length y is the angle y / R from +Z towards +Y): its
+// tip, its axis (from the tip up the tool) and the direction along its row.
+//  rotary: X along the axis, Z the distance from it; the tool axis is radial.
+//  face, side 1: X the distance, Z along the axis towards -X; the tool comes from -X.
+//  face, side 2: the same turned half a turn about Y (X and Z negated); from +X.
+struct Stance {
+  V3 tip, axis, along;
+};
+
+Stance StanceOf(PathFrame frame, const RasterPoint& p, double R) {
+  const double t = p.y / R;
+  const V3 radial{0, std::sin(t), std::cos(t)};
+  switch (frame) {
+    case PathFrame::rotary:
+      return {V3{p.x, 0, 0} + p.z * radial, radial, {1, 0, 0}};
+    case PathFrame::faceSide1:
+      return {V3{-p.z, 0, 0} + p.x * radial, {-1, 0, 0}, radial};
+    case PathFrame::faceSide2:
+      break;
+  }
+  return {V3{p.z, 0, 0} + (-p.x) * radial, {1, 0, 0}, radial};
+}
+
+// The points of the path where the tool comes closer to the mesh than the allowance
+// (less `tol`): the tool grown by that much (a flat end mill becomes a bull-nose with
+// that corner), its tip lowered by as much, must not reach into any facet.
+std::vector<std::string> CloserThan(const RasterPointList& path, PathFrame frame, double R,
+                                    const std::vector<FacetGeometry>& mesh, const CheckTool& tool, double allowance,
+                                    double tol, std::size_t* count) {
+  const double grow = allowance - tol;
+  const CheckTool grown{tool.R + grow, std::max(0.0, tool.rc + grow)};
+  std::map<double, std::vector<const RasterPoint*>> rows;  // the points of one row share a frame
+  for (const RasterPoint* p : path) rows[p->y].push_back(p);
+  std::vector<std::string> out;
+  *count = 0;
+  for (const auto& [y, points] : rows) {
+    const Stance first = StanceOf(frame, *points.front(), R);
+    const V3 ez = first.axis, ex = first.along, ey = Cross(ez, ex);
+    auto local = [&](V3 q) { return V3{Dot(q, ex), Dot(q, ey), Dot(q, ez)}; };
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const RasterPoint* p : points) lowest = std::min(lowest, local(StanceOf(frame, *p, R).tip).z - grow);
+    std::vector<Triangle> near;
+    for (const FacetGeometry& g : mesh) {
+      Triangle t{local({g.vertex[0].x, g.vertex[0].y, g.vertex[0].z}), local({g.vertex[1].x, g.vertex[1].y, g.vertex[1].z}),
+                 local({g.vertex[2].x, g.vertex[2].y, g.vertex[2].z})};
+      t.minX = std::min({t.a.x, t.b.x, t.c.x});
+      t.maxX = std::max({t.a.x, t.b.x, t.c.x});
+      t.minY = std::min({t.a.y, t.b.y, t.c.y});
+      t.maxY = std::max({t.a.y, t.b.y, t.c.y});
+      t.maxZ = std::max({t.a.z, t.b.z, t.c.z});
+      if (t.maxZ < lowest || t.minY > grown.R + 1e-3 || t.maxY < -grown.R - 1e-3) continue;
+      near.push_back(t);
+    }
+    for (const RasterPoint* p : points) {
+      const V3 tip = local(StanceOf(frame, *p, R).tip) - V3{0, 0, grow};
+      bool cut = false;
+      for (const Triangle& t : near) {
+        if (t.minX > tip.x + grown.R || t.maxX < tip.x - grown.R || t.minY > tip.y + grown.R || t.maxY < tip.y - grown.R)
+          continue;
+        if ((cut = Cuts(grown, tip, t))) break;
+      }
+      if (!cut) continue;
+      ++*count;
+      if (out.size() < 5) out.push_back(std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z));
+    }
+  }
+  return out;
+}
+
+enum class WrappedPass { rotaryFinishing, rotaryRoughing, faceFinishing };
+
+class WrappedToolpathTest : public ToolpathCheckTest {
+ protected:
+  // Runs the pass on the model in doc.m_geometry and checks every slot it filled.
+  void RunAndCheck(WrappedPass pass, const ToolUnderTest& t, const char* what) {
+    g_nMachiningType = 1;
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    const double R = doc.m_stockRadius;
+    const std::vector<FacetGeometry> mesh = FacetsOf(doc.m_geometry);
+    g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
+    g_dRotaryRadius = R + 0.5;
+    g_nPassNumber = 1;
+    const double allowance = pass == WrappedPass::rotaryRoughing ? 0.2 : 0.0;
+    for (MeshOperation* op : {&doc.m_roughOp, &doc.m_rotaryFinishOp, &doc.m_finishOp}) {
+      op->tool = t.record;
+      op->stepover = 0.3;
+      op->passes = 3;
+      op->stockAllowance = allowance;
+    }
+    char ok = 0;
+    std::vector<PathFrame> frames{PathFrame::rotary};
+    switch (pass) {
+      case WrappedPass::rotaryFinishing:
+        ok = CalcRotaryFinishing(doc);
+        break;
+      case WrappedPass::rotaryRoughing:
+        ok = CalcRotaryRoughing(doc);
+        break;
+      case WrappedPass::faceFinishing:
+        ok = CalcFaceFinishing(doc);
+        frames = {PathFrame::faceSide1, PathFrame::faceSide2};
+        break;
+    }
+    ASSERT_EQ(ok, 1) << what;
+    for (std::size_t side = 0; side < frames.size(); ++side) {
+      const RasterPointList* path = doc.m_meshOps[side + 1].points;
+      ASSERT_NE(path, nullptr) << what;
+      EXPECT_GT(path->size(), 300u) << what;
+      std::size_t count = 0;
+      EXPECT_EQ(CloserThan(*path, frames[side], R, mesh, t.check, allowance, 1e-4, &count), std::vector<std::string>{})
+          << what << ", side " << side + 1 << ": " << count << " of " << path->size() << " points";
+    }
+    doc.FreeMeshOperationPaths();
+  }
+};
+
+TEST_F(WrappedToolpathTest, RotaryAndFacePassesKeepClearOfARingHeadOffTheAxis) {
+  LoadDomeAsRingHead(doc.m_geometry);
+  g_camSettings.RasterPixs = 10;
+  const std::vector<ToolUnderTest> tools = Tools();
+  for (WrappedPass pass : {WrappedPass::rotaryFinishing, WrappedPass::rotaryRoughing, WrappedPass::faceFinishing}) {
+    for (int subdivide : {0, 1}) {
+      for (const ToolUnderTest& t : {tools[0], tools[1]}) {
+        g_camSettings.SubDivideMesh = subdivide;
+        const std::string what = std::string(pass == WrappedPass::rotaryFinishing  ? "rotary finishing"
+                                             : pass == WrappedPass::rotaryRoughing ? "rotary roughing"
+                                                                                   : "face finishing") +
+                                 ", " + t.name + ", SubDivideMesh " + std::to_string(subdivide);
+        RunAndCheck(pass, t, what.c_str());
+      }
+    }
+  }
+}
+
+TEST_F(WrappedToolpathTest, RotaryAndFacePassesKeepClearOfTheBand) {
+  LoadBandOnAxis(doc.m_geometry);
+  g_camSettings.RasterPixs = 10;
   g_bTrimFloorPoints = 1;
-  // The mesh the pass drops onto, unwrapped once more for the check.
-  ASSERT_TRUE(UnwrapModel(doc, 0));
-  const std::vector<FacetGeometry> unwrapped = FacetsOf(doc.m_workMesh);
-  DeleteStrokes(doc.m_workMesh);
-  doc.m_rotaryFinishOp.tool = BallTool(0.5);
-  doc.m_rotaryFinishOp.stepover = 0.25;
-  ASSERT_EQ(CalcRotaryFinishing(doc), 1);
-  const RasterPointList* path = doc.m_meshOps[1].points;
-  ASSERT_NE(path, nullptr);
-  EXPECT_GT(path->size(), 500u);
-  EXPECT_EQ(Gouges(*path, unwrapped, {0.5, 0.5}), std::vector<std::string>{});
+  for (WrappedPass pass : {WrappedPass::rotaryFinishing, WrappedPass::rotaryRoughing, WrappedPass::faceFinishing})
+    RunAndCheck(pass, Tools()[0], "band, ball");
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+// Facet winding never changes a toolpath: a mesh wound the other way (mirrored model,
+// exporter of the other convention) or with some facets flipped gives the toolpath
+// of the correctly wound mesh in every driver, whatever FixSurfNormals says.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <utility>
+
+#include "engine/mesh/facet_orientation.h"
+#include "engine/mesh/mesh_drivers.h"
+#include "engine/mesh/raster_pass.h"
+#include "tests/engine/mesh/mesh_support.h"
+#include "tests/engine/mesh/ring_fixtures.h"
+
+namespace {
+
+using namespace meshtest;
+
+using Point = std::tuple<double, double, double, int>;
+
+// Every `every`-th facet (all of them for 1) turned over: two vertices swapped.
+void Flip(StrokeList& model, int every) {
+  int k = 0;
+  for (CStroke* s : model)
+    for (CEntity* e : s->m_entities)
+      if (k++ % every == 0) std::swap(e->m_facet.vertex[1], e->m_facet.vertex[2]);
+}
+
+struct Driver {
+  const char* name;
+  bool ring;  // works about the ring's axis (X)
+  std::function<char(CKaratoolDoc&)> run;
+};
+
+std::vector<Driver> Drivers() {
+  return {{"three-axis finishing", false, [](CKaratoolDoc& d) { return CalcFinishPass(d, d.m_geometry); }},
+          {"three-axis roughing", false, [](CKaratoolDoc& d) { return CalcRoughPass(d, d.m_geometry); }},
+          {"face roughing", true, CalcFaceRoughing},
+          {"face finishing", true, CalcFaceFinishing},
+          {"rotary finishing", true, CalcRotaryFinishing},
+          {"rotary roughing", true, CalcRotaryRoughing}};
+}
+
+class OrientationTest : public MeshFixture {
+ protected:
+  // The points of every slot the driver filled, for the model loaded and flipped.
+  std::vector<std::vector<Point>> Run(const Driver& driver, const char* fixture, int flipEvery, int fixNormals) {
+    DeleteStrokes(doc.m_geometry);
+    doc.FreeMeshOperationPaths();
+    const bool dome = std::string(fixture) == "dome";
+    if (dome)
+      LoadDomeAsRingHead(doc.m_geometry);
+    else if (driver.ring)
+      LoadBandOnAxis(doc.m_geometry);
+    else
+      EXPECT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl", doc.m_geometry).status,
+                StlStatus::ok);
+    if (flipEvery > 0) Flip(doc.m_geometry, flipEvery);
+    g_camSettings.FixSurfNormals = fixNormals;
+    g_camSettings.RasterPixs = 10;
+    g_nMachiningType = driver.ring ? 1 : 0;
+    g_bRectangularStock = 1;
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    g_dFloorZ = doc.m_minZ;
+    g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
+    g_dRotaryRadius = doc.m_stockRadius + 0.5;
+    g_nPassNumber = 1;
+    for (MeshOperation* op : {&doc.m_finishOp, &doc.m_roughOp, &doc.m_rotaryFinishOp}) {
+      op->tool = BullNoseTool(0.5, 0.2);
+      op->stepover = 0.5;
+      op->passes = 2;
+      op->stockAllowance = 0.1;
+    }
+    EXPECT_EQ(driver.run(doc), 1);
+    std::vector<std::vector<Point>> out;
+    for (int n = 1; n <= g_nPassNumber; ++n) {
+      out.emplace_back();
+      if (const RasterPointList* list = doc.m_meshOps[std::size_t(n)].points)
+        for (const RasterPoint* p : *list) out.back().emplace_back(p->x, p->y, p->z, p->kind);
+    }
+    return out;
+  }
+};
+
+// The unit cube as twelve facets wound outwards.
+std::vector<FacetGeometry> Cube() {
+  const geo_point_3f p[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  std::vector<FacetGeometry> out;
+  for (const auto& q : quads) {
+    out.push_back(Tri(p[q[0]], p[q[1]], p[q[2]]));
+    out.push_back(Tri(p[q[0]], p[q[2]], p[q[3]]));
+  }
+  return out;
+}
+
+std::vector<std::int8_t> Winding(const std::vector<FacetGeometry>& facets) {
+  std::vector<const FacetGeometry*> list;
+  for (const FacetGeometry& f : facets) list.push_back(&f);
+  return OutwardWinding(list);
+}
+
+TEST(OutwardWindingTest, ClosedShellsAreTurnedOutOpenOrTangledOnesAreUnknown) {
+  std::vector<FacetGeometry> cube = Cube();
+  EXPECT_EQ(Winding(cube), std::vector<std::int8_t>(12, 1));
+  for (std::size_t k = 0; k < cube.size(); k += 3) std::swap(cube[k].vertex[1], cube[k].vertex[2]);
+  for (std::size_t k = 0; k < cube.size(); ++k) EXPECT_EQ(Winding(cube)[k], k % 3 == 0 ? -1 : 1) << k;
+  // A second cube apart, wound inwards throughout, is a shell of its own.
+  std::vector<FacetGeometry> two = Cube();
+  for (FacetGeometry f : Cube()) {
+    for (geo_point_3f& v : f.vertex) v.x += 5;
+    std::swap(f.vertex[1], f.vertex[2]);
+    two.push_back(f);
+  }
+  const std::vector<std::int8_t> w = Winding(two);
+  EXPECT_EQ(std::vector<std::int8_t>(w.begin(), w.begin() + 12), std::vector<std::int8_t>(12, 1));
+  EXPECT_EQ(std::vector<std::int8_t>(w.begin() + 12, w.end()), std::vector<std::int8_t>(12, -1));
+  // Open (a face missing), an edge shared by three facets, a facet without area.
+  std::vector<FacetGeometry> open = Cube();
+  open.pop_back();
+  EXPECT_EQ(Winding(open), std::vector<std::int8_t>(11, 0));
+  std::vector<FacetGeometry> fin = Cube();
+  fin.push_back(Tri({0, 0, 0}, {1, 0, 0}, {0.5f, -1, 0}));
+  EXPECT_EQ(Winding(fin), std::vector<std::int8_t>(13, 0));
+  std::vector<FacetGeometry> sliver = Cube();
+  sliver[0].vertex[2] = sliver[0].vertex[0];
+  EXPECT_EQ(Winding(sliver)[5], 0);
+}
+
+TEST_F(OrientationTest, InvertedAndPartlyFlippedMeshesGiveTheSameToolpath) {
+  for (const Driver& driver : Drivers()) {
+    for (const char* fixture : {"band", "dome"}) {
+      if (!driver.ring && std::string(fixture) == "dome") continue;
+      const std::vector<std::vector<Point>> reference = Run(driver, fixture, 0, 0);
+      ASSERT_FALSE(reference.empty());
+      EXPECT_GT(reference[0].size(), 50u) << driver.name << ", " << fixture;
+      for (int fix : {0, 1}) {
+        for (int every : {1, 20}) {
+          EXPECT_TRUE(Run(driver, fixture, every, fix) == reference)
+              << driver.name << ", " << fixture << ", " << (every == 1 ? "inverted" : "every 20th facet flipped")
+              << ", FixSurfNormals " << fix;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
