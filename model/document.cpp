@@ -12,6 +12,7 @@
 #include "model/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/document_state.h"
+#include "model/wizard_state.h"
 #include "platform/win/launch.h"
 #include "platform/win/message_box.h"
 #include "platform/win/program_folder.h"
@@ -115,6 +116,8 @@ bool CKaratoolDoc::OnNewDocument() {
   DocumentHooks& hooks = GetDocumentHooks();
   m_header[0] = m_header[1] = 8000;
   reset_counters();
+  // The wizard starts afresh; the settings read next give it its core file.
+  g_wizard.reset();
   hooks.clear_operation_tree();
   DeleteAllGeometry();
   LoadSettings();
