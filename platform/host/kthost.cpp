@@ -8,9 +8,11 @@
 // Actions run in the order given. --select answers every object request: all
 // candidates, none, or cancel. Exit status: 0 when all went well, 1 when the plug-in
 // did not load, a file could not be read or a menu item does not exist, 2 on a usage
-// error.
+// error. KARATOOL_UI_SCRIPT names a script that plays the plug-in's windows
+// (docs/ui-script.md); its problems make the status non-zero.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 
 #include "platform/host/host_app.h"
 #include "platform/host/stl_objects.h"
+#include "platform/ui/ui_script.h"
 #include "platform/win/numbers.h"
 
 namespace {
@@ -91,13 +94,18 @@ int main(int argc, char** argv) {
     }
   }
   if (o.plugin.empty()) return usage("no plug-in named");
+  // The plug-in's windows are played by a script when one is named; without one they
+  // cannot open.
+  const std::unique_ptr<ui::ScriptRun> script = ui::ScriptRun::from_environment("kthost");
+  if (script && !script->ready()) return script->finish(1);
+  const auto finish = [&script](int status) { return script ? script->finish(status) : status; };
 
   CRhinoApp& app = RhinoApp();
   app.NewDocument(o.units);
   for (const std::string& f : o.files) {
     if (!host::AddStlObject(app.ActiveDoc(), f)) {
       std::fprintf(stderr, "kthost: %s: the file cannot be read\n", f.c_str());
-      return 1;
+      return finish(1);
     }
   }
   app.SetObjectPicker([mode = o.select](const ObjectRequest& request) -> std::optional<std::vector<const CRhinoObject*>> {
@@ -111,7 +119,7 @@ int main(int argc, char** argv) {
   load.folder = o.folder;
   if (!app.LoadPlugIn(o.plugin, load)) {
     flush_command_line(shown);
-    return 1;
+    return finish(1);
   }
   CRhinoPlugIn& plugin = *app.PlugIns().back().plugin;
   std::printf("kthost: loaded \"%s\" version \"%s\"\n", host::narrow(plugin.PlugInName()).c_str(),
@@ -132,5 +140,5 @@ int main(int argc, char** argv) {
   }
   if (app.UnloadPlugIn(plugin)) std::printf("kthost: unloaded\n");
   flush_command_line(shown);
-  return status;
+  return finish(status);
 }

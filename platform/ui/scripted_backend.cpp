@@ -1,6 +1,7 @@
 #include "platform/ui/scripted_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/sheet.h"
 #include "platform/win/numbers.h"
@@ -44,6 +45,15 @@ DialogScript& DialogScript::ok() { return add({Act::Enter}); }
 DialogScript& DialogScript::cancel() { return add({Act::Escape}); }
 DialogScript& DialogScript::then(std::function<void(Window&)> fn) { return add({Act::Then, 0, 0, {}, {}, std::move(fn)}); }
 DialogScript& DialogScript::next_pump() { return add({Act::Pump}); }
+DialogScript& DialogScript::check(int id, int state) { return add({Act::Check, id, state}); }
+DialogScript& DialogScript::expect_text(int id, std::string text, bool whole) {
+  return add({Act::Expect, id, whole ? 1 : 0, std::move(text), {}, {}});
+}
+DialogScript& DialogScript::expect_line(int id, int line, std::string text, bool whole) {
+  return add({Act::Expect, id, whole ? 1 : 0, std::move(text), {line}, {}});
+}
+DialogScript& DialogScript::view(int id, ViewAct act) { return add({Act::View, id, 0, {}, {}, {}, std::move(act)}); }
+DialogScript& DialogScript::command(int id) { return add({Act::Command, id}); }
 
 // ---- backend ----
 
@@ -68,6 +78,37 @@ ScriptedBackend& ScriptedBackend::answer_message(int answer) {
   return *this;
 }
 
+ScriptedBackend& ScriptedBackend::expect_message(std::string text, bool whole) {
+  expected_messages_.push_back({std::move(text), whole});
+  return *this;
+}
+
+ScriptedBackend::ViewPlayer ScriptedBackend::set_view_player(ViewPlayer player) {
+  return std::exchange(view_player_, std::move(player));
+}
+
+ScriptedBackend::CommandPlayer ScriptedBackend::set_command_player(CommandPlayer player) {
+  return std::exchange(command_player_, std::move(player));
+}
+
+bool ScriptedBackend::has_pending_acts() const {
+  for (const Window* w : modeless_) {
+    if (!is_open(w)) continue;
+    for (const auto& [r, s] : running_)
+      if (r == w && acts_left(*s)) return true;
+    for (const auto& s : scripts_)
+      if (s->by_caption_ ? s->caption_ == w->caption() : s->id_ == w->template_id()) return true;
+  }
+  return false;
+}
+
+std::vector<const Window*> ScriptedBackend::open_modeless() const {
+  std::vector<const Window*> out;
+  for (const Window* w : modeless_)
+    if (is_open(w)) out.push_back(w);
+  return out;
+}
+
 ScriptedBackend& ScriptedBackend::answer_file(std::string path) {
   file_answers_.emplace_back(std::move(path));
   return *this;
@@ -84,7 +125,7 @@ std::string ScriptedBackend::name(const Window& w) {
 
 std::string ScriptedBackend::describe(const DialogScript::Action& a) {
   static const char* const kNames[] = {"text", "click", "select", "select", "select lines", "double click", "focus",
-                                       "spin", "page", "Enter", "Esc", "then", "pump"};
+                                       "spin", "page", "Enter", "Esc", "then", "pump", "check", "expect", "view", "command"};
   std::string s = kNames[static_cast<int>(a.act)];
   if (a.id) s += win::format(" %d", a.id);
   if (a.n) s += win::format(" (%d)", a.n);
@@ -136,7 +177,8 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
       if (pumping) break;
       continue;
     }
-    const bool needs_control = a.act != Act::Page && a.act != Act::Enter && a.act != Act::Escape && a.act != Act::Then;
+    const bool needs_control = a.act != Act::Page && a.act != Act::Enter && a.act != Act::Escape && a.act != Act::Then &&
+                               a.act != Act::View && a.act != Act::Command;
     Window* holder = w.input_target(a.id);
     if (needs_control && !holder->has_control(a.id)) {
       problems_.push_back(win::format("%s has no control %d", name(w).c_str(), a.id));
@@ -194,6 +236,37 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
         break;
       case Act::Pump:
         break;
+      case Act::Check:
+        done = holder->check(a.id) == a.n || (w.user_click(a.id) && holder->check(a.id) == a.n);
+        break;
+      case Act::Expect: {
+        const bool line = !a.list.empty();
+        if (line && (a.list[0] < 0 || a.list[0] >= holder->item_count(a.id))) {
+          problems_.push_back(win::format("%s: control %d has no line %d", name(w).c_str(), a.id, a.list[0]));
+          break;
+        }
+        const std::string now = line ? holder->item(a.id, a.list[0]) : holder->text(a.id);
+        if (a.n ? now != a.text : now.find(a.text) == std::string::npos)
+          problems_.push_back(win::format("%s: control %d%s reads \"%s\", %s \"%s\"", name(w).c_str(), a.id,
+                                          line ? win::format(" line %d", a.list[0]).c_str() : "", now.c_str(),
+                                          a.n ? "not" : "without", a.text.c_str()));
+        break;
+      }
+      case Act::View: {
+        const ViewPlayed played = view_player_ ? view_player_(w, a.id, a.view) : ViewPlayed::NoView;
+        if (played == ViewPlayed::NoView) problems_.push_back(win::format("%s: no view control %d", name(w).c_str(), a.id));
+        if (played == ViewPlayed::Failed)
+          problems_.push_back(win::format("%s: view %d could not play its act", name(w).c_str(), a.id));
+        done = played != ViewPlayed::Refused;
+        break;
+      }
+      case Act::Command:
+        if (!command_player_) {
+          problems_.push_back(win::format("%s: no command player for command %d", name(w).c_str(), a.id));
+          continue;
+        }
+        done = command_player_(w, a.id);
+        break;
     }
     if (!done) refused_.push_back(name(w) + ": " + describe(a));
   }
@@ -235,12 +308,23 @@ void ScriptedBackend::closed(Window& w) {
 int ScriptedBackend::message_box(std::string_view text, std::string_view caption, unsigned style) {
   int answer = win::default_answer(style);
   if (!answers_.empty()) {
-    if (answer_fits(style, answers_.front()))
+    if (answers_.front() == kDefaultAnswer) {
+      // the default button answers
+    } else if (answer_fits(style, answers_.front())) {
       answer = answers_.front();
-    else
+    } else {
       problems_.push_back(win::format("answer %d does not fit the message \"%.*s\"", answers_.front(),
                                       static_cast<int>(text.size()), text.data()));
+    }
     answers_.pop_front();
+  }
+  if (!expected_messages_.empty()) {
+    const Expected e = std::move(expected_messages_.front());
+    expected_messages_.pop_front();
+    const bool fits = e.whole ? text == e.text : text.find(e.text) != std::string_view::npos;
+    if (!e.text.empty() && !fits)
+      problems_.push_back(win::format("the message \"%.*s\" is not the one expected, \"%s\"",
+                                      static_cast<int>(text.size()), text.data(), e.text.c_str()));
   }
   messages_.push_back({std::string(text), std::string(caption), style, answer});
   return answer;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/ui/services.h"
+#include "platform/ui/view_act.h"
 
 namespace ui {
 
@@ -56,10 +57,24 @@ class DialogScript {
   DialogScript& then(std::function<void(Window&)> fn);
   // Modeless windows: the acts that follow wait for the next pump.
   DialogScript& next_pump();
+  // Sets a check box (or radio button) to `state` by clicking it when it differs.
+  DialogScript& check(int id, int state = 1);
+  // The control's text must be `text` (or, not whole, contain it); else a problem.
+  DialogScript& expect_text(int id, std::string text, bool whole = true);
+  // The same for line `line` of a combo or list box.
+  DialogScript& expect_line(int id, int line, std::string text, bool whole = true);
+  // An act on view control `id`, played by the registered view player.
+  DialogScript& view(int id, ViewAct act);
+  // A command (menu item, accelerator, toolbar button), played by the registered
+  // command player.
+  DialogScript& command(int id);
 
  private:
   friend class ScriptedBackend;
-  enum class Act { Text, Click, Select, SelectText, SelectItems, DoubleClick, Focus, Spin, Page, Enter, Escape, Then, Pump };
+  enum class Act {
+    Text, Click, Select, SelectText, SelectItems, DoubleClick, Focus, Spin, Page, Enter, Escape, Then, Pump,
+    Check, Expect, View, Command,
+  };
   struct Action {
     Act act;
     int id = 0;
@@ -67,6 +82,7 @@ class DialogScript {
     std::string text{};
     std::vector<int> list{};
     std::function<void(Window&)> fn{};
+    ViewAct view{};
   };
   DialogScript& add(Action a) {
     actions_.push_back(std::move(a));
@@ -90,6 +106,30 @@ class ScriptedBackend : public Backend {
   // Answers of the next file dialogs, in order; without one the dialog is dismissed.
   ScriptedBackend& answer_file(std::string path);
   ScriptedBackend& cancel_file();
+
+  // The answer that lets the default button answer.
+  static constexpr int kDefaultAnswer = 0;
+  // What the next message boxes must say, in order (not whole: contain); an empty
+  // text checks nothing. A message that differs is a problem.
+  ScriptedBackend& expect_message(std::string text, bool whole = true);
+
+  // Plays the acts on view controls; returns the player it replaces. Without a player
+  // (or when it answers NoView) the act is a problem "no view control".
+  using ViewPlayer = std::function<ViewPlayed(Window& window, int id, const ViewAct& act)>;
+  ViewPlayer set_view_player(ViewPlayer player);
+  // Plays command acts on a window; false when the command was refused or unknown.
+  using CommandPlayer = std::function<bool(Window& window, int id)>;
+  CommandPlayer set_command_player(CommandPlayer player);
+
+  // Records a mistake of the script found outside the backend.
+  void add_problem(std::string problem) { problems_.push_back(std::move(problem)); }
+  // Message and file answers not used yet.
+  std::size_t answers_left() const { return answers_.size(); }
+  std::size_t file_answers_left() const { return file_answers_.size(); }
+  // A modeless window is open and a pump would still play acts on it.
+  bool has_pending_acts() const;
+  // Modeless windows open, in order of showing.
+  std::vector<const Window*> open_modeless() const;
 
   const std::vector<MessageRecord>& messages() const { return messages_; }
   const std::vector<FileDialogRequest>& file_requests() const { return files_; }
@@ -127,6 +167,13 @@ class ScriptedBackend : public Backend {
   // Scripts of modeless windows, started and waiting for the next pump.
   std::vector<std::pair<Window*, std::unique_ptr<DialogScript>>> running_;
   std::deque<int> answers_;
+  struct Expected {
+    std::string text;
+    bool whole;
+  };
+  std::deque<Expected> expected_messages_;
+  ViewPlayer view_player_;
+  CommandPlayer command_player_;
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<MessageRecord> messages_;
   std::vector<FileDialogRequest> files_;

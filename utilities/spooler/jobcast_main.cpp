@@ -15,7 +15,9 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "platform/qt/qt_backend.h"
+#include <memory>
+
+#include "platform/qt/program_ui.h"
 #include "platform/spool/cups_spooler.h"
 #include "resources/jobcast/resources.h"
 #include "utilities/spooler/jobcast_app.h"
@@ -158,26 +160,33 @@ class MainWindow : public QMainWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto qapp = qtui::make_application(argc, argv);
-  qtui::QtBackend backend;
-  ui::BackendScope scope(backend);
+  qtui::ProgramUi ui(argc, argv, "Jobcast");
+  if (!ui.ready()) return ui.finish(1);
   const Language language = current_language();
   ui::ResourceScope resources(jobcast::resources(language));
   spool::CupsSpooler spooler;
 
   CJobcastApp app(spooler, JobcastProfile(), language);
-  if (!app.InitInstance()) return 1;
+  if (!app.InitInstance()) return ui.finish(1);
   int status = 0;
   {
-    MainWindow window(app, backend.window_widget(app.view()));
-    window.show();
+    std::unique_ptr<MainWindow> window;
+    bool closed = false;
+    if (qtui::QtBackend* qt = ui.qt()) {
+      window = std::make_unique<MainWindow>(app, qt->window_widget(app.view()));
+      window->show();
+    } else {
+      // A script's commands go where the menus' go.
+      ui.script()->backend().set_command_player([&app](ui::Window&, int id) { return app.frame().OnCmdMsg(id); });
+      app.onClose = [&app, &closed] { closed = app.frame().OnSysCommand(SC_CLOSE); };
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!app.ProcessCommandLine(args)) {
       status = 1;
     } else if (!app.close_requested()) {
-      status = QApplication::exec();
+      status = ui.exec([&] { return closed || app.close_requested(); });
     }
     app.ExitInstance();
   }
-  return status;
+  return ui.finish(status);
 }

@@ -1,30 +1,21 @@
 // NcConvert. With a file path on its command line it translates that NC file in place
 // and exits (no window, no toolkit started): 0 on success, 1 on any failure with the
 // reason on standard error. Without arguments it shows its dialog, which needs a
-// screen; without one it says so and exits with 2.
+// screen (or a script: KARATOOL_UI_SCRIPT); without one it says so and exits with 2.
 #include <QAction>
 #include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/program_ui.h"
 #include "resources/ncconvert/resources.h"
 #include "utilities/translator/nc_convert_app.h"
 #include "utilities/translator/nc_convert_dlg.h"
 
 namespace {
-
-bool has_screen() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
-  }
-  return false;
-}
 
 // The about item of the dialog's window menu: a separator and the item in the menu of
 // the dialog's background.
@@ -46,16 +37,17 @@ void add_about_item(qtui::QtBackend& backend, CNcConvertDlg& dlg) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (!args.empty()) return theApp.InitInstance(args);
-  if (!has_screen()) {
+  if (!qtui::ProgramUi::can_show()) {
     std::fprintf(stderr, "NcConvert: no screen for the dialog; to translate a file in place: NcConvert <NC file>\n");
     return 2;
   }
-  auto app = qtui::make_application(argc, argv);
-  qtui::QtBackend backend;
-  ui::BackendScope scope(backend);
+  qtui::ProgramUi ui(argc, argv, "NcConvert");
+  if (!ui.ready()) return ui.finish(1);
   ui::ResourceScope resources(ncconvert::resources());
-  theApp.m_prepareDialog = [&backend](CNcConvertDlg& dlg) {
-    dlg.on_init([&backend, &dlg] { add_about_item(backend, dlg); });
-  };
-  return theApp.InitInstance(args);
+  if (qtui::QtBackend* backend = ui.qt()) {
+    theApp.m_prepareDialog = [backend](CNcConvertDlg& dlg) {
+      dlg.on_init([backend, &dlg] { add_about_item(*backend, dlg); });
+    };
+  }
+  return ui.finish(theApp.InitInstance(args));
 }
