@@ -53,9 +53,14 @@ void CKaratoolCommandLineInfo::ParseCommandLine(const std::vector<std::string>& 
 }
 
 bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepOne) {
-  DocumentHooks& hooks = GetDocumentHooks();
   ui::WaitCursor wait;
   if (!doc.ImportStlFile(path, doc.m_geometry)) return false;
+  ShowOpenedModel(doc, stepOne);
+  return true;
+}
+
+void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
+  DocumentHooks& hooks = GetDocumentHooks();
   hooks.fit_standard_views();
   hooks.set_view_type(3);
   hooks.setup_view_projection();
@@ -71,7 +76,6 @@ bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepO
   doc.m_rotX = doc.m_rotY = doc.m_rotZ = 0;
   if (stepOne) stepOne->enable(IDC_STEP1_NEXT);
   hooks.update_all_views();
-  return true;
 }
 
 bool OpenHelpFile() {

@@ -65,6 +65,9 @@ extern std::uint8_t g_bCmdLineParams;
 // or cancelled read leaves the document as it was (its reader has said why). True
 // when the model was read.
 bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepOne);
+// The part after a successful read: fitted, isometric, the document's header and
+// model flag set, `stepOne`'s "Avanti ->" enabled, the views updated.
+void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne);
 
 // Help: opens the program folder's help file with the desktop's viewer; says so
 // when the file or the viewer is missing. False then.
