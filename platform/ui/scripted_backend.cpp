@@ -114,6 +114,16 @@ ScriptedBackend& ScriptedBackend::answer_file(std::string path) {
   return *this;
 }
 
+ScriptedBackend& ScriptedBackend::answer_printer(std::string queue, int copies) {
+  printer_answers_.emplace_back(PrintDialogResult{std::move(queue), copies});
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::cancel_printer() {
+  printer_answers_.emplace_back(std::nullopt);
+  return *this;
+}
+
 ScriptedBackend& ScriptedBackend::cancel_file() {
   file_answers_.emplace_back(std::nullopt);
   return *this;
@@ -276,6 +286,8 @@ void ScriptedBackend::opened(Window& w) {
   if (w.top() != &w) return;
   open_.push_back(&w);
   opened_.push_back(w.template_id());
+  // A frame's child plays its script as the events are pumped, as a modeless one.
+  if (w.is_child()) modeless_.push_back(&w);
 }
 
 void ScriptedBackend::show(Window& w) { modeless_.push_back(&w); }
@@ -361,5 +373,25 @@ void ScriptedBackend::wait_cursor(bool on) {
   wait_ = on;
   if (on) ++wait_count_;
 }
+
+}  // namespace ui
+
+namespace ui {
+
+void ScriptedBackend::frame_opened(Frame& frame) { frames_.push_back(&frame); }
+
+void ScriptedBackend::frame_changed(Frame&, FrameChange what) { frame_changes_.push_back(what); }
+
+void ScriptedBackend::frame_closed(Frame& frame) { std::erase(frames_, &frame); }
+
+std::optional<PrintDialogResult> ScriptedBackend::choose_printer(const PrintDialogRequest& request) {
+  printers_.push_back(request);
+  if (printer_answers_.empty()) return std::nullopt;
+  std::optional<PrintDialogResult> answer = std::move(printer_answers_.front());
+  printer_answers_.pop_front();
+  return answer;
+}
+
+void ScriptedBackend::mistake(const Window&, std::string_view what) { problems_.emplace_back(what); }
 
 }  // namespace ui

@@ -106,6 +106,10 @@ class ScriptedBackend : public Backend {
   // Answers of the next file dialogs, in order; without one the dialog is dismissed.
   ScriptedBackend& answer_file(std::string path);
   ScriptedBackend& cancel_file();
+  // Answers of the next print dialogs, in order: the queue chosen; without one the
+  // dialog is dismissed.
+  ScriptedBackend& answer_printer(std::string queue, int copies = 1);
+  ScriptedBackend& cancel_printer();
 
   // The answer that lets the default button answer.
   static constexpr int kDefaultAnswer = 0;
@@ -133,6 +137,11 @@ class ScriptedBackend : public Backend {
 
   const std::vector<MessageRecord>& messages() const { return messages_; }
   const std::vector<FileDialogRequest>& file_requests() const { return files_; }
+  const std::vector<PrintDialogRequest>& printer_requests() const { return printers_; }
+  // Frames open now, and what changed in frames, in order.
+  const std::vector<Frame*>& frames() const { return frames_; }
+  const std::vector<FrameChange>& frame_changes() const { return frame_changes_; }
+  void clear_frame_changes() { frame_changes_.clear(); }
   // Template ids of the windows opened, in order.
   const std::vector<int>& opened_windows() const { return opened_; }
   const std::vector<std::string>& refused() const { return refused_; }
@@ -152,6 +161,11 @@ class ScriptedBackend : public Backend {
   std::optional<std::string> choose_file(const FileDialogRequest& request) override;
   void pump() override;
   void wait_cursor(bool on) override;
+  void frame_opened(Frame& frame) override;
+  void frame_changed(Frame& frame, FrameChange what) override;
+  void frame_closed(Frame& frame) override;
+  std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest& request) override;
+  void mistake(const Window& window, std::string_view what) override;
 
  private:
   std::unique_ptr<DialogScript> take_script(const Window& window);
@@ -177,6 +191,10 @@ class ScriptedBackend : public Backend {
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<MessageRecord> messages_;
   std::vector<FileDialogRequest> files_;
+  std::deque<std::optional<PrintDialogResult>> printer_answers_;
+  std::vector<PrintDialogRequest> printers_;
+  std::vector<Frame*> frames_;
+  std::vector<FrameChange> frame_changes_;
   std::vector<int> opened_;
   std::vector<Window*> open_;      // top-level windows
   std::vector<Window*> modeless_;  // shown modelessly, in order
