@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -68,6 +69,30 @@ TEST_F(KthostTest, HostUnitsAndFailures) {
   EXPECT_EQ(out.status, 1);
   EXPECT_TRUE(out.text.starts_with("Unable to load plug-in " + dir.file("none.so") + ": ")) << out.text;
   EXPECT_EQ(RunHost({"--units", "parsec", dir.file("KTRhino.so")}).status, 2);
+}
+
+// The plug-in's windows played by a script: the about box read and closed, the
+// cycle-time file dialog dismissed.
+TEST_F(KthostTest, PlugInWindowsRunByAScript) {
+  testsupport::write_bytes(dir.file("run.ui"), "dialog \"About Karatool\"\n"
+                                               "  expect 1 \"OK\"\n"
+                                               "  click 1\n"
+                                               "file cancel\n");
+  testsupport::ProgramRun run = testsupport::run_program(
+      KTHOST_PATH, {dir.file("KTRhino.so"), "--click", "33005", "--run", "KTCycleTime"},
+      {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Command: KTAbout\nCommand: KTCycleTime\nkthost: unloaded\n"), std::string::npos) << run.output;
+
+  // An about box the script leaves open, and an answer never used.
+  testsupport::write_bytes(dir.file("run.ui"), "dialog \"About Karatool\"\n  expect 1 \"OK\"\nmessage yes\n");
+  run = testsupport::run_program(KTHOST_PATH, {dir.file("KTRhino.so"), "--click", "33005"},
+                                 {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("kthost: ui script: window 100 \"About Karatool\" left open by its script\n"
+                            "kthost: ui script: 1 message answers never used\n"),
+            std::string::npos)
+      << run.output;
 }
 
 }  // namespace

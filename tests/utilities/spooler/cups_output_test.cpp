@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/spool/cups_spooler.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "utilities/spooler/output.h"
 
@@ -248,6 +249,38 @@ TEST_F(CupsOutputTest, ProgramOutputsAFileGivenWithSlashP) {
   const std::string ini = testsupport::read_bytes(scheduler.file("config/Jobcast/Jobcast.ini"));
   EXPECT_NE(ini.find("Printer=Local Raw Printer,mill,capture:" + scheduler.output()), std::string::npos) << ini;
   EXPECT_NE(ini.find("File1=" + path), std::string::npos) << ini;
+}
+
+// The program's window played by a script, with no screen: a file added through the
+// file dialog, output to the default queue, the program closed from its menu.
+TEST_F(CupsOutputTest, ProgramRunByAScript) {
+  const std::string a = bytes_of(20000, 9);
+  const std::string path = scheduler.file("ring.nc");
+  testsupport::write_bytes(path, a);
+  const std::string script = scheduler.file("output.ui");
+  testsupport::write_bytes(script, "file \"" + path + "\"\n"
+                                   "dialog 101\n"
+                                   "  click 1001\n"
+                                   "  expect 1000 line 0 \"" + path + "\"\n"
+                                   "  click 1004\n"
+                                   "  command 57665\n");
+  const testsupport::ProgramRun run = testsupport::run_program(
+      std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
+      {"CUPS_SERVER=" + scheduler.socket(), "XDG_CONFIG_HOME=" + scheduler.file("config"), "HOME=" + scheduler.file(""),
+       "KARATOOL_UI_SCRIPT=" + script});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+  ASSERT_EQ(scheduler.final_job_state("mill"), IPP_JSTATE_COMPLETED);
+  EXPECT_TRUE(testsupport::read_bytes(scheduler.output()) == a);
+
+  // A script that expects what did not happen fails the run and says why.
+  testsupport::write_bytes(script, "dialog 101\n  expect 1000 line 0 \"x.nc\"\n  command 57665\n");
+  const testsupport::ProgramRun failed = testsupport::run_program(
+      std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
+      {"CUPS_SERVER=" + scheduler.socket(), "XDG_CONFIG_HOME=" + scheduler.file("config"), "HOME=" + scheduler.file(""),
+       "KARATOOL_UI_SCRIPT=" + script});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.output, "Jobcast: ui script: window 101 \"\": control 1000 has no line 0\n");
 }
 
 TEST(DeviceAddress, CredentialsAreNotShown) {
