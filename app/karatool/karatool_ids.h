@@ -1,6 +1,9 @@
 // Ids of the main program's frame, application commands and step forms.
 #pragma once
 
+// The document's commands (open, save, zooms, standard views, utilities).
+#include "model/document.h"
+
 namespace karatool {
 
 // Resources of the main frame: menu, accelerators, small toolbar (and its strip).
@@ -16,11 +19,9 @@ inline constexpr int IDC_ABOUT_ICON = 1001;
 inline constexpr int IDC_ABOUT_VERSION = 1002;
 inline constexpr int IDC_ABOUT_BUILD = 1003;
 
-// Application and frame commands.
+// Application and frame commands besides the document's.
 enum Command : int {
   ID_FILE_NEW = 57600,
-  ID_FILE_OPEN = 57601,
-  ID_FILE_SAVE = 57603,
   ID_FILE_PRINT_SETUP = 57606,
   ID_FILE_PRINT = 57607,
   ID_FILE_PRINT_PREVIEW = 57609,
@@ -31,21 +32,10 @@ enum Command : int {
   ID_NEXT_PANE = 57680,
   ID_PREV_PANE = 57681,
   ID_PREFERENCES = 34101,
-  ID_ZOOM_ALL = 34004,
   ID_ZOOM_WINDOW = 34005,
-  ID_ZOOM_IN = 34076,
-  ID_ZOOM_OUT = 34077,
   ID_ZOOM_PREVIOUS = 34087,
-  ID_VIEW_TOP = 34009,
-  ID_VIEW_FRONT = 34010,
-  ID_VIEW_SIDE = 34011,
-  ID_VIEW_ISOMETRIC = 34012,
   ID_VIEW_OPERATION_LIST = 34013,
   ID_VIEW_LARGE_BUTTONS = 34014,
-  ID_CYCLE_TIME = 34105,
-  ID_EDIT_MACHINE_LIST = 34108,
-  ID_EDIT_MACHINE_CONFIG = 34109,
-  ID_EDIT_MACRO = 34110,
   ID_TYPED_POINT = 34090,
   ID_TOOL_PALETTE = 502,
   // Interactive editing of the view: the drawing and machining menus.
@@ -61,6 +51,10 @@ enum Command : int {
   ID_HOLE_WIZARD = 34054,
   ID_TOOL_MANAGER = 34085,
 };
+
+// The 3-D view's pane: a form holding one view control.
+inline constexpr int kViewForm = 129;
+inline constexpr int kViewControl = 1000;
 
 // The docking "Operation List" bar and the operation tree dialog it hosts.
 inline constexpr int kOperationBarId = 102;

@@ -14,9 +14,6 @@
 namespace karatool {
 
 // The 3-D view's pane: a window holding one view control that shows the view.
-inline constexpr int kViewForm = 129;
-inline constexpr int kViewControl = 1000;
-
 class CViewPane : public ui::Window {
  public:
   explicit CViewPane(CKaratoolView& view);

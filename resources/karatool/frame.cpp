@@ -69,6 +69,29 @@ constexpr ui::MenuEntryTemplate kMainMenu[] = {
 
 constexpr ui::MenuTemplate kMenus[] = {{IDR_MAINFRAME, kMainMenu}};
 
+constexpr ui::AcceleratorEntry kKeys[] = {
+    {"Ctrl+N", ID_FILE_NEW},   {"Ctrl+O", ID_FILE_OPEN},      {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT}, {"Ctrl+Z", ID_EDIT_UNDO},      {"Alt+Backspace", ID_EDIT_UNDO},
+    {"F6", ID_NEXT_PANE},      {"Shift+F6", ID_PREV_PANE},    {"Enter", ID_TYPED_POINT},
+};
+constexpr ui::AcceleratorTemplate kAccelerators[] = {{IDR_MAINFRAME, kKeys}};
+
+// Toolbar 128 (small images) and 108 (large images); command 0 is a separator.
+constexpr ui::ToolbarButtonTemplate kSmallButtons[] = {
+    {ID_FILE_NEW, 0}, {0, 0},  {ID_ZOOM_ALL, 1},  {ID_ZOOM_IN, 2},        {ID_ZOOM_OUT, 3}, {0, 0},
+    {ID_VIEW_TOP, 4}, {ID_VIEW_FRONT, 5}, {ID_VIEW_SIDE, 6}, {ID_VIEW_ISOMETRIC, 7}, {0, 0}, {ID_HELP_FINDER, 8},
+};
+constexpr ui::ToolbarButtonTemplate kLargeButtons[] = {
+    {ID_FILE_NEW, 0},   {ID_FILE_OPEN, 1},     {ID_FILE_SAVE, 2},   {ID_FILE_PRINT, 3},        {0, 0},
+    {ID_ZOOM_ALL, 4},   {ID_ZOOM_WINDOW, 5},   {ID_ZOOM_IN, 6},     {ID_ZOOM_OUT, 7},          {ID_ZOOM_PREVIOUS, 8},
+    {0, 0},             {ID_VIEW_TOP, 9},      {ID_VIEW_FRONT, 10}, {ID_VIEW_SIDE, 11},        {ID_VIEW_ISOMETRIC, 12},
+    {0, 0},             {ID_APP_ABOUT, 13},
+};
+constexpr ui::ToolbarTemplate kToolbars[] = {
+    {IDR_MAINFRAME, kSmallToolbarBitmap, 16, 15, kSmallButtons},
+    {IDR_LARGE_TOOLBAR, kLargeToolbarBitmap, 32, 30, kLargeButtons},
+};
+
 // Prompts: the status line's text, then (after "\n") the tooltip.
 constexpr ui::StringEntry kStrings[] = {
     {IDR_MAINFRAME, "Karatool\n\nKaratool\nKaratool Files (*.mdl)\n.mdl\nKaratool.Document\nKaratool Document"},
@@ -134,6 +157,7 @@ constexpr ui::ControlTemplate kOperationTree[] = {
 };
 
 constexpr ui::DialogTemplate kDialogs[] = {
+    {kViewForm, "", 400, 300, {}},
     {IDD_ABOUTBOX, "Informazioni su Karatool", 235, 55, kAbout},
     {kOperationBarId, "", 151, 266, kOperationTree},
     {kStepForms[0], "", kStepFormWidth, kStepFormHeight, kStepOne},
@@ -155,7 +179,8 @@ constexpr ui::DialogTemplate kDialogs[] = {
 }  // namespace
 
 const ui::ResourceSet& frame_resources() {
-  static const ui::ResourceSet set{"karatool-frame", kDialogs, kStrings, nullptr, frame_bitmap_table(), kMenus};
+  static const ui::ResourceSet set{"karatool-frame", kDialogs,     kStrings,       nullptr,
+                                   frame_bitmap_table(), kMenus, kAccelerators, kToolbars};
   return set;
 }
 
