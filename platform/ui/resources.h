@@ -28,6 +28,7 @@ enum class Kind : std::uint8_t {
   Bar,      // progress bar showing value() percent
   Picture,  // push button showing a bitmap (picture())
   UpDown,   // pair of arrows reporting +1 / -1 steps
+  View,     // view window: an OpenGL drawable with mouse and keys (view_window.h)
 };
 
 // Style bits of a control.

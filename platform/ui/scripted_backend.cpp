@@ -283,6 +283,7 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
 }
 
 void ScriptedBackend::opened(Window& w) {
+  open_views(w);
   if (w.top() != &w) return;
   open_.push_back(&w);
   opened_.push_back(w.template_id());
@@ -307,6 +308,7 @@ void ScriptedBackend::run_modal(Window& w) {
 }
 
 void ScriptedBackend::closed(Window& w) {
+  close_views(w);
   std::erase(open_, &w);
   std::erase(modeless_, &w);
   for (auto it = running_.begin(); it != running_.end(); ++it)
@@ -367,6 +369,7 @@ void ScriptedBackend::pump() {
     play(*script, *w, true);
     if (!script->actions_.empty() && is_open(w)) running_.emplace_back(w, std::move(script));
   }
+  paint_views();
 }
 
 void ScriptedBackend::wait_cursor(bool on) {

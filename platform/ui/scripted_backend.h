@@ -26,6 +26,7 @@
 
 #include "platform/ui/services.h"
 #include "platform/ui/view_act.h"
+#include "platform/ui/view_window.h"
 
 namespace ui {
 
@@ -167,7 +168,47 @@ class ScriptedBackend : public Backend {
   std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest& request) override;
   void mistake(const Window& window, std::string_view what) override;
 
+  // ---- View windows (scripted_view.cpp): each view control gets an offscreen
+  // context, two pixels per dialog unit of its template until view_size() changes it,
+  // and its Size event when its window opens. update_view() paints at the next pump
+  // (or when the pixels are read). The acts return false when the view is missing or
+  // the layer refused them (listed in refused()).
+  gl::Context* view_context(Window& window, int id) override;
+  void update_view(Window& window, int id) override;
+  void view_cursor(Window& window, int id, int cursor) override;
+  // Resizes the view's drawable (same context) and delivers its Size event.
+  bool view_size(Window& window, int id, int width, int height);
+  // Mouse acts at (x, y); `keys` are the other buttons held and the modifiers
+  // (mouse:: flags): a press adds its button's flag, a release takes it away.
+  bool view_press(Window& window, int id, MouseButton button, int x, int y, unsigned keys = 0);
+  bool view_release(Window& window, int id, MouseButton button, int x, int y, unsigned keys = 0);
+  bool view_double_click(Window& window, int id, MouseButton button, int x, int y, unsigned keys = 0);
+  bool view_move(Window& window, int id, int x, int y, unsigned keys = 0);
+  bool view_wheel(Window& window, int id, int x, int y, int delta, unsigned keys = 0);
+  // A key of key:: going down (and up again unless `down_only`).
+  bool view_key(Window& window, int id, int code, bool down_only = false);
+  bool view_key_up(Window& window, int id, int code);
+  // Paints the view now.
+  bool view_paint(Window& window, int id);
+  // The view's picture (RGBA, rows from the top), painted first when a paint is
+  // pending; empty when the view has no context.
+  std::vector<std::uint8_t> view_pixels(Window& window, int id, int* width = nullptr, int* height = nullptr);
+  bool write_view_png(Window& window, int id, const std::string& path);
+  // Gives the view a new context of the same size, as a window moved into a floating
+  // dock gets, and paints it.
+  bool recreate_view_context(Window& window, int id);
+  int view_cursor_shown(const Window& window, int id) const;
+  int view_paints(const Window& window, int id) const;
+
  private:
+  struct View;
+  View* find_view(const Window& window, int id) const;
+  void open_views(Window& window);
+  void close_views(const Window& window);
+  void paint_views();
+  bool paint(View& view);
+  bool deliver(Window& window, int id, const ViewEvent& event, const char* act);
+
   std::unique_ptr<DialogScript> take_script(const Window& window);
   // Plays acts until the window closes, the script ends or (pumping) a pump mark.
   void play(DialogScript& script, Window& window, bool pumping);
@@ -200,6 +241,7 @@ class ScriptedBackend : public Backend {
   std::vector<Window*> modeless_;  // shown modelessly, in order
   std::vector<std::string> refused_;
   std::vector<std::string> problems_;
+  std::vector<std::shared_ptr<View>> views_;
   int pumps_ = 0;
   bool wait_ = false;
   int wait_count_ = 0;

@@ -13,6 +13,10 @@
 #include "platform/ui/window.h"
 #include "platform/win/message_box.h"
 
+namespace gl {
+class Context;
+}
+
 namespace ui {
 
 struct FileDialogRequest {
@@ -94,6 +98,11 @@ class KARATOOL_UI_API Backend {
   // silence, such as a handler or a data exchange naming a control its template
   // lacks. Tests fail on it; on screen nothing shows.
   virtual void mistake(const Window&, std::string_view) {}
+  // View windows (view_window.h): the context of view `id`, null when it has none
+  // (yet); a request to paint it; its cursor (view_window.h's cursor codes).
+  virtual gl::Context* view_context(Window& /*window*/, int /*id*/) { return nullptr; }
+  virtual void update_view(Window& /*window*/, int /*id*/) {}
+  virtual void view_cursor(Window& /*window*/, int /*id*/, int /*cursor*/) {}
 };
 
 // Installs the backend; returns the one it replaces.

@@ -20,6 +20,7 @@ bool takes_focus(Kind kind) {
     case Kind::List:
     case Kind::Tree:
     case Kind::Picture:
+    case Kind::View:
       return true;
     default:
       return false;

@@ -88,6 +88,7 @@ enum class Change : std::uint8_t {
 
 class Window;
 class Frame;
+struct ViewEvent;
 
 // Moves values between members and controls: update_data(true) reads the controls
 // into the members, update_data(false) writes the members into the controls.
@@ -234,6 +235,9 @@ class KARATOOL_UI_API Window {
   void on_ok(std::function<void()> fn) { on_click(win::IDOK, std::move(fn)); }
   void on_cancel(std::function<void()> fn) { on_click(win::IDCANCEL, std::move(fn)); }
   void on_destroy(std::function<void()> fn);
+  // Events of a view window (Kind::View; view_window.h).
+  using ViewHandler = std::function<void(const ViewEvent&)>;
+  void on_view(int id, ViewHandler fn);
 
   // Data exchange: the function runs at opening (writing the members into the
   // controls, before the init handlers), in default_ok and on update_data.
@@ -259,6 +263,9 @@ class KARATOOL_UI_API Window {
   bool user_enter();
   bool user_escape();
   bool user_close() { return user_escape(); }
+  // An event of a view window: paint and size always arrive; the user's mouse and
+  // keys are refused like the other acts, and a button press moves the focus there.
+  bool user_view(int id, const ViewEvent& event);
   // The window that holds control `id` for the user's acts (a sheet passes the ids
   // of its pages' controls to the active page).
   virtual Window* input_target(int id);
@@ -319,6 +326,7 @@ class KARATOOL_UI_API Window {
   std::vector<Control> controls_;
   std::vector<Control> added_;
   std::vector<Binding> bindings_;
+  std::vector<std::pair<int, ViewHandler>> view_handlers_;
   std::function<void(DataExchange&)> exchange_;
   Window* parent_ = nullptr;
   bool open_ = false;
