@@ -1,9 +1,6 @@
 #include "app/karatool/main_frame.h"
 
-#if __has_include("platform/ui/view_window.h")
 #include "platform/ui/view_window.h"
-#define KARATOOL_VIEW_CONTROL 1
-#endif
 #include "platform/win/program_folder.h"
 
 namespace karatool {
@@ -24,7 +21,6 @@ constexpr int kAddOrder[kStepCount] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1
 }  // namespace
 
 CViewPane::CViewPane(CKaratoolView& view) : ui::Window(kViewForm), view_(view) {
-#ifdef KARATOOL_VIEW_CONTROL
   on_view(kViewControl, [this](const ui::ViewEvent& e) {
     switch (e.kind) {
       case ui::ViewEventKind::Size: view_.OnSize(e.x, e.y); break;
@@ -44,7 +40,6 @@ CViewPane::CViewPane(CKaratoolView& view) : ui::Window(kViewForm), view_(view) {
     }
   });
   view_.SetRedrawHandler([this] { ui::update_view(*this, kViewControl); });
-#endif
 }
 
 CMainFrame::CMainFrame(CKaratoolView& view) : ui::Frame(IDR_MAINFRAME), m_view(view) {

@@ -156,8 +156,13 @@ constexpr ui::ControlTemplate kOperationTree[] = {
     {105, Tree, "", 4, 4, 143, 258},
 };
 
+// The 3-D view's pane: the view fills it.
+constexpr ui::ControlTemplate kViewPane[] = {
+    {kViewControl, View, "", 0, 0, 400, 300},
+};
+
 constexpr ui::DialogTemplate kDialogs[] = {
-    {kViewForm, "", 400, 300, {}},
+    {kViewForm, "", 400, 300, kViewPane},
     {IDD_ABOUTBOX, "Informazioni su Karatool", 235, 55, kAbout},
     {kOperationBarId, "", 151, 266, kOperationTree},
     {kStepForms[0], "", kStepFormWidth, kStepFormHeight, kStepOne},

@@ -19,22 +19,27 @@ using testsupport::TempDir;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
-class MainFrameTest : public testsupport::ScriptedUiTest {
- protected:
-  MainFrameTest() {
+// The program folder and the user's configuration folder point into temporary
+// folders before the application object reads them.
+struct UserFolders {
+  UserFolders() {
     ::setenv("KARATOOL_HOME", home.path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
   }
-  ~MainFrameTest() override {
+  ~UserFolders() {
     ::unsetenv("KARATOOL_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
   }
+  TempDir home, config;
+};
+
+class MainFrameTest : public testsupport::ScriptedUiTest, protected UserFolders {
+ protected:
   ui::Window* shown_step() {
     ui::Splitter* s = app.Frame().splitter();
     return s ? s->current_view(0, 0) : nullptr;
   }
 
-  TempDir home, config;
   ui::ResourceScope base{karatool::resources()};
   ui::ResourceScope frameResources{karatool::frame_resources()};
   CKaratoolApp app;
@@ -243,6 +248,53 @@ TEST_F(MainFrameTest, ASecondStartHandsItsModelToTheRunningCopy) {
   EXPECT_EQ(app.Document().GetPathName(), kBand);
   EXPECT_EQ(app.Document().m_bModelLoaded, 1);
   EXPECT_EQ(script.messages().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of the model's material (blue, lit) in an RGBA picture, and their box.
+struct BluePixels {
+  int count = 0;
+  double x = 0, y = 0;  // their centre of mass
+};
+
+BluePixels blue_pixels(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  BluePixels b;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      if (p[2] > 60 && p[0] < 40 && p[1] < 40) {
+        ++b.count;
+        b.x += x;
+        b.y += y;
+      }
+    }
+  if (b.count) {
+    b.x /= b.count;
+    b.y /= b.count;
+  }
+  return b;
+}
+
+TEST_F(MainFrameTest, TheViewPaneDrawsTheOpenedRingInTheMiddle) {
+  ASSERT_TRUE(app.InitInstance({}));
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> empty = script.view_pixels(app.Frame().ViewPane(), kViewControl, &w, &h);
+  ASSERT_GT(w, 0);
+  EXPECT_EQ(blue_pixels(empty, w, h).count, 0);
+
+  script.answer_file(kBand);
+  ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
+  const std::vector<std::uint8_t> ring = script.view_pixels(app.Frame().ViewPane(), kViewControl, &w, &h);
+  if (const char* out = std::getenv("KARATOOL_VIEW_PNG")) script.write_view_png(app.Frame().ViewPane(), kViewControl, out);
+  const BluePixels b = blue_pixels(ring, w, h);
+  EXPECT_GT(b.count, w * h / 20);
+  // Fitted: the ring's picture is centred in the view (the blue Z axis of the triad
+  // and the far wall seen through the hole move it a little).
+  EXPECT_NEAR(b.x, w / 2.0, w / 20.0);
+  EXPECT_NEAR(b.y, h / 2.0, h / 10.0);
 }
 
 }  // namespace
