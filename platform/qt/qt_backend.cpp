@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_gl_view.h"
 #include "platform/ui/sheet.h"
 
 namespace qtui {
@@ -497,6 +498,11 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       widget = spin;
       break;
     }
+    case Kind::View:
+      widget = make_gl_view(parent, [this, window, id](const ui::ViewEvent& e) {
+        act(window, id, [id, &e](ui::Window& w) { return w.user_view(id, e); });
+      });
+      break;
   }
   int height = py(c.cy);
   if (c.kind == Kind::Combo) height = std::min(height, widget->sizeHint().height());

@@ -62,6 +62,10 @@ class QtBackend final : public ui::Backend {
   void frame_changed(ui::Frame& frame, ui::FrameChange what) override;
   void frame_closed(ui::Frame& frame) override;
   std::optional<ui::PrintDialogResult> choose_printer(const ui::PrintDialogRequest& request) override;
+  // View windows (qt_gl_view.cpp).
+  gl::Context* view_context(ui::Window& window, int id) override;
+  void update_view(ui::Window& window, int id) override;
+  void view_cursor(ui::Window& window, int id, int cursor) override;
 
   class Impl;
 
