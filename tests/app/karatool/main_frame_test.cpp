@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/karatool/karatool_ids.h"
+#include "platform/ui/progress_window.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/single_instance.h"
 #include "resources/karatool/resources.h"
@@ -295,6 +296,20 @@ TEST_F(MainFrameTest, TheViewPaneDrawsTheOpenedRingInTheMiddle) {
   // and the far wall seen through the hole move it a little).
   EXPECT_NEAR(b.x, w / 2.0, w / 20.0);
   EXPECT_NEAR(b.y, h / 2.0, h / 10.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, CommandsWorkAfterAModelWasReadWithItsProgressWindow) {
+  ui::ProgressWindow progress;
+  SetProgressView(&progress);
+  ASSERT_TRUE(app.InitInstance({kBand}));
+  EXPECT_FALSE(IsProgressWindowOpen());
+  EXPECT_TRUE(app.Frame().user_command(ID_APP_EXIT));
+  EXPECT_TRUE(app.Closed());
+  SetProgressView(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// karatool on screen: picks the backend (Qt, or the scripted one under
+// KARATOOL_UI_SCRIPT), keeps one copy per user running and raises it when a later
+// start hands it a model, prints the view through the toolkit's print dialog. No
+// logic of the program lives here.
+#include <QMainWindow>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/karatool/application.h"
+#include "app/karatool/script_players.h"
+#include "platform/qt/program_ui.h"
+#include "platform/ui/progress_window.h"
+#include "platform/win/single_instance.h"
+#include "resources/karatool/resources.h"
+
+namespace {
+
+// Brings the window forward: restored when minimised, on top, active.
+void raise_window(QMainWindow* w) {
+  if (!w) return;
+  if (w->isMinimized()) w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+// The view's picture on a page of the printer, as large as fits, keeping its shape.
+void paint_page(QPrinter& printer, const QImage& image) {
+  QPainter painter(&printer);
+  const QRect page = painter.viewport();
+  const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+  painter.drawImage(QRect(page.topLeft(), size), image);
+}
+
+bool print_view(const ViewImage& view, bool preview, QWidget* parent) {
+  if (view.width <= 0 || view.height <= 0) return false;
+  const QImage image(view.rgba.data(), view.width, view.height, view.width * 4, QImage::Format_RGBA8888);
+  QPrinter printer;
+  if (preview) {
+    QPrintPreviewDialog dlg(&printer, parent);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { paint_page(*p, image); });
+    return dlg.exec() == QDialog::Accepted;
+  }
+  const auto chosen = ui::choose_printer({});
+  if (!chosen) return false;
+  printer.setPrinterName(QString::fromStdString(chosen->printer));
+  printer.setCopyCount(chosen->copies);
+  paint_page(printer, image);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!qtui::ProgramUi::can_show()) {
+    std::fprintf(stderr,
+                 "karatool: no display to show the window on. Run it under a virtual X server:\n"
+                 "  xvfb-run -a -s '-screen 0 1280x1024x24' karatool [model.stl]\n");
+    return 2;
+  }
+  // One copy per user. A scripted run is a test of its own and stands apart from a
+  // copy the user may have running.
+  const bool scripted = qtui::ProgramUi::scripted_requested();
+  win::SingleInstance guard("karatool");
+  if (!scripted) {
+    switch (guard.start(args)) {
+      case win::SingleInstance::Role::Second:
+        if (!guard.handed_over()) std::fprintf(stderr, "karatool: %s\n", guard.error().c_str());
+        return 0;
+      case win::SingleInstance::Role::Alone:
+        std::fprintf(stderr, "karatool: runs without the one-copy guard: %s\n", guard.error().c_str());
+        break;
+      case win::SingleInstance::Role::First:
+        break;
+    }
+  }
+
+  qtui::ProgramUi ui(argc, argv, "karatool");
+  if (!ui.ready()) return ui.finish(1);
+  const ui::ResourceScope resources(karatool::resources());
+  const ui::ResourceScope frameResources(karatool::frame_resources());
+  // A scripted run reads the model named on the command line without the progress
+  // window: its events would play the script's acts before the program is up.
+  ui::ProgressWindow progress;
+  if (!scripted) SetProgressView(&progress);
+
+  karatool::CKaratoolApp app;
+  std::unique_ptr<karatool::ScriptPlayers> players;
+  if (ui::ScriptRun* run = ui.script()) players = std::make_unique<karatool::ScriptPlayers>(run->backend(), app);
+  if (!app.InitInstance(args)) {
+    SetProgressView(nullptr);
+    return ui.finish(1);
+  }
+  SetProgressView(&progress);
+
+  if (qtui::QtBackend* qt = ui.qt()) {
+    QMainWindow* window = qt->frame_widget(app.Frame());
+    app.SetRaiseHandler([window] { raise_window(window); });
+    app.View().SetPrintHook([window](const ViewImage& image, bool preview) { return print_view(image, preview, window); });
+    if (guard.listen_fd() >= 0 && window) {
+      auto* notifier = new QSocketNotifier(guard.listen_fd(), QSocketNotifier::Read, window);
+      QObject::connect(notifier, &QSocketNotifier::activated, window, [&app, &guard] {
+        for (const std::vector<std::string>& request : guard.take_requests()) app.OnRequest(request);
+      });
+    }
+    if (window) window->showMaximized();
+  }
+  const int status = ui.exec([&app] { return app.Closed(); });
+  SetProgressView(nullptr);
+  return ui.finish(status);
+}
