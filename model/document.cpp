@@ -267,7 +267,9 @@ bool read_stl_undoable(const std::string& path, StrokeList& strokes) {
   return false;
 }
 
-FileDialogRequest stl_request() { return {std::string(kStlFilter), "stl", {}, {}}; }
+FileDialogRequest stl_request(bool save) {
+  return {.save = save, .filter = std::string(kStlFilter), .default_ext = "stl", .overwrite_prompt = save};
+}
 
 }  // namespace
 
@@ -280,13 +282,13 @@ bool CKaratoolDoc::ImportStlFile(const std::string& path, StrokeList& strokes) {
 }
 
 bool CKaratoolDoc::OpenStlFile(StrokeList& strokes) {
-  const auto path = GetDocumentHooks().ask_open_file(stl_request());
+  const auto path = GetDocumentHooks().ask_open_file(stl_request(false));
   if (!path) return false;
   return ImportStlFile(*path, strokes);
 }
 
 bool CKaratoolDoc::SaveStlFile(const StrokeList& strokes) {
-  const auto path = GetDocumentHooks().ask_save_file(stl_request());
+  const auto path = GetDocumentHooks().ask_save_file(stl_request(true));
   if (!path) return false;
   return WriteStlFile(*path, strokes) == StlStatus::ok;
 }
@@ -407,8 +409,12 @@ bool CKaratoolDoc::OnFileSave() {
 bool CKaratoolDoc::OnFileSaveAs() {
   // Propose the model's name with the model file's extension, next to the model.
   const std::filesystem::path from = m_strModelPath.empty() ? m_strPathName : m_strModelPath;
-  FileDialogRequest request{std::string(kModelFilter), "mdl", from.parent_path().string(), {}};
-  if (!from.empty()) request.initialName = from.stem().string() + ".mdl";
+  FileDialogRequest request{.save = true,
+                            .filter = std::string(kModelFilter),
+                            .default_ext = "mdl",
+                            .folder = from.parent_path().string(),
+                            .overwrite_prompt = true};
+  if (!from.empty()) request.file_name = from.stem().string() + ".mdl";
   const auto chosen = GetDocumentHooks().ask_save_file(request);
   if (!chosen) return false;
   // A model file always ends in ".mdl", so it can never replace the imported model.
@@ -443,7 +449,7 @@ bool CKaratoolDoc::OnCommand(int id) {
 
 void CKaratoolDoc::OnFileOpen() {
   DocumentHooks& hooks = GetDocumentHooks();
-  const auto path = hooks.ask_open_file(stl_request());
+  const auto path = hooks.ask_open_file(stl_request(false));
   if (path) ReplaceModel(*path);
 }
 
@@ -532,7 +538,7 @@ void CKaratoolDoc::OnCycleTime() { GetDocumentHooks().estimate_cycle_time(); }
 
 void CKaratoolDoc::OnEditMachineConfig() {
   DocumentHooks& hooks = GetDocumentHooks();
-  const auto path = hooks.ask_open_file({std::string(kMachineFilter), "cfg", post_folder(), {}});
+  const auto path = hooks.ask_open_file({.filter = std::string(kMachineFilter), .default_ext = "cfg", .folder = post_folder()});
   if (!path) return;
   hooks.edit_machine_config(std::filesystem::path(*path).filename().string(), *path);
 }
@@ -540,7 +546,7 @@ void CKaratoolDoc::OnEditMachineConfig() {
 void CKaratoolDoc::OnEditMachineList() { GetDocumentHooks().edit_machine_list(); }
 
 void CKaratoolDoc::OnEditMacro() {
-  const auto path = GetDocumentHooks().ask_open_file({std::string(kMacroFilter), "mac", post_folder(), {}});
+  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kMacroFilter), .default_ext = "mac", .folder = post_folder()});
   if (!path) return;
   std::vector<std::string> argv = editor_command();
   argv.push_back(*path);

@@ -9,15 +9,11 @@
 #include <string>
 
 #include "model/entity.h"
+#include "platform/win/file_dialog.h"
 
-// A file dialog: filter in the "Text (*.ext)|*.ext||" form, the default extension
-// (without the point), the folder it starts in and the name it proposes.
-struct FileDialogRequest {
-  std::string filter;
-  std::string defaultExtension;
-  std::string initialFolder;
-  std::string initialName;
-};
+// A file dialog's request (platform/win/file_dialog.h); the document sets `save` and
+// `overwrite_prompt` for the files it writes.
+using FileDialogRequest = win::FileDialogRequest;
 
 class DocumentHooks {
  public:

@@ -2,6 +2,7 @@
 // of an NC program.
 #pragma once
 
+#include "platform/win/file_dialog.h"
 #include "post/nc_words.h"
 
 #include <cstdio>
@@ -53,10 +54,10 @@ void SumCycleTime(std::FILE* in, const CycleTimeTexts& texts = kCycleTimeTexts);
 // not-found message.
 void EstimateCycleTime(const std::string& path, const CycleTimeTexts& texts = kCycleTimeTexts);
 
-// The open-file dialog of the estimate, given its filter; returns the chosen path, or
-// nothing when the user cancels. The program installs its dialog; without one the
-// dialog counts as cancelled. Returns the hook it replaces.
-using CycleTimeFileDialog = std::function<std::optional<std::string>(std::string_view filter)>;
+// The open-file dialog of the estimate (its request holds the filter); returns the
+// chosen path, or nothing when the user cancels. The program installs its dialog;
+// without one the dialog counts as cancelled. Returns the hook it replaces.
+using CycleTimeFileDialog = std::function<std::optional<std::string>(const win::FileDialogRequest& request)>;
 CycleTimeFileDialog SetCycleTimeFileDialog(CycleTimeFileDialog dialog);
 
 inline constexpr std::string_view kCycleTimeFileFilter = "*.* File (*.*)|*.*||";

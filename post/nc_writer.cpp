@@ -211,7 +211,8 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
 
   if (!check_jobs(jobs, count, config, m_stockRadius)) return false;
 
-  const auto path = GetDocumentHooks().ask_save_file({filter, ext, outputFolder, {}});
+  const auto path = GetDocumentHooks().ask_save_file(
+      {.save = true, .filter = filter, .default_ext = ext, .folder = outputFolder, .overwrite_prompt = true});
   if (!path) return false;
 
   win::AtomicFile out(*path);

@@ -6,6 +6,7 @@
 
 #include "model/cam_settings.h"
 #include "platform/ui/services.h"
+#include "platform/ui/table_text.h"
 #include "platform/win/numbers.h"
 
 using namespace tool_dialog;
@@ -55,10 +56,7 @@ CToolDialog::~CToolDialog() = default;
 
 int CToolDialog::DoModal() { return run_modal(parentWindow_); }
 
-std::string CToolDialog::Text(const tool_dialog::Text& text) {
-  const std::string_view loaded = ui::load_string(text.id);
-  return loaded.empty() ? std::string(text.text) : std::string(loaded);
-}
+std::string CToolDialog::Text(const tool_dialog::Text& text) { return ui::table_text(text.id, text.text); }
 
 // ---- The database
 

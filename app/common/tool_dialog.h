@@ -47,10 +47,7 @@ inline constexpr int kDelete = 3;          // "Elimina utensile"
 inline constexpr int kTypePictures[kToolTypeCount] = {172, 177, 242, 171, 173, 176, 174};
 
 // Strings: id and the program's own text.
-struct Text {
-  int id;
-  const char* text;
-};
+using Text = MessageText;
 inline constexpr Text kCornerOverTip{631, "Il raggio di raccordo non può essere maggiore del diametro in punta."};
 inline constexpr Text kCornerOverBody{632, "Il raggio di raccordo non può essere maggiore del diametro del gambo."};
 inline constexpr Text kBodyNotOverTip{633, "Il diametro del gambo deve essere maggiore del diametro in punta."};

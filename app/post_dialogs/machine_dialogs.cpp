@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/ui/services.h"
+#include "platform/ui/table_text.h"
 #include "platform/win/numbers.h"
 #include "post/machine_config.h"
 #include "post/machine_list.h"
@@ -28,10 +29,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-std::string PostDialogText(const PostText& text) {
-  const std::string_view loaded = text.id ? ui::load_string(text.id) : std::string_view{};
-  return std::string(loaded.empty() ? PostTextOf(text) : loaded);
-}
+std::string PostDialogText(const PostText& text) { return ui::table_text(text.id, PostTextOf(text)); }
 
 // ---- Machine configuration
 

@@ -11,6 +11,7 @@
 
 #include "platform/ui/export.h"
 #include "platform/ui/window.h"
+#include "platform/win/file_dialog.h"
 #include "platform/win/message_box.h"
 
 namespace gl {
@@ -19,19 +20,7 @@ class Context;
 
 namespace ui {
 
-struct FileDialogRequest {
-  bool save = false;
-  // Pairs of name and patterns, each part ended by '|', the list by "||":
-  // "STL File (*.stl)|*.stl||"; patterns separated by ';'.
-  std::string filter;
-  // Added (after a '.') to a chosen name that has no extension.
-  std::string default_ext;
-  std::string folder;     // starting folder; empty: the current one
-  std::string file_name;  // proposed name
-  std::string title;      // empty: the standard open or save title
-  // Save: ask before replacing an existing file.
-  bool overwrite_prompt = false;
-};
+using FileDialogRequest = win::FileDialogRequest;
 
 // The toolkit's print dialog: the printer queues of the system, the one named
 // selected. setup_only asks for the printer alone (print setup), else for the

@@ -303,7 +303,7 @@ TEST_F(FileOpenTest, DismissedDialogChangesNothing) {
   doc->OnCommand(ID_FILE_OPEN);
   expect_unchanged();
   EXPECT_EQ(hooks.calls, std::vector<std::string>{"ask_open_file STL File (*.stl)|*.stl||"});
-  EXPECT_EQ(hooks.requests[0].defaultExtension, "stl");
+  EXPECT_EQ(hooks.requests[0].default_ext, "stl");
 }
 
 TEST_F(FileOpenTest, FailedLoadChangesNothing) {
@@ -371,8 +371,8 @@ TEST_F(DocumentTest, SaveWithoutAModelFileAsksAndNeverWritesOverTheStl) {
   EXPECT_FALSE(doc.OnCommand(ID_FILE_SAVE) && !doc.GetModelPath().empty());
   ASSERT_EQ(hooks.requests.size(), 1u);
   EXPECT_EQ(hooks.requests[0].filter, "Karatool Files (*.mdl)|*.mdl||");
-  EXPECT_EQ(hooks.requests[0].initialName, "ring.mdl");
-  EXPECT_EQ(hooks.requests[0].initialFolder, dir.path().string());
+  EXPECT_EQ(hooks.requests[0].file_name, "ring.mdl");
+  EXPECT_EQ(hooks.requests[0].folder, dir.path().string());
   EXPECT_TRUE(doc.GetModelPath().empty());
   // The user picks the STL file itself: the model goes next to it with ".mdl".
   hooks.answers = {stl};
@@ -529,7 +529,7 @@ TEST_F(DocumentTest, MacroEditorGetsAnArgumentListNeverAShell) {
     EXPECT_EQ(launch.launched[0], c.argv);
     ASSERT_EQ(hooks.requests.size(), 1u);
     EXPECT_EQ(hooks.requests[0].filter, "*.mac File (*.mac)|*.mac||");
-    EXPECT_EQ(hooks.requests[0].initialFolder, dir.folder() + "Post Processors/");
+    EXPECT_EQ(hooks.requests[0].folder, dir.folder() + "Post Processors/");
   }
   EXPECT_TRUE(messages.empty());
   // A dismissed dialog starts nothing; an editor that cannot start is reported.
@@ -555,7 +555,7 @@ TEST_F(DocumentTest, MachineCommandsGoToTheirDialogs) {
   const std::string ask = "ask_open_file *.cfg File (*.cfg)|*.cfg||";
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{ask, "edit_machine_config Mill 3.cfg " + cfg, ask,
                                                    "edit_machine_list", "estimate_cycle_time"}));
-  EXPECT_EQ(hooks.requests[0].initialFolder, dir.folder() + "Post Processors/");
+  EXPECT_EQ(hooks.requests[0].folder, dir.folder() + "Post Processors/");
 }
 
 }  // namespace

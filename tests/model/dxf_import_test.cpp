@@ -312,7 +312,7 @@ TEST_F(DxfInTest, AsksForADxfFileAndOnlyWidensTheExtents) {
   EXPECT_EQ(DXFIn(&strokes, &minX, &maxX, &minY, &maxY, &minZ, &maxZ), 0);
   ASSERT_EQ(hooks.requests.size(), 1u);
   EXPECT_EQ(hooks.requests[0].filter, "DXF File (*.dxf)|*.dxf||");
-  EXPECT_EQ(hooks.requests[0].defaultExtension, "dxf");
+  EXPECT_EQ(hooks.requests[0].default_ext, "dxf");
   EXPECT_EQ(strokes.size(), 6u);
   EXPECT_EQ(minX, -100);
   EXPECT_NEAR(maxX, 20 + 3 * std::cos(GEO_PI / 6), kTol);

@@ -64,8 +64,8 @@ class CycleTimeMessages : public testing::Test {
       styles_.push_back(style);
       return win::IDOK;
     });
-    oldDialog_ = SetCycleTimeFileDialog([this](std::string_view filter) -> std::optional<std::string> {
-      filters_.emplace_back(filter);
+    oldDialog_ = SetCycleTimeFileDialog([this](const win::FileDialogRequest& request) -> std::optional<std::string> {
+      filters_.emplace_back(request.filter);
       return answer_;
     });
   }

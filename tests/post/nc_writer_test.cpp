@@ -68,8 +68,8 @@ TEST_F(NcWriter, WritesMacrosToolChangesAndPasses) {
             "(STOP)\r\n");
   ASSERT_EQ(saveDialog.requests.size(), 1u);
   EXPECT_EQ(saveDialog.requests[0].filter, "nc File (*.nc)|*.nc||");
-  EXPECT_EQ(saveDialog.requests[0].defaultExtension, "nc");
-  EXPECT_EQ(saveDialog.requests[0].initialFolder, "");
+  EXPECT_EQ(saveDialog.requests[0].default_ext, "nc");
+  EXPECT_EQ(saveDialog.requests[0].folder, "");
   EXPECT_EQ(written.paths, std::vector<std::string>{*saveDialog.answer});
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Post processing completato!");
@@ -97,7 +97,7 @@ TEST_F(NcWriter, FillsTheStartStrings) {
   ASSERT_TRUE(Write({}));
   // Z letter and clearance; stock top; top plus start distance; top minus the cavity.
   EXPECT_EQ(Output(), "W10.0000 3.0000 5.0000 1.5000 12.5\r\n");
-  EXPECT_EQ(saveDialog.requests.at(0).initialFolder, "/srv/nc");
+  EXPECT_EQ(saveDialog.requests.at(0).folder, "/srv/nc");
 }
 
 TEST_F(NcWriter, UnknownMachineTakesEveryDefault) {

@@ -33,16 +33,7 @@ using namespace post_job_dialogs;
 // The program's file dialogs: the document's requests shown by the window layer.
 class LayerFileDialogs : public DocumentHooks {
  public:
-  std::optional<std::string> ask_save_file(const FileDialogRequest& r) override {
-    ui::FileDialogRequest q;
-    q.save = true;
-    q.filter = r.filter;
-    q.default_ext = r.defaultExtension;
-    q.folder = r.initialFolder;
-    q.file_name = r.initialName;
-    q.overwrite_prompt = true;
-    return ui::choose_file(q);
-  }
+  std::optional<std::string> ask_save_file(const FileDialogRequest& r) override { return ui::choose_file(r); }
 };
 
 class NcFileEndToEnd : public testsupport::ScriptedUiTest {

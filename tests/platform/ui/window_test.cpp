@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/services.h"
+#include "platform/ui/table_text.h"
 #include "platform/win/numbers.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -361,6 +362,12 @@ TEST_F(WindowTest, ResourcesInstalledLastComeFirst) {
   EXPECT_EQ(ui::load_string(700), "Testo");
   EXPECT_EQ(ui::load_string(701), "");
   EXPECT_EQ(ui::standard_texts().cancel, "Cancel");
+}
+
+TEST_F(WindowTest, TableTextElseOurOwn) {
+  EXPECT_EQ(ui::table_text(700, "Text"), "Testo");
+  EXPECT_EQ(ui::table_text(701, "Text"), "Text") << "no such string";
+  EXPECT_EQ(ui::table_text(0, "Text"), "Text") << "a text of our own";
 }
 
 }  // namespace
