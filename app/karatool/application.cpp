@@ -7,21 +7,6 @@ namespace karatool {
 
 CMainFrame* g_hMainWnd = nullptr;
 
-namespace {
-
-ui::FileDialogRequest to_ui(const FileDialogRequest& r, bool save) {
-  ui::FileDialogRequest out;
-  out.save = save;
-  out.filter = r.filter;
-  out.default_ext = r.defaultExtension;
-  out.folder = r.initialFolder;
-  out.file_name = r.initialName;
-  out.overwrite_prompt = save;
-  return out;
-}
-
-}  // namespace
-
 void FrameHooks::clear_operation_tree() {
   if (ui::DockBar* bar = frame_.OperationBar())
     if (ui::Window* tree = bar->dialog()) tree->clear_items(105);
@@ -30,14 +15,6 @@ void FrameHooks::clear_operation_tree() {
 void FrameHooks::set_wait_cursor(bool wait) {
   if (wait && !wait_) wait_ = std::make_unique<ui::WaitCursor>();
   if (!wait) wait_.reset();
-}
-
-std::optional<std::string> FrameHooks::ask_open_file(const FileDialogRequest& request) {
-  return ui::choose_file(to_ui(request, false));
-}
-
-std::optional<std::string> FrameHooks::ask_save_file(const FileDialogRequest& request) {
-  return ui::choose_file(to_ui(request, true));
 }
 
 CKaratoolApp::CKaratoolApp()
@@ -107,7 +84,7 @@ void CKaratoolApp::OnFileNew() {
 }
 
 void CKaratoolApp::OnFileOpen() {
-  const auto path = GetDocumentHooks().ask_open_file({std::string(kStlFilter), "stl", {}, {}});
+  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kStlFilter), .default_ext = "stl"});
   if (!path) return;
   ui::WaitCursor wait;
   if (!doc_->ReplaceModel(*path)) return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/core_services.h"
 #include "app/karatool/karatool_app.h"
 #include "app/karatool/main_frame.h"
 #include "app/view/karatool_view.h"
@@ -17,15 +18,14 @@
 
 namespace karatool {
 
-// The document's calls to the frame and the dialogs (the view answers its own).
-class FrameHooks : public DocumentHooks {
+// The document's calls to the frame (the view answers its own; the file dialogs, the
+// cycle-time estimate and the machine dialogs are the shared ones).
+class FrameHooks : public CoreDocumentHooks {
  public:
   explicit FrameHooks(CMainFrame& frame) : frame_(frame) {}
   void show_step_view(int step) override { frame_.ShowStepView(step); }
   void clear_operation_tree() override;
   void set_wait_cursor(bool wait) override;
-  std::optional<std::string> ask_open_file(const FileDialogRequest& request) override;
-  std::optional<std::string> ask_save_file(const FileDialogRequest& request) override;
 
  private:
   CMainFrame& frame_;
@@ -65,6 +65,8 @@ class CKaratoolApp {
   CKaratoolView& View() { return *view_; }
   CMainFrame& Frame() { return *frame_; }
   RecentFileList& RecentFiles() { return recent_; }
+  // The document's hooks of the program: the view's, then the frame's.
+  DocumentHooks& Hooks() { return *hooks_; }
   const CKaratoolCommandLineInfo& CommandLine() const { return cmdInfo_; }
   // The frame was closed (the program ends).
   bool Closed() const { return !frame_ || !frame_->is_open(); }

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/common/core_services.h"
 #include "app/karatool/application.h"
 #include "app/karatool/script_players.h"
 #include "platform/qt/program_ui.h"
-#include "platform/ui/progress_window.h"
 #include "platform/win/single_instance.h"
 #include "resources/karatool/resources.h"
 
@@ -86,19 +86,22 @@ int main(int argc, char** argv) {
   if (!ui.ready()) return ui.finish(1);
   const ui::ResourceScope resources(karatool::resources());
   const ui::ResourceScope frameResources(karatool::frame_resources());
+  karatool::CKaratoolApp app;
   // A scripted run reads the model named on the command line without the progress
   // window: its events would play the script's acts before the program is up.
-  ui::ProgressWindow progress;
-  if (!scripted) SetProgressView(&progress);
-
-  karatool::CKaratoolApp app;
+  CoreServices services{.document = &app.Hooks()};
+  if (!scripted) services.progress.emplace();
+  InstallCoreServices(services);
   std::unique_ptr<karatool::ScriptPlayers> players;
   if (ui::ScriptRun* run = ui.script()) players = std::make_unique<karatool::ScriptPlayers>(run->backend(), app);
   if (!app.InitInstance(args)) {
-    SetProgressView(nullptr);
+    RemoveCoreServices();
     return ui.finish(1);
   }
-  SetProgressView(&progress);
+  if (scripted) {
+    services.progress.emplace();
+    InstallCoreServices(services);
+  }
 
   if (qtui::QtBackend* qt = ui.qt()) {
     QMainWindow* window = qt->frame_widget(app.Frame());
@@ -113,6 +116,6 @@ int main(int argc, char** argv) {
     if (window) window->showMaximized();
   }
   const int status = ui.exec([&app] { return app.Closed(); });
-  SetProgressView(nullptr);
+  RemoveCoreServices();
   return ui.finish(status);
 }
