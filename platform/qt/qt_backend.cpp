@@ -289,6 +289,9 @@ QtBackend::Impl::Impl() {
 
 QtBackend::Impl::~Impl() {
   qApp->removeEventFilter(this);
+  // Frames still open go first, with no focus notices reaching a backend being taken down.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  frames.reset();
   for (auto& [w, p] : peers)
     if (p->top && p->top->parentWidget() == nullptr) closing.push_back(p->top);
   for (QPointer<QWidget>& w : closing)

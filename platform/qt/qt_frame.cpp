@@ -112,8 +112,12 @@ class FrameWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override {
     if (layer_closing) return QMainWindow::closeEvent(e);
-    e->ignore();
-    frame_.user_close();
+    // The layer decides; when the frame closed, this close goes on (and the program
+    // ends with its last window).
+    if (frame_.user_close())
+      e->accept();
+    else
+      e->ignore();
   }
   void dragEnterEvent(QDragEnterEvent* e) override {
     if (frame_.accepts_drops() && e->mimeData()->hasUrls()) e->acceptProposedAction();
@@ -159,6 +163,19 @@ class DockWidget : public QDockWidget {
   }
 };
 
+// The pointer left a toolbar button: the status bar shows the idle message again.
+class LeaveWatch : public QObject {
+ public:
+  explicit LeaveWatch(ui::Frame& frame) : frame_(frame) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Leave) frame_.user_hover(0);
+    return false;
+  }
+
+ private:
+  ui::Frame& frame_;
+};
+
 struct Frames::Peer {
   ui::Frame* frame = nullptr;
   FrameWindow* window = nullptr;
@@ -173,6 +190,7 @@ struct Frames::Peer {
   std::vector<int> applied_widths;
   bool syncing = false;
   bool shown_once = false;
+  std::unique_ptr<LeaveWatch> leave;
 };
 
 // Arms the idle processing after each act of the user.
@@ -283,6 +301,7 @@ void Frames::opened(ui::Frame& frame) {
   Peer& p = *peer;
   p.frame = &frame;
   p.window = new FrameWindow(frame);
+  p.leave = std::make_unique<LeaveWatch>(frame);
   p.window->setProperty(kSerialProperty, QVariant::fromValue<qulonglong>(frame.serial()));
   p.window->setWindowTitle(qs(frame.caption()));
   p.window->resized = [this, &p] {
@@ -307,7 +326,8 @@ void Frames::closed(ui::Frame& frame) {
     dock->on_activated = nullptr;
     dock->blockSignals(true);
   }
-  p->window->hide();
+  // Closed, not only hidden: the program ends with its last window.
+  p->window->close();
   p->window->deleteLater();
 }
 
@@ -375,6 +395,7 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
       }
       QMenuBar* bar = p.window->menuBar();
       bar->clear();
+      for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) m->deleteLater();
       std::function<void(QMenu*, const std::vector<ui::Menu::Entry>&)> fill = [&](QMenu* m,
                                                                                  const std::vector<ui::Menu::Entry>& es) {
         for (const ui::Menu::Entry& e : es) {
@@ -461,9 +482,10 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
             a->setIcon(QIcon(strip.copy(b.image * image.cx, 0, image.cx, image.cy)));
           a->setToolTip(qs(t->tooltip(static_cast<int>(i))));
           bar->addAction(a);
-          const ui::Size bs = t->button_size();
-          if (bs.cx > 0)
-            if (QWidget* w = bar->widgetForAction(a)) w->setFixedSize(d.sx(bs.cx), d.sy(bs.cy));
+          if (QWidget* w = bar->widgetForAction(a)) {
+            w->installEventFilter(p.leave.get());
+            if (const ui::Size bs = t->button_size(); bs.cx > 0) w->setFixedSize(d.sx(bs.cx), d.sy(bs.cy));
+          }
         }
         bar->setVisible(t->visible());
       }
@@ -511,6 +533,9 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           total = std::max(p.splitter->width(), fixed + 100 * free);
           for (int w : widths) sizes << (w >= 0 ? d.sx(w) : (total - fixed) / std::max(free, 1));
           p.splitter->setSizes(sizes);
+          // Panes of a set width keep it when the frame is sized; the others share the rest.
+          for (std::size_t i = 0; i < widths.size(); ++i)
+            p.splitter->setStretchFactor(static_cast<int>(i), widths[i] >= 0 ? 0 : 1);
         }
       }
       for (const auto& bar : frame.dock_bars()) {
@@ -586,6 +611,11 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           p.shown_once = true;
           p.window->raise();
           p.window->activateWindow();
+          // The panes' widths again, now that the frame has its size.
+          p.applied_widths.clear();
+          p.syncing = was;
+          changed(frame, ui::FrameChange::Layout);
+          p.syncing = true;
         }
       } else {
         p.window->hide();

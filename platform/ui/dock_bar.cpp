@@ -60,9 +60,7 @@ int DockBar::limited(int extent) const {
   return std::max(std::min(extent, most), kMinimum);
 }
 
-void DockBar::user_close() {
-  if (!floating_) show(false);
-}
+void DockBar::user_close() { show(false); }
 
 void DockBar::user_double_click() { toggle_docking(); }
 

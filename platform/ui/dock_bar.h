@@ -70,8 +70,9 @@ class KARATOOL_UI_API DockBar {
   // `length` along its side.
   Size size(int length) const;
 
-  // The user's acts (the toolkit's, on screen). The close button hides the bar; a
-  // double click on the gripper or the client area floats it (or docks it again).
+  // The user's acts (the toolkit's, on screen). The close button hides the bar, docked
+  // or floating; a double click on the gripper or the client area floats it (or docks
+  // it again).
   void user_close();
   void user_double_click();
   // The inner edge dragged by (dx, dy) pixels and let go: the docked extent grows by

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/frame.h"
 #include "platform/ui/sheet.h"
 #include "platform/win/numbers.h"
 
@@ -354,6 +355,15 @@ std::optional<std::string> ScriptedBackend::choose_file(const FileDialogRequest&
 
 void ScriptedBackend::pump() {
   ++pumps_;
+  // The frames' idle processing runs once the events are dispatched, as on screen.
+  struct IdleAfter {
+    const std::vector<Frame*>& frames;
+    ~IdleAfter() {
+      const std::vector<Frame*> open = frames;
+      for (Frame* f : open)
+        if (std::find(frames.begin(), frames.end(), f) != frames.end()) f->idle();
+    }
+  } idle_after{frames_};
   const std::vector<Window*> windows = modeless_;
   for (Window* w : windows) {
     if (!is_open(w)) continue;

@@ -10,8 +10,9 @@
 //   EXPECT_TRUE(script.problems().empty());
 //
 // A modal window plays the first script queued for its template id (or caption)
-// when it runs. A modeless window plays its script when events are pumped, up to
-// each next_pump(). A modal window without a script is closed with Esc. Acts the
+// when it runs. A modeless window, or a frame's form, plays its script when events
+// are pumped, up to each next_pump(); each pump ends with the open frames' idle
+// processing. A modal window without a script is closed with Esc. Acts the
 // layer refuses (disabled control, input guard) are listed in refused(); mistakes of
 // the script itself (unknown control, window left open, acts never played) in
 // problems().

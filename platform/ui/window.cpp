@@ -199,6 +199,7 @@ bool Window::open_window(Window* parent, Mode mode) {
   }
   focus_owner_ = nullptr;
   focus_id_ = kFocusNone;
+  shown_ = true;
   open_ = true;
   for (const Binding& b : bindings_)
     if (!names_no_control(b.id) && !find(b.id)) report(*this, "a handler", b.id);

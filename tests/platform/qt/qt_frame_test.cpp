@@ -21,21 +21,19 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/frame.h"
+#include "tests/support/frame_resources.h"
+#include "tests/support/qt_app.h"
 
 namespace {
 
 using enum ui::Kind;
 
-constexpr int kFrame = 128, kForm = 901, kFormB = 902, kTree = 903, kPictures = 904;
-constexpr int kName = 1001, kApply = 1002, kItems = 1003, kPicture = 1004, kIcon = 1005;
-constexpr int kRed = 300, kStrip = 301;
-constexpr int kNew = 57600, kZoomAll = 34004, kIso = 34012, kEnterCmd = 34090;
+using namespace framefixture;
 
-constexpr ui::ControlTemplate kFormControls[] = {
-    {kName, Edit, "", 7, 7, 80, 12},
-    {kApply, Button, "Applica", 7, 24, 50, 14, ui::style::default_button},
-};
-constexpr ui::ControlTemplate kTreeControls[] = {{kItems, Tree, "", 0, 0, 120, 200}};
+constexpr int kForm = 901, kFormB = 902, kTree = 903, kPictures = 904;
+constexpr int kPicture = 1004, kIcon = 1005;
+constexpr int kRed = 300, kStrip = 301;
+
 constexpr ui::ControlTemplate kPictureControls[] = {
     {kPicture, Picture, "", 7, 7, 40, 40},
     {kIcon, Static, "", 60, 7, 20, 20},
@@ -46,18 +44,6 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {kTree, "", 120, 200, kTreeControls},
     {kPictures, "Figure", 100, 60, kPictureControls},
 };
-constexpr ui::MenuEntryTemplate kMenuEntries[] = {
-    {ui::MenuEntry::Popup, 0, "&File"},
-    {ui::MenuEntry::Item, kNew, "&Nuovo\tCtrl+N"},
-    {ui::MenuEntry::End, 0, ""},
-    {ui::MenuEntry::Popup, 0, "Visualizza"},
-    {ui::MenuEntry::Item, kZoomAll, "Zoom tutto"},
-    {ui::MenuEntry::Item, kIso, "Vista isometrica"},
-    {ui::MenuEntry::End, 0, ""},
-};
-constexpr ui::MenuTemplate kMenus[] = {{kFrame, kMenuEntries}};
-constexpr ui::AcceleratorEntry kKeys[] = {{"Ctrl+N", kNew}, {"Enter", kEnterCmd}};
-constexpr ui::AcceleratorTemplate kAccelerators[] = {{kFrame, kKeys}};
 constexpr ui::ToolbarButtonTemplate kButtons[] = {{kNew, 0}, {0, 0}, {kZoomAll, 1}, {kIso, 2}};
 constexpr ui::ToolbarTemplate kToolbars[] = {{kFrame, kStrip, 4, 4, kButtons}};
 constexpr ui::BitmapTemplate kBitmaps[] = {
@@ -68,35 +54,24 @@ constexpr ui::BitmapTemplate kBitmaps[] = {
 constexpr ui::StringEntry kStrings[] = {{kNew, "Crea un nuovo documento\nNuovo"}};
 const ui::ResourceSet kSet{"qt frame test", kDialogs, kStrings, nullptr, kBitmaps, kMenus, kAccelerators, kToolbars};
 
-class QtFrameTest : public ::testing::Test {
+class QtFrameTest : public testsupport::QtApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "qt_frame_tests";
-    static char* argv[] = {name, nullptr};
-    app = qtui::make_application(argc, argv).release();
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
-  static void inside_modal(std::function<void()> drive) {
-    QTimer::singleShot(0, std::move(drive));
-    QTimer::singleShot(10000, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
+  // Pixels of the reference font (6 across per character) scaled to the application
+  // font, as dialog units are.
+  static int on_screen_x(int reference) {
+    const QFontMetrics fm(QApplication::font());
+    const int base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    return (reference * base_x + 3) / 6;
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
-  static QApplication* app;
   qtui::QtBackend backend;
   ui::BackendScope scope{backend};
   ui::ResourceScope resources{kSet};
 };
 
-QApplication* QtFrameTest::app = nullptr;
 
 TEST_F(QtFrameTest, MenusRefreshTheirStatesAndSendTheirCommands) {
   ui::Frame frame(kFrame);
@@ -129,6 +104,21 @@ TEST_F(QtFrameTest, MenusRefreshTheirStatesAndSendTheirCommands) {
   EXPECT_EQ(isos, 1);
   frame.destroy();
   EXPECT_EQ(backend.frame_widget(frame), nullptr);
+}
+
+TEST_F(QtFrameTest, TheWindowsCloseAsksTheFrame) {
+  ui::Frame frame(kFrame);
+  bool may_close = false;
+  frame.on_close([&] { return may_close; });
+  ASSERT_TRUE(frame.create());
+  frame.show_window();
+  QMainWindow* w = backend.frame_widget(frame);
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(frame.is_open());
+  may_close = true;
+  EXPECT_TRUE(w->close());
+  EXPECT_FALSE(frame.is_open());
 }
 
 TEST_F(QtFrameTest, ToolbarShowsTheStripsImagesTextsAndTips) {
@@ -199,8 +189,7 @@ TEST_F(QtFrameTest, SplitterPanesShowOneFormAndHiddenFormsTakeWrites) {
   EXPECT_TRUE(backend.window_widget(*s.view(right))->isVisible());
   auto* splitter = backend.frame_widget(frame)->findChild<QSplitter*>();
   ASSERT_TRUE(splitter);
-  const QFontMetrics fm(QApplication::font());
-  EXPECT_GT(splitter->sizes().at(0), 0);
+  EXPECT_EQ(splitter->sizes().at(0), on_screen_x(205));
 
   s.view(a)->set_text(kName, "anello");
   s.switch_view(a);
@@ -246,6 +235,8 @@ TEST_F(QtFrameTest, DockingBarDocksLeftHidesOnCloseAndFloats) {
   dock->setFloating(true);  // what a double click on its title does
   settle();
   EXPECT_TRUE(bar.floating());
+  // At the hosted dialog's size: 120 dialog units are 180 reference pixels.
+  EXPECT_EQ(dock->width(), on_screen_x(180));
   bar.toggle_docking();
   settle();
   EXPECT_FALSE(dock->isFloating());
@@ -290,6 +281,20 @@ TEST_F(QtFrameTest, PictureButtonsAndIconStaticsPaintTheirBitmaps) {
     const QImage shot = widget->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(255, 0, 0)) << id;
   }
+  w.destroy();
+}
+
+TEST_F(QtFrameTest, AWholeWindowHidesAndShows) {
+  ui::Window w(kForm);
+  ASSERT_TRUE(w.create());
+  QWidget* dialog = backend.window_widget(w);
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  w.show_window(false);
+  EXPECT_FALSE(dialog->isVisible());
+  w.set_text(kName, "anello");
+  w.show_window(true);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(backend.control_widget(w, kName))->text(), "anello");
   w.destroy();
 }
 

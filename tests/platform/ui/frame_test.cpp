@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/ui/scripted_backend.h"
+#include "tests/support/frame_resources.h"
 
 namespace {
 
@@ -15,35 +16,18 @@ using enum ui::Kind;
 using ui::DockBar;
 using ui::Size;
 
-constexpr int kFrame = 128, kFormA = 901, kFormB = 902, kFormC = 903, kTree = 904, kBroken = 905;
-constexpr int kName = 1001, kApply = 1002, kOther = 1003;
-constexpr int kNew = 57600, kOpen = 57601, kZoomAll = 34004, kIso = 34012, kHelp = 57670, kEnterCmd = 34090;
+using namespace framefixture;
+
+constexpr int kFormA = 901, kFormB = 902, kFormC = 903, kTree = 904, kBroken = 905;
+constexpr int kMissing = 1003;  // a control no form here has
 constexpr int kOverwrite = 59140;
 
-constexpr ui::ControlTemplate kFormControls[] = {
-    {kName, Edit, "", 7, 7, 80, 12},
-    {kApply, Button, "Applica", 7, 24, 50, 14, ui::style::default_button},
-};
-constexpr ui::ControlTemplate kTreeControls[] = {{kOther, Tree, "", 0, 0, 120, 200}};
 constexpr ui::DialogTemplate kDialogs[] = {
     {kFormA, "", 136, 300, kFormControls},
     {kFormB, "", 136, 300, kFormControls},
     {kFormC, "", 136, 300, kFormControls},
     {kTree, "", 120, 200, kTreeControls},
 };
-constexpr ui::MenuEntryTemplate kMenuEntries[] = {
-    {ui::MenuEntry::Popup, 0, "&File"},
-    {ui::MenuEntry::Item, kNew, "&Nuovo\tCtrl+N"},
-    {ui::MenuEntry::Item, kOpen, "&Apri"},
-    {ui::MenuEntry::End, 0, ""},
-    {ui::MenuEntry::Popup, 0, "Visualizza"},
-    {ui::MenuEntry::Item, kZoomAll, "Zoom tutto"},
-    {ui::MenuEntry::Item, kIso, "Vista isometrica"},
-    {ui::MenuEntry::End, 0, ""},
-};
-constexpr ui::MenuTemplate kMenus[] = {{kFrame, kMenuEntries}};
-constexpr ui::AcceleratorEntry kKeys[] = {{"Ctrl+N", kNew}, {"ctrl+o", kOpen}, {"Enter", kEnterCmd}};
-constexpr ui::AcceleratorTemplate kAccelerators[] = {{kFrame, kKeys}};
 constexpr ui::ToolbarButtonTemplate kButtons[] = {{kNew, 0}, {0, 0}, {kZoomAll, 1}, {kHelp, 2}};
 constexpr ui::ToolbarTemplate kToolbars[] = {{kFrame, kFrame, 16, 15, kButtons}};
 constexpr ui::StringEntry kStrings[] = {
@@ -209,6 +193,9 @@ TEST_F(FrameTest, CloseHidesAndDoubleClickFloatsAtTheDialogsSize) {
   EXPECT_EQ(bar.size(500), (Size{180, 325}));
   bar.user_resize_floating(10, 400);
   EXPECT_EQ(bar.floating_size(), (Size{32, 400}));
+  bar.user_close();
+  EXPECT_FALSE(bar.visible()) << "a floating bar's close hides it too";
+  bar.show();
   bar.user_double_click();
   EXPECT_FALSE(bar.floating());
   EXPECT_EQ(bar.side(), DockBar::Side::Left);
@@ -359,11 +346,11 @@ TEST_F(FrameTest, IdleLeavesTheFloatingBarActive) {
   frame.show_window();
   bar.user_double_click();
   frame.user_activate(bar.id());
-  bar.dialog()->set_focus(kOther);
+  bar.dialog()->set_focus(kItems);
   script.clear_frame_changes();
   frame.idle();
   EXPECT_EQ(frame.active(), bar.id());
-  EXPECT_EQ(bar.dialog()->focus(), kOther);
+  EXPECT_EQ(bar.dialog()->focus(), kItems);
   for (ui::FrameChange c : script.frame_changes()) EXPECT_EQ(c, ui::FrameChange::States);
 }
 
@@ -381,11 +368,11 @@ TEST(Mistakes, HandlersAndExchangesNamingMissingControls) {
   good.destroy();
 
   ui::Window bad(kFormA);
-  bad.on_click(kOther, [] {});
+  bad.on_click(kMissing, [] {});
   int value = 0;
-  bad.set_exchange([&](ui::DataExchange& dx) { dx.check(kOther + 1, value); });
+  bad.set_exchange([&](ui::DataExchange& dx) { dx.check(kMissing + 1, value); });
   ASSERT_TRUE(bad.create());
-  bad.on_change(kOther + 2, [] {});
+  bad.on_change(kMissing + 2, [] {});
   const std::vector<std::string> p = script.problems();
   bad.destroy();
   ASSERT_EQ(p.size(), 3u);
