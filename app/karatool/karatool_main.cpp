@@ -1,11 +1,7 @@
 // karatool on screen: picks the backend (Qt, or the scripted one under
 // KARATOOL_UI_SCRIPT), keeps one copy per user running and raises it when a later
-// start hands it a model, prints the view through the toolkit's print dialog. No
-// logic of the program lives here.
+// start hands it a model. No logic of the program lives here.
 #include <QMainWindow>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -28,31 +24,6 @@ void raise_window(QMainWindow* w) {
   w->show();
   w->raise();
   w->activateWindow();
-}
-
-// The view's picture on a page of the printer, as large as fits, keeping its shape.
-void paint_page(QPrinter& printer, const QImage& image) {
-  QPainter painter(&printer);
-  const QRect page = painter.viewport();
-  const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-  painter.drawImage(QRect(page.topLeft(), size), image);
-}
-
-bool print_view(const ViewImage& view, bool preview, QWidget* parent) {
-  if (view.width <= 0 || view.height <= 0) return false;
-  const QImage image(view.rgba.data(), view.width, view.height, view.width * 4, QImage::Format_RGBA8888);
-  QPrinter printer;
-  if (preview) {
-    QPrintPreviewDialog dlg(&printer, parent);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { paint_page(*p, image); });
-    return dlg.exec() == QDialog::Accepted;
-  }
-  const auto chosen = ui::choose_printer({});
-  if (!chosen) return false;
-  printer.setPrinterName(QString::fromStdString(chosen->printer));
-  printer.setCopyCount(chosen->copies);
-  paint_page(printer, image);
-  return true;
 }
 
 }  // namespace
@@ -106,7 +77,6 @@ int main(int argc, char** argv) {
   if (qtui::QtBackend* qt = ui.qt()) {
     QMainWindow* window = qt->frame_widget(app.Frame());
     app.SetRaiseHandler([window] { raise_window(window); });
-    app.View().SetPrintHook([window](const ViewImage& image, bool preview) { return print_view(image, preview, window); });
     if (guard.listen_fd() >= 0 && window) {
       auto* notifier = new QSocketNotifier(guard.listen_fd(), QSocketNotifier::Read, window);
       QObject::connect(notifier, &QSocketNotifier::activated, window, [&app, &guard] {

@@ -1,6 +1,6 @@
 #include "app/karatool/main_frame.h"
 
-#include "platform/ui/view_window.h"
+#include "app/view/view_window_binding.h"
 #include "platform/win/program_folder.h"
 
 namespace karatool {
@@ -21,25 +21,7 @@ constexpr int kAddOrder[kStepCount] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1
 }  // namespace
 
 CViewPane::CViewPane(CKaratoolView& view) : ui::Window(kViewForm), view_(view) {
-  on_view(kViewControl, [this](const ui::ViewEvent& e) {
-    switch (e.kind) {
-      case ui::ViewEventKind::Size: view_.OnSize(e.x, e.y); break;
-      case ui::ViewEventKind::Paint: if (e.context) view_.OnPaint(*e.context); break;
-      case ui::ViewEventKind::ButtonDown:
-        if (e.button == ui::MouseButton::Left) view_.OnLButtonDown(e.x, e.y, e.keys);
-        if (e.button == ui::MouseButton::Right) view_.OnRButtonDown(e.x, e.y, e.keys);
-        break;
-      case ui::ViewEventKind::ButtonUp:
-        if (e.button == ui::MouseButton::Left) view_.OnLButtonUp(e.x, e.y, e.keys);
-        if (e.button == ui::MouseButton::Right) view_.OnRButtonUp(e.x, e.y, e.keys);
-        break;
-      case ui::ViewEventKind::Move: view_.OnMouseMove(e.x, e.y, e.keys); break;
-      case ui::ViewEventKind::KeyDown: view_.OnKeyDown(e.key); break;
-      case ui::ViewEventKind::KeyUp: view_.OnKeyUp(e.key); break;
-      default: break;
-    }
-  });
-  view_.SetRedrawHandler([this] { ui::update_view(*this, kViewControl); });
+  BindViewWindow(*this, kViewControl, view_);
 }
 
 CMainFrame::CMainFrame(CKaratoolView& view) : ui::Frame(IDR_MAINFRAME), m_view(view) {

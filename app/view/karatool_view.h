@@ -16,6 +16,7 @@
 
 #include "kernel/geo_3d.h"
 #include "model/entity.h"
+#include "platform/ui/input_codes.h"
 
 namespace gl {
 class Context;
@@ -58,22 +59,10 @@ extern CKaratoolView* g_pCurrentView;  // the view made last
 // Fills the orientation matrices of the eight records (the extents are left alone).
 void InitStandardViews();
 
-// Key-state flags of the mouse handlers.
-namespace viewkey {
-inline constexpr unsigned left = 0x1;
-inline constexpr unsigned right = 0x2;
-inline constexpr unsigned shift = 0x4;
-inline constexpr unsigned control = 0x8;
-inline constexpr unsigned middle = 0x10;
-}  // namespace viewkey
-
-// Key codes of the key handlers (the virtual-key numbering; letters and digits are
-// their upper-case characters).
-namespace viewcode {
-inline constexpr int shift = 0x10;
-inline constexpr int control = 0x11;
-inline constexpr int escape = 0x1B;
-}  // namespace viewcode
+// Key-state flags of the mouse handlers: ui::mouse (left, right, shift, control,
+// middle); key codes of the key handlers: ui::key (the virtual-key numbering).
+namespace viewkey = ui::mouse;
+namespace viewcode = ui::key;
 
 // A picture of the view: RGBA bytes, rows from the top.
 struct ViewImage {

@@ -66,6 +66,8 @@ class QtBackend final : public ui::Backend {
   gl::Context* view_context(ui::Window& window, int id) override;
   void update_view(ui::Window& window, int id) override;
   void view_cursor(ui::Window& window, int id, int cursor) override;
+  // Pictures (qt_print.cpp).
+  bool print_picture(const ui::PrintPicture& picture, bool preview) override;
 
   class Impl;
 

@@ -200,6 +200,13 @@ class ScriptedBackend : public Backend {
   bool recreate_view_context(Window& window, int id);
   int view_cursor_shown(const Window& window, int id) const;
   int view_paints(const Window& window, int id) const;
+  // Pictures printed (or previewed), in order; every print dialog is answered OK.
+  bool print_picture(const PrintPicture& picture, bool preview) override;
+  struct PrintedPicture {
+    PrintPicture picture;
+    bool preview;
+  };
+  const std::vector<PrintedPicture>& printed_pictures() const { return printed_; }
 
  private:
   struct View;
@@ -243,6 +250,7 @@ class ScriptedBackend : public Backend {
   std::vector<std::string> refused_;
   std::vector<std::string> problems_;
   std::vector<std::shared_ptr<View>> views_;
+  std::vector<PrintedPicture> printed_;
   int pumps_ = 0;
   bool wait_ = false;
   int wait_count_ = 0;

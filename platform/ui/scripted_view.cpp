@@ -126,52 +126,38 @@ bool ScriptedBackend::view_size(Window& w, int id, int width, int height) {
   return deliver(w, id, e, "size");
 }
 
-bool ScriptedBackend::view_press(Window& w, int id, MouseButton button, int x, int y, unsigned keys) {
+namespace {
+ViewEvent mouse_event(ViewEventKind kind, int x, int y, unsigned keys, MouseButton button = MouseButton::None) {
   ViewEvent e;
-  e.kind = ViewEventKind::ButtonDown;
+  e.kind = kind;
   e.x = x;
   e.y = y;
+  e.keys = keys;
   e.button = button;
-  e.keys = keys | button_flag(button);
-  return deliver(w, id, e, "press");
+  return e;
+}
+}  // namespace
+
+bool ScriptedBackend::view_press(Window& w, int id, MouseButton button, int x, int y, unsigned keys) {
+  return deliver(w, id, mouse_event(ViewEventKind::ButtonDown, x, y, keys | button_flag(button), button), "press");
 }
 
 bool ScriptedBackend::view_release(Window& w, int id, MouseButton button, int x, int y, unsigned keys) {
-  ViewEvent e;
-  e.kind = ViewEventKind::ButtonUp;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  e.keys = keys & ~button_flag(button);
-  return deliver(w, id, e, "release");
+  return deliver(w, id, mouse_event(ViewEventKind::ButtonUp, x, y, keys & ~button_flag(button), button), "release");
 }
 
 bool ScriptedBackend::view_double_click(Window& w, int id, MouseButton button, int x, int y, unsigned keys) {
-  ViewEvent e;
-  e.kind = ViewEventKind::DoubleClick;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  e.keys = keys | button_flag(button);
-  return deliver(w, id, e, "double click");
+  return deliver(w, id, mouse_event(ViewEventKind::DoubleClick, x, y, keys | button_flag(button), button),
+                 "double click");
 }
 
 bool ScriptedBackend::view_move(Window& w, int id, int x, int y, unsigned keys) {
-  ViewEvent e;
-  e.kind = ViewEventKind::Move;
-  e.x = x;
-  e.y = y;
-  e.keys = keys;
-  return deliver(w, id, e, "move");
+  return deliver(w, id, mouse_event(ViewEventKind::Move, x, y, keys), "move");
 }
 
 bool ScriptedBackend::view_wheel(Window& w, int id, int x, int y, int delta, unsigned keys) {
-  ViewEvent e;
-  e.kind = ViewEventKind::Wheel;
-  e.x = x;
-  e.y = y;
+  ViewEvent e = mouse_event(ViewEventKind::Wheel, x, y, keys);
   e.delta = delta;
-  e.keys = keys;
   return deliver(w, id, e, "wheel");
 }
 
@@ -230,6 +216,11 @@ bool ScriptedBackend::recreate_view_context(Window& w, int id) {
 int ScriptedBackend::view_cursor_shown(const Window& w, int id) const {
   const View* v = find_view(w, id);
   return v ? v->cursor : cursor::arrow;
+}
+
+bool ScriptedBackend::print_picture(const PrintPicture& picture, bool preview) {
+  printed_.push_back({picture, preview});
+  return true;
 }
 
 int ScriptedBackend::view_paints(const Window& w, int id) const {

@@ -20,6 +20,8 @@ class Context;
 
 namespace ui {
 
+struct PrintPicture;
+
 using FileDialogRequest = win::FileDialogRequest;
 
 // The toolkit's print dialog: the printer queues of the system, the one named
@@ -92,6 +94,9 @@ class KARATOOL_UI_API Backend {
   virtual gl::Context* view_context(Window& /*window*/, int /*id*/) { return nullptr; }
   virtual void update_view(Window& /*window*/, int /*id*/) {}
   virtual void view_cursor(Window& /*window*/, int /*id*/, int /*cursor*/) {}
+  // Prints a picture (view_window.h) after the print dialog, or shows its print
+  // preview; false when dismissed or not possible.
+  virtual bool print_picture(const PrintPicture& /*picture*/, bool /*preview*/) { return false; }
 };
 
 // Installs the backend; returns the one it replaces.

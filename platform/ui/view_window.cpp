@@ -1,5 +1,7 @@
 #include "platform/ui/view_window.h"
 
+#include <algorithm>
+
 #include "platform/ui/services.h"
 
 namespace ui {
@@ -45,6 +47,14 @@ void update_view(Window& window, int id) {
 
 void set_view_cursor(Window& window, int id, int cursor) {
   if (Backend* b = backend(); b && window.is_open()) b->view_cursor(window, id, cursor);
+}
+
+bool print_picture(const PrintPicture& picture, bool preview) {
+  Backend* b = backend();
+  const std::size_t size = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                           static_cast<std::size_t>(std::max(picture.height, 0)) * 4;
+  if (!b || size == 0 || picture.rgba.size() < size) return false;
+  return b->print_picture(picture, preview);
 }
 
 }  // namespace ui

@@ -15,8 +15,19 @@
 #include "model/display_lists.h"
 #include "platform/gl/context.h"
 #include "platform/gl/display_list_gl.h"
+#include "tests/platform/gl/triangle_list.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/view_window.h"
+
+// The X keyboard library Qt loads reads key names with strndup past the end of its
+// buffer when the server's names fill it (the X server under test does): the
+// sanitizer's strndup check is left out of this program.
+extern "C" const char* __asan_default_options() { return "intercept_strndup=0"; }
+// The X platform's session bus, font and keyboard libraries keep a few blocks for the life of
+// the process; Mesa's drivers too.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxkbcommon.so\nleak:libOSMesa.so\nleak:libGLX_mesa.so\n";
+}
 
 namespace {
 
@@ -63,14 +74,10 @@ class QtGlViewTest : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     app = qtui::make_application(argc, argv).release();
   }
+  // The application stays to the end: its platform plugin and the libraries that
+  // plugin loads stay loaded, so the leak checker can name them.
   void SetUp() override {
-    DisplayListRecord& r = lists.compile(1);
-    r.color(0, 0, 1);
-    r.begin(GlPrimitive::triangles);
-    r.vertex(-1, -1, 0);
-    r.vertex(1, -1, 0);
-    r.vertex(-1, 1, 0);
-    r.end();
+    testgl::CompileTriangle(lists, 0, 0, 1);
   }
   static QApplication* app;
   qtui::QtBackend backend;
@@ -155,13 +162,7 @@ TEST_F(QtGlViewTest, MovedToAFloatingWindowItPaintsItsListsAndFollowsTheirChange
   EXPECT_EQ(picture.pixelColor(3, picture.height() - 4), QColor(0, 0, 255));
 
   // The list compiled anew (a new model): the context compiles it again at its paint.
-  DisplayListRecord& r = lists.compile(1);
-  r.color(0, 1, 0);
-  r.begin(GlPrimitive::triangles);
-  r.vertex(-1, -1, 0);
-  r.vertex(1, -1, 0);
-  r.vertex(-1, 1, 0);
-  r.end();
+  testgl::CompileTriangle(lists, 0, 1, 0);
   paints = frame.count(ui::ViewEventKind::Paint);
   ui::update_view(frame, kView);
   ASSERT_TRUE(QTest::qWaitFor([&] { return frame.count(ui::ViewEventKind::Paint) > paints; }, 5000));

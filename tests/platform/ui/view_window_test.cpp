@@ -12,6 +12,7 @@
 
 #include "model/display_lists.h"
 #include "platform/gl/display_list_gl.h"
+#include "tests/platform/gl/triangle_list.h"
 #include "platform/gl/offscreen_context.h"
 #include "platform/gl/png.h"
 #include "platform/ui/resources.h"
@@ -186,13 +187,7 @@ TEST_F(ViewWindowTest, ActsOnAMissingViewAreMistakesOfTheScript) {
 
 TEST_F(ViewWindowTest, ARecreatedContextCompilesItsListsAgain) {
   DisplayListStore lists;
-  DisplayListRecord& r = lists.compile(1);
-  r.color(0, 0, 1);
-  r.begin(GlPrimitive::triangles);
-  r.vertex(-1, -1, 0);
-  r.vertex(1, -1, 0);
-  r.vertex(-1, 1, 0);
-  r.end();
+  testgl::CompileTriangle(lists, 0, 0, 1);
   ViewFrame frame(&lists);
   ASSERT_TRUE(frame.create());
   int w = 0, h = 0;
@@ -273,13 +268,7 @@ std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* heig
 TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
   testsupport::TempDir dir;
   DisplayListStore lists;
-  DisplayListRecord& r = lists.compile(1);
-  r.color(0, 0, 1);
-  r.begin(GlPrimitive::triangles);
-  r.vertex(-1, -1, 0);
-  r.vertex(1, -1, 0);
-  r.vertex(-1, 1, 0);
-  r.end();
+  testgl::CompileTriangle(lists, 0, 0, 1);
   ViewFrame frame(&lists);
   ASSERT_TRUE(frame.create());
   ASSERT_TRUE(script.view_size(frame, kView, 130, 70));  // 36,470 bytes of rows: one block
@@ -296,6 +285,21 @@ TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
   EXPECT_FALSE(gl::write_png((dir.path() / "no/such/folder/view.png").string(), 1, 1, {0, 0, 0, 0}));
   EXPECT_TRUE(gl::encode_png(2, 2, {0, 0, 0, 0}).empty());  // fewer pixels than the size
   frame.destroy();
+}
+
+TEST_F(ViewWindowTest, PicturesGoToTheBackendsPrintDialogOrPreview) {
+  ui::PrintPicture picture{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Karatool"};
+  EXPECT_TRUE(ui::print_picture(picture, false));
+  EXPECT_TRUE(ui::print_picture(picture, true));
+  ASSERT_EQ(script.printed_pictures().size(), 2u);
+  EXPECT_EQ(script.printed_pictures()[0].picture.rgba, picture.rgba);
+  EXPECT_EQ(script.printed_pictures()[0].picture.title, "Karatool");
+  EXPECT_FALSE(script.printed_pictures()[0].preview);
+  EXPECT_TRUE(script.printed_pictures()[1].preview);
+  // A picture shorter than its size, or of no size, is not printed.
+  EXPECT_FALSE(ui::print_picture({2, 2, {1, 2, 3, 4}, "x"}, false));
+  EXPECT_FALSE(ui::print_picture({0, 0, {}, "x"}, false));
+  EXPECT_EQ(script.printed_pictures().size(), 2u);
 }
 
 }  // namespace
