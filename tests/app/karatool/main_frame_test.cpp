@@ -313,3 +313,38 @@ TEST_F(MainFrameTest, CommandsWorkAfterAModelWasReadWithItsProgressWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, StandardViewsAndZoomsOfTheMenusRedrawTheView) {
+  ASSERT_TRUE(app.InitInstance({kBand}));
+  CMainFrame& f = app.Frame();
+  const auto blue = [&] {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = script.view_pixels(f.ViewPane(), kViewControl, &w, &h);
+    return blue_pixels(px, w, h).count;
+  };
+  const int iso = blue();
+  ASSERT_GT(iso, 0);
+  // From the top the band is a flat ring around the view's centre: near the centre
+  // (off the axes drawn from it) the hole shows the white background.
+  ASSERT_TRUE(f.user_command(ID_VIEW_TOP));
+  EXPECT_EQ(g_nViewType, VIEW_TOP);
+  const int top = blue();
+  EXPECT_NE(top, iso);
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> px = script.view_pixels(f.ViewPane(), kViewControl, &w, &h);
+  const std::uint8_t* centre = &px[(static_cast<std::size_t>(h / 2 + 20) * w + w / 2 + 20) * 4];
+  EXPECT_GT(centre[0], 200);
+  EXPECT_GT(centre[1], 200);
+  ASSERT_TRUE(f.user_command(ID_VIEW_FRONT));
+  EXPECT_EQ(g_nViewType, VIEW_FRONT);
+  EXPECT_NE(blue(), top);
+  ASSERT_TRUE(f.user_command(ID_VIEW_TOP));
+  ASSERT_TRUE(f.user_command(ID_ZOOM_IN));
+  EXPECT_GT(blue(), top);
+  ASSERT_TRUE(f.user_command(ID_ZOOM_ALL));
+  EXPECT_EQ(blue(), top);
+}
+
+}  // namespace
