@@ -2,6 +2,8 @@
 
 #include "model/document_hooks.h"
 #include "platform/ui/services.h"
+#include "wizard/step_views.h"
+#include "wizard/steps/side_bars.h"
 
 namespace karatool {
 
@@ -15,6 +17,10 @@ void FrameHooks::clear_operation_tree() {
 void FrameHooks::set_wait_cursor(bool wait) {
   if (wait && !wait_) wait_ = std::make_unique<ui::WaitCursor>();
   if (!wait) wait_.reset();
+}
+
+void FrameHooks::show_model_size(const std::string& x, const std::string& y, const std::string& z) {
+  if (g_pSideBar) g_pSideBar->ShowModelSize(x, y, z);
 }
 
 CKaratoolApp::CKaratoolApp()
@@ -37,7 +43,7 @@ CKaratoolApp::~CKaratoolApp() {
 bool CKaratoolApp::InitInstance(const std::vector<std::string>& args) {
   recent_.load();
   if (!frame_->OnCreate()) return false;
-  doc_->OnNewDocument();
+  NewDocument();
 
   g_bCmdLineParams = 0;
   cmdInfo_ = CKaratoolCommandLineInfo{};
@@ -77,8 +83,15 @@ void CKaratoolApp::OnAppAbout() {
 
 void CKaratoolApp::OnHelpFile() { OpenHelpFile(); }
 
-void CKaratoolApp::OnFileNew() {
+void CKaratoolApp::NewDocument() {
   doc_->OnNewDocument();
+  // The class library's initial update of every step view, in the wizard's order.
+  InitialUpdateSteps();
+  frame_->ShowStepView(1);
+}
+
+void CKaratoolApp::OnFileNew() {
+  NewDocument();
   if (ui::Window* stepOne = frame_->StepView(1)) stepOne->enable(IDC_STEP1_NEXT, false);
   view_->Redraw();
 }

@@ -2,6 +2,7 @@
 
 #include "app/view/view_window_binding.h"
 #include "platform/win/program_folder.h"
+#include "wizard/steps/step_view.h"
 
 namespace karatool {
 
@@ -73,7 +74,7 @@ bool CMainFrame::OnCreateClient() {
   if (splitter.add_view(0, 1, *m_viewPane) < 0) return false;
   for (int step : kAddOrder)
     m_stepViewIds[static_cast<std::size_t>(step - 1)] =
-        splitter.add_view(0, 0, std::make_unique<ui::Window>(kStepForms[step - 1]));
+        splitter.add_view(0, 0, CreateStepView(step, kStepForms[step - 1]));
   splitter.set_column_width(0, kWizardPaneWidth, 0);
   return true;
 }

@@ -39,6 +39,7 @@ class AppTest : public testsupport::ScriptedUiTest {
   testsupport::ProgramFolder folder;
   ui::ResourceScope base{karatool::resources()};
   ui::ResourceScope frame{karatool::frame_resources()};
+  ui::ResourceScope steps{karatool::step_form_resources()};
   testdoc::RecordingHooks hooks;
 };
 
