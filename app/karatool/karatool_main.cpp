@@ -1,8 +1,6 @@
 // karatool on screen: picks the backend (Qt, or the scripted one under
 // KARATOOL_UI_SCRIPT), keeps one copy per user running and raises it when a later
 // start hands it a model. No logic of the program lives here.
-#include <QEvent>
-#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -28,37 +26,6 @@ void raise_window(QMainWindow* w) {
   w->raise();
   w->activateWindow();
 }
-
-// Keeps the view control as large as its pane: the view's form, laid out at its
-// template's size like every form, is taken out of the pane's layout and follows the
-// pane; the view follows the form.
-class FillPane : public QObject {
- public:
-  FillPane(QWidget* form, QWidget* view) : QObject(form), form_(form), view_(view) {
-    QWidget* place = form->parentWidget();
-    if (!place) return;
-    if (place->layout()) place->layout()->removeWidget(form);
-    form->setMinimumSize(0, 0);
-    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    place->installEventFilter(this);
-    fit(place);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) fit(static_cast<QWidget*>(watched));
-    return false;
-  }
-
- private:
-  void fit(const QWidget* place) {
-    form_->setGeometry(place->rect());
-    view_->setGeometry(form_->rect());
-  }
-
-  QWidget* form_;
-  QWidget* view_;
-};
 
 }  // namespace
 
@@ -110,9 +77,6 @@ int main(int argc, char** argv) {
 
   if (qtui::QtBackend* qt = ui.qt()) {
     QMainWindow* window = qt->frame_widget(app.Frame());
-    karatool::CViewPane& pane = app.Frame().ViewPane();
-    if (QWidget* form = qt->window_widget(pane))
-      if (QWidget* view = qt->control_widget(pane, karatool::kViewControl)) new FillPane(form, view);
     app.SetRaiseHandler([window] { raise_window(window); });
     if (guard.listen_fd() >= 0 && window) {
       auto* notifier = new QSocketNotifier(guard.listen_fd(), QSocketNotifier::Read, window);
