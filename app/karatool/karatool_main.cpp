@@ -2,6 +2,7 @@
 // KARATOOL_UI_SCRIPT), keeps one copy per user running and raises it when a later
 // start hands it a model. No logic of the program lives here.
 #include <QMainWindow>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -84,7 +85,12 @@ int main(int argc, char** argv) {
         for (const std::vector<std::string>& request : guard.take_requests()) app.OnRequest(request);
       });
     }
-    if (window) window->showMaximized();
+    if (window) {
+      // Maximised; the screen's size first, so that it fills the screen also where no
+      // window manager maximises it (a bare X server).
+      if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+      window->showMaximized();
+    }
   }
   const int status = ui.exec([&app] { return app.Closed(); });
   RemoveCoreServices();

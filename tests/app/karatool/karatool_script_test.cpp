@@ -71,9 +71,13 @@ int green_pixels(const Picture& p) {
 
 testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script, std::vector<std::string> args) {
   testsupport::write_bytes(dir.file("run.ui"), script);
+  // Mesa's offscreen driver keeps a few buffers for the life of the process; a
+  // sanitizer build's leak checker is told so.
+  testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
   return testsupport::run_program(KARATOOL_PROGRAM, std::move(args),
                                   {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
-                                   "XDG_RUNTIME_DIR=" + dir.path().string()});
+                                   "XDG_RUNTIME_DIR=" + dir.path().string(),
+                                   "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
 }
 
 TEST(KaratoolScript, OpensTheRingFromTheCommandLineAndWritesTheViewWithoutADisplay) {
