@@ -19,6 +19,23 @@ bool ModelLoaded(const CKaratoolDoc& doc) {
   return false;
 }
 
+void PresentOpenedModel(CKaratoolDoc& doc) {
+  DocumentHooks& hooks = GetDocumentHooks();
+  hooks.fit_standard_views();
+  hooks.set_view_type(3);
+  hooks.setup_view_projection();
+  doc.m_rotX = -60;
+  doc.m_rotY = 0;
+  doc.m_rotZ = 30;
+  doc.m_scale = 1.0;
+  doc.m_panX = doc.m_panY = 0;
+  hooks.apply_view_transform(doc.m_rotX, doc.m_rotY, doc.m_rotZ, doc.m_scale);
+  doc.m_header[0] = doc.m_header[1] = 8000;
+  doc.m_bModelLoaded = 1;
+  hooks.update_all_views();
+  doc.m_rotX = doc.m_rotY = doc.m_rotZ = 0;
+}
+
 bool OpenModelFile(CKaratoolDoc& doc) {
   DocumentHooks& hooks = GetDocumentHooks();
   g_bStlAppend = 1;
@@ -28,21 +45,7 @@ bool OpenModelFile(CKaratoolDoc& doc) {
   const std::string fileName = g_wizard.modelFileName;
   const bool read = doc.OpenStlFile(doc.m_geometry);
   if (!read) g_wizard.modelFileName = fileName;
-  if (read) {
-    hooks.fit_standard_views();
-    hooks.set_view_type(3);
-    hooks.setup_view_projection();
-    doc.m_rotX = -60;
-    doc.m_rotY = 0;
-    doc.m_rotZ = 30;
-    doc.m_scale = 1.0;
-    doc.m_panX = doc.m_panY = 0;
-    hooks.apply_view_transform(doc.m_rotX, doc.m_rotY, doc.m_rotZ, doc.m_scale);
-    doc.m_header[0] = doc.m_header[1] = 8000;
-    doc.m_bModelLoaded = 1;
-    hooks.update_all_views();
-    doc.m_rotX = doc.m_rotY = doc.m_rotZ = 0;
-  }
+  if (read) PresentOpenedModel(doc);
   hooks.set_wait_cursor(false);
   g_bStlAppend = 0;
   return ModelLoaded(doc);

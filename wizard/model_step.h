@@ -7,6 +7,10 @@
 // Whether the drawing holds a facet: the steps after this one have a model to work on.
 bool ModelLoaded(const CKaratoolDoc& doc);
 
+// Sets the view up for a model just opened: standard views fitted to it, the isometric
+// view, the model-loaded flag; all views updated.
+void PresentOpenedModel(CKaratoolDoc& doc);
+
 // "Seleziona file...": asks for an STL file and adds its facets to the model (the
 // reader's append mode), then sets the view up as the view's import does (isometric,
 // fitted). A dismissed dialog or a failed read keeps the model as it was. Returns

@@ -12,6 +12,7 @@
 #include "platform/win/numbers.h"
 #include "platform/win/profile.h"
 #include "platform/win/program_folder.h"
+#include "wizard/mesh_records.h"
 #include "wizard/placement_step.h"
 #include "wizard/step_graph.h"
 
@@ -65,17 +66,23 @@ double floor_by_depth_mode(const CKaratoolDoc& doc, const BlockStockForm& form, 
   }
 }
 
-}  // namespace
-
-// ---- Step 4
-
-void BlockStockInit(CKaratoolDoc& doc, BlockStockForm& form) {
+// Block labels and the envelope's sizes, in step 4's or step 11's fields.
+template <class Form>
+void fill_block_fields(const CKaratoolDoc& doc, Form& form) {
   form.label1 = kLabelLengthX;
   form.label2 = kLabelWidthY;
   form.label3 = kLabelLengthZ;
   form.length = FieldText(doc.m_maxX - doc.m_minX);
   form.width = FieldText(doc.m_maxY - doc.m_minY);
   form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+}
+
+}  // namespace
+
+// ---- Step 4
+
+void BlockStockInit(CKaratoolDoc& doc, BlockStockForm& form) {
+  fill_block_fields(doc, form);
   BlockStockSetDepthMode(form, 0);
   form.depthShown = g_nMachiningType == 0 && g_nSideMode == 0;
   form.cutToBoundary = g_bFillToFloor == 1 ? 1 : 0;
@@ -88,15 +95,12 @@ void BlockStockSetDepthMode(BlockStockForm& form, int mode) {
 }
 
 void BlockStockFill(CKaratoolDoc& doc, BlockStockForm& form) {
-  const bool block = g_bRectangularStock != 0;
-  form.label1 = block ? kLabelLengthX : kLabelMaxDiameter;
-  form.label2 = block ? kLabelWidthY : kLabelThickness;
-  form.label3 = block ? kLabelLengthZ : kLabelMinDiameter;
-  if (block) {
-    form.length = FieldText(doc.m_maxX - doc.m_minX);
-    form.width = FieldText(doc.m_maxY - doc.m_minY);
-    form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+  if (g_bRectangularStock) {
+    fill_block_fields(doc, form);
   } else {
+    form.label1 = kLabelMaxDiameter;
+    form.label2 = kLabelThickness;
+    form.label3 = kLabelMinDiameter;
     form.length = FieldText(2 * doc.m_stockRadius);
     form.width = FieldText(g_nMachiningType == 0 ? doc.m_maxZ - doc.m_minZ : doc.m_maxX - doc.m_minX);
     form.height = FieldText(2 * doc.m_stockRadius2);
@@ -194,12 +198,7 @@ namespace {
 
 void fill_ring_fields(CKaratoolDoc& doc, RingStockForm& form) {
   if (g_bRectangularStock) {
-    form.label1 = kLabelLengthX;
-    form.label2 = kLabelWidthY;
-    form.label3 = kLabelLengthZ;
-    form.length = FieldText(doc.m_maxX - doc.m_minX);
-    form.width = FieldText(doc.m_maxY - doc.m_minY);
-    form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+    fill_block_fields(doc, form);
   } else {
     form.label1 = kLabelMaxDiameter;
     form.label2 = kLabelThickness;
@@ -218,12 +217,7 @@ void remove_generated(CKaratoolDoc& doc) {
 
 void RingStockInit(CKaratoolDoc& doc, RingStockForm& form) {
   doc.m_stockRadius2 = FieldValue(form.innerDiameter) / 2;
-  form.label1 = kLabelLengthX;
-  form.label2 = kLabelWidthY;
-  form.label3 = kLabelLengthZ;
-  form.length = FieldText(doc.m_maxX - doc.m_minX);
-  form.width = FieldText(doc.m_maxY - doc.m_minY);
-  form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+  fill_block_fields(doc, form);
   form.coreFileName = g_strCoreFile.none && g_strCoreFile.text.empty() ? std::string() : file_name_of(g_strCoreFile.text);
   form.rectangular = g_bRectangularStock;
   RingStockEnableCore(form);
@@ -413,4 +407,11 @@ int RingStockBack(CKaratoolDoc& doc, RingStockForm& form) {
     TurnModelAboutY(doc, -90.0, LIST_MODEL);
   }
   return BackStep(11);
+}
+
+int FaceToolsBack(CKaratoolDoc& doc, RingStockForm& form) {
+  RemoveRecordsOnBack(doc, 13);
+  TurnModelAboutY(doc, 90.0, LIST_MODEL);
+  RingStockApply(doc, form);
+  return BackStep(13);
 }

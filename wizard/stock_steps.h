@@ -74,3 +74,6 @@ void RingStockApply(CKaratoolDoc& doc, RingStockForm& form);
 int RingStockNext(CKaratoolDoc& doc, RingStockForm& form, CalculationFields& calculation);
 // Back: the generated stroke removed, the model turned back; returns 2.
 int RingStockBack(CKaratoolDoc& doc, RingStockForm& form);
+// The face-tool step's Back: its face records removed, the model turned upright
+// again and this step's stock applied once more; returns 11.
+int FaceToolsBack(CKaratoolDoc& doc, RingStockForm& form);

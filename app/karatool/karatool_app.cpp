@@ -9,6 +9,7 @@
 #include "platform/ui/services.h"
 #include "platform/win/launch.h"
 #include "platform/win/program_folder.h"
+#include "wizard/model_step.h"
 
 namespace karatool {
 
@@ -60,22 +61,9 @@ bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepO
 }
 
 void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
-  DocumentHooks& hooks = GetDocumentHooks();
-  hooks.fit_standard_views();
-  hooks.set_view_type(3);
-  hooks.setup_view_projection();
-  doc.m_rotX = -60;
-  doc.m_rotY = 0;
-  doc.m_rotZ = 30;
-  doc.m_scale = 1.0;
-  doc.m_panX = doc.m_panY = 0;
-  hooks.apply_view_transform(doc.m_rotX, doc.m_rotY, doc.m_rotZ, doc.m_scale);
-  doc.m_header[0] = doc.m_header[1] = 8000;
-  doc.m_bModelLoaded = 1;
-  hooks.update_all_views();
-  doc.m_rotX = doc.m_rotY = doc.m_rotZ = 0;
+  PresentOpenedModel(doc);
   if (stepOne) stepOne->enable(IDC_STEP1_NEXT);
-  hooks.update_all_views();
+  GetDocumentHooks().update_all_views();
 }
 
 bool OpenHelpFile() {

@@ -191,8 +191,7 @@ TEST_F(RingFlowTest, TwoSidedRingsStandUprightInTheirStockAndTurnBack) {
     EXPECT_DOUBLE_EQ(g_dStockWidth, 4.0);
     EXPECT_NEAR(g_dRotaryRadius, 10.45, 0.01);
     EXPECT_EQ(calculation.angleFieldsShown, c.ringStyle == 1);
-    TurnModelAboutY(doc, 90.0, LIST_MODEL);
-    RingStockApply(doc, ring);
+    EXPECT_EQ(FaceToolsBack(doc, ring), 11);
     EXPECT_EQ(doc.m_geometry.size(), 2u);
     EXPECT_EQ(GeneratedFacets(), c.generated);
     RingStockNext(doc, ring, calculation);

@@ -32,16 +32,22 @@ constexpr int kShowFixture = 473, kSplit = 494;
 constexpr int kCountFields[] = {406, 407, 408, 409};
 constexpr int kSizeFields[] = {401, 404, 402, 403, 410, 412};
 
-void bind_block(ui::DataExchange& dx) {
-  BlockStockForm& f = g_stepForms.block;
+// The three stock values with their labels and the rectangular check, of step 4 or 11.
+template <class Form>
+void bind_sizes(ui::DataExchange& dx, Form& f) {
   dx.text(kLabel1, f.label1);
   dx.text(kLabel2, f.label2);
   dx.text(kLabel3, f.label3);
   dx.text(kHeight, f.height);
   dx.text(kLength, f.length);
   dx.text(kWidth, f.width);
-  dx.text(kBase, f.baseHeight);
   dx.check(kRectangular, f.rectangular);
+}
+
+void bind_block(ui::DataExchange& dx) {
+  BlockStockForm& f = g_stepForms.block;
+  bind_sizes(dx, f);
+  dx.text(kBase, f.baseHeight);
   dx.check(kCutToBoundary, f.cutToBoundary);
 }
 
@@ -61,13 +67,7 @@ void bind_tube(ui::DataExchange& dx) {
 
 void bind_ring(ui::DataExchange& dx) {
   RingStockForm& f = g_stepForms.ring;
-  dx.text(kLabel1, f.label1);
-  dx.text(kLabel2, f.label2);
-  dx.text(kLabel3, f.label3);
-  dx.text(kHeight, f.height);
-  dx.text(kLength, f.length);
-  dx.text(kWidth, f.width);
-  dx.check(kRectangular, f.rectangular);
+  bind_sizes(dx, f);
   dx.text(kSupportWidth, f.supportWidth);
   dx.text(kSupportThickness, f.supportThickness);
   dx.check(kCoreCheck, f.coreAndSupports);
