@@ -82,6 +82,12 @@ void bind_ring(ui::DataExchange& dx) {
 
 void update_views() { GetDocumentHooks().update_all_views(); }
 
+// Steps 4 and 14 lead to the tool step under this title.
+void SetToolStepTitle() {
+  if (ui::Window* twelve = StepWindow(12))
+    if (twelve->has_control(IDC_STEP_TITLE)) twelve->set_text(IDC_STEP_TITLE, kTitleToolStep);
+}
+
 }  // namespace
 
 // ---- Step 4
@@ -153,6 +159,7 @@ void CSideBar4::OnNext() {
   update_data(true);
   const int next = BlockStockNext(doc(), g_stepForms.block, g_stepForms.calculation);
   ShowCalculationFields();
+  SetToolStepTitle();
   GoTo(next);
 }
 
@@ -195,8 +202,7 @@ void CSideRingODMaterial::OnApply() {
 void CSideRingODMaterial::OnNext() {
   update_data(true);
   const int next = TubeStockNext(g_stepForms.tube);
-  if (ui::Window* twelve = StepWindow(12))
-    if (twelve->has_control(IDC_STEP_TITLE)) twelve->set_text(IDC_STEP_TITLE, kTitleToolStep);
+  SetToolStepTitle();
   GoTo(next);
 }
 
