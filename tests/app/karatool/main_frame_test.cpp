@@ -11,6 +11,7 @@
 #include "platform/win/single_instance.h"
 #include "resources/karatool/resources.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/app/karatool/model_colour.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -266,7 +267,7 @@ BluePixels blue_pixels(const std::vector<std::uint8_t>& rgba, int width, int hei
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-      if (p[2] > 60 && p[0] < 40 && p[1] < 40) {
+      if (testview::is_model_colour(p)) {
         ++b.count;
         b.x += x;
         b.y += y;
