@@ -349,3 +349,41 @@ TEST_F(MainFrameTest, StandardViewsAndZoomsOfTheMenusRedrawTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's resources without the form of step 5: its view cannot be created.
+class MissingStepFormTest : public testsupport::ScriptedUiTest, protected UserFolders {
+ protected:
+  static std::vector<ui::DialogTemplate> dialogs_without(int id) {
+    std::vector<ui::DialogTemplate> out;
+    for (const ui::DialogTemplate& d : karatool::frame_resources().dialogs)
+      if (d.id != id) out.push_back(d);
+    return out;
+  }
+  static ui::ResourceSet frame_without(const std::vector<ui::DialogTemplate>& dialogs) {
+    ui::ResourceSet set = karatool::frame_resources();
+    set.dialogs = dialogs;
+    return set;
+  }
+
+  std::vector<ui::DialogTemplate> dialogs = dialogs_without(kStepForms[4]);
+  ui::ResourceSet set = frame_without(dialogs);
+  ui::ResourceScope base{karatool::resources()};
+  ui::ResourceScope frameResources{set};
+  CKaratoolApp app;
+};
+
+TEST_F(MissingStepFormTest, ShowingAStepWhoseViewIsMissingChangesNothing) {
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& f = app.Frame();
+  EXPECT_EQ(f.StepViewId(5), -1);
+  EXPECT_EQ(f.StepView(5), nullptr);
+  f.ShowStepView(3);
+  f.ShowStepView(5);
+  EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(3));
+  f.ShowStepView(6);
+  EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(6));
+}
+
+}  // namespace
