@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/app/karatool/model_colour.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -96,7 +97,7 @@ int blue_pixels(const Screen& s, int left, int top, int right, int bottom) {
   for (int y = std::max(top, 0); y < std::min(bottom, s.height); ++y)
     for (int x = std::max(left, 0); x < std::min(right, s.width); ++x) {
       const unsigned char* p = s.at(x, y);
-      n += p[2] > 60 && p[0] < 40 && p[1] < 40;
+      n += testview::is_model_colour(p);
     }
   return n;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/app/karatool/model_colour.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -59,7 +60,7 @@ Picture read_view_png(const std::string& path) {
 
 int blue_pixels(const Picture& p) {
   int n = 0;
-  for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) n += p.rgba[i + 2] > 60 && p.rgba[i] < 40 && p.rgba[i + 1] < 40;
+  for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) n += testview::is_model_colour(&p.rgba[i]);
   return n;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win/single_instance.h"
 #include "resources/karatool/resources.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/app/karatool/model_colour.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -267,7 +268,7 @@ BluePixels blue_pixels(const std::vector<std::uint8_t>& rgba, int width, int hei
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-      if (p[2] > 60 && p[0] < 40 && p[1] < 40) {
+      if (testview::is_model_colour(p)) {
         ++b.count;
         b.x += x;
         b.y += y;
@@ -346,6 +347,44 @@ TEST_F(MainFrameTest, StandardViewsAndZoomsOfTheMenusRedrawTheView) {
   EXPECT_GT(blue(), top);
   ASSERT_TRUE(f.user_command(ID_ZOOM_ALL));
   EXPECT_EQ(blue(), top);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's resources without the form of step 5: its view cannot be created.
+class MissingStepFormTest : public testsupport::ScriptedUiTest, protected UserFolders {
+ protected:
+  static std::vector<ui::DialogTemplate> dialogs_without(int id) {
+    std::vector<ui::DialogTemplate> out;
+    for (const ui::DialogTemplate& d : karatool::frame_resources().dialogs)
+      if (d.id != id) out.push_back(d);
+    return out;
+  }
+  static ui::ResourceSet frame_without(const std::vector<ui::DialogTemplate>& dialogs) {
+    ui::ResourceSet set = karatool::frame_resources();
+    set.dialogs = dialogs;
+    return set;
+  }
+
+  std::vector<ui::DialogTemplate> dialogs = dialogs_without(kStepForms[4]);
+  ui::ResourceSet set = frame_without(dialogs);
+  ui::ResourceScope base{karatool::resources()};
+  ui::ResourceScope frameResources{set};
+  CKaratoolApp app;
+};
+
+TEST_F(MissingStepFormTest, ShowingAStepWhoseViewIsMissingChangesNothing) {
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& f = app.Frame();
+  EXPECT_EQ(f.StepViewId(5), -1);
+  EXPECT_EQ(f.StepView(5), nullptr);
+  f.ShowStepView(3);
+  f.ShowStepView(5);
+  EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(3));
+  f.ShowStepView(6);
+  EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(6));
 }
 
 }  // namespace
