@@ -31,6 +31,7 @@ CMainFrame::CMainFrame(CKaratoolView& view) : ui::Frame(IDR_MAINFRAME), m_view(v
 }
 
 CMainFrame::~CMainFrame() {
+  SetStepWindowLookup({});
   m_view.SetRedrawHandler({});
   destroy();
 }
@@ -76,6 +77,7 @@ bool CMainFrame::OnCreateClient() {
     m_stepViewIds[static_cast<std::size_t>(step - 1)] =
         splitter.add_view(0, 0, CreateStepView(step, kStepForms[step - 1]));
   splitter.set_column_width(0, kWizardPaneWidth, 0);
+  SetStepWindowLookup([this](int n) { return StepView(n); });
   return true;
 }
 

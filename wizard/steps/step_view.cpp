@@ -1,27 +1,49 @@
 #include "wizard/steps/step_view.h"
 
-#include <array>
 
 #include "wizard/steps/side_bars.h"
 #include "wizard/step_graph.h"
+#include "wizard/step_views.h"
 
 WizardForms g_stepForms;
 WizardDialogs g_wizardDialogs;
 
 namespace {
-std::array<ui::Window*, kWizardSteps + 1> g_stepWindows{};
-std::array<CStepView*, kWizardSteps + 1> g_stepViewObjects{};
+std::function<ui::Window*(int)> g_stepWindowLookup;
 }  // namespace
 
 CStepView::CStepView(int step, int form) : ui::Window(form), m_nStep(step) {}
+
+CStepView::~CStepView() {
+  const void* self = this;
+  const auto forget = [self](auto*& view) {
+    if (static_cast<const void*>(view) == self) view = nullptr;
+  };
+  WizardStepViews& v = g_stepViews;
+  forget(v.sideBar);
+  forget(v.sideBar2);
+  forget(v.sideBar4);
+  forget(v.sideBar5);
+  forget(v.sideBar6);
+  forget(v.sideBar7);
+  forget(v.sideBar8);
+  forget(v.sideBar9);
+  forget(v.sideBar10);
+  forget(v.side4A);
+  forget(v.sideODTool);
+  forget(v.sideRingODMaterial);
+}
 
 void CStepView::GoTo(int n) {
   if (CStepView* view = StepViewOf(n)) view->OnStepShown();
   ShowStep(n);
 }
 
-ui::Window* StepWindow(int n) { return n >= 1 && n <= kWizardSteps ? g_stepWindows[std::size_t(n)] : nullptr; }
-CStepView* StepViewOf(int n) { return n >= 1 && n <= kWizardSteps ? g_stepViewObjects[std::size_t(n)] : nullptr; }
+ui::Window* StepWindow(int n) {
+  return n >= 1 && n <= kWizardSteps && g_stepWindowLookup ? g_stepWindowLookup(n) : nullptr;
+}
+CStepView* StepViewOf(int n) { return dynamic_cast<CStepView*>(StepWindow(n)); }
+void SetStepWindowLookup(std::function<ui::Window*(int step)> lookup) { g_stepWindowLookup = std::move(lookup); }
 
 std::unique_ptr<ui::Window> CreateStepView(int step, int form) {
   std::unique_ptr<CStepView> view;
@@ -38,14 +60,7 @@ std::unique_ptr<ui::Window> CreateStepView(int step, int form) {
     case 14: view = std::make_unique<CSideRingODMaterial>(); break;
     default: break;
   }
-  if (step < 1 || step > kWizardSteps) return std::make_unique<ui::Window>(form);
-  if (!view) {
-    auto plain = std::make_unique<ui::Window>(form);
-    g_stepWindows[std::size_t(step)] = plain.get();
-    return plain;
-  }
-  g_stepWindows[std::size_t(step)] = view.get();
-  g_stepViewObjects[std::size_t(step)] = view.get();
+  if (!view) return std::make_unique<ui::Window>(form);
   return view;
 }
 

@@ -23,6 +23,9 @@ inline constexpr int IDC_STEP_TITLE = 335;
 class CStepView : public ui::Window {
  public:
   CStepView(int step, int form);
+  // A view that goes (also one the frame could not create) leaves no step-view pointer
+  // behind.
+  ~CStepView() override;
   int Step() const { return m_nStep; }
 
   // The start state of the step's controls: at start and for every new document, in
@@ -65,9 +68,11 @@ struct WizardDialogs {
 };
 extern WizardDialogs g_wizardDialogs;
 
-// The step view the frame created for step n; null when none (or a plain form).
+// The step view the frame holds for step n; null when it has none. The frame installs
+// how its views are found while it holds them.
 ui::Window* StepWindow(int n);
 CStepView* StepViewOf(int n);
+void SetStepWindowLookup(std::function<ui::Window*(int step)> lookup);
 
 // Creates the view of step n for the frame's wizard pane: the step's own view class,
 // or a plain form of the step's template when the step has none yet.

@@ -353,25 +353,29 @@ TEST_F(MainFrameTest, StandardViewsAndZoomsOfTheMenusRedrawTheView) {
 
 namespace {
 
-// The frame's resources without the form of step 5: its view cannot be created.
+// The frame's and the steps' resources without the form of step 5: its view cannot be
+// created.
 class MissingStepFormTest : public testsupport::ScriptedUiTest, protected UserFolders {
  protected:
-  static std::vector<ui::DialogTemplate> dialogs_without(int id) {
+  static std::vector<ui::DialogTemplate> dialogs_without(const ui::ResourceSet& from, int id) {
     std::vector<ui::DialogTemplate> out;
-    for (const ui::DialogTemplate& d : karatool::frame_resources().dialogs)
+    for (const ui::DialogTemplate& d : from.dialogs)
       if (d.id != id) out.push_back(d);
     return out;
   }
-  static ui::ResourceSet frame_without(const std::vector<ui::DialogTemplate>& dialogs) {
-    ui::ResourceSet set = karatool::frame_resources();
+  static ui::ResourceSet set_without(const ui::ResourceSet& from, const std::vector<ui::DialogTemplate>& dialogs) {
+    ui::ResourceSet set = from;
     set.dialogs = dialogs;
     return set;
   }
 
-  std::vector<ui::DialogTemplate> dialogs = dialogs_without(kStepForms[4]);
-  ui::ResourceSet set = frame_without(dialogs);
+  std::vector<ui::DialogTemplate> dialogs = dialogs_without(karatool::frame_resources(), kStepForms[4]);
+  std::vector<ui::DialogTemplate> stepDialogs = dialogs_without(karatool::step_form_resources(), kStepForms[4]);
+  ui::ResourceSet set = set_without(karatool::frame_resources(), dialogs);
+  ui::ResourceSet stepSet = set_without(karatool::step_form_resources(), stepDialogs);
   ui::ResourceScope base{karatool::resources()};
   ui::ResourceScope frameResources{set};
+  ui::ResourceScope stepResources{stepSet};
   CKaratoolApp app;
 };
 
