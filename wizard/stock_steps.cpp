@@ -411,7 +411,9 @@ int RingStockBack(CKaratoolDoc& doc, RingStockForm& form) {
 
 int FaceToolsBack(CKaratoolDoc& doc, RingStockForm& form) {
   RemoveRecordsOnBack(doc, 13);
-  TurnModelAboutY(doc, 90.0, LIST_MODEL);
-  RingStockApply(doc, form);
+  if (TwoSidedRing()) {
+    TurnModelAboutY(doc, 90.0, LIST_MODEL);
+    RingStockApply(doc, form);
+  }
   return BackStep(13);
 }
