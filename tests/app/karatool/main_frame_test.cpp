@@ -12,6 +12,7 @@
 #include "resources/karatool/resources.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/app/karatool/model_colour.h"
+#include "tests/app/karatool/user_folders.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,19 +22,7 @@ using testsupport::TempDir;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
-// The program folder and the user's configuration folder point into temporary
-// folders before the application object reads them.
-struct UserFolders {
-  UserFolders() {
-    ::setenv("KARATOOL_HOME", home.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-  }
-  ~UserFolders() {
-    ::unsetenv("KARATOOL_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
-  }
-  TempDir home, config;
-};
+using testsupport::UserFolders;
 
 class MainFrameTest : public testsupport::ScriptedUiTest, protected UserFolders {
  protected:

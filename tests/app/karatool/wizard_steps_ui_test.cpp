@@ -2,37 +2,22 @@
 // opens a ring, chooses a machining kind, places the ring and defines its stock.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/karatool/application.h"
 #include "app/karatool/karatool_ids.h"
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
 #include "resources/karatool/resources.h"
 #include "tests/support/scripted_ui.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/karatool/user_folders.h"
 #include "wizard/steps/step_view.h"
 
 namespace {
 
 using namespace karatool;
-using testsupport::TempDir;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
-struct ProgramHome {
-  ProgramHome() {
-    ::setenv("KARATOOL_HOME", home.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-  }
-  ~ProgramHome() {
-    ::unsetenv("KARATOOL_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
-  }
-  TempDir home, config;
-};
-
-class WizardStepsUiTest : public testsupport::ScriptedUiTest, protected ProgramHome {
+class WizardStepsUiTest : public testsupport::ScriptedUiTest, protected testsupport::UserFolders {
  protected:
   void SetUp() override { ASSERT_TRUE(app.InitInstance({})); }
   ui::Window* shown() { return app.Frame().splitter()->current_view(0, 0); }
