@@ -1,6 +1,7 @@
 #include "wizard/placement_step.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "model/cam_settings.h"
 #include "model/display_lists.h"
@@ -202,7 +203,8 @@ void prepare_core(CKaratoolDoc& doc, RingStockForm& ring) {
   } else {
     g_strCoreFile.assign(win::profile_get_string(CamSettingsPath(), "PARAMETERS", "CoreFile", "", 125));
     ring.noCore = 0;
-    ring.coreFileName = g_strCoreFile.none ? std::string(kNoCoreText) : g_strCoreFile.text;
+    ring.coreFileName =
+        g_strCoreFile.none ? std::string(kNoCoreText) : std::filesystem::path(g_strCoreFile.text).filename().string();
   }
   RingStockEnableCore(ring);
 }

@@ -161,6 +161,7 @@ TEST_F(RingFlowTest, TwoSidedRingsStandUprightInTheirStockAndTurnBack) {
     EXPECT_EQ(ring.coreAndSupports, 1);
     EXPECT_EQ(ring.noCore, c.ringStyle == 1 ? 1 : 0);
     EXPECT_EQ(g_strCoreFile.none, c.ringStyle == 1 || !c.coreFile);
+    EXPECT_EQ(ring.coreFileName, c.ringStyle == 2 && c.coreFile ? "core-id17.stl" : "Nessuno");
     // Upright: the ring axis is Z, the ring spans x, y +-10.45 and z +-2.
     EXPECT_NEAR(doc.m_maxZ, 2.0, kFloat);
     EXPECT_NEAR(doc.m_minZ, -2.0, kFloat);
