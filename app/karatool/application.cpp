@@ -1,6 +1,7 @@
 #include "app/karatool/application.h"
 
 #include "model/document_hooks.h"
+#include "model/wizard_state.h"
 #include "platform/ui/services.h"
 #include "wizard/step_views.h"
 #include "wizard/steps/side_bars.h"
@@ -69,7 +70,7 @@ void CKaratoolApp::OnRequest(const std::vector<std::string>& args) {
   if (info.count() >= 1) {
     ui::WaitCursor wait;
     if (doc_->ReplaceModel(info.param(0))) {
-      frame_->ShowStepView(1);
+      RestartWizard();
       ShowOpenedModel(*doc_, frame_->StepView(1));
     }
   }
@@ -90,6 +91,17 @@ void CKaratoolApp::NewDocument() {
   frame_->ShowStepView(1);
 }
 
+void CKaratoolApp::RestartWizard() {
+  // The passes of the model that went go with it; the step views start again, showing
+  // the new model's name.
+  doc_->FreeMeshOperationPaths();
+  const std::string name = g_wizard.modelFileName;
+  InitialUpdateSteps();
+  g_wizard.modelFileName = name;
+  if (g_pSideBar) g_pSideBar->OnStepShown();
+  frame_->ShowStepView(1);
+}
+
 void CKaratoolApp::OnFileNew() {
   NewDocument();
   if (ui::Window* stepOne = frame_->StepView(1)) stepOne->enable(IDC_STEP1_NEXT, false);
@@ -101,6 +113,7 @@ void CKaratoolApp::OnFileOpen() {
   if (!path) return;
   ui::WaitCursor wait;
   if (!doc_->ReplaceModel(*path)) return;
+  RestartWizard();
   ShowOpenedModel(*doc_, frame_->StepView(1));
   recent_.add(*path);
 }

@@ -76,6 +76,8 @@ class CKaratoolApp {
  private:
   // A new document, then the step views back to their start state.
   void NewDocument();
+  // Another model opened: its passes gone, the step views at their start, step 1 shown.
+  void RestartWizard();
   void BindCommands();
 
   std::unique_ptr<CKaratoolDoc> doc_;

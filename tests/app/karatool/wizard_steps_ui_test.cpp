@@ -110,3 +110,28 @@ TEST_F(WizardStepsUiTest, ThreeAxisMillingDefinesABlockAndTheUnitsConvertOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WizardStepsUiTest, OpeningAnotherModelStartsTheWizardAgain) {
+  OpenBand();
+  ASSERT_TRUE(step(3).user_click(344));
+  ASSERT_TRUE(step(3).user_click(115));
+  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_EQ(shown(), &step(4));
+  MeshOperation record;
+  record.type = MESHOP_ROTARY_TOOL1;
+  record.points = new RasterPointList;
+  doc().m_meshOps[1] = record;
+  doc().m_nMeshOps = 1;
+  script.answer_file(std::string(KARATOOL_TEST_FIXTURES) + "/dome-binary.stl");
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_OPEN));
+  EXPECT_EQ(shown(), &step(1));
+  EXPECT_EQ(g_nMachiningType, 0);
+  EXPECT_EQ(doc().m_nMeshOps, 0);
+  EXPECT_EQ(doc().m_meshOps[1].points, nullptr);
+  EXPECT_EQ(step(1).text(180), "dome-binary");
+  EXPECT_TRUE(step(1).enabled(IDC_STEP1_NEXT));
+}
+
+}  // namespace
