@@ -95,6 +95,11 @@ void TurnModelAboutY(CKaratoolDoc& doc, double degrees, int listId) {
   update_views();
 }
 
+void PlacementInit(PlacementForm& form) {
+  form.heightTaken = 0;
+  PlacementSetMode(form, form.mode);
+}
+
 void PlacementSetMode(PlacementForm& form, int mode) {
   form.mode = mode < 0 || mode > 2 ? PLACE_TURN : mode;
   if (form.mode == PLACE_SCALE) {

@@ -50,7 +50,10 @@ MachiningTypeNext MachiningTypeStepNext(CKaratoolDoc& doc, const MachiningTypeFo
 // keeps m_stockRadius as it was; the two-sided ring stock stands on this.
 void TurnModelAboutY(CKaratoolDoc& doc, double degrees, int listId);
 
-// Initialisation and the mode radios: the fields and controls of the mode.
+// Initialisation at start and for every new or opened document: the mode's fields,
+// and the height range to be taken again by the next Next.
+void PlacementInit(PlacementForm& form);
+// The mode radios: the fields and controls of the mode.
 void PlacementSetMode(PlacementForm& form, int mode);
 // "Scala non uniforme" (and the second half of "Scala").
 void PlacementSetScaleFields(PlacementForm& form);

@@ -77,6 +77,14 @@ TEST_F(WizardFixture, TheHeightRangeIsTakenOnceAfterTheMachiningType) {
   PlaceNext();
   EXPECT_NEAR(g_dTopZ, 0.0, kFloat);
   EXPECT_NEAR(g_dFloorZ, -8.9916, kFloat);
+  // Another document: the first Next measures its model, not the one before.
+  doc.OnNewDocument();
+  PlacementInit(placement);
+  ASSERT_TRUE(Open(Fixture("band-binary.stl")));
+  ChooseType(0);
+  PlaceNext();
+  EXPECT_NEAR(g_dTopZ, 2.0, kFloat);
+  EXPECT_NEAR(g_dFloorZ, -2.0, kFloat);
 }
 
 TEST_F(RingFlowTest, RotaryMillingLeadsToTheCylinderStock) {

@@ -202,7 +202,7 @@ void CSideBar2::Show() {
 
 void CSideBar2::OnInitialUpdate() {
   m_nPicture = 217;
-  PlacementSetMode(g_stepForms.placement, g_stepForms.placement.mode);
+  PlacementInit(g_stepForms.placement);
   Show();
 }
 
