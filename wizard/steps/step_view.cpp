@@ -1,0 +1,93 @@
+#include "wizard/steps/step_view.h"
+
+
+#include "wizard/steps/side_bars.h"
+#include "wizard/step_graph.h"
+#include "wizard/step_views.h"
+
+WizardForms g_stepForms;
+WizardDialogs g_wizardDialogs;
+
+namespace {
+std::function<ui::Window*(int)> g_stepWindowLookup;
+}  // namespace
+
+CStepView::CStepView(int step, int form) : ui::Window(form), m_nStep(step) {}
+
+CStepView::~CStepView() {
+  const void* self = this;
+  const auto forget = [self](auto*& view) {
+    if (static_cast<const void*>(view) == self) view = nullptr;
+  };
+  WizardStepViews& v = g_stepViews;
+  forget(v.sideBar);
+  forget(v.sideBar2);
+  forget(v.sideBar4);
+  forget(v.sideBar5);
+  forget(v.sideBar6);
+  forget(v.sideBar7);
+  forget(v.sideBar8);
+  forget(v.sideBar9);
+  forget(v.sideBar10);
+  forget(v.side4A);
+  forget(v.sideODTool);
+  forget(v.sideRingODMaterial);
+}
+
+void CStepView::GoTo(int n) {
+  if (CStepView* view = StepViewOf(n)) view->OnStepShown();
+  ShowStep(n);
+}
+
+ui::Window* StepWindow(int n) {
+  return n >= 1 && n <= kWizardSteps && g_stepWindowLookup ? g_stepWindowLookup(n) : nullptr;
+}
+CStepView* StepViewOf(int n) { return dynamic_cast<CStepView*>(StepWindow(n)); }
+void SetStepWindowLookup(std::function<ui::Window*(int step)> lookup) { g_stepWindowLookup = std::move(lookup); }
+
+std::unique_ptr<ui::Window> CreateStepView(int step, int form) {
+  std::unique_ptr<CStepView> view;
+  switch (step) {
+    case 1: view = std::make_unique<CSideBar>(); break;
+    case 2: view = std::make_unique<CSideBar2>(); break;
+    case 3: view = std::make_unique<CSideBar3>(); break;
+    case 4: view = std::make_unique<CSideBar4>(); break;
+    case 5: view = std::make_unique<CSideBar5>(); break;
+    case 6: view = std::make_unique<CSideBar6>(); break;
+    case 7: view = std::make_unique<CSideBar7>(); break;
+    case 8: view = std::make_unique<CSideBar8>(); break;
+    case 11: view = std::make_unique<CSide4A>(); break;
+    case 14: view = std::make_unique<CSideRingODMaterial>(); break;
+    default: break;
+  }
+  if (!view) return std::make_unique<ui::Window>(form);
+  return view;
+}
+
+void InitialUpdateSteps() {
+  for (int step : kInitialUpdateOrder)
+    if (CStepView* view = StepViewOf(step)) view->OnInitialUpdate();
+}
+
+void SettingsChangedSteps() {
+  for (int step = 1; step <= kWizardSteps; ++step)
+    if (CStepView* view = StepViewOf(step)) view->OnSettingsChanged();
+}
+
+namespace {
+// The calculation step's controls.
+constexpr int kSafeHeight = 376;
+constexpr int kZZeroGroup[] = {386, 387, 377, 378, 380};
+constexpr int kAngleFields[] = {189, 468, 469, 471, 470, 472, 473};
+}  // namespace
+
+void ShowCalculationFields() {
+  ui::Window* nine = StepWindow(9);
+  if (!nine) return;
+  const CalculationFields& c = g_stepForms.calculation;
+  if (nine->has_control(kSafeHeight)) nine->set_text(kSafeHeight, c.safeHeight);
+  for (int id : kZZeroGroup)
+    if (nine->has_control(id)) nine->show(id, c.zZeroShown);
+  for (int id : kAngleFields)
+    if (nine->has_control(id)) nine->show(id, c.angleFieldsShown);
+}
