@@ -1,0 +1,193 @@
+// From a ring STL to an NC file through the wizard's logic: the tool step's records,
+// the calculation, the NC files step with the example machines. Every file must pass
+// a standard RS-274 interpreter, and no finishing point may lie where the ball would
+// cut into the ring (checked with geometry of this test's own, from the mesh).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/mesh/mesh_drivers.h"
+#include "model/wizard_state.h"
+#include "post/machine_list.h"
+#include "post/macro.h"
+#include "tests/post/nc_writer_fixture.h"
+#include "tests/support/rs274.h"
+#include "tests/wizard/wizard_fixture.h"
+#include "wizard/calculation.h"
+#include "wizard/nc_files.h"
+
+namespace {
+
+using namespace wizard;
+namespace fs = std::filesystem;
+
+struct P3 {
+  double x, y, z;
+};
+P3 Sub(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(P3 a, P3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+P3 Cross(P3 a, P3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+double SegmentDistance(P3 p, P3 a, P3 b) {
+  const P3 ab = Sub(b, a);
+  const double l2 = Dot(ab, ab);
+  const double t = l2 > 0 ? std::clamp(Dot(Sub(p, a), ab) / l2, 0.0, 1.0) : 0.0;
+  const P3 d = Sub(p, {a.x + t * ab.x, a.y + t * ab.y, a.z + t * ab.z});
+  return std::sqrt(Dot(d, d));
+}
+
+// Distance of p from the triangle: from its plane when p projects inside it, else from
+// the nearest edge.
+double TriangleDistance(P3 p, const P3 (&v)[3]) {
+  const P3 n = Cross(Sub(v[1], v[0]), Sub(v[2], v[0]));
+  const double nl = std::sqrt(Dot(n, n));
+  if (nl > 0) {
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) inside = inside && Dot(Cross(Sub(v[(k + 1) % 3], v[k]), Sub(p, v[k])), n) >= 0;
+    if (inside) return std::fabs(Dot(Sub(p, v[0]), n)) / nl;
+  }
+  return std::min({SegmentDistance(p, v[0], v[1]), SegmentDistance(p, v[1], v[2]), SegmentDistance(p, v[2], v[0])});
+}
+
+// The points of a ball-nose path whose ball (radius r, tip at the point) reaches into
+// the mesh by more than `tol`. `flip` turns the mesh 180 degrees about X first.
+int BallGouges(const RasterPointList& path, const StrokeList& mesh, double r, double tol, bool flip, std::string* first) {
+  std::vector<std::array<P3, 3>> tris;
+  for (const CStroke* s : mesh)
+    for (const CEntity* e : s->m_entities) {
+      if (e->m_kind != ENTITY_FACET) continue;
+      std::array<P3, 3> t;
+      for (int k = 0; k < 3; ++k) {
+        const geo_point_3f& v = e->m_facet.vertex[k];
+        t[static_cast<std::size_t>(k)] = flip ? P3{v.x, -double(v.y), -double(v.z)} : P3{v.x, v.y, v.z};
+      }
+      tris.push_back(t);
+    }
+  int gouges = 0;
+  for (const RasterPoint* p : path) {
+    const P3 centre{p->x, p->y, p->z + r};
+    for (const auto& t : tris) {
+      const double lo = std::min({t[0].x, t[1].x, t[2].x}), hi = std::max({t[0].x, t[1].x, t[2].x});
+      if (centre.x < lo - r || centre.x > hi + r) continue;
+      const P3 v[3] = {t[0], t[1], t[2]};
+      if (TriangleDistance(centre, v) < r - tol) {
+        if (gouges++ == 0 && first)
+          *first = std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z);
+        break;
+      }
+    }
+  }
+  return gouges;
+}
+
+class PassesEndToEnd : public wizardtest::WizardFixture {
+ protected:
+  void SetUp() override {
+    WizardFixture::SetUp();
+    g_units = 1;
+    for (PostEntry& e : g_postList) e = PostEntry{};
+    const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
+    fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"));
+    fs::copy(examples / "Post Processors", folder.file("Post Processors"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    previousHooks_ = SetDocumentHooks(&saveDialog);
+    win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
+    Load("band-binary.stl");
+    doc.m_startDist = 2.0;
+  }
+  void TearDown() override {
+    win::set_launch_hook({});
+    SetDocumentHooks(previousHooks_);
+    FreeMacroProgram();
+    g_macroState.reset();
+    g_post.reset();
+    for (PostEntry& e : g_postList) e = PostEntry{};
+    WizardFixture::TearDown();
+  }
+
+  // The calculation, then the NC files step with every computed pass on machine `row`.
+  std::string CalculateAndWrite(int row, const std::string& name) {
+    CalculationState calc;
+    ResetCalculationStep(calc);
+    CalculationInputs in;
+    SafeHeightField safe;
+    in.safeHeight = safe.Refresh(CurrentSafeHeightBasis(doc, 0), safe.text());
+    EXPECT_TRUE(RunCalculation(doc, in, calc));
+    TakeZOrigin(doc, 0);
+    NcFilesState nc;
+    EXPECT_EQ(FillMachineList(nc), 2);
+    nc.machine = row;
+    SetComputedPasses(nc, ComputedPassNames(doc));
+    std::vector<int> rows;
+    for (int r = 0; r < static_cast<int>(nc.passes.size()); ++r) rows.push_back(r);
+    const ChosenJobs jobs = JobsOfSelectedRows(doc, rows);
+    EXPECT_EQ(jobs.jobs.size(), nc.passes.size());
+    LoadMachineMacro(SelectedMachine(nc));
+    saveDialog.answer = folder.file(name);
+    EXPECT_TRUE(WriteNcFile(doc, nc, jobs.jobs, SelectedMachine(nc)));
+    EXPECT_EQ(nc.created.PathOf(nc.createdSelection), folder.file(name));
+    return folder.file(name);
+  }
+
+  void ExpectInterpreterAccepts(const std::string& nc) {
+    const std::string program = testsupport::rs274();
+    if (program.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
+    std::string log;
+    EXPECT_EQ(testsupport::interpret_nc(program, nc, folder.dir().path(), &log), 0) << nc << "\n" << log;
+  }
+
+  testsupport::ProgramFolder folder;
+  nctest::SaveDialogRecorder saveDialog;
+
+ private:
+  DocumentHooks* previousHooks_ = nullptr;
+};
+
+TEST_F(PassesEndToEnd, FrontAndBackWithTwoToolsNeverCutsIntoTheRing) {
+  g_nSideMode = 1;
+  ChooseTools(2, "0.5", "0.2", "2");
+  const std::string nc = CalculateAndWrite(0, "fronte-retro.nc");
+  ASSERT_EQ(g_nPassNumber, 4);
+  const std::string text = testsupport::read_bytes(nc);
+  EXPECT_NE(text.find("M30"), std::string::npos);
+  ExpectInterpreterAccepts(nc);
+  // The finishing passes: record 2 on side 1, record 4 on the model turned about X.
+  for (int n : {2, 4}) {
+    const RasterPointList* path = doc.m_meshOps[static_cast<std::size_t>(n)].points;
+    ASSERT_NE(path, nullptr);
+    EXPECT_GT(path->size(), 200u);
+    std::string first;
+    EXPECT_EQ(BallGouges(*path, doc.m_geometry, 0.3, 1e-3, n == 4, &first), 0) << "record " << n << " at " << first;
+  }
+}
+
+TEST_F(PassesEndToEnd, OneSideOneToolOnTheGenericMill) {
+  ChooseTools(1, "0.25", "0.25", "1");
+  const std::string nc = CalculateAndWrite(0, "lato-1.nc");
+  ASSERT_EQ(g_nPassNumber, 1);
+  ExpectInterpreterAccepts(nc);
+  // One level at the floor: the roughing follows the surface like a finish, never into it.
+  std::string first;
+  EXPECT_EQ(BallGouges(*doc.m_meshOps[1].points, doc.m_geometry, 0.5, 1e-3, false, &first), 0) << first;
+}
+
+TEST_F(PassesEndToEnd, RotaryWithTwoToolsOnTheRotaryMill) {
+  DeleteStrokes(doc.m_geometry);
+  g_nMachiningType = 1;
+  Load("band-binary.stl");
+  RotateModel(doc.m_geometry, 1, 90.0);  // the ring's axis along X
+  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
+  g_dRotaryRadius = doc.m_stockRadius + 0.5;
+  ChooseTools(2, "0.5", "0.5", "2");
+  const std::string nc = CalculateAndWrite(1, "rotativo.nc");
+  ASSERT_EQ(g_nPassNumber, 2);
+  EXPECT_NE(testsupport::read_bytes(nc).find(" A"), std::string::npos);
+  ExpectInterpreterAccepts(nc);
+}
+
+}  // namespace
