@@ -23,5 +23,3 @@ unsigned char& g_bFillToFloor = g_wizard.fillToFloor;
 unsigned char& g_bTrimFloorPoints = g_wizard.trimFloorPoints;
 int& g_nPassNumber = g_wizard.passNumber;
 std::string& g_strPassCaption = g_wizard.passCaption;
-double& g_dTopZ = g_wizard.topZ;
-int& g_bTwoTools = g_wizard.twoTools;

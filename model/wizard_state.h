@@ -51,11 +51,6 @@ struct WizardState {
   int passNumber = 0;
   // Message of the progress window while a pass runs.
   std::string passCaption;
-  // Top height of mesh machining: the model's maximum Z as the placement step took it
-  // (exchanged with the floor and negated while side 2 of 3-D milling is computed).
-  double topZ = 0.0;
-  // The tool count of the tool step left last with Next: 0 one tool, 1 two tools.
-  int twoTools = 0;
 
   void reset() { *this = WizardState{}; }
 };
@@ -83,5 +78,3 @@ extern unsigned char& g_bFillToFloor;
 extern unsigned char& g_bTrimFloorPoints;
 extern int& g_nPassNumber;
 extern std::string& g_strPassCaption;
-extern double& g_dTopZ;
-extern int& g_bTwoTools;

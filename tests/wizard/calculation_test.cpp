@@ -10,7 +10,7 @@
 
 #include "engine/mesh/mesh_drivers.h"
 #include "model/wizard_state.h"
-#include "tests/wizard/wizard_fixture.h"
+#include "tests/wizard/passes_fixture.h"
 #include "wizard/calculation.h"
 
 namespace {

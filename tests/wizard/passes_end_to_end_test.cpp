@@ -16,7 +16,7 @@
 #include "post/macro.h"
 #include "tests/post/nc_writer_fixture.h"
 #include "tests/support/rs274.h"
-#include "tests/wizard/wizard_fixture.h"
+#include "tests/wizard/passes_fixture.h"
 #include "wizard/calculation.h"
 #include "wizard/nc_files.h"
 
@@ -188,6 +188,77 @@ TEST_F(PassesEndToEnd, RotaryWithTwoToolsOnTheRotaryMill) {
   ASSERT_EQ(g_nPassNumber, 2);
   EXPECT_NE(testsupport::read_bytes(nc).find(" A"), std::string::npos);
   ExpectInterpreterAccepts(nc);
+}
+
+}  // namespace
+
+namespace {
+
+// Ring milling in its three styles: the face step (styles 1 and 2) and the rotary step
+// append their records, the calculation runs the face and rotary drivers, and the
+// rotary mill's program passes the interpreter.
+class RingEndToEnd : public PassesEndToEnd {
+ protected:
+  void SetUpRing(int style) {
+    DeleteStrokes(doc.m_geometry);
+    g_nMachiningType = 2;
+    g_nRingStyle = style;
+    Load("band-binary.stl");
+    RotateModel(doc.m_geometry, 1, 90.0);  // the ring's axis along X
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
+    g_dRotaryRadius = doc.m_stockRadius + 0.5;
+    g_bRectangularStock = 0;
+  }
+  // The face step's Next with two ball tools.
+  void ChooseFaceTools(wizard::ToolStepFields& rotary) {
+    wizard::ToolStepFields face = wizard::FaceToolStepDefaults();
+    wizard::InitToolStep(face);
+    wizard::TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
+    wizard::ChooseTwoTools(face);
+    wizard::TakeTool(face, 2, wizardtest::BallTool("Sferica 0.6 mm", 0.3), doc.m_faceTool);
+    face.stepover1 = face.stepover2 = "0.5";
+    ASSERT_FALSE(wizard::CheckToolStepNext(face).has_value());
+    ASSERT_EQ(wizard::AppendFaceRecords(doc, face, rotary), 4);
+  }
+};
+
+TEST_F(RingEndToEnd, EveryRingStyleToAnNcFile) {
+  const struct {
+    int style;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
+      {1,
+       {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
+        "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
+      {2,
+       {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
+        "Percorso rotativo - Ut. 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    doc.FreeMeshOperationPaths();
+    SetUpRing(c.style);
+    wizard::ToolStepFields rotary = wizard::RotaryToolStepDefaults();
+    wizard::InitToolStep(rotary);
+    if (c.style > 0) {
+      ChooseFaceTools(rotary);
+    } else {
+      wizard::TakeTool(rotary, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_rotaryTool);
+      wizard::ChooseTwoTools(rotary);
+      wizard::TakeTool(rotary, 2, wizardtest::BallTool("Sferica 0.6 mm", 0.3), doc.m_rotaryTool);
+    }
+    rotary.stepover1 = rotary.stepover2 = "0.5";
+    ASSERT_FALSE(wizard::CheckToolStepNext(rotary).has_value());
+    ASSERT_GT(wizard::AppendRotaryRecords(doc, rotary), 0);
+    const std::string nc = CalculateAndWrite(1, "anello-" + std::to_string(c.style) + ".nc");
+    EXPECT_EQ(ComputedPassNames(doc), c.entries);
+    EXPECT_TRUE(doc.m_workMesh.empty());
+    for (int n = 1; n <= g_nPassNumber; ++n)
+      EXPECT_NE(doc.m_meshOps[static_cast<std::size_t>(n)].points, nullptr) << n;
+    ExpectInterpreterAccepts(nc);
+  }
 }
 
 }  // namespace
