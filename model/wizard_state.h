@@ -34,14 +34,24 @@ struct WizardState {
   int ringStyle = 0;
   // Radius of the rotary stock (the table radius for ring style 1).
   double rotaryRadius = 0.0;
-  // Face roughing machines the left and the right side.
+  // Face roughing machines the left and the right side, and the bezel.
   unsigned char roughLeft = 1;
+  unsigned char roughBezel = 1;
   unsigned char roughRight = 1;
   // Side 2 of face roughing reuses the toolpath of side 1.
   unsigned char duplicateSide = 0;
   // The core-and-supports stock and the thickness of its supports.
   unsigned char coreAndSupports = 0;
   double supportThickness = 0.0;
+  // Top height of mesh machining: the model's maximum Z when the placement step is left
+  // forward after the machining-type step.
+  double topZ = 0.0;
+  // Depth of 3-D milling: 0 the whole model, 1 the upper half, 2 down to a typed base.
+  int depthMode = 0;
+  // Tool steps: 0 one tool, 1 two tools.
+  int twoTools = 0;
+  // The two-sided ring stock step shows the fixture.
+  unsigned char showFixture = 0;
   // Floor height of mesh machining; cells below it are raised to it when fillToFloor is 1.
   double floorZ = 0.0;
   unsigned char fillToFloor = 1;
@@ -52,6 +62,7 @@ struct WizardState {
   // Message of the progress window while a pass runs.
   std::string passCaption;
 
+  // Every value back to its start: a new document starts the wizard afresh.
   void reset() { *this = WizardState{}; }
 };
 
@@ -70,9 +81,14 @@ extern int& g_nRingStyle;
 extern double& g_dRotaryRadius;
 extern unsigned char& g_bRoughLeft;
 extern unsigned char& g_bRoughRight;
+extern unsigned char& g_bRoughBezel;
 extern unsigned char& g_bDuplicateSide;
 extern unsigned char& g_bCoreAndSupports;
 extern double& g_dSupportThickness;
+extern double& g_dTopZ;
+extern int& g_nDepthMode;
+extern int& g_bTwoTools;
+extern unsigned char& g_bShowFixture;
 extern double& g_dFloorZ;
 extern unsigned char& g_bFillToFloor;
 extern unsigned char& g_bTrimFloorPoints;

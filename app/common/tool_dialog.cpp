@@ -18,13 +18,22 @@ struct Field {
   int edit, label;
 };
 constexpr Field kFields[] = {
-    {kDescription, 198}, {kFluteLength, 202}, {kBodyDiameter, 145}, {kCornerRadius, 204},
-    {kAngle, 206},       {kTipDiameter, 207}, {kHeight, 208},        {kToolNumber, 209},
-    {kDiameterOffset, 210}, {kLengthOffset, 211}, {kFlutes, 213},    {kFeed, ui::kNoId},
-    {kSpeed, 215},
+    {kDescription, kDescriptionLabel},
+    {kFluteLength, kFluteLengthLabel},
+    {kBodyDiameter, kBodyDiameterLabel},
+    {kCornerRadius, kCornerRadiusLabel},
+    {kAngle, kAngleLabel},
+    {kTipDiameter, kTipDiameterLabel},
+    {kHeight, kHeightLabel},
+    {kToolNumber, kToolNumberLabel},
+    {kDiameterOffset, kDiameterOffsetLabel},
+    {kLengthOffset, kLengthOffsetLabel},
+    {kFlutes, kFlutesLabel},
+    {kFeed, ui::kNoId},
+    {kSpeed, kSpeedLabel},
 };
 // Fields ball and flat tools do not have.
-constexpr Field kTaperFields[] = {{kAngle, 206}, {kHeight, 208}, {kTipDiameter, 207}};
+constexpr Field kTaperFields[] = {{kAngle, kAngleLabel}, {kHeight, kHeightLabel}, {kTipDiameter, kTipDiameterLabel}};
 
 std::string fixed5(double v) { return win::format("%.5f", v); }
 

@@ -42,6 +42,19 @@ inline constexpr int kFeedPerTooth = 448;  // radios 448 to 451: feed mode
 inline constexpr int kFeedPerSecond = 451;
 inline constexpr int kSpeed = 131;
 inline constexpr int kDelete = 3;          // "Elimina utensile"
+// Labels of the edits, enabled with them.
+inline constexpr int kDescriptionLabel = 198;
+inline constexpr int kFluteLengthLabel = 202;
+inline constexpr int kBodyDiameterLabel = 145;
+inline constexpr int kCornerRadiusLabel = 204;
+inline constexpr int kAngleLabel = 206;
+inline constexpr int kTipDiameterLabel = 207;
+inline constexpr int kHeightLabel = 208;
+inline constexpr int kToolNumberLabel = 209;
+inline constexpr int kDiameterOffsetLabel = 210;
+inline constexpr int kLengthOffsetLabel = 211;
+inline constexpr int kFlutesLabel = 213;
+inline constexpr int kSpeedLabel = 215;
 
 // Bitmaps of the tool types 0 to 6.
 inline constexpr int kTypePictures[kToolTypeCount] = {172, 177, 242, 171, 173, 176, 174};

@@ -39,6 +39,14 @@ void OffscreenContext::backend_done_current() { OSMesaMakeCurrent(nullptr, nullp
 
 void* OffscreenContext::resolve(const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); }
 
+bool OffscreenContext::resize(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  size_ = {width, height};
+  if (is_current()) backend_make_current();
+  return true;
+}
+
 void OffscreenContext::swap_buffers() {
   if (is_current()) Finish();
 }

@@ -18,6 +18,10 @@ class OffscreenContext final : public Context {
   static std::unique_ptr<OffscreenContext> create(int width, int height);
   ~OffscreenContext() override;
 
+  // Gives the drawable a new size (the picture is lost, the GL state and the lists
+  // stay); false, nothing changed, for a side that is not from 1 to 16384.
+  bool resize(int width, int height);
+
   void swap_buffers() override;
   Size size() const override { return size_; }
 

@@ -31,6 +31,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_gl_view.h"
 #include "platform/ui/sheet.h"
 
 namespace qtui {
@@ -113,6 +115,26 @@ class Bar : public QWidget {
   }
 };
 
+// A picture button: the bitmap stretched over the whole button, sunk while pressed.
+class PictureButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QPixmap picture;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (picture.isNull()) return QPushButton::paintEvent(e);
+    QPainter p(this);
+    const QRect r = rect();
+    p.drawPixmap(isDown() ? r.translated(1, 1) : r, picture);
+    if (!isEnabled()) p.fillRect(r, QColor(192, 192, 192, 128));
+    if (hasFocus()) {
+      p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+      p.drawRect(r.adjusted(2, 2, -3, -3));
+    }
+  }
+};
+
 // Up and down arrows reporting -1 and +1.
 class UpDown : public QWidget {
  public:
@@ -192,6 +214,7 @@ class QtBackend::Impl : public QObject {
   std::vector<QPointer<QWidget>> closing;  // closed, deleted by the event loop or at the end
   bool syncing = false;
   int base_x = 6, base_y = 13;
+  std::unique_ptr<Frames> frames;
 };
 
 namespace {
@@ -259,12 +282,16 @@ QtBackend::Impl::Impl() {
   const QFontMetrics fm(QApplication::font());
   base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
   base_y = fm.height();
+  frames = std::make_unique<Frames>(base_x, base_y);
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &Impl::focus_changed);
 }
 
 QtBackend::Impl::~Impl() {
   qApp->removeEventFilter(this);
+  // Frames still open go first, with no focus notices reaching a backend being taken down.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  frames.reset();
   for (auto& [w, p] : peers)
     if (p->top && p->top->parentWidget() == nullptr) closing.push_back(p->top);
   for (QPointer<QWidget>& w : closing)
@@ -391,7 +418,7 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       break;
     case Kind::Button:
     case Kind::Picture: {
-      auto* button = new QPushButton(parent);
+      auto* button = c.kind == Kind::Picture ? new PictureButton(parent) : new QPushButton(parent);
       button->setAutoDefault(false);
       button->setFocusPolicy(Qt::TabFocus);  // the layer moves the focus on a click
       QObject::connect(button, &QPushButton::clicked, button, [this, window, id] {
@@ -474,6 +501,11 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       widget = spin;
       break;
     }
+    case Kind::View:
+      widget = make_gl_view(parent, [this, window, id](const ui::ViewEvent& e) {
+        act(window, id, [id, &e](ui::Window& w) { return w.user_view(id, e); });
+      });
+      break;
   }
   int height = py(c.cy);
   if (c.kind == Kind::Combo) height = std::min(height, widget->sizeHint().height());
@@ -481,7 +513,7 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
   if (c.kind == Kind::Group) widget->lower();
   if (id != ui::kNoId && !p.controls.count(id)) p.controls[id] = widget;
   refs[widget] = {window, id};
-  for (Change what : {Change::Text, Change::Check, Change::Items, Change::State, Change::Value})
+  for (Change what : {Change::Text, Change::Check, Change::Items, Change::State, Change::Value, Change::Picture})
     apply(*window, c, widget, what);
 }
 
@@ -570,6 +602,16 @@ void QtBackend::Impl::apply(ui::Window& w, const ui::Control& c, QWidget* widget
     case Change::Focus:
       widget->setFocus(Qt::OtherFocusReason);
       break;
+    case Change::Picture:
+      if (auto* picture = dynamic_cast<PictureButton*>(widget)) {
+        picture->picture = bitmap_pixmap(c.picture);
+        picture->update();
+      } else if (auto* label = qobject_cast<QLabel*>(widget); label && c.picture) {
+        // An icon static: the bitmap over the whole label.
+        label->setScaledContents(true);
+        label->setPixmap(bitmap_pixmap(c.picture));
+      }
+      break;
     default:
       break;
   }
@@ -640,6 +682,12 @@ void QtBackend::opened(ui::Window& window) {
     }
   } else {
     auto* dialog = new Dialog(&d, &window, d.parent_for(window));
+    if (window.is_child())
+      if (QWidget* place = d.frames->place(*window.child_frame(), window.child_place())) {
+        // A form in a pane or a bar: a child widget, not a window.
+        dialog->setParent(place, Qt::Widget);
+        place->layout()->addWidget(dialog);
+      }
     dialog->setWindowTitle(qs(window.caption()));
     p.top = dialog;
     p.form = dialog;
@@ -685,6 +733,7 @@ void QtBackend::opened(ui::Window& window) {
   }
   if (p.form)
     for (const ui::Control& c : window.controls()) d.build_control(p, c);
+  if (window.is_child() && p.top) p.top->setVisible(window.window_visible());
   d.syncing = was;
 }
 
@@ -758,6 +807,13 @@ void QtBackend::changed(ui::Window& window, int id, ui::Change what) {
     if (p->stack) p->stack->setCurrentIndex(sheet.active_index());
   } else if (what == Change::Focus && id == ui::kFocusWindow) {
     p->top->setFocus(Qt::OtherFocusReason);
+  } else if (what == Change::Shown && id == 0) {
+    p->top->setVisible(window.window_visible());
+  } else if (what == Change::Geometry) {
+    auto c = p->controls.find(id);
+    if (const ui::Control* control = window.control(id); control && c != p->controls.end())
+      c->second->setGeometry(Impl::px(*p, control->x), d.py(control->y) + p->y_offset, Impl::px(*p, control->cx),
+                             d.py(control->cy));
   } else if (what == Change::Added) {
     if (const ui::Control* c = window.control(id)) d.build_control(*p, *c);
   } else if (auto c = p->controls.find(id); c != p->controls.end()) {
@@ -833,6 +889,22 @@ std::optional<std::string> QtBackend::choose_file(const ui::FileDialogRequest& r
   dialog.setProperty(kSerial, QVariant::fromValue<qulonglong>(ui::next_serial()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return us(dialog.selectedFiles().front());
+}
+
+QMainWindow* QtBackend::frame_widget(const ui::Frame& frame) const { return impl_->frames->window(frame); }
+
+QDockWidget* QtBackend::dock_widget(const ui::Frame& frame, int id) const { return impl_->frames->dock(frame, id); }
+
+QToolBar* QtBackend::toolbar_widget(const ui::Frame& frame, int id) const { return impl_->frames->toolbar(frame, id); }
+
+void QtBackend::frame_opened(ui::Frame& frame) { impl_->frames->opened(frame); }
+
+void QtBackend::frame_changed(ui::Frame& frame, ui::FrameChange what) { impl_->frames->changed(frame, what); }
+
+void QtBackend::frame_closed(ui::Frame& frame) { impl_->frames->closed(frame); }
+
+std::optional<ui::PrintDialogResult> QtBackend::choose_printer(const ui::PrintDialogRequest& request) {
+  return Frames::choose_printer(request, Impl::active_window());
 }
 
 void QtBackend::pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

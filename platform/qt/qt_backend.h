@@ -14,9 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/frame.h"
 #include "platform/ui/services.h"
 
 class QApplication;
+class QDockWidget;
+class QMainWindow;
+class QToolBar;
 class QWidget;
 
 namespace qtui {
@@ -38,6 +42,11 @@ class QtBackend final : public ui::Backend {
   // window is not open.
   QWidget* window_widget(const ui::Window& window) const;
   QWidget* control_widget(const ui::Window& window, int id) const;
+  // The main window of a frame, a docking bar's dock widget and a toolbar; null when
+  // the frame is not open or has no such bar.
+  QMainWindow* frame_widget(const ui::Frame& frame) const;
+  QDockWidget* dock_widget(const ui::Frame& frame, int id) const;
+  QToolBar* toolbar_widget(const ui::Frame& frame, int id) const;
 
   void opened(ui::Window& window) override;
   void show(ui::Window& window) override;
@@ -49,6 +58,16 @@ class QtBackend final : public ui::Backend {
   std::optional<std::string> choose_file(const ui::FileDialogRequest& request) override;
   void pump() override;
   void wait_cursor(bool on) override;
+  void frame_opened(ui::Frame& frame) override;
+  void frame_changed(ui::Frame& frame, ui::FrameChange what) override;
+  void frame_closed(ui::Frame& frame) override;
+  std::optional<ui::PrintDialogResult> choose_printer(const ui::PrintDialogRequest& request) override;
+  // View windows (qt_gl_view.cpp).
+  gl::Context* view_context(ui::Window& window, int id) override;
+  void update_view(ui::Window& window, int id) override;
+  void view_cursor(ui::Window& window, int id, int cursor) override;
+  // Pictures (qt_print.cpp).
+  bool print_picture(const ui::PrintPicture& picture, bool preview) override;
 
   class Impl;
 

@@ -11,6 +11,18 @@ const Menu::Entry* find_in(const std::vector<Menu::Entry>& entries, int id) {
   return nullptr;
 }
 
+bool replace_in(std::vector<Menu::Entry>& entries, int id, const std::vector<Menu::Entry>& with) {
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it->kind == MenuEntry::Item && it->id == id) {
+      it = entries.erase(it);
+      entries.insert(it, with.begin(), with.end());
+      return true;
+    }
+    if (replace_in(it->entries, id, with)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Menu::load(int id) {
@@ -53,5 +65,7 @@ std::optional<Menu> Menu::sub_menu(int pos) const {
 }
 
 const Menu::Entry* Menu::find_item(int id) const { return find_in(entries_, id); }
+
+bool Menu::replace_item(int id, const std::vector<Entry>& with) { return replace_in(entries_, id, with); }
 
 }  // namespace ui

@@ -38,6 +38,9 @@ class KARATOOL_UI_API Menu {
   std::optional<Menu> sub_menu(int pos) const;
   // The item of that id at any depth; null when none.
   const Entry* find_item(int id) const;
+  // Puts the entries in the place of the item of that id (at any depth), such as the
+  // recent files in place of their placeholder; false when there is no such item.
+  bool replace_item(int id, const std::vector<Entry>& with);
 
  private:
   std::vector<Entry> entries_;

@@ -1,6 +1,8 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace ui {
@@ -47,6 +49,57 @@ std::string_view load_string(int id) {
 const BitmapTemplate* find_bitmap(int id) { return find_entry(&ResourceSet::bitmaps, id); }
 
 const MenuTemplate* find_menu(int id) { return find_entry(&ResourceSet::menus, id); }
+
+const AcceleratorTemplate* find_accelerators(int id) { return find_entry(&ResourceSet::accelerators, id); }
+
+const ToolbarTemplate* find_toolbar(int id) { return find_entry(&ResourceSet::toolbars, id); }
+
+std::string normalize_key(std::string_view key) {
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  bool ctrl = false, alt = false, shift = false;
+  std::string name;
+  while (!key.empty()) {
+    const std::size_t plus = key.find('+', 1);  // "Ctrl++" names the plus key
+    const std::string part = lower(key.substr(0, plus));
+    key.remove_prefix(plus == std::string_view::npos ? key.size() : plus + 1);
+    if (!name.empty()) return {};  // nothing may follow the key
+    if (part == "ctrl" || part == "control")
+      ctrl = true;
+    else if (part == "alt")
+      alt = true;
+    else if (part == "shift")
+      shift = true;
+    else
+      name = part;
+  }
+  static const struct {
+    const char* in;
+    const char* out;
+  } kNames[] = {
+      {"enter", "Enter"},  {"return", "Enter"}, {"esc", "Esc"},       {"escape", "Esc"},     {"backspace", "Backspace"},
+      {"tab", "Tab"},      {"space", "Space"},  {"del", "Delete"},    {"delete", "Delete"},  {"ins", "Insert"},
+      {"insert", "Insert"}, {"home", "Home"},   {"end", "End"},       {"pgup", "PgUp"},      {"pgdown", "PgDown"},
+      {"left", "Left"},    {"right", "Right"},  {"up", "Up"},         {"down", "Down"},
+  };
+  std::string out;
+  if (name.size() == 1 && std::isgraph(static_cast<unsigned char>(name[0]))) {
+    out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+  } else if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' &&
+             std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const int n = std::stoi(name.substr(1));
+    if (n < 1 || n > 24) return {};
+    out = "F" + std::to_string(n);
+  } else {
+    for (const auto& k : kNames)
+      if (name == k.in) out = k.out;
+  }
+  if (out.empty()) return {};
+  return std::string(ctrl ? "Ctrl+" : "") + (alt ? "Alt+" : "") + (shift ? "Shift+" : "") + out;
+}
 
 std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap) {
   std::uint32_t colours[256];

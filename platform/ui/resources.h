@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,7 @@ enum class Kind : std::uint8_t {
   Bar,      // progress bar showing value() percent
   Picture,  // push button showing a bitmap (picture())
   UpDown,   // pair of arrows reporting +1 / -1 steps
+  View,     // view window: an OpenGL drawable with mouse and keys (view_window.h)
 };
 
 // Style bits of a control.
@@ -100,6 +102,34 @@ struct MenuTemplate {
   std::span<const MenuEntryTemplate> entries;
 };
 
+// An accelerator table: each key, written as text with its modifiers first
+// ("Ctrl+N", "Shift+F6", "Alt+Backspace", "Enter", "Esc"), sends its command to the
+// frame that loaded the table.
+struct AcceleratorEntry {
+  std::string_view key;
+  int command;
+};
+
+struct AcceleratorTemplate {
+  int id;
+  std::span<const AcceleratorEntry> entries;
+};
+
+// A toolbar: its buttons in order, each a command and the index of its image in a
+// bitmap strip (images of image_cx x image_cy pixels side by side); command 0 is a
+// separator. A button's tooltip is the short form of its command's prompt.
+struct ToolbarButtonTemplate {
+  int command;
+  int image;
+};
+
+struct ToolbarTemplate {
+  int id;
+  int bitmap;
+  std::int16_t image_cx, image_cy;
+  std::span<const ToolbarButtonTemplate> buttons;
+};
+
 struct ResourceSet {
   std::string_view name;
   std::span<const DialogTemplate> dialogs;
@@ -107,6 +137,8 @@ struct ResourceSet {
   const StandardTexts* texts = nullptr;
   std::span<const BitmapTemplate> bitmaps = {};
   std::span<const MenuTemplate> menus = {};
+  std::span<const AcceleratorTemplate> accelerators = {};
+  std::span<const ToolbarTemplate> toolbars = {};
 };
 
 KARATOOL_UI_API void add_resources(const ResourceSet& set);
@@ -120,6 +152,13 @@ KARATOOL_UI_API std::string_view load_string(int id);
 KARATOOL_UI_API const BitmapTemplate* find_bitmap(int id);
 // Null when no installed set has the menu.
 KARATOOL_UI_API const MenuTemplate* find_menu(int id);
+// Null when no installed set has the table.
+KARATOOL_UI_API const AcceleratorTemplate* find_accelerators(int id);
+KARATOOL_UI_API const ToolbarTemplate* find_toolbar(int id);
+// A key of an accelerator table in one spelling: the modifiers in the order Ctrl,
+// Alt, Shift, then the key ("ctrl+shift+f6" gives "Ctrl+Shift+F6", "Return" gives
+// "Enter", "Escape" gives "Esc"); empty when the text names no key.
+KARATOOL_UI_API std::string normalize_key(std::string_view key);
 // The pixels as 0xAARRGGBB, row after row; empty when the bitmap's text does not fit
 // its size or uses a character its palette lacks.
 KARATOOL_UI_API std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap);

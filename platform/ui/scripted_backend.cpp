@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/frame.h"
 #include "platform/ui/sheet.h"
 #include "platform/win/numbers.h"
 
@@ -111,6 +112,16 @@ std::vector<const Window*> ScriptedBackend::open_modeless() const {
 
 ScriptedBackend& ScriptedBackend::answer_file(std::string path) {
   file_answers_.emplace_back(std::move(path));
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::answer_printer(std::string queue, int copies) {
+  printer_answers_.emplace_back(PrintDialogResult{std::move(queue), copies});
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::cancel_printer() {
+  printer_answers_.emplace_back(std::nullopt);
   return *this;
 }
 
@@ -273,9 +284,12 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
 }
 
 void ScriptedBackend::opened(Window& w) {
+  open_views(w);
   if (w.top() != &w) return;
   open_.push_back(&w);
   opened_.push_back(w.template_id());
+  // A frame's child plays its script as the events are pumped, as a modeless one.
+  if (w.is_child()) modeless_.push_back(&w);
 }
 
 void ScriptedBackend::show(Window& w) { modeless_.push_back(&w); }
@@ -295,6 +309,7 @@ void ScriptedBackend::run_modal(Window& w) {
 }
 
 void ScriptedBackend::closed(Window& w) {
+  close_views(w);
   std::erase(open_, &w);
   std::erase(modeless_, &w);
   for (auto it = running_.begin(); it != running_.end(); ++it)
@@ -340,6 +355,15 @@ std::optional<std::string> ScriptedBackend::choose_file(const FileDialogRequest&
 
 void ScriptedBackend::pump() {
   ++pumps_;
+  // The frames' idle processing runs once the events are dispatched, as on screen.
+  struct IdleAfter {
+    const std::vector<Frame*>& frames;
+    ~IdleAfter() {
+      const std::vector<Frame*> open = frames;
+      for (Frame* f : open)
+        if (std::find(frames.begin(), frames.end(), f) != frames.end()) f->idle();
+    }
+  } idle_after{frames_};
   const std::vector<Window*> windows = modeless_;
   for (Window* w : windows) {
     if (!is_open(w)) continue;
@@ -355,11 +379,32 @@ void ScriptedBackend::pump() {
     play(*script, *w, true);
     if (!script->actions_.empty() && is_open(w)) running_.emplace_back(w, std::move(script));
   }
+  paint_views();
 }
 
 void ScriptedBackend::wait_cursor(bool on) {
   wait_ = on;
   if (on) ++wait_count_;
 }
+
+}  // namespace ui
+
+namespace ui {
+
+void ScriptedBackend::frame_opened(Frame& frame) { frames_.push_back(&frame); }
+
+void ScriptedBackend::frame_changed(Frame&, FrameChange what) { frame_changes_.push_back(what); }
+
+void ScriptedBackend::frame_closed(Frame& frame) { std::erase(frames_, &frame); }
+
+std::optional<PrintDialogResult> ScriptedBackend::choose_printer(const PrintDialogRequest& request) {
+  printers_.push_back(request);
+  if (printer_answers_.empty()) return std::nullopt;
+  std::optional<PrintDialogResult> answer = std::move(printer_answers_.front());
+  printer_answers_.pop_front();
+  return answer;
+}
+
+void ScriptedBackend::mistake(const Window&, std::string_view what) { problems_.emplace_back(what); }
 
 }  // namespace ui

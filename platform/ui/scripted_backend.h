@@ -10,8 +10,9 @@
 //   EXPECT_TRUE(script.problems().empty());
 //
 // A modal window plays the first script queued for its template id (or caption)
-// when it runs. A modeless window plays its script when events are pumped, up to
-// each next_pump(). A modal window without a script is closed with Esc. Acts the
+// when it runs. A modeless window, or a frame's form, plays its script when events
+// are pumped, up to each next_pump(); each pump ends with the open frames' idle
+// processing. A modal window without a script is closed with Esc. Acts the
 // layer refuses (disabled control, input guard) are listed in refused(); mistakes of
 // the script itself (unknown control, window left open, acts never played) in
 // problems().
@@ -26,6 +27,7 @@
 
 #include "platform/ui/services.h"
 #include "platform/ui/view_act.h"
+#include "platform/ui/view_window.h"
 
 namespace ui {
 
@@ -106,6 +108,10 @@ class ScriptedBackend : public Backend {
   // Answers of the next file dialogs, in order; without one the dialog is dismissed.
   ScriptedBackend& answer_file(std::string path);
   ScriptedBackend& cancel_file();
+  // Answers of the next print dialogs, in order: the queue chosen; without one the
+  // dialog is dismissed.
+  ScriptedBackend& answer_printer(std::string queue, int copies = 1);
+  ScriptedBackend& cancel_printer();
 
   // The answer that lets the default button answer.
   static constexpr int kDefaultAnswer = 0;
@@ -133,6 +139,11 @@ class ScriptedBackend : public Backend {
 
   const std::vector<MessageRecord>& messages() const { return messages_; }
   const std::vector<FileDialogRequest>& file_requests() const { return files_; }
+  const std::vector<PrintDialogRequest>& printer_requests() const { return printers_; }
+  // Frames open now, and what changed in frames, in order.
+  const std::vector<Frame*>& frames() const { return frames_; }
+  const std::vector<FrameChange>& frame_changes() const { return frame_changes_; }
+  void clear_frame_changes() { frame_changes_.clear(); }
   // Template ids of the windows opened, in order.
   const std::vector<int>& opened_windows() const { return opened_; }
   const std::vector<std::string>& refused() const { return refused_; }
@@ -152,8 +163,60 @@ class ScriptedBackend : public Backend {
   std::optional<std::string> choose_file(const FileDialogRequest& request) override;
   void pump() override;
   void wait_cursor(bool on) override;
+  void frame_opened(Frame& frame) override;
+  void frame_changed(Frame& frame, FrameChange what) override;
+  void frame_closed(Frame& frame) override;
+  std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest& request) override;
+  void mistake(const Window& window, std::string_view what) override;
+
+  // ---- View windows (scripted_view.cpp): each view control gets an offscreen
+  // context, two pixels per dialog unit of its template until view_size() changes it,
+  // and its Size event when its window opens. update_view() paints at the next pump
+  // (or when the pixels are read). The acts return false when the view is missing or
+  // the layer refused them (listed in refused()).
+  gl::Context* view_context(Window& window, int id) override;
+  void update_view(Window& window, int id) override;
+  void view_cursor(Window& window, int id, int cursor) override;
+  // Resizes the view's drawable (same context) and delivers its Size event.
+  bool view_size(Window& window, int id, int width, int height);
+  // Mouse acts at (x, y); `keys` are the other buttons held and the modifiers
+  // (mouse:: flags): a press adds its button's flag, a release takes it away.
+  bool view_press(Window& window, int id, MouseButton button, int x, int y, unsigned keys = 0);
+  bool view_release(Window& window, int id, MouseButton button, int x, int y, unsigned keys = 0);
+  bool view_double_click(Window& window, int id, MouseButton button, int x, int y, unsigned keys = 0);
+  bool view_move(Window& window, int id, int x, int y, unsigned keys = 0);
+  bool view_wheel(Window& window, int id, int x, int y, int delta, unsigned keys = 0);
+  // A key of key:: going down (and up again unless `down_only`).
+  bool view_key(Window& window, int id, int code, bool down_only = false);
+  bool view_key_up(Window& window, int id, int code);
+  // Paints the view now.
+  bool view_paint(Window& window, int id);
+  // The view's picture (RGBA, rows from the top), painted first when a paint is
+  // pending; empty when the view has no context.
+  std::vector<std::uint8_t> view_pixels(Window& window, int id, int* width = nullptr, int* height = nullptr);
+  bool write_view_png(Window& window, int id, const std::string& path);
+  // Gives the view a new context of the same size, as a window moved into a floating
+  // dock gets, and paints it.
+  bool recreate_view_context(Window& window, int id);
+  int view_cursor_shown(const Window& window, int id) const;
+  int view_paints(const Window& window, int id) const;
+  // Pictures printed (or previewed), in order; every print dialog is answered OK.
+  bool print_picture(const PrintPicture& picture, bool preview) override;
+  struct PrintedPicture {
+    PrintPicture picture;
+    bool preview;
+  };
+  const std::vector<PrintedPicture>& printed_pictures() const { return printed_; }
 
  private:
+  struct View;
+  View* find_view(const Window& window, int id) const;
+  void open_views(Window& window);
+  void close_views(const Window& window);
+  void paint_views();
+  bool paint(View& view);
+  bool deliver(Window& window, int id, const ViewEvent& event, const char* act);
+
   std::unique_ptr<DialogScript> take_script(const Window& window);
   // Plays acts until the window closes, the script ends or (pumping) a pump mark.
   void play(DialogScript& script, Window& window, bool pumping);
@@ -177,11 +240,17 @@ class ScriptedBackend : public Backend {
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<MessageRecord> messages_;
   std::vector<FileDialogRequest> files_;
+  std::deque<std::optional<PrintDialogResult>> printer_answers_;
+  std::vector<PrintDialogRequest> printers_;
+  std::vector<Frame*> frames_;
+  std::vector<FrameChange> frame_changes_;
   std::vector<int> opened_;
   std::vector<Window*> open_;      // top-level windows
   std::vector<Window*> modeless_;  // shown modelessly, in order
   std::vector<std::string> refused_;
   std::vector<std::string> problems_;
+  std::vector<std::shared_ptr<View>> views_;
+  std::vector<PrintedPicture> printed_;
   int pumps_ = 0;
   bool wait_ = false;
   int wait_count_ = 0;

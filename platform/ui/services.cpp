@@ -90,6 +90,11 @@ std::optional<std::string> choose_file(const FileDialogRequest& request) {
   }
 }
 
+std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest& request) {
+  Backend* b = backend();
+  return b ? b->choose_printer(request) : std::nullopt;
+}
+
 void pump() {
   if (Backend* b = backend()) b->pump();
 }

@@ -14,9 +14,41 @@
 #include "platform/win/file_dialog.h"
 #include "platform/win/message_box.h"
 
+namespace gl {
+class Context;
+}
+
 namespace ui {
 
+struct PrintPicture;
+
 using FileDialogRequest = win::FileDialogRequest;
+
+// The toolkit's print dialog: the printer queues of the system, the one named
+// selected. setup_only asks for the printer alone (print setup), else for the
+// printer and the copies of a print.
+struct PrintDialogRequest {
+  std::string printer;  // empty: the system's default queue
+  bool setup_only = false;
+  std::string title;
+};
+
+struct PrintDialogResult {
+  std::string printer;  // the queue's name
+  int copies = 1;
+};
+
+// What changed in a frame window, for the backend.
+enum class FrameChange : std::uint8_t {
+  Caption,
+  Menu,      // the menu bar was replaced
+  States,    // enabled and checked states of commands
+  Toolbars,  // buttons, texts, sizes or visibility of a toolbar
+  Status,    // the status bar's text or indicators
+  Layout,    // splitter widths, docking bars (side, size, floating, visibility)
+  Shown,     // the frame was hidden or shown
+  Active,    // the user activated the frame or one of its floating bars
+};
 
 struct FileFilter {
   std::string name;
@@ -45,6 +77,26 @@ class KARATOOL_UI_API Backend {
   // Dispatches every pending event.
   virtual void pump() = 0;
   virtual void wait_cursor(bool on) = 0;
+
+  // Frame windows: opened, changed, closed. A frame's child windows come through
+  // opened() with is_child() set.
+  virtual void frame_opened(Frame&) {}
+  virtual void frame_changed(Frame&, FrameChange) {}
+  virtual void frame_closed(Frame&) {}
+  // The print dialog; nullopt when dismissed (or when the backend has none).
+  virtual std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest&) { return std::nullopt; }
+  // A mistake of the program's own making that the toolkit would pass over in
+  // silence, such as a handler or a data exchange naming a control its template
+  // lacks. Tests fail on it; on screen nothing shows.
+  virtual void mistake(const Window&, std::string_view) {}
+  // View windows (view_window.h): the context of view `id`, null when it has none
+  // (yet); a request to paint it; its cursor (view_window.h's cursor codes).
+  virtual gl::Context* view_context(Window& /*window*/, int /*id*/) { return nullptr; }
+  virtual void update_view(Window& /*window*/, int /*id*/) {}
+  virtual void view_cursor(Window& /*window*/, int /*id*/, int /*cursor*/) {}
+  // Prints a picture (view_window.h) after the print dialog, or shows its print
+  // preview; false when dismissed or not possible.
+  virtual bool print_picture(const PrintPicture& /*picture*/, bool /*preview*/) { return false; }
 };
 
 // Installs the backend; returns the one it replaces.
@@ -60,6 +112,9 @@ KARATOOL_UI_API int message_box(std::string_view text, std::string_view caption 
 // Open or save file dialog; the default extension is added and the overwrite question
 // asked here (answering No shows the dialog again). nullopt when dismissed.
 KARATOOL_UI_API std::optional<std::string> choose_file(const FileDialogRequest& request);
+
+// The print dialog; nullopt when dismissed or when there is no backend.
+KARATOOL_UI_API std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest& request);
 
 // Dispatches every pending event (the progress windows' pump).
 KARATOOL_UI_API void pump();

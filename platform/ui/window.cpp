@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/frame.h"
 #include "platform/ui/services.h"
 #include "platform/win/numbers.h"
 
@@ -19,6 +20,7 @@ bool takes_focus(Kind kind) {
     case Kind::List:
     case Kind::Tree:
     case Kind::Picture:
+    case Kind::View:
       return true;
     default:
       return false;
@@ -67,11 +69,25 @@ bool valid_line(const Control& c, int index) {
   return index >= -1 && index < static_cast<int>(c.items.size());
 }
 
+// Ids that name no control and still make sense: the window itself, and OK and
+// Cancel, which Enter and Esc press in windows without such buttons.
+bool names_no_control(int id) { return id == 0 || id == win::IDOK || id == win::IDCANCEL; }
+
+void report(const Window& w, const char* what, int id) {
+  if (Backend* b = backend())
+    b->mistake(w, win::format("%s names control %d, which window %d lacks", what, id, w.template_id()));
+}
+
 }  // namespace
 
 // ---- data exchange ----
 
+void DataExchange::check_id(int id) {
+  if (!window_.has_control(id)) report(window_, "a data exchange", id);
+}
+
 void DataExchange::text(int id, std::string& value) {
+  check_id(id);
   if (save_)
     value = window_.text(id);
   else
@@ -79,6 +95,7 @@ void DataExchange::text(int id, std::string& value) {
 }
 
 void DataExchange::text(int id, int& value) {
+  check_id(id);
   if (save_)
     value = win::parse_int(window_.text(id));
   else
@@ -86,6 +103,7 @@ void DataExchange::text(int id, int& value) {
 }
 
 void DataExchange::text(int id, double& value, const char* format) {
+  check_id(id);
   if (save_)
     value = win::parse_double(window_.text(id));
   else
@@ -93,6 +111,7 @@ void DataExchange::text(int id, double& value, const char* format) {
 }
 
 void DataExchange::check(int id, int& value) {
+  check_id(id);
   if (save_)
     value = window_.check(id);
   else
@@ -102,7 +121,7 @@ void DataExchange::check(int id, int& value) {
 void DataExchange::radio(int first_id, int& value) {
   const std::vector<Control>& cs = window_.controls();
   auto it = std::find_if(cs.begin(), cs.end(), [&](const Control& c) { return c.id == first_id; });
-  if (it == cs.end()) return;
+  if (it == cs.end()) return check_id(first_id);
   std::vector<int> group;
   for (auto g = it; g != cs.end(); ++g) {
     if (g != it && (g->style & style::group)) break;
@@ -122,6 +141,7 @@ void DataExchange::radio(int first_id, int& value) {
 }
 
 void DataExchange::index(int id, int& value) {
+  check_id(id);
   if (save_)
     value = window_.selection(id);
   else
@@ -170,13 +190,19 @@ bool Window::open_window(Window* parent, Mode mode) {
   ended_ = false;
   centered_ = false;
   end_code_ = 0;
-  if (mode != Mode::Page) {
+  if (mode == Mode::Child) {
+    host_ = nullptr;
+    serial_ = child_frame_->serial();
+  } else if (mode != Mode::Page) {
     host_ = nullptr;
     serial_ = next_serial();
   }
   focus_owner_ = nullptr;
   focus_id_ = kFocusNone;
+  shown_ = true;
   open_ = true;
+  for (const Binding& b : bindings_)
+    if (!names_no_control(b.id) && !find(b.id)) report(*this, "a handler", b.id);
   backend()->opened(*this);
   std::shared_ptr<bool> alive = alive_;
   before_init();
@@ -232,6 +258,24 @@ bool Window::create(Window* parent) {
   if (!open_window(parent, Mode::Modeless)) return false;
   if (*alive && open_) backend()->show(*this);
   return true;
+}
+
+bool Window::create_child(Frame& frame, int place) {
+  if (open_ || !frame.is_open()) return false;
+  child_frame_ = &frame;
+  child_place_ = place;
+  shown_ = true;
+  if (!open_window(nullptr, Mode::Child)) {
+    child_frame_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void Window::show_window(bool on) {
+  if (shown_ == on) return;
+  shown_ = on;
+  notify(0, Change::Shown);
 }
 
 void Window::end(int code) {
@@ -484,6 +528,16 @@ std::pair<int, int> Window::edit_selection(int id) const {
   return c ? std::pair{c->sel_start, c->sel_end} : std::pair{0, 0};
 }
 
+void Window::move_control(int id, int x, int y, int cx, int cy) {
+  Control* c = find(id);
+  if (!c) return;
+  c->x = static_cast<std::int16_t>(x);
+  c->y = static_cast<std::int16_t>(y);
+  c->cx = static_cast<std::int16_t>(cx);
+  c->cy = static_cast<std::int16_t>(cy);
+  notify(id, Change::Geometry);
+}
+
 void Window::add_control(const ControlTemplate& t) {
   if (!open_) {
     added_.push_back(make_control(t));
@@ -529,7 +583,10 @@ void Window::user_focus_leaves(int next) {
 
 // ---- handlers ----
 
-void Window::bind(int id, Event event, Handler handler) { bindings_.push_back({id, event, std::move(handler)}); }
+void Window::bind(int id, Event event, Handler handler) {
+  if (open_ && !names_no_control(id) && !find(id)) report(*this, "a handler", id);
+  bindings_.push_back({id, event, std::move(handler)});
+}
 
 void Window::on_click(int id, std::function<void()> fn) {
   bind(id, Event::Clicked, [fn = std::move(fn)](const Notice&) { fn(); });
@@ -589,6 +646,7 @@ void Window::default_ok() {
 
 void Window::command(int id) {
   if (fire(id, Event::Clicked)) return;
+  if (is_child()) return;  // a form has no OK or Cancel of its own
   if (host_ && (id == win::IDOK || id == win::IDCANCEL))
     host_->command(id);
   else if (id == win::IDOK)
@@ -610,7 +668,7 @@ int Window::enter_target() const {
 
 // ---- the user's acts ----
 
-bool Window::accepts_input() const { return open_ && input_allowed(top(), serial()); }
+bool Window::accepts_input() const { return open_ && shown_ && input_allowed(top(), serial()); }
 
 // Checks that the user can reach the control and moves the focus to it; false when
 // the act goes no further. `c` is found again, since handlers may add controls.
@@ -710,6 +768,8 @@ bool Window::user_focus(int id) {
 bool Window::user_enter() {
   Window* t = top();
   if (!accepts_input()) return false;
+  // The frame's accelerators take keys before its forms do.
+  if (is_child() && child_frame_->user_key("Enter")) return true;
   Window* owner = t->focus_owner_ ? t->focus_owner_ : t;
   int target = owner->enter_target();
   if (!target && owner != t) target = t->enter_target();
@@ -722,6 +782,7 @@ bool Window::user_enter() {
 
 bool Window::user_escape() {
   if (!accepts_input()) return false;
+  if (is_child() && child_frame_->user_key("Esc")) return true;
   top()->command(win::IDCANCEL);
   return true;
 }

@@ -82,9 +82,13 @@ struct Control {
 enum class Change : std::uint8_t {
   Text, Check, State, Items, Selection, Value, Picture, EditSelection,
   Focus, Caption, Position, Added, Page,
+  Geometry,  // a control moved or was sized
+  Shown,     // the whole window was hidden or shown (id 0)
 };
 
 class Window;
+class Frame;
+struct ViewEvent;
 
 // Moves values between members and controls: update_data(true) reads the controls
 // into the members, update_data(false) writes the members into the controls.
@@ -106,6 +110,8 @@ class KARATOOL_UI_API DataExchange {
   void index(int id, int& value);
 
  private:
+  // A data exchange naming a control the window lacks is the program's mistake.
+  void check_id(int id);
   Window& window_;
   bool save_;
 };
@@ -132,6 +138,18 @@ class KARATOOL_UI_API Window {
   virtual int run_modal(Window* parent = nullptr);
   // Opens the window modelessly; false when it cannot be created.
   virtual bool create(Window* parent = nullptr);
+  // Opens the window as a child of a frame: a form view in a splitter pane or the
+  // dialog of a docking bar, at the frame's place `place` (the pane's or the bar's
+  // id). It has no caption and no OK or Cancel of its own: Enter and Esc without
+  // handlers do nothing. False when it cannot be created.
+  bool create_child(Frame& frame, int place);
+  bool is_child() const { return child_frame_ != nullptr; }
+  Frame* child_frame() const { return child_frame_; }
+  int child_place() const { return child_place_; }
+  // Hides or shows the whole window; a hidden window refuses the user's acts but its
+  // controls take every write.
+  void show_window(bool on = true);
+  bool window_visible() const { return shown_; }
   bool is_open() const { return open_; }
   bool is_modal() const { return modal_; }
   // A modal run was ended and its loop must return.
@@ -196,6 +214,9 @@ class KARATOOL_UI_API Window {
   void set_focus(int id);
   void set_focus_window();
 
+  // Moves and sizes a control, in dialog units.
+  void move_control(int id, int x, int y, int cx, int cy);
+
   // Adds a control to the open window, or (called while closed) to every opening.
   void add_control(const ControlTemplate& control);
 
@@ -214,6 +235,9 @@ class KARATOOL_UI_API Window {
   void on_ok(std::function<void()> fn) { on_click(win::IDOK, std::move(fn)); }
   void on_cancel(std::function<void()> fn) { on_click(win::IDCANCEL, std::move(fn)); }
   void on_destroy(std::function<void()> fn);
+  // Events of a view window (Kind::View; view_window.h).
+  using ViewHandler = std::function<void(const ViewEvent&)>;
+  void on_view(int id, ViewHandler fn);
 
   // Data exchange: the function runs at opening (writing the members into the
   // controls, before the init handlers), in default_ok and on update_data.
@@ -239,12 +263,15 @@ class KARATOOL_UI_API Window {
   bool user_enter();
   bool user_escape();
   bool user_close() { return user_escape(); }
+  // An event of a view window: paint and size always arrive; the user's mouse and
+  // keys are refused like the other acts, and a button press moves the focus there.
+  bool user_view(int id, const ViewEvent& event);
   // The window that holds control `id` for the user's acts (a sheet passes the ids
   // of its pages' controls to the active page).
   virtual Window* input_target(int id);
 
  protected:
-  enum class Mode : std::uint8_t { Modal, Modeless, Page };
+  enum class Mode : std::uint8_t { Modal, Modeless, Page, Child };
   // Builds the controls and opens the window; false when it cannot be created.
   bool open_window(Window* parent, Mode mode);
   void close_window();
@@ -299,6 +326,7 @@ class KARATOOL_UI_API Window {
   std::vector<Control> controls_;
   std::vector<Control> added_;
   std::vector<Binding> bindings_;
+  std::vector<std::pair<int, ViewHandler>> view_handlers_;
   std::function<void(DataExchange&)> exchange_;
   Window* parent_ = nullptr;
   bool open_ = false;
@@ -308,6 +336,9 @@ class KARATOOL_UI_API Window {
   bool closing_ = false;
   int end_code_ = 0;
   std::uint64_t serial_ = 0;
+  Frame* child_frame_ = nullptr;
+  int child_place_ = 0;
+  bool shown_ = true;
   // Focus of a top-level window: the window holding the control and the control.
   Window* focus_owner_ = nullptr;
   int focus_id_ = kFocusNone;

@@ -1,5 +1,6 @@
-// Jobcast's dialog templates, in dialog units. Both languages share the layout; the
-// texts come from the language's text table.
+// Jobcast's dialog templates (in dialog units), menu, accelerators, toolbar and its
+// bitmap strip. Both languages share the layout and the ids; the texts come from the
+// language's text table.
 #include <array>
 
 #include "platform/win/message_box.h"
@@ -11,12 +12,45 @@ namespace {
 
 using enum ui::Kind;
 using ui::kNoId;
+using ui::MenuEntry;
+
+constexpr ui::AcceleratorEntry kKeys[] = {
+    {"Ctrl+N", ID_FILE_NEW}, {"Ctrl+O", ID_FILE_OPEN}, {"Ctrl+P", ID_FILE_PRINT},
+    {"Ctrl+S", ID_FILE_SAVE}, {"Esc", IDC_CANCEL_OUTPUT},
+};
+constexpr ui::AcceleratorTemplate kAccelerators[] = {{IDR_MAINFRAME, kKeys}};
+
+// New, Open, a separator and Output, with the images of the strip.
+constexpr ui::ToolbarButtonTemplate kButtons[] = {{ID_FILE_NEW, 0}, {ID_FILE_OPEN, 1}, {0, 0}, {ID_FILE_PRINT, 2}};
+constexpr ui::ToolbarTemplate kToolbars[] = {{IDR_MAINFRAME, IDR_MAINFRAME, 16, 15, kButtons}};
+
+// A page, a folder and a printer, 16 x 15 each, on the button face.
+constexpr ui::BitmapTemplate kBitmaps[] = {
+    {IDR_MAINFRAME, 48, 15, ". C0C0C0 k 000000 w FFFFFF y FFFF00 g 808080 r FF0000",
+    "................................................"
+    "...kkkkkkk..........................kkkkkkkk...."
+    "...kwwwwwkk......kkkkk..............kwwwwwwk...."
+    "...kwwwwwkwk.....kyyyyk.............kwwwwwwk...."
+    "...kwwwwwkkkk....kyyyykkkkkkkk......kwwwwwwk...."
+    "...kwwwwwwwwk....kyyyyyyyyyyyk......kwwwwwwk...."
+    "...kwwwwwwwwk....kyyyyyyyyyyyk...kkkkkkkkkkkkkk."
+    "...kwwwwwwwwk....kyyyyyyyyyyyk...kggggggggggggk."
+    "...kwwwwwwwwk....kyyyyyyyyyyyk...kggggggggggrgk."
+    "...kwwwwwwwwk....kyyyyyyyyyyyk...kggggggggggggk."
+    "...kwwwwwwwwk....kyyyyyyyyyyyk...kggggggggggggk."
+    "...kwwwwwwwwk....kyyyyyyyyyyyk...kkkwwwwwwwwkkk."
+    "...kwwwwwwwwk....kkkkkkkkkkkkk......kwwwwwwk...."
+    "...kkkkkkkkkk.......................kkkkkkkk...."
+    "................................................"},
+};
 
 struct Tables {
   std::array<ui::ControlTemplate, 14> form;
   std::array<ui::ControlTemplate, 2> about;
-  std::array<ui::ControlTemplate, 5> setup;
-  std::array<ui::DialogTemplate, 3> dialogs;
+  std::array<ui::DialogTemplate, 2> dialogs;
+  std::array<ui::MenuEntryTemplate, 17> menu;
+  std::array<ui::MenuTemplate, 1> menus;
+  std::array<ui::StringEntry, 2> strings;
   ui::StandardTexts standard;
   ui::ResourceSet set;
 };
@@ -43,14 +77,29 @@ Tables make(const JobcastTexts& t, const ui::StandardTexts& standard) {
           {kNoId, Static, t.aboutVersion, 10, 10, 150, 8},
           {win::IDOK, Button, t.ok, 170, 7, 50, 14, ui::style::group | ui::style::default_button},
       }},
+      {},
       {{
-          {kNoId, Static, t.printerLabel, 7, 9, 50, 8},
-          {IDC_QUEUE, Combo, "", 60, 7, 150, 100},
-          {IDC_QUEUE_TEXT, Static, "", 7, 26, 203, 8},
-          {win::IDOK, Button, t.ok, 104, 42, 50, 14, ui::style::default_button},
-          {win::IDCANCEL, Button, standard.cancel, 160, 42, 50, 14},
+          {MenuEntry::Popup, 0, t.menu.file},
+          {MenuEntry::Item, ID_FILE_NEW, t.menu.fileNew},
+          {MenuEntry::Item, ID_FILE_OPEN, t.menu.fileOpen},
+          {MenuEntry::Item, IDC_OUTPUT, t.menu.fileOutput},
+          {MenuEntry::Item, ID_FILE_PRINT_SETUP, t.menu.filePrintSetup},
+          {MenuEntry::Separator, 0, ""},
+          // Stands for the recent files, put in its place by the application.
+          {MenuEntry::Item, ID_FILE_MRU_FILE1, t.menu.fileRecent},
+          {MenuEntry::Separator, 0, ""},
+          {MenuEntry::Item, ID_APP_EXIT, t.menu.fileExit},
+          {MenuEntry::End, 0, ""},
+          {MenuEntry::Popup, 0, t.menu.view},
+          {MenuEntry::Item, ID_VIEW_TOOLBAR, t.menu.viewToolbar},
+          {MenuEntry::Item, ID_VIEW_STATUS_BAR, t.menu.viewStatusBar},
+          {MenuEntry::End, 0, ""},
+          {MenuEntry::Popup, 0, t.menu.help},
+          {MenuEntry::Item, ID_APP_ABOUT, t.menu.helpAbout},
+          {MenuEntry::End, 0, ""},
       }},
       {},
+      {{{IDC_OUTPUT, t.outputPrompt}, {ID_BLOCK_SIZE_PROMPT, t.blockSizePrompt}}},
       standard,
       {},
   };
@@ -71,9 +120,16 @@ struct Built {
     tables.dialogs = {{
         {IDD_JOBCAST_FORM, "", 267, 162, tables.form},
         {IDD_ABOUTBOX, t.aboutTitle, 227, 40, tables.about},
-        {IDD_PRINT_SETUP, t.printSetup, 217, 63, tables.setup},
     }};
-    tables.set = {language == Language::Japanese ? "jobcast-ja" : "jobcast-en", tables.dialogs, {}, &tables.standard};
+    tables.menus = {{{IDR_MAINFRAME, tables.menu}}};
+    tables.set = {language == Language::Japanese ? "jobcast-ja" : "jobcast-en",
+                  tables.dialogs,
+                  tables.strings,
+                  &tables.standard,
+                  kBitmaps,
+                  tables.menus,
+                  kAccelerators,
+                  kToolbars};
   }
   Tables tables;
 };

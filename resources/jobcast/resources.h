@@ -1,5 +1,5 @@
-// Jobcast's resources: the form, the about box and the print setup dialog, in English
-// and in Japanese with the same ids and layout. Install the set of the user's
+// Jobcast's resources: the form, the about box, the main frame's menu, accelerators and
+// toolbar, in English and in Japanese with the same ids and layout. Install the set of the user's
 // language with ui::add_resources(jobcast::resources(language)).
 #pragma once
 

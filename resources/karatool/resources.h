@@ -9,10 +9,14 @@
 namespace karatool {
 
 const ui::ResourceSet& resources();
+// The main frame's menu, prompts, toolbar strips, about box and step forms. The
+// program installs it after resources().
+const ui::ResourceSet& frame_resources();
 
 // The tables, defined one file per kind.
 std::span<const ui::DialogTemplate> dialog_templates();
 std::span<const ui::StringEntry> string_table();
 std::span<const ui::BitmapTemplate> bitmap_table();
+std::span<const ui::BitmapTemplate> frame_bitmap_table();
 
 }  // namespace karatool

@@ -14,7 +14,10 @@ CJobcastApp::CJobcastApp(spool::Spooler& spooler, JobcastProfile profile, Langua
       profile_(std::move(profile)),
       texts_(jobcast_texts(language)),
       frame_([this](int id) { return OnCommand(id); }),
-      docTitle_(texts_.untitled) {}
+      docTitle_(texts_.untitled) {
+  frame_.commands().on_update(ID_VIEW_TOOLBAR, [this](ui::CommandUpdate& u) { u.set_check(toolbar_ ? 1 : 0); });
+  frame_.commands().on_update(ID_VIEW_STATUS_BAR, [this](ui::CommandUpdate& u) { u.set_check(statusBar_ ? 1 : 0); });
+}
 
 CJobcastApp::~CJobcastApp() = default;
 
@@ -22,7 +25,17 @@ bool CJobcastApp::InitInstance() {
   recent_.Load(profile_);
   choice_.Restore(profile_.ReadPrinter(), spooler_);
   view_ = std::make_unique<CJobcastView>(*this);
-  return view_->create();
+  if (!frame_.Create(*view_, texts_)) return false;
+  frame_.on_drop_files([this](const std::vector<std::string>& paths) { OnDropFiles(paths); });
+  changed();
+  return true;
+}
+
+void CJobcastApp::changed() {
+  frame_.set_caption(title());
+  if (ui::Toolbar* bar = frame_.toolbar(IDR_MAINFRAME)) bar->show(toolbar_);
+  frame_.show_status_bar(statusBar_);
+  frame_.ShowRecentFiles(recent_.files());
 }
 
 bool CJobcastApp::ProcessCommandLine(const std::vector<std::string>& args) {
@@ -47,6 +60,7 @@ bool CJobcastApp::ProcessCommandLine(const std::vector<std::string>& args) {
 void CJobcastApp::ExitInstance() {
   profile_.WritePrinter(printer_text(GetPrinterDefaults()));
   recent_.Save(profile_);
+  frame_.destroy();
   if (view_) {
     view_->destroy();
     view_.reset();
@@ -86,7 +100,7 @@ bool CJobcastApp::OnCommand(int id) {
       OnAppAbout();
       return true;
     case ID_APP_EXIT:
-      if (onClose) onClose();
+      frame_.user_close();
       return true;
     case ID_VIEW_TOOLBAR:
       toolbar_ = !toolbar_;
@@ -131,10 +145,15 @@ void CJobcastApp::DoPrintSetup() {
     ui::message_box(texts_.noQueues, texts_.appTitle, win::MB_ICONWARNING);
     return;
   }
-  CPrintSetupDialog dialog(*this);
-  if (dialog.run_modal(view_.get()) != win::IDOK || dialog.m_queue < 0) return;
-  const std::vector<spool::QueueInfo> queues = spooler_.queues();
-  const std::optional<spool::QueueInfo> queue = spool::find_queue(queues, dialog.item(IDC_QUEUE, dialog.m_queue));
+  // The toolkit's print dialog lists the system's queues, the current one chosen.
+  const std::optional<PrinterNames> current = GetPrinterDefaults();
+  ui::PrintDialogRequest request;
+  request.printer = current ? current->device : std::string();
+  request.setup_only = true;
+  request.title = texts_.printSetup;
+  const std::optional<ui::PrintDialogResult> chosen = ui::choose_printer(request);
+  if (!chosen) return;
+  const std::optional<spool::QueueInfo> queue = spool::find_queue(spooler_.queues(), chosen->printer);
   if (queue) choice_.Select(printer_names(*queue));
 }
 

@@ -1,5 +1,6 @@
-// Jobcast's application: start-up (saved printer, command line), the document, the
-// frame's commands, the printer selection, the recent files and the exit.
+// Jobcast's application: start-up (saved printer, command line, the frame window
+// around the form), the document, the frame's commands, the printer selection, the
+// recent files and the exit.
 #pragma once
 
 #include <functional>
@@ -23,13 +24,14 @@ class CJobcastApp {
   CJobcastApp(spool::Spooler& spooler, JobcastProfile profile, Language language);
   ~CJobcastApp();
 
-  // Start-up up to the window: the recent files and the saved printer are read, the
-  // form is created.
+  // Start-up: the recent files and the saved printer are read, the frame window and
+  // its form are created and shown.
   bool InitInstance();
   // The command line: "/p" and "/pt" output the file at once and ask to close; a file
   // name opens it; nothing starts a new document. False when start-up fails.
   bool ProcessCommandLine(const std::vector<std::string>& args);
-  // Saves the printer and the recent files; closes the form (which saves the block size).
+  // Saves the printer and the recent files; closes the frame and the form (which saves
+  // the block size).
   void ExitInstance();
 
   // The frame's commands (after its input filter); false when none handles it.
@@ -59,15 +61,10 @@ class CJobcastApp {
   PrinterChoice& printer_choice() { return choice_; }
   RecentFileList& recent() { return recent_; }
 
-  // Told when the title, the recent files or the bars changed (the window redraws them).
-  std::function<void()> onChanged;
-  // Asked to close the main window (Exit).
-  std::function<void()> onClose;
 
  private:
-  void changed() {
-    if (onChanged) onChanged();
-  }
+  // The title, the recent files or the bars changed: the frame shows them.
+  void changed();
 
   spool::Spooler& spooler_;
   JobcastProfile profile_;

@@ -1,21 +1,37 @@
 #include "utilities/spooler/jobcast_frame.h"
 
+#include "platform/win/numbers.h"
 #include "utilities/spooler/jobcast_ids.h"
+#include "utilities/spooler/jobcast_profile.h"
 
 namespace jobcast {
-namespace {
 
-MenuItem item(const char* text, int command) {
-  std::string label = text;
-  std::string shortcut;
-  if (const std::size_t tab = label.find('\t'); tab != std::string::npos) {
-    shortcut = label.substr(tab + 1);
-    label.resize(tab);
-  }
-  return {label, command, shortcut};
+CMainFrame::CMainFrame(std::function<bool(int)> route) : ui::Frame(IDR_MAINFRAME), route_(std::move(route)) {
+  for (int id : {ID_FILE_NEW, ID_FILE_OPEN, IDC_OUTPUT, ID_FILE_PRINT, ID_FILE_PRINT_SETUP, IDC_CANCEL_OUTPUT,
+                 ID_APP_ABOUT, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+    commands().on_command(id, [this, id] { OnCmdMsg(id); });
+  commands().on_range(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + static_cast<int>(kRecentFileCount) - 1,
+                      [this](int id) { OnCmdMsg(id); });
+  // The placeholder of the recent files is greyed.
+  commands().on_update(ID_FILE_MRU_FILE1, [this](ui::CommandUpdate& u) { u.enable(!shown_files_.empty()); });
+  on_close([this] { return OnSysCommand(SC_CLOSE); });
 }
 
-}  // namespace
+bool CMainFrame::Create(ui::Window& form, const JobcastTexts& texts) {
+  if (!create()) return false;
+  base_menu_ = menu();
+  // No maximise box and no sizing border.
+  set_sizable(false);
+  add_toolbar(IDR_MAINFRAME);
+  set_idle_message(texts.ready);
+  create_status_bar();
+  if (create_splitter(1, 1).add_view(0, 0, form) < 0) {
+    destroy();
+    return false;
+  }
+  show_window();
+  return true;
+}
 
 bool CMainFrame::OnCmdMsg(int id) {
   if (!m_inputEnabled) return true;
@@ -27,29 +43,21 @@ bool CMainFrame::OnSysCommand(unsigned command) const {
   return command == SC_DRAGMOVE || command == SC_MINIMIZE || command == SC_RESTORE;
 }
 
-std::vector<Menu> CMainFrame::Menus(const JobcastTexts& t) {
-  const MenuTexts& m = t.menu;
-  return {
-      {m.file,
-       {item(m.fileNew, ID_FILE_NEW), item(m.fileOpen, ID_FILE_OPEN), item(m.fileOutput, IDC_OUTPUT),
-        item(m.filePrintSetup, ID_FILE_PRINT_SETUP), {}, item(m.fileRecent, ID_FILE_MRU_FILE1), {},
-        item(m.fileExit, ID_APP_EXIT)}},
-      {m.view, {item(m.viewToolbar, ID_VIEW_TOOLBAR), item(m.viewStatusBar, ID_VIEW_STATUS_BAR)}},
-      {m.help, {item(m.helpAbout, ID_APP_ABOUT)}},
-  };
-}
-
-const std::vector<Accelerator>& CMainFrame::Accelerators() {
-  static const std::vector<Accelerator> keys = {
-      {"Ctrl+N", ID_FILE_NEW}, {"Ctrl+O", ID_FILE_OPEN}, {"Ctrl+P", ID_FILE_PRINT},
-      {"Ctrl+S", ID_FILE_SAVE}, {"Esc", IDC_CANCEL_OUTPUT},
-  };
-  return keys;
-}
-
-const std::vector<int>& CMainFrame::ToolbarButtons() {
-  static const std::vector<int> buttons = {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_PRINT};
-  return buttons;
+void CMainFrame::ShowRecentFiles(const std::vector<std::string>& files) {
+  if (files == shown_files_ && !menu().empty()) return;
+  shown_files_ = files;
+  ui::Menu m = base_menu_;
+  if (!files.empty()) {
+    std::vector<ui::Menu::Entry> entries;
+    for (std::size_t i = 0; i < files.size() && i < kRecentFileCount; ++i) {
+      std::string name;  // an '&' of the name is no mnemonic
+      for (char c : files[i]) name += c == '&' ? std::string("&&") : std::string(1, c);
+      entries.push_back({ui::MenuEntry::Item, ID_FILE_MRU_FILE1 + static_cast<int>(i),
+                         win::format("&%d %s", static_cast<int>(i) + 1, name.c_str()), {}, {}});
+    }
+    m.replace_item(ID_FILE_MRU_FILE1, entries);
+  }
+  set_menu(std::move(m));
 }
 
 }  // namespace jobcast

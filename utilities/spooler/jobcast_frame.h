@@ -1,36 +1,27 @@
-// Jobcast's frame window without its toolkit: the input-enabled flag that drops
-// commands and system commands while an output runs, and the menu, toolbar and
-// accelerators as data for whatever draws them.
+// Jobcast's frame window on the window layer: the menu, accelerators and toolbar of
+// its resources, the status bar, the form in its one pane, the recent files in the
+// File menu, and the input-enabled flag that drops commands and system commands while
+// an output runs.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/frame.h"
 #include "utilities/spooler/jobcast_texts.h"
 
 namespace jobcast {
 
-struct MenuItem {
-  std::string text;  // "" for a separator
-  int command = 0;
-  std::string shortcut;  // the key as the menu text shows it ("Ctrl+N"), "" for none
-};
-
-struct Menu {
-  std::string title;
-  std::vector<MenuItem> items;
-};
-
-struct Accelerator {
-  const char* key;  // "Ctrl+N", "Esc"
-  int command;
-};
-
-class CMainFrame {
+class CMainFrame : public ui::Frame {
  public:
   // Where the frame sends the commands it lets through; returns whether one handled it.
-  explicit CMainFrame(std::function<bool(int)> route) : route_(std::move(route)) {}
+  explicit CMainFrame(std::function<bool(int)> route);
+
+  // Opens the window around the form (which it creates in its one pane); false when
+  // there is no backend or the form cannot be created. Every command of the menu,
+  // toolbar and accelerators goes through OnCmdMsg.
+  bool Create(ui::Window& form, const JobcastTexts& texts);
 
   void EnableInput(int on) { m_inputEnabled = on ? 1 : 0; }
   int input_enabled() const { return m_inputEnabled; }
@@ -42,16 +33,15 @@ class CMainFrame {
   // caption, minimising and restoring.
   bool OnSysCommand(unsigned command) const;
 
-  // The menus; "Recent File" stands for the recent-file list (the caller puts the
-  // files in its place).
-  static std::vector<Menu> Menus(const JobcastTexts& texts);
-  static const std::vector<Accelerator>& Accelerators();
-  // Toolbar: New, Open, a separator (0) and Output.
-  static const std::vector<int>& ToolbarButtons();
+  // The File menu lists the files ("&1 path" ...) in place of the greyed "Recent
+  // File" item, which stays while there are none.
+  void ShowRecentFiles(const std::vector<std::string>& files);
 
  private:
   std::function<bool(int)> route_;
   int m_inputEnabled = 1;
+  ui::Menu base_menu_;
+  std::vector<std::string> shown_files_;
 };
 
 }  // namespace jobcast

@@ -6,8 +6,7 @@ namespace jobcast {
 // Windows.
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_JOBCAST_FORM = 101;
-inline constexpr int IDD_PRINT_SETUP = 102;
-inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDR_MAINFRAME = 128;  // menu, accelerators, toolbar and its bitmap
 
 // Controls of the form.
 inline constexpr int IDC_FILE_LIST = 1000;
@@ -20,10 +19,6 @@ inline constexpr int IDC_BLOCK_SIZE = 1006;
 inline constexpr int IDC_PROGRESS = 1007;
 inline constexpr int IDC_PERCENT = 1008;
 inline constexpr int IDC_CANCEL_OUTPUT = 1010;
-
-// Controls of the print setup dialog.
-inline constexpr int IDC_QUEUE = 1100;
-inline constexpr int IDC_QUEUE_TEXT = 1101;
 
 // Commands of the menu, toolbar and accelerators.
 inline constexpr int ID_FILE_NEW = 57600;

@@ -51,7 +51,6 @@ const JobcastTexts kEnglish = {
     "None of the listed files can be opened:\n%1\nNothing was sent.",
     "No printer is installed.",
     "Print Setup",
-    "Printer:",
     "Untitled",
 };
 
@@ -101,7 +100,6 @@ const JobcastTexts kJapanese = {
     "ﾘｽﾄのﾌｧｲﾙをどれも開けません:\n%1\n何も送信されていません。",
     "ﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。",
     "ﾌﾟﾘﾝﾀの設定",
-    "ﾌﾟﾘﾝﾀ名:",
     "無題",
 };
 

@@ -69,9 +69,8 @@ struct JobcastTexts {
   const char* nothingOpened;
   const char* noQueues;
 
-  // Print setup dialog, title of a new document.
+  // Title of the print setup dialog, title of a new document.
   const char* printSetup;
-  const char* printerLabel;
   const char* untitled;
 };
 

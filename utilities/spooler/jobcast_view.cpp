@@ -166,29 +166,4 @@ void CJobcastView::OnOutput() {
   if (!message.empty()) ui::message_box(message, app_.texts().appTitle, icon_of(report.outcome));
 }
 
-CPrintSetupDialog::CPrintSetupDialog(CJobcastApp& app) : ui::Window(IDD_PRINT_SETUP), app_(app) {
-  on_init([this] {
-    const std::optional<PrinterNames> current = app_.GetPrinterDefaults();
-    const std::vector<spool::QueueInfo> queues = app_.spooler().queues();
-    for (std::size_t i = 0; i < queues.size(); ++i) {
-      add_item(IDC_QUEUE, queues[i].name);
-      if (current && queues[i].name == current->device) m_queue = static_cast<int>(i);
-    }
-    set_selection(IDC_QUEUE, m_queue);
-    ShowQueue();
-  });
-  on_sel_change(IDC_QUEUE, [this] { ShowQueue(); });
-  on_ok([this] {
-    m_queue = selection(IDC_QUEUE);
-    end(win::IDOK);
-  });
-}
-
-void CPrintSetupDialog::ShowQueue() {
-  const int at = selection(IDC_QUEUE);
-  std::optional<spool::QueueInfo> queue;
-  if (at >= 0) queue = spool::find_queue(app_.spooler().queues(), item(IDC_QUEUE, at));
-  set_text(IDC_QUEUE_TEXT, queue ? printer_text(printer_names(*queue)) : std::string());
-}
-
 }  // namespace jobcast

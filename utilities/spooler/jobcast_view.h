@@ -48,15 +48,4 @@ class CJobcastView : public ui::Window {
   CJobcastApp& app_;
 };
 
-// The print setup dialog: the queues of the spooler, the chosen one selected.
-class CPrintSetupDialog : public ui::Window {
- public:
-  CPrintSetupDialog(CJobcastApp& app);
-  int m_queue = -1;
-
- private:
-  void ShowQueue();
-  CJobcastApp& app_;
-};
-
 }  // namespace jobcast

@@ -26,6 +26,7 @@
 #include "platform/ui/progress_window.h"
 #include "platform/ui/sheet.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -53,37 +54,20 @@ constexpr ui::DialogTemplate kDialogs[] = {
 };
 const ui::ResourceSet kSet{"qt test", kDialogs, {}};
 
-class QtBackendTest : public ::testing::Test {
+class QtBackendTest : public testsupport::QtApplicationTest {
  protected:
   static void SetUpTestSuite() {
     // A desktop locale with a decimal comma must not reach the numbers.
     ::setenv("LC_ALL", "it_IT.UTF-8", 1);
-    static int argc = 1;
-    static char name[] = "qt_tests";
-    static char* argv[] = {name, nullptr};
-    app = qtui::make_application(argc, argv).release();
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
+    QtApplicationTest::SetUpTestSuite();
   }
 
-  // Runs `drive` inside the next modal loop; a stuck loop is ended after a while.
-  static void inside_modal(std::function<void()> drive) {
-    QTimer::singleShot(0, std::move(drive));
-    QTimer::singleShot(10000, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
-  }
-
-  static QApplication* app;
   qtui::QtBackend backend;
   ui::BackendScope scope{backend};
   ui::ResourceScope main_set{karatool::resources()};
   ui::ResourceScope resources{kSet};
 };
 
-QApplication* QtBackendTest::app = nullptr;
 
 TEST_F(QtBackendTest, NumbersStayInTheCLocale) {
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");

@@ -24,7 +24,7 @@ constexpr ui::ControlTemplate kFieldControls[] = {
 constexpr ui::DialogTemplate kPages[] = {
     {kPageA, "Linea - Punto punto", 200, 120, kFieldControls},
     {kPageB, "Linea - Angolo, lunghezza", 180, 140, kFieldControls},
-    {kPageC, "Arco - 3 punti", 100, 100, {}},
+    {kPageC, "Arco - 3 punti", 100, 100, kFieldControls},
 };
 
 const ui::ResourceSet kSet{"sheets", kPages, {}};

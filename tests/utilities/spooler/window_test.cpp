@@ -206,12 +206,11 @@ TEST_F(WindowTest, PrintWithoutAnyPrinterSaysSo) {
 
 TEST_F(WindowTest, PrintSetupChoosesTheQueue) {
   start({make("a.nc", "abc")});
-  script.on_dialog(IDD_PRINT_SETUP)
-      .then([](ui::Window& w) { EXPECT_EQ(w.text(IDC_QUEUE), "office"); })
-      .select(IDC_QUEUE, "mill")
-      .then([](ui::Window& w) { EXPECT_EQ(w.text(IDC_QUEUE_TEXT), "Raw,mill,usb://mill"); })
-      .click(win::IDOK);
-  app->frame().OnCmdMsg(ID_FILE_PRINT_SETUP);
+  script.answer_printer("mill");
+  EXPECT_TRUE(app->frame().user_command(ID_FILE_PRINT_SETUP));
+  ASSERT_EQ(script.printer_requests().size(), 1u);
+  EXPECT_EQ(script.printer_requests()[0].printer, "office") << "the current printer is chosen";
+  EXPECT_TRUE(script.printer_requests()[0].setup_only);
   EXPECT_EQ(view().text(IDC_PRINTER), "Raw,mill,usb://mill");
   app->frame().OnCmdMsg(ID_FILE_PRINT);
   ASSERT_EQ(spooler.jobs.size(), 1u);
@@ -224,6 +223,52 @@ TEST_F(WindowTest, DroppedFileBecomesTheList) {
   app->OnDropFiles({a});
   EXPECT_EQ(list(), (std::vector<std::string>{a}));
   EXPECT_EQ(app->recent().files().front(), a);
+}
+
+TEST_F(WindowTest, FrameCarriesTheMenusToolbarAndRecentFiles) {
+  const std::string a = make("a&b.nc", "x");
+  start({a});
+  CMainFrame& frame = app->frame();
+  EXPECT_TRUE(frame.window_visible());
+  EXPECT_EQ(frame.caption(), "a&b.nc - Jobcast");
+  EXPECT_EQ(frame.status_text(), "Ready");
+  const std::vector<ui::Menu::Entry>& menus = frame.menu().entries();
+  ASSERT_EQ(menus.size(), 3u);
+  EXPECT_EQ(menus[0].text, "&File");
+  const ui::Menu::Entry* recent = frame.menu().find_item(ID_FILE_MRU_FILE1);
+  ASSERT_TRUE(recent);
+  EXPECT_EQ(recent->text, "&1 " + dir.file("a&&b.nc")) << "the '&' of the name is no mnemonic";
+  ui::Toolbar* bar = frame.toolbar(IDR_MAINFRAME);
+  ASSERT_TRUE(bar);
+  std::vector<int> commands;
+  for (const ui::ToolButton& b : bar->buttons()) commands.push_back(b.command);
+  EXPECT_EQ(commands, (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_PRINT}));
+
+  frame.user_menu_opening(1);
+  EXPECT_EQ(frame.state(ID_VIEW_TOOLBAR).checked, 1);
+  EXPECT_TRUE(frame.user_command(ID_VIEW_TOOLBAR));
+  EXPECT_FALSE(bar->visible());
+  frame.user_menu_opening(1);
+  EXPECT_EQ(frame.state(ID_VIEW_TOOLBAR).checked, 0);
+
+  frame.user_menu_opening(0);
+  EXPECT_FALSE(frame.state(ID_FILE_SAVE).enabled) << "nothing is ever saved";
+  EXPECT_TRUE(frame.user_key("Ctrl+N"));
+  EXPECT_TRUE(list().empty());
+  EXPECT_EQ(frame.caption(), "Untitled - Jobcast");
+
+  EXPECT_TRUE(frame.user_command(ID_APP_EXIT));
+  EXPECT_FALSE(frame.is_open());
+  EXPECT_FALSE(view().is_open());
+}
+
+TEST_F(WindowTest, WithoutRecentFilesTheirPlaceholderIsGreyed) {
+  start();
+  app->frame().user_menu_opening(0);
+  const ui::Menu::Entry* recent = app->frame().menu().find_item(ID_FILE_MRU_FILE1);
+  ASSERT_TRUE(recent);
+  EXPECT_EQ(recent->text, "Recent File");
+  EXPECT_FALSE(app->frame().state(ID_FILE_MRU_FILE1).enabled);
 }
 
 TEST(Frame, SystemCommandsWhileInputIsOff) {

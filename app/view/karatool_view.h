@@ -1,0 +1,167 @@
+// The 3-D view of the program: the document's only view. It keeps its whole GL state on
+// the CPU (client size, orientation, projection) and loads it at every paint, so it
+// draws into any gl::Context: the window's on-screen context, a context re-created
+// when its window moved (a floating dock), or an offscreen one for printing and tests.
+// It knows no toolkit: the program delivers the window's events (OnSize, OnPaint,
+// mouse and keys) and gives it a function that asks the window to paint again.
+//
+// The standard views are eight orientation records; their extents are fitted to the
+// document's extents and the client size and give the orthographic projection.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "kernel/geo_3d.h"
+#include "model/entity.h"
+#include "platform/ui/input_codes.h"
+
+namespace gl {
+class Context;
+}
+
+struct ViewExtents {
+  double xmin, xmax, ymin, ymax, zmin, zmax;
+};
+
+// One standard view: the extents fitted to the model, the extents the projection
+// uses (zoom all restores them from the fitted ones) and the orientation.
+struct StandardViewRecord {
+  ViewExtents fitted;
+  ViewExtents current;
+  geo_matrix matrix;
+};
+
+struct ViewRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
+
+// Records 0 top, 1 front, 2 side, 3 to 6 isometric (turned by 30, 120, -30 and -120
+// degrees about Z), 7 identity.
+inline constexpr int kStandardViewCount = 8;
+inline constexpr int kFittedViewCount = 7;  // records fitted to the model
+enum ViewType : int { VIEW_TOP = 0, VIEW_FRONT = 1, VIEW_SIDE = 2, VIEW_ISOMETRIC = 3 };
+
+// From this many facets up, a drag draws the model's box instead of the model.
+inline constexpr std::int32_t kLargeModelFacets = 600001;
+
+extern std::array<StandardViewRecord, kStandardViewCount> g_StandardViews;
+extern int g_nViewType;          // the standard view shown, 0 to 3
+extern ViewRect g_rcViewClient;  // the view's client rectangle
+extern int g_bShowFixture;       // 1: the fixture list is shown
+class CKaratoolView;
+extern CKaratoolView* g_pCurrentView;  // the view made last
+
+// Fills the orientation matrices of the eight records (the extents are left alone).
+void InitStandardViews();
+
+// Key-state flags of the mouse handlers: ui::mouse (left, right, shift, control,
+// middle); key codes of the key handlers: ui::key (the virtual-key numbering).
+namespace viewkey = ui::mouse;
+namespace viewcode = ui::key;
+
+// A picture of the view: RGBA bytes, rows from the top.
+struct ViewImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Where print and print preview send the picture of the view (the frame's print
+// service); true when it was printed or previewed.
+using ViewPrintHook = std::function<bool(const ViewImage& image, bool preview)>;
+
+class CKaratoolView {
+ public:
+  CKaratoolView();
+  ~CKaratoolView();
+  CKaratoolView(const CKaratoolView&) = delete;
+  CKaratoolView& operator=(const CKaratoolView&) = delete;
+
+  // ---- The window's events
+  // The client area's new size in pixels: refits the standard views (the current
+  // extents go back to the fitted ones) and sets up the projection again.
+  void OnSize(int width, int height);
+  // Paints the scene into the context (made current first) and swaps its buffers.
+  // False when the context cannot be made current.
+  bool OnPaint(gl::Context& context);
+  // The function that asks the window to paint again (null: nothing is asked).
+  void SetRedrawHandler(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+  void Redraw();
+
+  // ---- Scene, fitting and projection
+  // Fits records 0 to 6 to the document's extents and the client rectangle.
+  void FitStandardViews();
+  // Sets up the projection of the current standard view (kept, loaded at each paint).
+  void SetupViewProjection();
+  // Paints the scene into the current context with the view's matrices loaded.
+  void DrawScene();
+  // Lists called by the last DrawScene, in order.
+  const std::vector<int>& DrawnLists() const { return m_drawn; }
+
+  // ---- The document's view commands (DocumentHooks' view half)
+  void ClearDragState();
+  int ViewType() const { return g_nViewType; }
+  void SetViewType(int type);
+  void RestoreFittedExtents(int type);
+  // Turns the orientation by the angles about X, Y, Z (degrees, in that order), then
+  // scales it.
+  void ApplyViewTransform(double rotX, double rotY, double rotZ, double scale);
+  // Orientation and projection to the identity (the document deleted its lists).
+  void ResetDisplay();
+  void ZoomIn();
+  void ZoomOut();
+  void CancelZoomAndRedraw() { Redraw(); }
+
+  // ---- Mouse and keys: navigation (left drag turns, right drag zooms, both pan)
+  void OnLButtonDown(int x, int y, unsigned keys);
+  void OnLButtonUp(int x, int y, unsigned keys);
+  void OnRButtonDown(int x, int y, unsigned keys);
+  void OnRButtonUp(int x, int y, unsigned keys);
+  void OnMouseMove(int x, int y, unsigned keys);
+  void OnKeyDown(int key);
+  void OnKeyUp(int key);
+  bool LeftDown() const { return m_bLeftDown != 0; }
+  bool RightDown() const { return m_bRightDown != 0; }
+
+  // ---- Printing
+  // The view's picture at the given size (an offscreen context); empty when none can
+  // be made. The standard views are fitted to that size for the picture only.
+  ViewImage RenderImage(int width, int height);
+  // The picture sent to the print hook; false without a hook or when it failed.
+  void SetPrintHook(ViewPrintHook hook) { m_print = std::move(hook); }
+  bool OnFilePrint();
+  bool OnFilePrintPreview();
+
+  // The orientation (the model-view matrix the view commands leave, column-major as GL
+  // takes it) and the orthographic projection's box.
+  const std::array<double, 16>& Orientation() const { return m_orientation; }
+  struct Projection {
+    double left = -1, right = 1, bottom = -1, top = 1;
+    double eye[3] = {0, 0, 1};
+    double centre[3] = {0, 0, 0};
+  };
+  const Projection& GetProjection() const { return m_projection; }
+
+  // The selection and the toolpath strokes of interactive editing (not owned).
+  StrokeList m_selection;
+  StrokeList m_toolpathStrokes;
+
+ private:
+  bool PrintImage(bool preview);
+  void LoadState(int width, int height);
+
+  std::function<void()> m_redraw;
+  ViewPrintHook m_print;
+  std::array<double, 16> m_orientation{};
+  Projection m_projection;
+  std::vector<int> m_drawn;
+
+  int m_lastLeft[2] = {0, 0};
+  int m_lastRight[2] = {0, 0};
+  int m_bLeftDown = 0, m_bRightDown = 0;
+  int m_bCtrlDown = 0, m_bShiftDown = 0;
+};

@@ -1,0 +1,80 @@
+// Jobcast's window on the Qt backend under Qt's offscreen platform: the frame around
+// the form, with its menus, painted toolbar and status bar, and print setup through
+// the toolkit's print dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/spool/recording_spooler.h"
+#include "resources/jobcast/resources.h"
+#include "tests/support/temp_dir.h"
+#include "utilities/spooler/jobcast_app.h"
+#include "utilities/spooler/jobcast_ids.h"
+#include "utilities/spooler/jobcast_view.h"
+
+namespace jobcast {
+namespace {
+
+TEST(JobcastQt, TheFormSitsInAFrameWithMenusToolbarAndStatusBar) {
+  static int argc = 1;
+  static char name[] = "jobcast_qt_tests";
+  static char* argv[] = {name, nullptr};
+  auto qapp = qtui::make_application(argc, argv);
+  testsupport::TempDir dir;
+  {
+    qtui::QtBackend backend;
+    ui::BackendScope scope(backend);
+    ui::ResourceScope resources(jobcast::resources(Language::English));
+    spool::RecordingSpooler spooler;
+    spooler.queueList = {{"mill", "Raw", "usb://mill"}};
+    CJobcastApp app(spooler, JobcastProfile(dir.file("Jobcast.ini")), Language::English);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(app.ProcessCommandLine({}));
+    QMainWindow* w = backend.frame_widget(app.frame());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Untitled - Jobcast");
+    EXPECT_EQ(backend.window_widget(app.view())->window(), w) << "the form is part of the frame";
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Help"}));
+    QToolBar* bar = backend.toolbar_widget(app.frame(), IDR_MAINFRAME);
+    ASSERT_TRUE(bar);
+    int painted = 0;
+    for (QAction* a : bar->actions())
+      if (!a->isSeparator() && !a->icon().isNull()) ++painted;
+    EXPECT_EQ(painted, 3);
+    auto* status = w->statusBar()->findChild<QLabel*>();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), "Ready");
+
+    bool dialog = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        dialog = true;
+        d->reject();
+      }
+    });
+    app.frame().user_command(ID_FILE_PRINT_SETUP);
+    EXPECT_TRUE(dialog) << "print setup is the toolkit's print dialog";
+
+    // Exit closes the frame, and the program's event loop ends with its last window.
+    QTimer::singleShot(0, [&] { app.frame().user_command(ID_APP_EXIT); });
+    QTimer::singleShot(10000, [] { QApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(app.frame().is_open());
+    EXPECT_EQ(backend.frame_widget(app.frame()), nullptr);
+    app.ExitInstance();
+  }
+}
+
+}  // namespace
+}  // namespace jobcast
