@@ -12,7 +12,8 @@
 #include "model/placement.h"
 #include "model/wizard_state.h"
 #include "platform/win/numbers.h"
-#include "wizard/tool_steps.h"
+#include "wizard/mesh_records.h"
+#include "wizard/step_graph.h"
 
 namespace wizard {
 
@@ -383,10 +384,7 @@ void CalculationBack(CKaratoolDoc& doc, CalculationState& state) {
     state.saved.RestoreTo(doc);
     state.extentsSaved = false;
   }
-  if (g_nMachiningType == 0)
-    RemoveTrailingRecords(doc, {MESHOP_TOOL1, MESHOP_TOOL2});
-  else
-    RemoveTrailingRecords(doc, {MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2});
+  RemoveRecordsOnBack(doc, 9);
   state.calculateEnabled = true;
   state.nextEnabled = false;
   doc.m_bShowToolpath = 0;

@@ -6,6 +6,8 @@
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
 #include "platform/win/numbers.h"
+#include "wizard/mesh_records.h"
+#include "wizard/step_graph.h"
 
 namespace wizard {
 
@@ -35,14 +37,14 @@ double number(std::string_view text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-int free_slots(const CKaratoolDoc& doc) { return kMeshOpSlots - 1 - std::clamp(doc.m_nMeshOps, 0, kMeshOpSlots - 1); }
+int free_slots(const CKaratoolDoc& doc) { return kMaxMeshOps - std::clamp(doc.m_nMeshOps, 0, kMaxMeshOps); }
 
 }  // namespace
 
 ToolStepFields FaceToolStepDefaults() {
   ToolStepFields f;
   f.toolCount = -1;
-  f.title = kFaceStepTitle;
+  f.title = kTitleFaceTools;
   return f;
 }
 
@@ -98,19 +100,14 @@ std::optional<MessageText> CheckToolStepNext(const ToolStepFields& fields) {
 
 int AppendMeshRecord(CKaratoolDoc& doc, const ToolRecord& tool, double stepover, int grade, int passes,
                      double allowance, int type) {
-  if (free_slots(doc) <= 0) return 0;
-  const int n = std::max(doc.m_nMeshOps, 0) + 1;
-  MeshOperation& op = doc.m_meshOps[static_cast<std::size_t>(n)];
+  MeshOperation op;
   op.tool = tool;
   op.stepover = stepover;
   op.stockAllowance = allowance;
-  op.crosswise = 0;
-  op.column = 0;
   op.finishGrade = grade;
   op.passes = std::max(passes, 1);
   op.type = type;
-  doc.m_nMeshOps = n;
-  return n;
+  return AppendMeshOperation(doc, op) ? doc.m_nMeshOps : 0;
 }
 
 int AppendFaceRecords(CKaratoolDoc& doc, const ToolStepFields& face, ToolStepFields& rotary) {
@@ -146,7 +143,7 @@ int AppendFaceRecords(CKaratoolDoc& doc, const ToolStepFields& face, ToolStepFie
       rotary.grade1 = face.grade2;
     }
   }
-  rotary.title = kRotaryPartTitle;
+  rotary.title = kTitleRotaryToolsAfterFaces;
   return two ? 4 : 2;
 }
 
@@ -175,40 +172,11 @@ int AppendRotaryRecords(CKaratoolDoc& doc, const ToolStepFields& rotary) {
   return twoSides ? 4 : 2;
 }
 
-int RemoveTrailingRecords(CKaratoolDoc& doc, std::initializer_list<int> types) {
-  int removed = 0;
-  while (doc.m_nMeshOps > 0 && doc.m_nMeshOps < kMeshOpSlots) {
-    MeshOperation& last = doc.m_meshOps[static_cast<std::size_t>(doc.m_nMeshOps)];
-    if (std::find(types.begin(), types.end(), last.type) == types.end()) break;
-    RasterPointList* points = last.points;
-    last = MeshOperation{};
-    --doc.m_nMeshOps;
-    ++removed;
-    if (!points) continue;
-    bool held = false;
-    for (const MeshOperation& op : doc.m_meshOps) held = held || op.points == points;
-    for (const RasterPointList* list : doc.m_toolpathPoints) held = held || list == points;
-    if (held) continue;
-    for (MeshOperation* running : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
-      if (running->points == points) running->points = nullptr;
-    FreeRasterPoints(*points);
-    delete points;
-  }
-  return removed;
-}
-
 CalculationStepLayout CalculationLayoutAfterTools(const CKaratoolDoc& doc) {
   CalculationStepLayout layout;
-  const int type = g_nMachiningType;
-  layout.showZZero = type == 0 && g_nSideMode == 0;
-  int limit = 2;
-  if (type == 0 || type == 1 || g_nRingStyle == 0) {
-    layout.title = std::string(kCalcTitleOneStage);
-    limit = 1;
-  } else if (g_nRingStyle == 1 || g_nRingStyle == 2) {
-    layout.title = std::string(kCalcTitleTwoStages);
-  }
-  layout.showMargin = doc.m_nMeshOps > limit;
+  layout.showZZero = g_nMachiningType == 0 && g_nSideMode == 0;
+  layout.title = CalculationTitle();
+  layout.showMargin = doc.m_nMeshOps > (TwoSidedRing() ? 2 : 1);
   return layout;
 }
 

@@ -25,13 +25,6 @@ inline constexpr MessageText kStepoverNotPositive{
     0, "Errore: la passata laterale deve essere un numero maggiore di zero."};
 inline constexpr MessageText kRecordsFull{0, "Errore: sono già state definite tutte le lavorazioni possibili (9)."};
 
-// Titles a tool step's Next gives to later steps.
-inline constexpr std::string_view kFaceStepTitle = "Passo 5 - Selezione utensili lati D/S";
-inline constexpr std::string_view kRotaryPartTitle = "Passo 6 - Utensili parte rotativa";
-inline constexpr std::string_view kNcStepTitleAfterFaces = "Passio 8 - Creazione del file NC";
-inline constexpr std::string_view kCalcTitleOneStage = "Passo 6 - Calcolo percorso";
-inline constexpr std::string_view kCalcTitleTwoStages = "Passo 7 - Calcolo percorso";
-
 // Finish grades of the grade radios.
 enum FinishGrade : int { GRADE_FINE = 0, GRADE_MEDIUM = 1, GRADE_COARSE = 2, GRADE_USER = 3 };
 
@@ -79,8 +72,8 @@ int PassesFromText(std::string_view text);
 // zero for every tool used. The message to show, or nothing when Next may go on.
 std::optional<MessageText> CheckToolStepNext(const ToolStepFields& fields);
 
-// Writes a record into slot m_nMeshOps + 1. Returns its slot, or 0 when all nine
-// slots are in use (nothing written).
+// Appends a record (AppendMeshOperation). Returns its slot, or 0 when all nine slots
+// are in use (nothing written).
 int AppendMeshRecord(CKaratoolDoc& doc, const ToolRecord& tool, double stepover, int grade, int passes,
                      double allowance, int type);
 
@@ -92,13 +85,9 @@ int AppendFaceRecords(CKaratoolDoc& doc, const ToolStepFields& face, ToolStepFie
 // machining (1, 2, 5, 8). Returns the number appended.
 int AppendRotaryRecords(CKaratoolDoc& doc, const ToolStepFields& rotary);
 
-// Removes records from the end while the last one's type is one of `types`, freeing
-// each removed toolpath that no other record holds. Returns the number removed.
-int RemoveTrailingRecords(CKaratoolDoc& doc, std::initializer_list<int> types);
-
 // What the rotary step's Next sets in the calculation step.
 struct CalculationStepLayout {
-  std::optional<std::string> title;  // nothing: the title stays
+  std::string title;
   bool showZZero = false;            // the Z-zero group
   bool showMargin = false;           // the margin label and edit
 };

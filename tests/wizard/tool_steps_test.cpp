@@ -7,6 +7,7 @@
 
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
+#include "wizard/mesh_records.h"
 #include "wizard/tool_steps.h"
 
 namespace {
@@ -272,11 +273,11 @@ TEST_F(ToolStepsTest, BackRemovesTheStepsRecordsAndFreesTheirToolpaths) {
   doc.m_meshOps[1].points = doc.m_meshOps[2].points = shared;  // a duplicated side
   doc.m_meshOps[3].points = new RasterPointList{new RasterPoint{}, new RasterPoint{}};
   doc.m_roughOp.points = doc.m_meshOps[3].points;
-  EXPECT_EQ(RemoveTrailingRecords(doc, {MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2}), 1);
+  EXPECT_EQ(RemoveRecordsOnBack(doc, 9), 1);
   EXPECT_EQ(doc.m_roughOp.points, nullptr);
   EXPECT_EQ(Types(doc), (std::vector<int>{3, 4}));
-  EXPECT_EQ(RemoveTrailingRecords(doc, {MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2}), 0);
-  EXPECT_EQ(RemoveTrailingRecords(doc, {MESHOP_FACE1_TOOL1, MESHOP_FACE2_TOOL1, MESHOP_FACE1_TOOL2, MESHOP_FACE2_TOOL2}), 2);
+  EXPECT_EQ(RemoveRecordsOnBack(doc, 9), 0);
+  EXPECT_EQ(RemoveRecordsOnBack(doc, 12), 2);
   EXPECT_EQ(doc.m_nMeshOps, 0);
   EXPECT_EQ(doc.m_meshOps[1].points, nullptr);
   // Forward again: exactly the records of the new pass through the steps.
@@ -319,7 +320,7 @@ TEST_F(ToolStepsTest, CalculationStepLayoutAfterTheTools) {
     g_nRingStyle = c.ringStyle;
     doc.m_nMeshOps = c.records;
     const CalculationStepLayout l = CalculationLayoutAfterTools(doc);
-    EXPECT_EQ(l.title.value_or(""), c.title);
+    EXPECT_EQ(l.title, c.title);
     EXPECT_EQ(l.showZZero, c.zZero);
     EXPECT_EQ(l.showMargin, c.margin);
   }
