@@ -172,13 +172,7 @@ TEST_F(CalculationTest, BackPutsTheExtentsBackAndRemovesTheRecords) {
 }
 
 TEST_F(CalculationTest, RotaryMillingGivesTheRotaryEntries) {
-  DeleteStrokes(doc.m_geometry);
-  g_nMachiningType = 1;
-  Load("band-binary.stl");
-  RotateModel(doc.m_geometry, 1, 90.0);  // the ring's axis along X
-  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
-  g_dRotaryRadius = doc.m_stockRadius + 0.5;
+  LoadRingAlongX(1);
   ChooseTools(2, "1.0", "1.0", "1");
   ASSERT_TRUE(RunCalculation(doc, inputs, state));
   EXPECT_EQ(state.entries,

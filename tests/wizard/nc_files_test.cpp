@@ -19,9 +19,7 @@ class NcFilesTest : public nctest::NcWriterTest {
  protected:
   void SetUp() override {
     NcWriterTest::SetUp();
-    const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
-    fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"));
-    fs::copy(examples / "Post Processors", PostFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    nctest::CopyExampleMachines(folder);
   }
   void TearDown() override {
     FreeMacroProgram();

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,23 +58,29 @@ double TriangleDistance(P3 p, const P3 (&v)[3]) {
 // The points of a ball-nose path whose ball (radius r, tip at the point) reaches into
 // the mesh by more than `tol`. `flip` turns the mesh 180 degrees about X first.
 int BallGouges(const RasterPointList& path, const StrokeList& mesh, double r, double tol, bool flip, std::string* first) {
-  std::vector<std::array<P3, 3>> tris;
+  using Tri = std::array<P3, 3>;
+  // The facets by the 1 mm squares of XY within r of them.
+  std::map<std::pair<long, long>, std::vector<Tri>> buckets;
+  auto key = [](double c) { return static_cast<long>(std::floor(c)); };
   for (const CStroke* s : mesh)
     for (const CEntity* e : s->m_entities) {
       if (e->m_kind != ENTITY_FACET) continue;
-      std::array<P3, 3> t;
+      Tri t;
       for (int k = 0; k < 3; ++k) {
         const geo_point_3f& v = e->m_facet.vertex[k];
         t[static_cast<std::size_t>(k)] = flip ? P3{v.x, -double(v.y), -double(v.z)} : P3{v.x, v.y, v.z};
       }
-      tris.push_back(t);
+      const auto [x0, x1] = std::minmax({t[0].x, t[1].x, t[2].x});
+      const auto [y0, y1] = std::minmax({t[0].y, t[1].y, t[2].y});
+      for (long i = key(x0 - r); i <= key(x1 + r); ++i)
+        for (long j = key(y0 - r); j <= key(y1 + r); ++j) buckets[{i, j}].push_back(t);
     }
   int gouges = 0;
   for (const RasterPoint* p : path) {
     const P3 centre{p->x, p->y, p->z + r};
-    for (const auto& t : tris) {
-      const double lo = std::min({t[0].x, t[1].x, t[2].x}), hi = std::max({t[0].x, t[1].x, t[2].x});
-      if (centre.x < lo - r || centre.x > hi + r) continue;
+    const auto it = buckets.find({key(p->x), key(p->y)});
+    if (it == buckets.end()) continue;
+    for (const Tri& t : it->second) {
       const P3 v[3] = {t[0], t[1], t[2]};
       if (TriangleDistance(centre, v) < r - tol) {
         if (gouges++ == 0 && first)
@@ -90,10 +98,7 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
     WizardFixture::SetUp();
     g_units = 1;
     for (PostEntry& e : g_postList) e = PostEntry{};
-    const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
-    fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"));
-    fs::copy(examples / "Post Processors", folder.file("Post Processors"),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    nctest::CopyExampleMachines(folder);
     previousHooks_ = SetDocumentHooks(&saveDialog);
     win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
     Load("band-binary.stl");
@@ -176,13 +181,7 @@ TEST_F(PassesEndToEnd, OneSideOneToolOnTheGenericMill) {
 }
 
 TEST_F(PassesEndToEnd, RotaryWithTwoToolsOnTheRotaryMill) {
-  DeleteStrokes(doc.m_geometry);
-  g_nMachiningType = 1;
-  Load("band-binary.stl");
-  RotateModel(doc.m_geometry, 1, 90.0);  // the ring's axis along X
-  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
-  g_dRotaryRadius = doc.m_stockRadius + 0.5;
+  LoadRingAlongX(1);
   ChooseTools(2, "0.5", "0.5", "2");
   const std::string nc = CalculateAndWrite(1, "rotativo.nc");
   ASSERT_EQ(g_nPassNumber, 2);
@@ -200,14 +199,8 @@ namespace {
 class RingEndToEnd : public PassesEndToEnd {
  protected:
   void SetUpRing(int style) {
-    DeleteStrokes(doc.m_geometry);
-    g_nMachiningType = 2;
     g_nRingStyle = style;
-    Load("band-binary.stl");
-    RotateModel(doc.m_geometry, 1, 90.0);  // the ring's axis along X
-    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-    g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
-    g_dRotaryRadius = doc.m_stockRadius + 0.5;
+    LoadRingAlongX(2);
     g_bRectangularStock = 0;
   }
   // The face step's Next with two ball tools.

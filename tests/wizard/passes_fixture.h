@@ -62,6 +62,17 @@ class WizardFixture : public meshtest::MeshFixture {
     g_dFloorZ = doc.m_minZ;
     g_dTopZ = doc.m_maxZ;
   }
+  // The band for rotary and ring milling (machining type 1 or 2): its axis along X,
+  // the stock a millimetre longer than the band and half a millimetre over it.
+  void LoadRingAlongX(int machiningType) {
+    DeleteStrokes(doc.m_geometry);
+    g_nMachiningType = machiningType;
+    Load("band-binary.stl");
+    RotateModel(doc.m_geometry, 1, 90.0);
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
+    g_dRotaryRadius = doc.m_stockRadius + 0.5;
+  }
   // The tool step's Next with one or two ball tools.
   void ChooseTools(int tools, const char* stepover1 = "0.5", const char* stepover2 = "0.5", const char* passes = "2") {
     wizard::ToolStepFields f = wizard::RotaryToolStepDefaults();
