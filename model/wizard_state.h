@@ -51,7 +51,7 @@ struct WizardState {
   // Tool steps: 0 one tool, 1 two tools.
   int twoTools = 0;
   // The two-sided ring stock step shows the fixture.
-  unsigned char showFixture = 0;
+  int showFixture = 0;
   // Floor height of mesh machining; cells below it are raised to it when fillToFloor is 1.
   double floorZ = 0.0;
   unsigned char fillToFloor = 1;
@@ -88,7 +88,7 @@ extern double& g_dSupportThickness;
 extern double& g_dTopZ;
 extern int& g_nDepthMode;
 extern int& g_bTwoTools;
-extern unsigned char& g_bShowFixture;
+extern int& g_bShowFixture;
 extern double& g_dFloorZ;
 extern unsigned char& g_bFillToFloor;
 extern unsigned char& g_bTrimFloorPoints;

@@ -26,6 +26,8 @@ class FrameHooks : public CoreDocumentHooks {
   void show_step_view(int step) override { frame_.ShowStepView(step); }
   void clear_operation_tree() override;
   void set_wait_cursor(bool wait) override;
+  // The model step's size read-outs.
+  void show_model_size(const std::string& x, const std::string& y, const std::string& z) override;
 
  private:
   CMainFrame& frame_;
@@ -72,6 +74,8 @@ class CKaratoolApp {
   bool Closed() const { return !frame_ || !frame_->is_open(); }
 
  private:
+  // A new document, then the step views back to their start state.
+  void NewDocument();
   void BindCommands();
 
   std::unique_ptr<CKaratoolDoc> doc_;

@@ -2,6 +2,7 @@
 // KARATOOL_UI_SCRIPT), keeps one copy per user running and raises it when a later
 // start hands it a model. No logic of the program lives here.
 #include <QMainWindow>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   if (!ui.ready()) return ui.finish(1);
   const ui::ResourceScope resources(karatool::resources());
   const ui::ResourceScope frameResources(karatool::frame_resources());
+  const ui::ResourceScope stepResources(karatool::step_form_resources());
+  const ui::ResourceScope passStepResources(karatool::pass_step_form_resources());
   karatool::CKaratoolApp app;
   // A scripted run reads the model named on the command line without the progress
   // window: its events would play the script's acts before the program is up.
@@ -83,7 +86,12 @@ int main(int argc, char** argv) {
         for (const std::vector<std::string>& request : guard.take_requests()) app.OnRequest(request);
       });
     }
-    if (window) window->showMaximized();
+    if (window) {
+      // Maximised; the screen's size first, so that it fills the screen also where no
+      // window manager maximises it (a bare X server).
+      if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+      window->showMaximized();
+    }
   }
   const int status = ui.exec([&app] { return app.Closed(); });
   RemoveCoreServices();

@@ -15,7 +15,6 @@
 std::array<StandardViewRecord, kStandardViewCount> g_StandardViews{};
 int g_nViewType = VIEW_TOP;
 ViewRect g_rcViewClient;
-int g_bShowFixture = 0;
 CKaratoolView* g_pCurrentView = nullptr;
 
 namespace {
@@ -134,8 +133,10 @@ void CKaratoolView::LoadState(int width, int height) {
   const Projection& p = m_projection;
   gl::MatrixMode(GL_PROJECTION);
   gl::LoadIdentity();
-  gl::Ortho(p.left, p.right, p.bottom, p.top, 0.001, 1000000.0);
-  gl::LookAt(p.eye[0], p.eye[1], p.eye[2], p.centre[0], p.centre[1], p.centre[2], 0, 1, 0);
+  if (!p.identity) {
+    gl::Ortho(p.left, p.right, p.bottom, p.top, 0.001, 1000000.0);
+    gl::LookAt(p.eye[0], p.eye[1], p.eye[2], p.centre[0], p.centre[1], p.centre[2], 0, 1, 0);
+  }
   gl::MatrixMode(GL_MODELVIEW);
   gl::LoadMatrixd(m_orientation.data());
 }
@@ -252,7 +253,7 @@ void CKaratoolView::SetupViewProjection() {
   const double cy = std::isfinite(e.ymin + e.ymax) ? (e.ymin + e.ymax) / 2 : 0;
   const double eyeZ = 100 * d + 1;
   const double zmin = std::isfinite(e.zmin) && e.zmin < eyeZ ? e.zmin : eyeZ - 1;
-  m_projection = {-w / 2, w / 2, -h / 2, h / 2, {cx, cy, eyeZ}, {cx, cy, zmin}};
+  m_projection = {false, -w / 2, w / 2, -h / 2, h / 2, {cx, cy, eyeZ}, {cx, cy, zmin}};
   m_orientation = identity();
 }
 
@@ -358,6 +359,46 @@ void CKaratoolView::OnKeyDown(int key) {
 void CKaratoolView::OnKeyUp(int key) {
   if (key == viewcode::shift) m_bShiftDown = 0;
   if (key == viewcode::control) m_bCtrlDown = 0;
+}
+
+// ---- commands
+
+bool CKaratoolView::OnCommand(int id) {
+  switch (id) {
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+      OnFilePrint();
+      return true;
+    case ID_FILE_PRINT_PREVIEW:
+      OnFilePrintPreview();
+      return true;
+    // Bound to the view, doing nothing.
+    case 34028:
+    case 34055:
+    case 34056:
+    case 34057:
+    case 34058:
+    case 34060:
+    case 34062:
+    case 34063:
+    case 34081:
+    case ID_VIEW_PAN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<bool> CKaratoolView::CommandEnabled(int id) const {
+  switch (id) {
+    case ID_VIEW_UNDO:
+    case ID_VIEW_REDO:
+      return false;
+    case ID_VIEW_PAN:
+      return true;
+    default:
+      return std::nullopt;
+  }
 }
 
 // ---- printing

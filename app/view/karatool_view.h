@@ -12,10 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kernel/geo_3d.h"
 #include "model/entity.h"
+#include "model/wizard_state.h"  // g_bShowFixture: 1 while the fixture list is shown
 #include "platform/ui/input_codes.h"
 
 namespace gl {
@@ -52,7 +54,6 @@ inline constexpr std::int32_t kLargeModelFacets = 600001;
 extern std::array<StandardViewRecord, kStandardViewCount> g_StandardViews;
 extern int g_nViewType;          // the standard view shown, 0 to 3
 extern ViewRect g_rcViewClient;  // the view's client rectangle
-extern int g_bShowFixture;       // 1: the fixture list is shown
 class CKaratoolView;
 extern CKaratoolView* g_pCurrentView;  // the view made last
 
@@ -76,6 +77,17 @@ using ViewPrintHook = std::function<bool(const ViewImage& image, bool preview)>;
 
 class CKaratoolView {
  public:
+  // Commands the view answers itself (menu ids; the program's own list may name them
+  // too).
+  enum Command : int {
+    ID_VIEW_UNDO = 34000,  // "Annulla l'ultima operazione": always disabled
+    ID_VIEW_REDO = 34001,  // "Riesegui l'ultima operazione": always disabled
+    ID_VIEW_PAN = 34092,   // "Pan": always enabled, does nothing
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
+  };
+
   CKaratoolView();
   ~CKaratoolView();
   CKaratoolView(const CKaratoolView&) = delete;
@@ -127,6 +139,13 @@ class CKaratoolView {
   bool LeftDown() const { return m_bLeftDown != 0; }
   bool RightDown() const { return m_bRightDown != 0; }
 
+  // ---- Commands
+  // Runs a command of the view (printing, and the ids bound to no action); false for
+  // an id it leaves to others.
+  bool OnCommand(int id);
+  // The enabled state the view gives a command; nullopt for ids it leaves to others.
+  std::optional<bool> CommandEnabled(int id) const;
+
   // ---- Printing
   // The view's picture at the given size (an offscreen context); empty when none can
   // be made. The standard views are fitted to that size for the picture only.
@@ -139,7 +158,9 @@ class CKaratoolView {
   // The orientation (the model-view matrix the view commands leave, column-major as GL
   // takes it) and the orthographic projection's box.
   const std::array<double, 16>& Orientation() const { return m_orientation; }
+  // The identity until the first SetupViewProjection (and after ResetDisplay).
   struct Projection {
+    bool identity = true;
     double left = -1, right = 1, bottom = -1, top = 1;
     double eye[3] = {0, 0, 1};
     double centre[3] = {0, 0, 0};

@@ -191,6 +191,8 @@ class QtBackend::Impl : public QObject {
   void apply(ui::Window& w, const ui::Control& c, QWidget* widget, Change what);
   void refresh(ui::Window& w, int id);
   void center(QWidget* top);
+  // Controls of the fill style take the whole of their window.
+  void fill(const ui::Window& w, QWidget* form);
   QWidget* parent_for(const ui::Window& w) const;
   static QWidget* active_window();
   // Runs a user's act; puts the control back from the model when it was refused.
@@ -241,6 +243,10 @@ class Dialog : public QDialog {
   void reject() override {
     if (layer_closing) return QDialog::reject();
     impl_->act(window_, 0, [](ui::Window& w) { return w.user_escape(); });
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QDialog::resizeEvent(e);
+    impl_->fill(*window_, this);
   }
 
  private:
@@ -632,6 +638,15 @@ void QtBackend::Impl::refresh(ui::Window& w, int id) {
   syncing = was;
 }
 
+void QtBackend::Impl::fill(const ui::Window& w, QWidget* form) {
+  Peer* p = peer(w);
+  if (!p || p->form != form) return;
+  for (const ui::Control& c : w.controls())
+    if (c.style & ui::style::fill)
+      if (auto it = p->controls.find(c.id); it != p->controls.end())
+        it->second->setGeometry(0, p->y_offset, form->width(), form->height() - p->y_offset);
+}
+
 void QtBackend::Impl::center(QWidget* top) {
   QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -684,9 +699,14 @@ void QtBackend::opened(ui::Window& window) {
     auto* dialog = new Dialog(&d, &window, d.parent_for(window));
     if (window.is_child())
       if (QWidget* place = d.frames->place(*window.child_frame(), window.child_place())) {
-        // A form in a pane or a bar: a child widget, not a window.
+        // A form in a pane or a bar: a child widget, not a window. A window of no size
+        // fills its place; a form keeps its size in the corner.
         dialog->setParent(place, Qt::Widget);
-        place->layout()->addWidget(dialog);
+        auto* layout = static_cast<QBoxLayout*>(place->layout());
+        if (window.width() == 0 && window.height() == 0)
+          layout->addWidget(dialog, 1);
+        else
+          layout->addWidget(dialog, 0, Qt::AlignLeft | Qt::AlignTop);
       }
     dialog->setWindowTitle(qs(window.caption()));
     p.top = dialog;
@@ -729,11 +749,15 @@ void QtBackend::opened(ui::Window& window) {
       pages->setGeometry(margin, d.py(7), Impl::px(p, window.width()) - 2 * margin, page_height);
       height += p.y_offset;
     }
-    dialog->setFixedSize(Impl::px(p, window.width()), height);
+    if (!window.is_child() || window.width() != 0 || window.height() != 0)
+      dialog->setFixedSize(Impl::px(p, window.width()), height);
   }
   if (p.form)
     for (const ui::Control& c : window.controls()) d.build_control(p, c);
-  if (window.is_child() && p.top) p.top->setVisible(window.window_visible());
+  if (window.is_child() && p.top) {
+    d.fill(window, p.form);
+    p.top->setVisible(window.window_visible());
+  }
   d.syncing = was;
 }
 

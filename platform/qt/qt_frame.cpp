@@ -106,7 +106,8 @@ QPixmap bitmap_pixmap(int id) {
 // The main window of a frame: closing, dropped files and activation go to the layer.
 class FrameWindow : public QMainWindow {
  public:
-  explicit FrameWindow(ui::Frame& frame) : frame_(frame) {}
+  // Drops are offered to the frame, which takes them while it has a handler.
+  explicit FrameWindow(ui::Frame& frame) : frame_(frame) { setAcceptDrops(true); }
   bool layer_closing = false;
 
  protected:
@@ -352,7 +353,6 @@ QWidget* make_place(QWidget* parent) {
   auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return w;
 }
 
@@ -605,7 +605,6 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           p.window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         }
-        p.window->setAcceptDrops(frame.accepts_drops());
         p.window->show();
         if (!p.shown_once) {
           p.shown_once = true;

@@ -118,6 +118,7 @@ class GlView final : public QOpenGLWidget {
     setMouseTracking(true);
   }
   ~GlView() override {
+    QObject::disconnect(lost_);  // the base's destructor destroys the context
     makeCurrent();
     context_.reset();
     doneCurrent();
@@ -130,7 +131,8 @@ class GlView final : public QOpenGLWidget {
     // A new context (first show, or the widget moved to another window): a new
     // gl::Context, which compiles the display lists again as it calls them.
     context_ = std::make_unique<QtGlContext>(this);
-    QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    QObject::disconnect(lost_);
+    lost_ = QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
       makeCurrent();
       context_.reset();
       doneCurrent();
@@ -205,6 +207,7 @@ class GlView final : public QOpenGLWidget {
 
   ViewDelivery deliver_;
   std::unique_ptr<QtGlContext> context_;
+  QMetaObject::Connection lost_;
 };
 
 QCursor cursor_of(int code) {

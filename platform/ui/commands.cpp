@@ -20,6 +20,12 @@ bool CommandTable::has_handler(int id) const {
   return false;
 }
 
+bool CommandTable::has_updater(int id) const {
+  for (const Update& e : updaters_)
+    if (id >= e.first && id <= e.last) return true;
+  return false;
+}
+
 CommandState CommandTable::query(int id) const {
   CommandUpdate u(id, {has_handler(id), 0});
   // Copies: an update handler may bind more handlers.

@@ -48,6 +48,7 @@ class KARATOOL_UI_API CommandTable {
   void on_update_range(int first, int last, Updater fn);
 
   bool has_handler(int id) const;
+  bool has_updater(int id) const;
   // Runs the update handlers of the command and gives its state.
   CommandState query(int id) const;
   // Runs the command's handlers when its state says enabled; false when it is

@@ -76,11 +76,17 @@ Frame::Frame(int resource_id) : resource_id_(resource_id) {}
 
 Frame::~Frame() {
   // Children first: their windows live in the frame's.
+  destroy();
   bars_.clear();
   splitter_.reset();
-  if (open_)
-    if (Backend* b = backend()) b->frame_closed(*this);
+  for (Window* w : children_) w->child_frame_ = nullptr;
 }
+
+void Frame::adopt(Window* child) {
+  if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
+}
+
+void Frame::forget(Window* child) { std::erase(children_, child); }
 
 bool Frame::create() {
   if (open_ || !backend()) return false;
@@ -99,11 +105,9 @@ bool Frame::create() {
 
 void Frame::destroy() {
   if (!open_) return;
-  for (const auto& bar : bars_)
-    if (Window* d = bar->dialog()) d->destroy();
-  if (splitter_)
-    for (int id = 1; Window* v = splitter_->view(id); ++id)
-      if (v->is_open()) v->destroy();
+  // A closing child may take others with it: each is looked up again.
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->is_open()) children_[i]->destroy();
   open_ = false;
   shown_ = false;
   if (Backend* b = backend()) b->frame_closed(*this);
@@ -254,6 +258,18 @@ void Frame::idle() {
   for (const Accelerator& a : accelerators_) refresh(a.command, any);
   for (int id : indicators_) refresh(id, any);
   if (any) changed(FrameChange::States);
+  // A bar's dialog controls follow the update handlers of their ids; controls
+  // without one keep their state.
+  for (const auto& bar : bars_) {
+    Window* d = bar->dialog();
+    if (!d || !d->is_open()) continue;
+    for (const Control& c : std::vector<Control>(d->controls())) {
+      if (c.id <= 0 || !commands_.has_updater(c.id)) continue;
+      const CommandState s = commands_.query(c.id);
+      if (c.enabled != s.enabled) d->enable(c.id, s.enabled);
+      if ((c.kind == Kind::Check || c.kind == Kind::Radio) && c.check != s.checked) d->set_check(c.id, s.checked);
+    }
+  }
 }
 
 bool Frame::accepts_input() const { return open_ && shown_ && input_allowed(nullptr, serial_); }

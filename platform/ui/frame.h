@@ -150,15 +150,16 @@ class KARATOOL_UI_API Frame {
   DockBar& add_dock_bar(int id, std::string title);
   DockBar* dock_bar(int id) const;
   const std::vector<std::unique_ptr<DockBar>>& dock_bars() const { return bars_; }
-  // Hides and shows the whole frame's layout again (after bars or panes changed).
+  // Lays the frame out again (after bars or panes changed).
   void recalc_layout() { changed(FrameChange::Layout); }
 
   // The state of a command as last refreshed; disabled when never refreshed.
   CommandState state(int id) const;
   // Refreshes the items of the menu bar's popup `index` (and of its sub-menus).
   void refresh_menu(int index);
-  // Idle processing: refreshes the toolbar buttons, the accelerators' commands and
-  // the indicators. It never moves the activation or the focus.
+  // Idle processing: refreshes the toolbar buttons, the accelerators' commands, the
+  // indicators and the controls of the docking bars' dialogs that have update
+  // handlers. It never moves the activation or the focus.
   void idle();
   // What the user activated last: 0 the frame, else the id of a floating bar.
   int active() const { return active_; }
@@ -187,6 +188,12 @@ class KARATOOL_UI_API Frame {
   void changed(FrameChange what);
 
  private:
+  friend class Window;
+  // The child windows, which tell the frame when they go; a frame that goes first
+  // closes them and leaves them without a frame.
+  void adopt(Window* child);
+  void forget(Window* child);
+
   void refresh(int id, bool& any);
   void refresh_entries(const std::vector<Menu::Entry>& entries, bool& any);
   bool accepts_input() const;
@@ -212,6 +219,7 @@ class KARATOOL_UI_API Frame {
   int active_ = 0;
   std::function<void(const std::vector<std::string>&)> drop_;
   std::function<bool()> close_;
+  std::vector<Window*> children_;
 };
 
 }  // namespace ui

@@ -42,6 +42,9 @@ inline constexpr unsigned read_only = 0x20;
 inline constexpr unsigned multi_line = 0x40;
 inline constexpr unsigned multi_select = 0x80;  // list box
 inline constexpr unsigned editable = 0x100;     // combo box with an edit field
+// The control fills its window, as the window is sized: a view in a child window
+// whose template is 0 x 0, which fills its pane or bar.
+inline constexpr unsigned fill = 0x200;
 }  // namespace style
 
 // Control ids of labels that nothing addresses.

@@ -153,6 +153,7 @@ void DataExchange::index(int id, int& value) {
 Window::Window(int template_id) : template_id_(template_id) {}
 
 Window::~Window() {
+  if (child_frame_) child_frame_->forget(this);
   // The derived parts are gone: close without running handlers.
   if (open_) {
     if (Backend* b = backend()) b->closed(*this);
@@ -262,13 +263,16 @@ bool Window::create(Window* parent) {
 
 bool Window::create_child(Frame& frame, int place) {
   if (open_ || !frame.is_open()) return false;
+  if (child_frame_ && child_frame_ != &frame) child_frame_->forget(this);
   child_frame_ = &frame;
   child_place_ = place;
   shown_ = true;
   if (!open_window(nullptr, Mode::Child)) {
+    frame.forget(this);
     child_frame_ = nullptr;
     return false;
   }
+  frame.adopt(this);
   return true;
 }
 

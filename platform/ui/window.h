@@ -344,6 +344,7 @@ class KARATOOL_UI_API Window {
   int focus_id_ = kFocusNone;
 
   friend class Sheet;
+  friend class Frame;
 };
 
 }  // namespace ui

@@ -156,13 +156,14 @@ constexpr ui::ControlTemplate kOperationTree[] = {
     {105, Tree, "", 4, 4, 143, 258},
 };
 
-// The 3-D view's pane: the view fills it.
+// The 3-D view's pane: a window of no size fills its pane and the view fills the
+// window; 400 x 300 is the view's size where no pane sizes it (scripted runs).
 constexpr ui::ControlTemplate kViewPane[] = {
-    {kViewControl, View, "", 0, 0, 400, 300},
+    {kViewControl, View, "", 0, 0, 400, 300, ui::style::fill},
 };
 
 constexpr ui::DialogTemplate kDialogs[] = {
-    {kViewForm, "", 400, 300, kViewPane},
+    {kViewForm, "", 0, 0, kViewPane},
     {IDD_ABOUTBOX, "Informazioni su Karatool", 235, 55, kAbout},
     {kOperationBarId, "", 151, 266, kOperationTree},
     {kStepForms[0], "", kStepFormWidth, kStepFormHeight, kStepOne},

@@ -12,6 +12,9 @@ const ui::ResourceSet& resources();
 // The main frame's menu, prompts, toolbar strips, about box and step forms. The
 // program installs it after resources().
 const ui::ResourceSet& frame_resources();
+// The wizard's step forms; installed after frame_resources(), they replace its empty
+// forms of the same ids.
+const ui::ResourceSet& step_form_resources();
 // The forms of the tool, calculation and NC files steps; installed after the other
 // step forms, they replace the empty forms of the same ids.
 const ui::ResourceSet& pass_step_form_resources();

@@ -43,7 +43,9 @@ class CToolStepView : public CStepView {
   void EnableToolGroup(int tool);
 
  protected:
-  virtual ToolRecord (&Slots())[2] = 0;
+  using ToolSlots = ToolRecord[2];
+  // The document's tool slots of the step.
+  virtual ToolSlots& Slots() = 0;
   // The check of Next; false (message shown) when the step stays.
   bool CheckNext();
 };
@@ -56,7 +58,7 @@ class CSideLRFaceTool : public CToolStepView {
   void OnBack() override;
 
  protected:
-  ToolRecord (&Slots())[2] override;
+  ToolSlots& Slots() override;
 };
 
 // Step 12: the tools of 3-D milling, rotary milling and the rotary part of a ring.
@@ -67,7 +69,7 @@ class CSideODTool : public CToolStepView {
   void OnBack() override;
 
  protected:
-  ToolRecord (&Slots())[2] override;
+  ToolSlots& Slots() override;
 };
 
 // Step 9: the calculation.

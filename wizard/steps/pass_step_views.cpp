@@ -4,8 +4,10 @@
 #include "model/cam_settings.h"
 #include "model/display_lists.h"
 #include "model/document.h"
+#include "model/document_hooks.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"
+#include "platform/ui/services.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "post/macro.h"
@@ -174,7 +176,7 @@ bool CToolStepView::CheckNext() {
 
 CSideLRFaceTool::CSideLRFaceTool() : CToolStepView(13, 274, wizard::FaceToolStepDefaults()) {}
 
-ToolRecord (&CSideLRFaceTool::Slots())[2] { return doc().m_faceTool; }
+CToolStepView::ToolSlots& CSideLRFaceTool::Slots() { return doc().m_faceTool; }
 
 void CSideLRFaceTool::OnNext() {
   if (wizard::CalculationRunning() || !CheckNext()) return;
@@ -219,7 +221,7 @@ void CSideLRFaceTool::OnBack() {
 
 CSideODTool::CSideODTool() : CToolStepView(12, 269, wizard::RotaryToolStepDefaults()) { g_pSideODTool = this; }
 
-ToolRecord (&CSideODTool::Slots())[2] { return doc().m_rotaryTool; }
+CToolStepView::ToolSlots& CSideODTool::Slots() { return doc().m_rotaryTool; }
 
 void CSideODTool::OnNext() {
   if (wizard::CalculationRunning() || !CheckNext()) return;

@@ -63,11 +63,21 @@ int blue_pixels(const Picture& p) {
   return n;
 }
 
+int green_pixels(const Picture& p) {
+  int n = 0;
+  for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) n += p.rgba[i + 1] > 150 && p.rgba[i] < 60 && p.rgba[i + 2] < 120;
+  return n;
+}
+
 testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script, std::vector<std::string> args) {
   testsupport::write_bytes(dir.file("run.ui"), script);
+  // Mesa's offscreen driver keeps a few buffers for the life of the process; a
+  // sanitizer build's leak checker is told so.
+  testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
   return testsupport::run_program(KARATOOL_PROGRAM, std::move(args),
                                   {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
-                                   "XDG_RUNTIME_DIR=" + dir.path().string()});
+                                   "XDG_RUNTIME_DIR=" + dir.path().string(),
+                                   "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
 }
 
 TEST(KaratoolScript, OpensTheRingFromTheCommandLineAndWritesTheViewWithoutADisplay) {
@@ -97,6 +107,50 @@ TEST(KaratoolScript, AModelThatCannotBeReadLeavesAnEmptyView) {
   const Picture picture = read_view_png(png);
   ASSERT_GT(picture.width, 0);
   EXPECT_EQ(blue_pixels(picture), 0);
+}
+
+// The wizard: the ring chosen for two faces with a full rotation, turned with its axis
+// along X, then standing upright in its stock: a disc with six supports (the
+// generated stroke, green) around the ring (blue).
+TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
+  TempDir dir;
+  const std::string png = dir.file("view.png");
+  const testsupport::ProgramRun run = run_script(dir,
+                                                 "dialog 198\n"
+                                                 "  click 323\n"
+                                                 "dialog 201\n"
+                                                 "  pump\n"
+                                                 "  click 345\n"
+                                                 "  click 497\n"
+                                                 "  click 115\n"
+                                                 "message ok contains \"non sembra correttamente ruotato\"\n"
+                                                 "dialog 200\n"
+                                                 "  pump\n"
+                                                 "  pump\n"
+                                                 "  text 340 \"90\"\n"
+                                                 "  click 343\n"
+                                                 "  click 115\n"
+                                                 "dialog 252\n"
+                                                 "  pump\n"
+                                                 "  pump\n"
+                                                 "  pump\n"
+                                                 "  expect 405 \"Creazione nucleo e supporti\"\n"
+                                                 "  text 347 \"26\"\n"
+                                                 "  click 352\n"
+                                                 "dialog 129\n"
+                                                 "  pump\n"
+                                                 "  pump\n"
+                                                 "  pump\n"
+                                                 "  pump\n"
+                                                 "  view 1000 png \"" + png + "\"\n"
+                                                 "  command 57665\n",
+                                                 {kRing});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture picture = read_view_png(png);
+  ASSERT_GT(picture.width, 0);
+  const int all = picture.width * picture.height;
+  EXPECT_GT(blue_pixels(picture), all / 20);
+  EXPECT_GT(green_pixels(picture), all / 10);
 }
 
 }  // namespace

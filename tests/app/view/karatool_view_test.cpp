@@ -328,4 +328,39 @@ TEST_F(ViewTest, PrintingSendsThePictureOfTheView) {
   EXPECT_FALSE(previewed);
 }
 
+TEST_F(ViewTest, ANewDocumentResetsOrientationAndProjection) {
+  LoadBox({0, 0, 0}, {10, 10, 10});
+  view.OnSize(400, 200);
+  doc.OnStandardView(VIEW_ISOMETRIC);
+  EXPECT_FALSE(view.GetProjection().identity);
+  doc.OnNewDocument();
+  EXPECT_TRUE(view.GetProjection().identity);
+  std::array<double, 16> identity{};
+  identity[0] = identity[5] = identity[10] = identity[15] = 1;
+  EXPECT_EQ(view.Orientation(), identity);
+  EXPECT_EQ(g_displayLists.size(), 0u);
+  Paint(40, 20);  // nothing to draw, and no error
+}
+
+TEST_F(ViewTest, CommandsOfTheView) {
+  LoadBox({0, 0, 0}, {10, 10, 10});
+  view.OnSize(40, 20);
+  int prints = 0, previews = 0;
+  view.SetPrintHook([&](const ViewImage&, bool preview) {
+    ++(preview ? previews : prints);
+    return true;
+  });
+  EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_FILE_PRINT));
+  EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_FILE_PRINT_DIRECT));
+  EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(prints, 2);
+  EXPECT_EQ(previews, 1);
+  for (int id : {34028, 34055, 34056, 34057, 34058, 34060, 34062, 34063, 34081, 34092}) EXPECT_TRUE(view.OnCommand(id)) << id;
+  EXPECT_FALSE(view.OnCommand(ID_ZOOM_ALL));  // the document's
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_UNDO), false);
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_REDO), false);
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_PAN), true);
+  EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_FILE_PRINT), std::nullopt);
+}
+
 }  // namespace

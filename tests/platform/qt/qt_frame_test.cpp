@@ -30,7 +30,7 @@ using enum ui::Kind;
 
 using namespace framefixture;
 
-constexpr int kForm = 901, kFormB = 902, kTree = 903, kPictures = 904;
+constexpr int kForm = 901, kFormB = 902, kTree = 903, kPictures = 904, kFiller = 905;
 constexpr int kPicture = 1004, kIcon = 1005;
 constexpr int kRed = 300, kStrip = 301;
 
@@ -38,7 +38,9 @@ constexpr ui::ControlTemplate kPictureControls[] = {
     {kPicture, Picture, "", 7, 7, 40, 40},
     {kIcon, Static, "", 60, 7, 20, 20},
 };
+constexpr ui::ControlTemplate kFillerControls[] = {{kName, Edit, "", 0, 0, 0, 0, ui::style::fill}};
 constexpr ui::DialogTemplate kDialogs[] = {
+    {kFiller, "", 0, 0, kFillerControls},
     {kForm, "", 136, 100, kFormControls},
     {kFormB, "", 136, 100, kFormControls},
     {kTree, "", 120, 200, kTreeControls},
@@ -203,6 +205,28 @@ TEST_F(QtFrameTest, SplitterPanesShowOneFormAndHiddenFormsTakeWrites) {
   EXPECT_GT(apply->x(), backend.control_widget(*s.view(a), kName)->x());
   s.view(a)->show_window(false);
   EXPECT_FALSE(form_a->isVisible());
+}
+
+TEST_F(QtFrameTest, AWindowOfNoSizeFillsItsPaneAndItsFillControlFillsIt) {
+  ui::Frame frame(kFrame);
+  ASSERT_TRUE(frame.create());
+  ui::Splitter& s = frame.create_splitter(1, 2);
+  s.add_view(0, 0, std::make_unique<ui::Window>(kForm));
+  const int view = s.add_view(0, 1, std::make_unique<ui::Window>(kFiller));
+  s.set_column_width(0, 205);
+  frame.show_window();
+  QMainWindow* w = backend.frame_widget(frame);
+  w->resize(800, 500);
+  settle();
+  QWidget* pane = backend.window_widget(*s.view(view))->parentWidget();
+  QWidget* edit = backend.control_widget(*s.view(view), kName);
+  ASSERT_TRUE(pane && edit);
+  EXPECT_EQ(backend.window_widget(*s.view(view))->size(), pane->size());
+  EXPECT_EQ(edit->size(), pane->size());
+  w->resize(900, 600);
+  settle();
+  EXPECT_EQ(edit->size(), pane->size()) << "it follows the frame's sizing";
+  EXPECT_EQ(qobject_cast<QSplitter*>(pane->parentWidget())->sizes().at(0), on_screen_x(205)) << "the set width stays";
 }
 
 TEST_F(QtFrameTest, DockingBarDocksLeftHidesOnCloseAndFloats) {

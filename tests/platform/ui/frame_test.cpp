@@ -120,6 +120,31 @@ TEST_F(FrameTest, WritesReachAHiddenFormAndItRefusesTheUsersActs) {
   EXPECT_FALSE(s.view(b)->user_click(kApply));
 }
 
+TEST_F(FrameTest, FormsAndFramesMayGoInEitherOrder) {
+  {
+    // A form the caller keeps goes before its frame.
+    ui::Frame first(kFrame);
+    ASSERT_TRUE(first.create());
+    auto form = std::make_unique<ui::Window>(kFormA);
+    first.create_splitter(1, 1).add_view(0, 0, *form);
+    form.reset();
+    first.destroy();
+  }
+  // A frame that goes first closes the form and leaves it on its own.
+  ui::Window form(kFormA);
+  bool closed = false;
+  form.on_destroy([&] { closed = true; });
+  {
+    ui::Frame second(kFrame);
+    ASSERT_TRUE(second.create());
+    second.create_splitter(1, 1).add_view(0, 0, form);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(form.is_open());
+  EXPECT_FALSE(form.is_child());
+  EXPECT_FALSE(form.user_enter());
+}
+
 TEST_F(FrameTest, DockBarSizesComeFromItsDialog) {
   ASSERT_TRUE(frame.create());
   DockBar& bar = frame.add_dock_bar(102, "Operation List");
@@ -335,6 +360,22 @@ TEST_F(FrameTest, StatusBarShowsThePromptOfTheCommandUnderThePointer) {
   frame.user_hover(kZoomAll);
   frame.user_hover(0);
   EXPECT_EQ(frame.status_text(), "Pronto");
+}
+
+TEST_F(FrameTest, IdleUpdatesTheBarsControlsThatHaveUpdateHandlers) {
+  bool tree_on = false;
+  frame.commands().on_update(kItems, [&](ui::CommandUpdate& u) { u.enable(tree_on); });
+  ASSERT_TRUE(frame.create());
+  DockBar& bar = frame.add_dock_bar(102, "Operation List");
+  ASSERT_TRUE(bar.create(std::make_unique<ui::Window>(kTree)));
+  auto* form = new ui::Window(kFormA);
+  frame.create_splitter(1, 1).add_view(0, 0, std::unique_ptr<ui::Window>(form));
+  frame.idle();
+  EXPECT_FALSE(bar.dialog()->enabled(kItems));
+  EXPECT_TRUE(form->enabled(kName)) << "forms in panes are left alone";
+  tree_on = true;
+  frame.idle();
+  EXPECT_TRUE(bar.dialog()->enabled(kItems));
 }
 
 TEST_F(FrameTest, IdleLeavesTheFloatingBarActive) {

@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMainWindow>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QStatusBar>
@@ -65,6 +69,19 @@ TEST(JobcastQt, TheFormSitsInAFrameWithMenusToolbarAndStatusBar) {
     });
     app.frame().user_command(ID_FILE_PRINT_SETUP);
     EXPECT_TRUE(dialog) << "print setup is the toolkit's print dialog";
+
+    // A file dropped on the window becomes the list.
+    const std::string file = dir.file("a.nc");
+    testsupport::write_bytes(file, "x");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    ASSERT_EQ(app.view().item_count(IDC_FILE_LIST), 1);
+    EXPECT_EQ(app.view().item(IDC_FILE_LIST, 0), file);
 
     // Exit closes the frame, and the program's event loop ends with its last window.
     QTimer::singleShot(0, [&] { app.frame().user_command(ID_APP_EXIT); });
