@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,15 +71,15 @@ int green_pixels(const Picture& p) {
   return n;
 }
 
-testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script, std::vector<std::string> args) {
+testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script, std::vector<std::string> args,
+                                   std::vector<std::string> env = {}) {
   testsupport::write_bytes(dir.file("run.ui"), script);
   // Mesa's offscreen driver keeps a few buffers for the life of the process; a
   // sanitizer build's leak checker is told so.
   testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
-  return testsupport::run_program(KARATOOL_PROGRAM, std::move(args),
-                                  {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
-                                   "XDG_RUNTIME_DIR=" + dir.path().string(),
-                                   "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
+  env.insert(env.end(), {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
+                         "XDG_RUNTIME_DIR=" + dir.path().string(), "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
+  return testsupport::run_program(KARATOOL_PROGRAM, std::move(args), std::move(env));
 }
 
 TEST(KaratoolScript, OpensTheRingFromTheCommandLineAndWritesTheViewWithoutADisplay) {
@@ -151,6 +153,67 @@ TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
   const int all = picture.width * picture.height;
   EXPECT_GT(blue_pixels(picture), all / 20);
   EXPECT_GT(green_pixels(picture), all / 10);
+}
+
+// The whole road of 3-D milling: the ring lying flat, one ball tool of the example
+// database with a typed stepover, the calculation, and the NC file of the pass for the
+// generic mill, in a program folder of the test's own.
+TEST(KaratoolScript, FromTheRingToAnNcFile) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  const fs::path home = dir.path() / "home";
+  fs::create_directories(home);
+  const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
+  for (const char* f : {"Karatool.tdb", "KaratoolCAM.INI", "KaratoolPost.txt"}) fs::copy_file(examples / f, home / f);
+  fs::copy(examples / "Post Processors", home / "Post Processors", fs::copy_options::recursive);
+  const std::string nc = dir.file("anello.nc");
+  // Every step's form is open from the start: a block's acts wait for the turns of the
+  // event loop that bring its step up. The calculation turns the loop while it runs
+  // (the calculation step's own acts wait meanwhile), so the later steps wait for many
+  // turns.
+  auto turns = [](int n) {
+    std::string t;
+    for (int k = 0; k < n; ++k) t += "  pump\n";
+    return t;
+  };
+  constexpr int kCalculation = 3000;
+  const std::string script = "dialog 198\n"
+                             "  click 323\n"
+                             "dialog 201\n" + turns(1) +
+                             "  click 115\n"
+                             "dialog 200\n" + turns(2) +
+                             "  click 115\n"
+                             "dialog 202\n" + turns(3) +
+                             "  click 115\n"
+                             "dialog 269\n" + turns(4) +
+                             "  click 6015\n"
+                             "  click 6021\n"
+                             "  text 6023 \"0.5\"\n"
+                             "  click 115\n"
+                             "dialog 150\n"
+                             "  click 1\n"
+                             "dialog 207\n" + turns(5) +
+                             "  click 379\n" + turns(1) +
+                             "  expect 412 line 1 \"Percorso lato 1 - Ut. 1\"\n"
+                             "  click 115\n"
+                             "dialog 208\n" + turns(kCalculation + 7) +
+                             "  expect 413 line 0 \"Percorso lato 1 - Ut. 1\"\n"
+                             "  choose 413 0\n"
+                             "  click 383\n"
+                             "dialog 254\n"
+                             "  click 1\n"
+                             "file \"" + nc + "\"\n"
+                             "message ok \"Post processing completato!\"\n"
+                             "dialog 129\n" + turns(kCalculation + 10) +
+                             "  command 57665\n";
+  const testsupport::ProgramRun run = run_script(dir, script, {kRing}, {"KARATOOL_HOME=" + home.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = testsupport::read_bytes(nc);
+  EXPECT_NE(text.find("M30"), std::string::npos) << text.substr(0, 400);
+  const std::string interpreter = testsupport::rs274();
+  if (interpreter.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
+  std::string log;
+  EXPECT_EQ(testsupport::interpret_nc(interpreter, nc, dir.path(), &log), 0) << log;
 }
 
 }  // namespace
