@@ -198,3 +198,42 @@ TEST_F(PassStepViews, TheStepsRefuseTheUserWhileAPassRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The face step of a two-sided ring hands its tools to the rotary step: ring style 1
+// with two tools presets the rotary step to the same two tools.
+TEST_F(PassStepViews, TheFaceStepHandsItsToolsToTheRotaryStep) {
+  g_nMachiningType = 2;
+  g_nRingStyle = 1;
+  CSideLRFaceTool thirteen;
+  ASSERT_TRUE(thirteen.create(nullptr));
+  thirteen.OnInitialUpdate();
+  twelve.OnInitialUpdate();
+  EXPECT_EQ(thirteen.text(335), "Passo 5 - Selezione utensili lati D/S");
+  ASSERT_TRUE(thirteen.user_click(6015));
+  ASSERT_TRUE(thirteen.user_click(6014));
+  nextTool = "Sferica 0.6 mm";
+  ASSERT_TRUE(thirteen.user_click(6016));
+  ASSERT_TRUE(thirteen.user_click(6030));  // "Grossolana"
+  ASSERT_TRUE(thirteen.user_click(115));
+  EXPECT_TRUE(script.messages().empty());
+  EXPECT_EQ(doc.m_nMeshOps, 4);
+  EXPECT_EQ(twelve.text(335), "Passo 6 - Utensili parte rotativa");
+  EXPECT_EQ(twelve.check(6014), 1);
+  EXPECT_EQ(twelve.text(6026), "Sferica 1 mm");
+  EXPECT_EQ(twelve.text(6034), "Sferica 0.6 mm");
+  EXPECT_EQ(twelve.text(6033), "0.2500");
+  EXPECT_TRUE(twelve.enabled(6016));
+  EXPECT_TRUE(twelve.enabled(6018));
+  EXPECT_FALSE(twelve.visible(6025));
+  EXPECT_EQ(ten.text(335), "Passio 8 - Creazione del file NC");
+  // The rotary step then appends the rotary records after the faces.
+  ASSERT_TRUE(twelve.user_click(115));
+  EXPECT_EQ(doc.m_nMeshOps, 6);
+  EXPECT_EQ(nine.text(335), "Passo 7 - Calcolo percorso");
+  EXPECT_FALSE(nine.visible(386));
+  thirteen.destroy();
+}
+
+}  // namespace
