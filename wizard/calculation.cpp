@@ -107,7 +107,16 @@ class Run {
 
   void entry(int n, const MessageText& text) {
     state_.entries.emplace_back(text.text);
-    if (n >= 1 && n < kMeshOpSlots) record(doc_, n).name = text.text;
+    if (n < 1 || n >= kMeshOpSlots) return;
+    record(doc_, n).name = text.text;
+    // The view shows each finished pass that lies on the model as it stands (side 2
+    // and the faces are cut on a turned model: the combo shows them).
+    const int type = record(doc_, n).type;
+    if (is_side_two(type, n) || is_face(type) || !record(doc_, n).points) return;
+    doc_.m_bShowToolpath = 1;
+    doc_.m_nToolpathList = n + 4;
+    state_.selected = static_cast<int>(state_.entries.size()) - 1;
+    GetDocumentHooks().update_all_views();
   }
 
   int passes() const { return passes_; }
@@ -331,6 +340,7 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   ok = ok && run.passes() > 0;
   if (!ok) {
     doc.m_nToolpathList = 0;
+    doc.m_bShowToolpath = 0;
     state.entries.assign(1, std::string(g_nMachiningType == 0 ? kHideToolpath : kHideToolpathItalian));
     state.selected = 0;
     g_nPassNumber = 0;

@@ -66,6 +66,10 @@ TEST_F(CalculationTest, FrontAndBackWithTwoToolsGivesTheSidesInRecordOrder) {
   EXPECT_EQ(ComputedPassNames(doc), passes);
   EXPECT_EQ(g_nPassNumber, 4);
   EXPECT_TRUE(state.nextEnabled && state.comboEnabled && !state.calculateEnabled);
+  // The view shows the last pass cut on the model as it stands: side 1, tool 2.
+  EXPECT_EQ(doc.m_bShowToolpath, 1);
+  EXPECT_EQ(doc.m_nToolpathList, 2 + 4);
+  EXPECT_EQ(state.selected, 2);
   EXPECT_DOUBLE_EQ(doc.m_clearanceZ, 12.5);
   for (int n = 1; n <= 4; ++n) {
     ASSERT_NE(doc.m_meshOps[static_cast<std::size_t>(n)].points, nullptr) << n;
@@ -111,6 +115,7 @@ TEST_F(CalculationTest, ACancelledPassPutsTheDocumentBack) {
     EXPECT_TRUE(state.calculateEnabled);
     EXPECT_EQ(g_nPassNumber, 0);
     EXPECT_EQ(doc.m_nToolpathList, 0);
+    EXPECT_EQ(doc.m_bShowToolpath, 0);
     EXPECT_TRUE(ValuesOf(doc) == before) << c.caption;
     EXPECT_TRUE(doc.m_workMesh.empty());
     EXPECT_EQ(FirstVertex(doc).z, vertex.z);
