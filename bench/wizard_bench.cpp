@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -86,10 +87,6 @@ struct Bench {
     saveAs.path = (folder / "anello.nc").string();
     SetDocumentHooks(&saveAs);
   }
-  ~Bench() {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
   bool Calculate(int threads) {
     g_meshEngine.gridThreads = threads;
     wizard::CalculationState calc;
@@ -101,8 +98,19 @@ struct Bench {
   SaveAs saveAs;
 };
 
+// The program folder goes when the program ends (the bench itself lives on).
+fs::path g_benchFolder;
+
 Bench& TheBench() {
-  static Bench* b = new Bench();
+  static Bench* b = [] {
+    auto* made = new Bench();
+    g_benchFolder = made->folder;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(g_benchFolder, ec);
+    });
+    return made;
+  }();
   return *b;
 }
 
