@@ -155,10 +155,14 @@ TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
   EXPECT_GT(green_pixels(picture), all / 10);
 }
 
-// The whole road of 3-D milling: the ring lying flat, one ball tool of the example
-// database with a typed stepover, the calculation, and the NC file of the pass for the
-// generic mill, in a program folder of the test's own.
-TEST(KaratoolScript, FromTheRingToAnNcFile) {
+// The whole road of 3-D milling by a UI script of the real program, in a program folder
+// of the test's own: the ring lying flat, ball tools of the example database with a
+// typed stepover, the calculation, and the NC file of the first pass for the generic
+// mill, which the RS-274 interpreter must accept. `typeActs` are the machining-type
+// step's acts, `toolActs` the tool step's after its first tool, `tools` the number of
+// tool dialogs they open; `entries` the calculation's combo from line 1.
+void RingToNcFile(const std::string& typeActs, const std::string& toolActs, int tools,
+                  const std::vector<std::string>& entries) {
   TempDir dir;
   namespace fs = std::filesystem;
   const fs::path home = dir.path() / "home";
@@ -177,35 +181,34 @@ TEST(KaratoolScript, FromTheRingToAnNcFile) {
     return t;
   };
   constexpr int kCalculation = 3000;
-  const std::string script = "dialog 198\n"
-                             "  click 323\n"
-                             "dialog 201\n" + turns(1) +
-                             "  click 115\n"
-                             "dialog 200\n" + turns(2) +
-                             "  click 115\n"
-                             "dialog 202\n" + turns(3) +
-                             "  click 115\n"
-                             "dialog 269\n" + turns(4) +
-                             "  click 6015\n"
-                             "  click 6021\n"
-                             "  text 6023 \"0.5\"\n"
-                             "  click 115\n"
-                             "dialog 150\n"
-                             "  click 1\n"
-                             "dialog 207\n" + turns(5) +
-                             "  click 379\n" + turns(1) +
-                             "  expect 412 line 1 \"Percorso lato 1 - Ut. 1\"\n"
-                             "  click 115\n"
-                             "dialog 208\n" + turns(kCalculation + 7) +
-                             "  expect 413 line 0 \"Percorso lato 1 - Ut. 1\"\n"
-                             "  choose 413 0\n"
-                             "  click 383\n"
-                             "dialog 254\n"
-                             "  click 1\n"
-                             "file \"" + nc + "\"\n"
-                             "message ok \"Post processing completato!\"\n"
-                             "dialog 129\n" + turns(kCalculation + 10) +
-                             "  command 57665\n";
+  std::string script = "dialog 198\n"
+                       "  click 323\n"
+                       "dialog 201\n" + turns(1) + typeActs +
+                       "  click 115\n"
+                       "dialog 200\n" + turns(2) +
+                       "  click 115\n"
+                       "dialog 202\n" + turns(3) +
+                       "  click 115\n"
+                       "dialog 269\n" + turns(4) +
+                       "  click 6015\n"
+                       "  click 6021\n"
+                       "  text 6023 \"0.5\"\n" + toolActs +
+                       "  click 115\n";
+  for (int k = 0; k < tools; ++k) script += "dialog 150\n  click 1\n";
+  script += "dialog 207\n" + turns(5) + "  click 379\n" + turns(1);
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    script += "  expect 412 line " + std::to_string(k + 1) + " \"" + entries[k] + "\"\n";
+  script += "  click 115\n"
+            "dialog 208\n" + turns(kCalculation + 7) +
+            "  expect 413 line 0 \"" + entries[0] + "\"\n"
+            "  choose 413 0\n"
+            "  click 383\n"
+            "dialog 254\n"
+            "  click 1\n"
+            "file \"" + nc + "\"\n"
+            "message ok \"Post processing completato!\"\n"
+            "dialog 129\n" + turns(kCalculation + 10) +
+            "  command 57665\n";
   const testsupport::ProgramRun run = run_script(dir, script, {kRing}, {"KARATOOL_HOME=" + home.string()});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = testsupport::read_bytes(nc);
@@ -214,6 +217,17 @@ TEST(KaratoolScript, FromTheRingToAnNcFile) {
   if (interpreter.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
   std::string log;
   EXPECT_EQ(testsupport::interpret_nc(interpreter, nc, dir.path(), &log), 0) << log;
+}
+
+TEST(KaratoolScript, FromTheRingToAnNcFile) { RingToNcFile("", "", 1, {"Percorso lato 1 - Ut. 1"}); }
+
+TEST(KaratoolScript, FrontAndBackWithTwoToolsToAnNcFile) {
+  RingToNcFile("  click 6065\n",
+               "  click 6014\n"
+               "  click 6016\n"
+               "  click 6031\n"
+               "  text 6033 \"0.5\"\n",
+               2, {"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 1", "Percorso lato 2 - Ut. 2"});
 }
 
 }  // namespace
