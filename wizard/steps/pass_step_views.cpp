@@ -290,7 +290,7 @@ void CSideBar9::OnStepShown() {
   update_data(true);
   m_strMargin = win::format("%.4f", g_camSettings.RotaryOffset);
   const bool oneSide = g_nMachiningType == 0 && g_nSideMode == 0;
-  for (int id : {377, 378, 380}) enable(id, oneSide && !g_camSettings.UseFixedClearHt);
+  for (int id : {377, 378, 380}) enable(id, oneSide);
   const wizard::SafeHeightBasis basis = wizard::CurrentSafeHeightBasis(doc(), m_nZZero);
   // A height the stock steps wrote is the program's, not one the user typed.
   if (g_stepForms.calculation.safeHeight != m_strWrittenHeight) {
@@ -299,7 +299,7 @@ void CSideBar9::OnStepShown() {
   }
   m_strSafeHeight = m_safeHeight.Refresh(basis, m_strSafeHeight);
   g_stepForms.calculation.safeHeight = m_strWrittenHeight = m_strSafeHeight;
-  if (oneSide) wizard::TakeZOrigin(doc(), m_nZZero);
+  if (oneSide && !g_camSettings.UseFixedClearHt) wizard::TakeZOrigin(doc(), m_nZZero);
   Show();
 }
 
