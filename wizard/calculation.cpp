@@ -88,12 +88,12 @@ class Run {
   // One pass: the record copied into its running slot, the caption set, the driver
   // run. On failure the document is put back as it was before the pass.
   template <class Driver>
-  bool pass(int n, MeshOperation& slot, const MessageText& caption, unsigned char trim, Driver driver) {
+  bool pass(int n, MeshOperation& slot, std::string_view caption, unsigned char trim, Driver driver) {
     const PassSnapshot before = PassSnapshot::Of(doc_);
     slot = record(doc_, n);
     g_nPassNumber = n;
     g_bTrimFloorPoints = trim;
-    g_strPassCaption = caption.text;
+    g_strPassCaption = caption;
     ++passes_;
     const bool ok = driver() != 0;
     if (!ok) {
@@ -105,10 +105,10 @@ class Run {
     return ok;
   }
 
-  void entry(int n, const MessageText& text) {
-    state_.entries.emplace_back(text.text);
+  void entry(int n, std::string_view text) {
+    state_.entries.emplace_back(text);
     if (n < 1 || n >= kMeshOpSlots) return;
-    record(doc_, n).name = text.text;
+    record(doc_, n).name = text;
     // The view shows each finished pass that lies on the model as it stands (side 2
     // and the faces are cut on a turned model: the combo shows them).
     const int type = record(doc_, n).type;
@@ -159,7 +159,7 @@ void tear_down_side_two(CKaratoolDoc& doc, const SavedExtents& saved) {
   g_dTopZ = -floor;
 }
 
-bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run) {
+bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const CalculationTexts& t) {
   g_nPassNumber = 0;
   bool ok = true;
   for (int n = 1; n <= std::min(doc.m_nMeshOps, kMeshOpSlots - 1) && ok; ++n) {
@@ -167,8 +167,8 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run) {
     if (type != MESHOP_TOOL1 && type != MESHOP_TOOL2) continue;
     const bool rough = type == MESHOP_TOOL1;
     const bool sideTwo = is_side_two(type, n);
-    const MessageText& caption = rough ? (sideTwo ? kCaptionSide2Tool1 : kCaptionSide1Tool1)
-                                       : (sideTwo ? kCaptionSide2Tool2 : kCaptionSide1Tool2);
+    const std::string_view caption = rough ? (sideTwo ? t.side2Tool1Caption : t.side1Tool1Caption)
+                                           : (sideTwo ? t.side2Tool2Caption : t.side1Tool2Caption);
     MeshOperation& slot = rough ? doc.m_roughOp : doc.m_finishOp;
     ok = run.pass(n, slot, caption, 0, [&]() -> char {
       set_up_side(doc, state.saved, sideTwo);
@@ -178,54 +178,54 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run) {
       if (done && sideTwo) tear_down_side_two(doc, state.saved);
       return done;
     });
-    if (ok) run.entry(n, rough ? (sideTwo ? kEntrySide2Tool1 : kEntrySide1Tool1) : (sideTwo ? kEntrySide2Tool2 : kEntrySide1Tool2));
+    if (ok) run.entry(n, rough ? (sideTwo ? t.side2Tool1Entry : t.side1Tool1Entry) : (sideTwo ? t.side2Tool2Entry : t.side1Tool2Entry));
   }
   return ok;
 }
 
-bool run_rotary(CKaratoolDoc& doc, Run& run) {
+bool run_rotary(CKaratoolDoc& doc, Run& run, const CalculationTexts& t) {
   if (g_nMachiningType == 1) g_bNoAngleRange = 1;
   if (doc.m_nMeshOps < 1) return true;
-  if (!run.pass(1, doc.m_roughOp, kCaptionRotaryTool1, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
-  run.entry(1, kEntryRotaryTool1);
+  if (!run.pass(1, doc.m_roughOp, t.rotaryTool1Caption, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
+  run.entry(1, t.rotaryTool1Entry);
   if (g_bTwoTools != 1 || doc.m_nMeshOps < 2) return true;
-  if (!run.pass(2, doc.m_rotaryFinishOp, kCaptionRotaryTool2, 1, [&] { return CalcRotaryFinishing(doc); })) return false;
-  run.entry(2, kEntryRotaryTool2);
+  if (!run.pass(2, doc.m_rotaryFinishOp, t.rotaryTool2Caption, 1, [&] { return CalcRotaryFinishing(doc); })) return false;
+  run.entry(2, t.rotaryTool2Entry);
   return true;
 }
 
-bool run_ring_faces(CKaratoolDoc& doc, Run& run) {
+bool run_ring_faces(CKaratoolDoc& doc, Run& run, const CalculationTexts& t) {
   g_nPassNumber = 0;
   bool rotaryRoughed = false;
   for (int n = 1; n <= std::min(doc.m_nMeshOps, kMeshOpSlots - 1); ++n) {
     switch (record(doc, n).type) {
       case MESHOP_FACE1_TOOL1:
-        if (!run.pass(n, doc.m_roughOp, kCaptionSide1Tool1, 0, [&] { return CalcFaceRoughing(doc); })) return false;
-        run.entry(n, kEntrySide1Tool1);
-        run.entry(n + 1, kEntrySide2Tool1);
+        if (!run.pass(n, doc.m_roughOp, t.face1Tool1Caption, 0, [&] { return CalcFaceRoughing(doc); })) return false;
+        run.entry(n, t.face1Tool1Entry);
+        run.entry(n + 1, t.face2Tool1Entry);
         ++n;
         break;
       case MESHOP_ROTARY_TOOL1:
-        if (!run.pass(n, doc.m_roughOp, kCaptionRotaryTool1, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
-        run.entry(n, kEntryRotaryTool1);
+        if (!run.pass(n, doc.m_roughOp, t.rotaryTool1Caption, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
+        run.entry(n, t.rotaryTool1Entry);
         rotaryRoughed = true;
         break;
       case MESHOP_FACE1_TOOL2:
-        if (!run.pass(n, doc.m_finishOp, kCaptionSide1Tool2, 1, [&] {
+        if (!run.pass(n, doc.m_finishOp, t.face1Tool2Caption, 1, [&] {
               g_bRectangularStock = 0;
               return CalcFaceFinishing(doc);
             }))
           return false;
-        run.entry(n, kEntrySide1Tool2);
-        run.entry(n + 1, kEntrySide2Tool2);
+        run.entry(n, t.face1Tool2Entry);
+        run.entry(n + 1, t.face2Tool2Entry);
         ++n;
         break;
       case MESHOP_ROTARY_TOOL2: {
         const bool second = g_nRingStyle == 1 || rotaryRoughed;
-        if (!run.pass(n, doc.m_rotaryFinishOp, second ? kCaptionRotaryTool2 : kCaptionRotaryTool1, 1,
+        if (!run.pass(n, doc.m_rotaryFinishOp, second ? t.rotaryTool2Caption : t.rotaryAloneCaption, 1,
                       [&] { return CalcRotaryFinishing(doc); }))
           return false;
-        run.entry(n, second ? kEntryRotaryTool2 : kEntryRotaryTool1);
+        run.entry(n, second ? t.rotaryTool2Entry : t.rotaryAloneEntry);
         break;
       }
       default:
@@ -308,7 +308,8 @@ void ResetCalculationStep(CalculationState& state) {
 
 bool CalculationRunning() { return g_running; }
 
-bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, CalculationState& state) {
+bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, CalculationState& state,
+                    const CalculationTexts& texts) {
   if (g_running) return false;
   RunningMark running;
   g_bDuplicateSide = inputs.duplicateSide ? 1 : 0;
@@ -322,7 +323,7 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   }
   doc.m_clearanceZ = number(inputs.safeHeight);
   doc.m_nToolpathList = 0;
-  state.entries.assign(1, std::string(kHideToolpathItalian));
+  state.entries.assign(1, std::string(texts.hideAtStart));
   state.selected = 0;
   state.extentsSaved = true;
   state.saved = SavedExtents::Of(doc);
@@ -332,16 +333,17 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   Run run(doc, state);
   bool ok = false;
   if (g_nMachiningType == 0)
-    ok = run_three_axis(doc, state, run);
+    ok = run_three_axis(doc, state, run, texts);
   else if (g_nMachiningType == 1 || g_nRingStyle == 0)
-    ok = run_rotary(doc, run);
+    ok = run_rotary(doc, run, texts);
   else
-    ok = run_ring_faces(doc, run);
+    ok = run_ring_faces(doc, run, texts);
   ok = ok && run.passes() > 0;
   if (!ok) {
     doc.m_nToolpathList = 0;
     doc.m_bShowToolpath = 0;
-    state.entries.assign(1, std::string(g_nMachiningType == 0 ? kHideToolpath : kHideToolpathItalian));
+    state.entries.assign(
+        1, std::string(g_nMachiningType == 0 ? texts.hideAfterThreeAxisFailure : texts.hideAfterFailure));
     state.selected = 0;
     g_nPassNumber = 0;
   }

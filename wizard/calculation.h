@@ -32,6 +32,40 @@ inline constexpr MessageText kEntryRotaryTool2{661, "Percorso rotativo - Ut. 2"}
 // Entry 0 of the combo: no toolpath shown.
 inline constexpr std::string_view kHideToolpath = "Hide Toolpath";
 inline constexpr std::string_view kHideToolpathItalian = "Nascondi percorso";
+// The texts of a run: the progress captions and the combo entries of each kind of pass,
+// and the combo's entry 0. The program's are its string table's; the plug-in's
+// calculation page has English texts of its own.
+struct CalculationTexts {
+  std::string_view side1Tool1Caption, side1Tool1Entry, side2Tool1Caption, side2Tool1Entry;
+  std::string_view side1Tool2Caption, side1Tool2Entry, side2Tool2Caption, side2Tool2Entry;
+  // A face pass computes both faces: one caption, an entry for each.
+  std::string_view face1Tool1Caption, face1Tool1Entry, face2Tool1Entry;
+  std::string_view face1Tool2Caption, face1Tool2Entry, face2Tool2Entry;
+  std::string_view rotaryTool1Caption, rotaryTool1Entry, rotaryTool2Caption, rotaryTool2Entry;
+  // Ring style 2's rotary finishing when no rotary roughing ran before it.
+  std::string_view rotaryAloneCaption, rotaryAloneEntry;
+  // Entry 0: as a run starts, after a failed 3-D run, after any other failed run.
+  std::string_view hideAtStart, hideAfterThreeAxisFailure, hideAfterFailure;
+};
+inline constexpr CalculationTexts kProgramCalculationTexts{
+    kCaptionSide1Tool1.text, kEntrySide1Tool1.text, kCaptionSide2Tool1.text, kEntrySide2Tool1.text,
+    kCaptionSide1Tool2.text, kEntrySide1Tool2.text, kCaptionSide2Tool2.text, kEntrySide2Tool2.text,
+    kCaptionSide1Tool1.text, kEntrySide1Tool1.text, kEntrySide2Tool1.text,
+    kCaptionSide1Tool2.text, kEntrySide1Tool2.text, kEntrySide2Tool2.text,
+    kCaptionRotaryTool1.text, kEntryRotaryTool1.text, kCaptionRotaryTool2.text, kEntryRotaryTool2.text,
+    kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
+    kHideToolpathItalian, kHideToolpath, kHideToolpathItalian};
+// The plug-in's calculation page.
+inline constexpr CalculationTexts kPlugInCalculationTexts{
+    "Creating Side 1 Toolpath - Tool 1", "Side 1 Toolpath - Tool 1", "Creating Side 2 Toolpath - Tool 1",
+    "Side 2 Toolpath - Tool 1", "Creating Side 1 Toolpath - Tool 2", "Side 1 Toolpath - Tool 2",
+    "Creating Side 2 Toolpath - Tool 2", "Side 2 Toolpath - Tool 2",
+    "Creating Left Toolpath - Tool 1", "Left Toolpath - Tool 1", "Right Toolpath - Tool 1",
+    "Creating Left Toolpath - Tool 2", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
+    "Creating Rotary Toolpath - Tool 1", "Rotary Toolpath - Tool 1", "Creating Rotary Toolpath - Tool 2",
+    "Rotary Toolpath - Tool 2", "Creating Rotary Toolpath", "Rotary Toolpath",
+    kHideToolpath, kHideToolpath, kHideToolpath};
+
 // What the program says when the wizard pane, a new or opened document or a view
 // command is asked for while a pass runs.
 inline constexpr MessageText kCalculationRunning{
@@ -101,7 +135,8 @@ void ResetCalculationStep(CalculationState& state);
 // the document's extents, stock radius, floor and top are put back as they were
 // before that pass, the working mesh is emptied, the passes before it keep their
 // toolpaths. Toolpaths of an earlier run are freed when the run starts.
-bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, CalculationState& state);
+bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, CalculationState& state,
+                    const CalculationTexts& texts = kProgramCalculationTexts);
 // True while RunCalculation runs: the program refuses the wizard pane, a new or opened
 // document and the view's commands then (kCalculationRunning).
 bool CalculationRunning();

@@ -187,6 +187,18 @@ TEST_F(CalculationTest, RotaryMillingGivesTheRotaryEntries) {
   EXPECT_TRUE(doc.m_workMesh.empty());
 }
 
+TEST_F(CalculationTest, ThePlugInsTextsNameItsPasses) {
+  g_nSideMode = 1;
+  ChooseTools(1);
+  cancelling.cancelIn = "Creating Side 2 Toolpath - Tool 1";
+  EXPECT_FALSE(RunCalculation(doc, inputs, state, kPlugInCalculationTexts));
+  EXPECT_EQ(state.entries, std::vector<std::string>{"Hide Toolpath"});
+  EXPECT_EQ(doc.m_meshOps[1].name, "Side 1 Toolpath - Tool 1");
+  ASSERT_TRUE(RunCalculation(doc, inputs, state, kPlugInCalculationTexts));
+  EXPECT_EQ(state.entries,
+            (std::vector<std::string>{"Hide Toolpath", "Side 1 Toolpath - Tool 1", "Side 2 Toolpath - Tool 1"}));
+}
+
 TEST_F(CalculationTest, ComputedSafeHeightByKindAndZeroChoice) {
   const struct {
     int useFixed, type, sides, choice;
