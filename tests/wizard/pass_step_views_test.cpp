@@ -237,3 +237,31 @@ TEST_F(PassStepViews, TheFaceStepHandsItsToolsToTheRotaryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// What other steps write into these steps stays when they are shown: the tool step's
+// title from the stock step, and a new model's fresh calculation from step 1's Next.
+TEST_F(PassStepViews, WritesOfOtherStepsStay) {
+  twelve.set_text(335, "Passo 5  - Selezione utensile");
+  twelve.OnStepShown();
+  ASSERT_TRUE(twelve.user_click(6015));
+  EXPECT_EQ(twelve.text(335), "Passo 5  - Selezione utensile");
+  ASSERT_TRUE(twelve.user_click(6021));
+  ASSERT_TRUE(twelve.user_text(6023, "0.5"));
+  ASSERT_TRUE(twelve.user_click(115));
+  ASSERT_TRUE(nine.user_click(379));
+  EXPECT_FALSE(nine.enabled(379));
+  ASSERT_TRUE(nine.user_click(115));
+  EXPECT_EQ(ten.item_count(413), 1);
+  // Step 1's Next with a new model.
+  nine.NewModel();
+  ten.ClearLists();
+  nine.OnStepShown();
+  EXPECT_TRUE(nine.enabled(379));
+  EXPECT_FALSE(nine.enabled(115));
+  EXPECT_EQ(Items(nine, 412), std::vector<std::string>{"Hide Toolpath"});
+  EXPECT_EQ(ten.item_count(413), 0);
+}
+
+}  // namespace

@@ -86,6 +86,8 @@ class CSideBar9 : public CStepView {
   void OnShowModel();
   void OnNext();
   void OnBack();
+  // Step 1's Next: a new model; "Calcolo" enabled, the combo at "Hide Toolpath".
+  void NewModel();
   // The tool step's Next: title, Z-zero group and margin.
   void TakeLayout(const wizard::CalculationStepLayout& layout);
   // ShowStepView(9) clears the extents-saved mark.

@@ -53,8 +53,8 @@ constexpr int kOption393 = 393, kOption394 = 394;
 
 CToolStepView::CToolStepView(int step, int form, wizard::ToolStepFields defaults)
     : CStepView(step, form), m_fields(std::move(defaults)) {
+  // The title is not exchanged: other steps write it into the control.
   set_exchange([this](ui::DataExchange& dx) {
-    dx.text(IDC_STEP_TITLE, m_fields.title);
     dx.radio(kOneTool, m_fields.toolCount);
     dx.text(kDescription1, m_fields.tool1Description);
     dx.text(kStepover1, m_fields.stepover1);
@@ -66,6 +66,7 @@ CToolStepView::CToolStepView(int step, int form, wizard::ToolStepFields defaults
     dx.text(kPasses, m_fields.passes);
   });
   on_init([this] {
+    if (!m_fields.title.empty()) set_text(IDC_STEP_TITLE, m_fields.title);
     clear_items(kPasses);
     for (const char* n : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) add_item(kPasses, n);
   });
@@ -197,6 +198,7 @@ void CSideLRFaceTool::OnNext() {
       rotary->show(id, false);
       rotary->enable(id, false);
     }
+    rotary->set_text(IDC_STEP_TITLE, rotary->m_fields.title);
     rotary->update_data(false);
   }
   if (g_pSideBar10) {
@@ -300,6 +302,13 @@ void CSideBar9::OnStepShown() {
   m_strSafeHeight = m_safeHeight.Refresh(basis, m_strSafeHeight);
   g_stepForms.calculation.safeHeight = m_strWrittenHeight = m_strSafeHeight;
   if (oneSide && !g_camSettings.UseFixedClearHt) wizard::TakeZOrigin(doc(), m_nZZero);
+  Show();
+}
+
+void CSideBar9::NewModel() {
+  wizard::ResetCalculationStep(m_state);
+  m_state.calculateEnabled = true;
+  for (int id : kHiddenChecks) enable(id, true);
   Show();
 }
 
