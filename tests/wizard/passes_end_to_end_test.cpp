@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -57,7 +59,7 @@ double TriangleDistance(P3 p, const P3 (&v)[3]) {
 
 // The points of a ball-nose path whose ball (radius r, tip at the point) reaches into
 // the mesh by more than `tol`. `flip` turns the mesh 180 degrees about X first.
-int BallGouges(const RasterPointList& path, const StrokeList& mesh, double r, double tol, bool flip, std::string* first) {
+int BallGouges(const std::vector<P3>& path, const StrokeList& mesh, double r, double tol, bool flip, std::string* first) {
   using Tri = std::array<P3, 3>;
   // The facets by the 1 mm squares of XY within r of them.
   std::map<std::pair<long, long>, std::vector<Tri>> buckets;
@@ -76,20 +78,54 @@ int BallGouges(const RasterPointList& path, const StrokeList& mesh, double r, do
         for (long j = key(y0 - r); j <= key(y1 + r); ++j) buckets[{i, j}].push_back(t);
     }
   int gouges = 0;
-  for (const RasterPoint* p : path) {
-    const P3 centre{p->x, p->y, p->z + r};
-    const auto it = buckets.find({key(p->x), key(p->y)});
+  for (const P3& p : path) {
+    const P3 centre{p.x, p.y, p.z + r};
+    const auto it = buckets.find({key(p.x), key(p.y)});
     if (it == buckets.end()) continue;
     for (const Tri& t : it->second) {
       const P3 v[3] = {t[0], t[1], t[2]};
       if (TriangleDistance(centre, v) < r - tol) {
         if (gouges++ == 0 && first)
-          *first = std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z);
+          *first = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
         break;
       }
     }
   }
   return gouges;
+}
+
+std::vector<P3> PointsOf(const RasterPointList& path) {
+  std::vector<P3> points;
+  for (const RasterPoint* p : path) points.push_back({p->x, p->y, p->z});
+  return points;
+}
+
+// The end points of the feed moves (G1) of an NC program, with `zOrigin` added back to Z.
+std::vector<P3> FeedPoints(const std::string& program, double zOrigin) {
+  std::vector<P3> points;
+  P3 at{0, 0, 0};
+  int motion = -1;
+  std::size_t start = 0;
+  while (start < program.size()) {
+    std::size_t end = program.find('\n', start);
+    if (end == std::string::npos) end = program.size();
+    const std::string line = program.substr(start, end - start);
+    start = end + 1;
+    bool moved = false;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      const char letter = line[k];
+      if (!std::isalpha(static_cast<unsigned char>(letter))) continue;
+      char* stop = nullptr;
+      const double v = std::strtod(line.c_str() + k + 1, &stop);
+      if (stop == line.c_str() + k + 1) continue;
+      if (letter == 'G' && (v == 0 || v == 1)) motion = static_cast<int>(v);
+      if (letter == 'X') at.x = v, moved = true;
+      if (letter == 'Y') at.y = v, moved = true;
+      if (letter == 'Z') at.z = v + zOrigin, moved = true;
+    }
+    if (moved && motion == 1) points.push_back(at);
+  }
+  return points;
 }
 
 class PassesEndToEnd : public wizardtest::WizardFixture {
@@ -166,7 +202,7 @@ TEST_F(PassesEndToEnd, FrontAndBackWithTwoToolsNeverCutsIntoTheRing) {
     ASSERT_NE(path, nullptr);
     EXPECT_GT(path->size(), 200u);
     std::string first;
-    EXPECT_EQ(BallGouges(*path, doc.m_geometry, 0.3, 1e-3, n == 4, &first), 0) << "record " << n << " at " << first;
+    EXPECT_EQ(BallGouges(PointsOf(*path), doc.m_geometry, 0.3, 1e-3, n == 4, &first), 0) << "record " << n << " at " << first;
   }
 }
 
@@ -175,9 +211,17 @@ TEST_F(PassesEndToEnd, OneSideOneToolOnTheGenericMill) {
   const std::string nc = CalculateAndWrite(0, "lato-1.nc");
   ASSERT_EQ(g_nPassNumber, 1);
   ExpectInterpreterAccepts(nc);
-  // One level at the floor: the roughing follows the surface like a finish, never into it.
+  // One level at the floor: the roughing follows the surface like a finish, never into
+  // it; checked on the NC file's feed moves (Z from the top of the model).
+  const std::vector<P3> feeds = FeedPoints(testsupport::read_bytes(nc), g_dZOrigin);
+  EXPECT_GT(feeds.size(), 1000u);
+  EXPECT_DOUBLE_EQ(g_dZOrigin, doc.m_maxZ);
   std::string first;
-  EXPECT_EQ(BallGouges(*doc.m_meshOps[1].points, doc.m_geometry, 0.5, 1e-3, false, &first), 0) << first;
+  EXPECT_EQ(BallGouges(feeds, doc.m_geometry, 0.5, 1e-3, false, &first), 0) << first;
+  // The check does see a path 0.05 mm too deep.
+  std::vector<P3> deeper = feeds;
+  for (P3& p : deeper) p.z -= 0.05;
+  EXPECT_GT(BallGouges(deeper, doc.m_geometry, 0.5, 1e-3, false, nullptr), 100);
 }
 
 TEST_F(PassesEndToEnd, RotaryWithTwoToolsOnTheRotaryMill) {
