@@ -249,6 +249,19 @@ TEST(KaratoolScript, RotaryWithTwoToolsToAnNcFile) {
                2, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}, "  text 340 \"90\"\n  click 343\n", 1);
 }
 
+// A tool step's acts: two tools of the database, each with a typed stepover, and Next.
+const std::string kTwoBallTools =
+    "  click 6015\n"
+    "  click 6021\n"
+    "  text 6023 \"0.5\"\n"
+    "  click 6014\n"
+    "  click 6016\n"
+    "  click 6031\n"
+    "  text 6033 \"0.5\"\n"
+    "  click 115\n"
+    "dialog 150\n  click 1\n"
+    "dialog 150\n  click 1\n";
+
 // Rings of styles 1 and 2: both faces with two tools, then the rotary part (style 1
 // with both tools, style 2 with the second face tool), for the rotary mill.
 TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
@@ -265,17 +278,7 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
   };
   const std::string steps = "dialog 252\n" + Turns(3) +
                             "  click 115\n"
-                            "dialog 274\n" + Turns(4) +
-                            "  click 6015\n"
-                            "  click 6021\n"
-                            "  text 6023 \"0.5\"\n"
-                            "  click 6014\n"
-                            "  click 6016\n"
-                            "  click 6031\n"
-                            "  text 6033 \"0.5\"\n"
-                            "  click 115\n"
-                            "dialog 150\n  click 1\n"
-                            "dialog 150\n  click 1\n"
+                            "dialog 274\n" + Turns(4) + kTwoBallTools +
                             "dialog 269\n" + Turns(5) +
                             "  click 115\n";
   for (const auto& c : cases) {
@@ -289,17 +292,7 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
 TEST(KaratoolScript, RingOfStyleZeroToAnNcFile) {
   const std::string steps = "dialog 277\n" + Turns(3) +
                             "  click 115\n"
-                            "dialog 269\n" + Turns(4) +
-                            "  click 6015\n"
-                            "  click 6021\n"
-                            "  text 6023 \"0.5\"\n"
-                            "  click 6014\n"
-                            "  click 6016\n"
-                            "  click 6031\n"
-                            "  text 6033 \"0.5\"\n"
-                            "  click 115\n"
-                            "dialog 150\n  click 1\n"
-                            "dialog 150\n  click 1\n";
+                            "dialog 269\n" + Turns(4) + kTwoBallTools;
   RingToNcFile("  click 345\n  click 495\n", "", 0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
                "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps);
 }
