@@ -199,6 +199,33 @@ TEST_F(CalculationTest, ThePlugInsTextsNameItsPasses) {
             (std::vector<std::string>{"Hide Toolpath", "Side 1 Toolpath - Tool 1", "Side 2 Toolpath - Tool 1"}));
 }
 
+// Side 2 of face roughing duplicated from side 1: both records hold one toolpath,
+// which a run after a cancelled one frees once (the sanitizer build sees leaks and
+// double frees).
+TEST_F(CalculationTest, ADuplicatedFaceIsFreedOnceWhenRunAgain) {
+  g_nRingStyle = 2;
+  LoadRingAlongX(2);
+  wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
+  InitToolStep(face);
+  InitToolStep(rotary);
+  TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
+  face.stepover1 = "0.5";
+  ASSERT_EQ(AppendFaceRecords(doc, face, rotary), 2);
+  rotary.stepover1 = "0.5";
+  ASSERT_EQ(AppendRotaryRecords(doc, rotary), 1);
+  inputs.duplicateSide = true;
+  cancelling.cancelIn = "Creazione percorso rotativo - Ut. 1";
+  EXPECT_FALSE(RunCalculation(doc, inputs, state));
+  ASSERT_NE(doc.m_meshOps[1].points, nullptr);
+  EXPECT_EQ(doc.m_meshOps[1].points, doc.m_meshOps[2].points);
+  EXPECT_EQ(doc.m_meshOps[3].points, nullptr);
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(state.entries, (std::vector<std::string>{"Nascondi percorso", "Percorso lato 1 - Ut. 1",
+                                                     "Percorso lato 2 - Ut. 1", "Percorso rotativo - Ut. 1"}));
+  EXPECT_EQ(doc.m_meshOps[1].points, doc.m_meshOps[2].points);
+  EXPECT_NE(doc.m_meshOps[3].points, nullptr);
+}
+
 TEST_F(CalculationTest, ComputedSafeHeightByKindAndZeroChoice) {
   const struct {
     int useFixed, type, sides, choice;
