@@ -70,9 +70,13 @@ bool entity_in_window(const CEntity& e, const geo_box& window) {
   return false;
 }
 
-// The editor for machine files: $VISUAL, else $EDITOR (words separated by blanks,
+std::string post_folder() { return g_szAppDir + std::string(kPostFolder) + win::kPathSeparator; }
+
+}  // namespace
+
+// The text editor: $VISUAL, else $EDITOR (words separated by blanks,
 // never given to a shell), else the desktop's opener.
-std::vector<std::string> editor_command() {
+std::vector<std::string> TextEditorCommand() {
   for (const char* name : {"VISUAL", "EDITOR"}) {
     const char* value = std::getenv(name);
     if (!value) continue;
@@ -91,10 +95,6 @@ std::vector<std::string> editor_command() {
   }
   return {"xdg-open"};
 }
-
-std::string post_folder() { return g_szAppDir + std::string(kPostFolder) + win::kPathSeparator; }
-
-}  // namespace
 
 // ---- Life cycle
 
@@ -575,7 +575,7 @@ void CKaratoolDoc::OnEditMachineList() { GetDocumentHooks().edit_machine_list();
 void CKaratoolDoc::OnEditMacro() {
   const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kMacroFilter), .default_ext = "mac", .folder = post_folder()});
   if (!path) return;
-  std::vector<std::string> argv = editor_command();
+  std::vector<std::string> argv = TextEditorCommand();
   argv.push_back(*path);
   if (!win::launch_program(argv)) stop_message(kEditorFailed);
 }

@@ -1,9 +1,14 @@
 #include "app/karatool/application.h"
 
+#include <algorithm>
+
+#include "app/common/tool_dialog.h"
+#include "app/post_dialogs/post_job_dialogs.h"
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
 #include "platform/ui/services.h"
 #include "wizard/step_views.h"
+#include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/side_bars.h"
 
 namespace karatool {
@@ -24,6 +29,24 @@ void FrameHooks::show_model_size(const std::string& x, const std::string& y, con
   if (g_pSideBar) g_pSideBar->ShowModelSize(x, y, z);
 }
 
+namespace {
+
+// The dialogs of the tool and NC files steps.
+void InstallPassStepDialogs() {
+  g_passStepDialogs.chooseTool = [](ui::Window* parent) { return CToolDialog(parent).DoModal() == win::IDOK; };
+  g_passStepDialogs.postJobs = [](std::vector<PostJob>& jobs) {
+    CPostOperationsDlg dlg;
+    const std::size_t n = std::min(jobs.size(), dlg.m_jobs.size());
+    std::copy_n(jobs.begin(), n, dlg.m_jobs.begin());
+    dlg.m_nJobs = static_cast<int>(n);
+    if (dlg.DoModal() != win::IDOK) return false;
+    jobs.assign(dlg.m_jobs.begin(), dlg.m_jobs.begin() + std::clamp(dlg.m_nJobs, 0, kMaxPostJobs));
+    return true;
+  };
+}
+
+}  // namespace
+
 CKaratoolApp::CKaratoolApp()
     : doc_(std::make_unique<CKaratoolDoc>()),
       view_(std::make_unique<CKaratoolView>()),
@@ -32,12 +55,14 @@ CKaratoolApp::CKaratoolApp()
       hooks_(std::make_unique<ViewDocumentHooks>(*view_, frameHooks_.get())),
       recent_(RecentFileList::default_file()) {
   previousHooks_ = SetDocumentHooks(hooks_.get());
+  InstallPassStepDialogs();
   BindCommands();
 }
 
 CKaratoolApp::~CKaratoolApp() {
   if (g_hMainWnd == frame_.get()) g_hMainWnd = nullptr;
   frame_->destroy();
+  g_passStepDialogs = {};
   SetDocumentHooks(previousHooks_);
 }
 

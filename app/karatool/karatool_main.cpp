@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   const ui::ResourceScope resources(karatool::resources());
   const ui::ResourceScope frameResources(karatool::frame_resources());
   const ui::ResourceScope stepResources(karatool::step_form_resources());
+  const ui::ResourceScope passStepResources(karatool::pass_step_form_resources());
   karatool::CKaratoolApp app;
   // A scripted run reads the model named on the command line without the progress
   // window: its events would play the script's acts before the program is up.

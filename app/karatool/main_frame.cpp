@@ -2,6 +2,8 @@
 
 #include "app/view/view_window_binding.h"
 #include "platform/win/program_folder.h"
+#include "wizard/step_views.h"
+#include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/step_view.h"
 
 namespace karatool {
@@ -85,7 +87,8 @@ void CMainFrame::ShowStepView(int n) {
   if (n < 1 || n > kStepCount) return;
   const int id = m_stepViewIds[static_cast<std::size_t>(n - 1)];
   if (id < 0 || !splitter()) return;
-  // Step 9 forgets its saved extents first once the calculation step exists.
+  // Only a Back straight after a calculation puts the extents back.
+  if (n == 9 && g_pSideBar9) g_pSideBar9->ForgetSavedExtents();
   splitter()->switch_view(id);
 }
 

@@ -15,6 +15,9 @@ const ui::ResourceSet& frame_resources();
 // The wizard's step forms; installed after frame_resources(), they replace its empty
 // forms of the same ids.
 const ui::ResourceSet& step_form_resources();
+// The forms of the tool, calculation and NC files steps; installed after the other
+// step forms, they replace the empty forms of the same ids.
+const ui::ResourceSet& pass_step_form_resources();
 
 // The tables, defined one file per kind.
 std::span<const ui::DialogTemplate> dialog_templates();

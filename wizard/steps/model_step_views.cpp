@@ -6,6 +6,7 @@
 #include "wizard/model_step.h"
 #include "wizard/step_graph.h"
 #include "wizard/step_views.h"
+#include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/side_bars.h"
 
 namespace {
@@ -94,20 +95,8 @@ void CSideBar::OnUnits(int units) {
 
 void CSideBar::OnNext() {
   if (!ModelStepNext(doc(), kKaratoolWizard)) return;
-  if (ui::Window* nine = StepWindow(9)) {
-    if (nine->has_control(kCalculate)) nine->enable(kCalculate);
-    for (int id : kHiddenChecks)
-      if (nine->has_control(id)) nine->enable(id);
-    if (nine->has_control(kToolpathCombo)) {
-      nine->clear_items(kToolpathCombo);
-      nine->add_item(kToolpathCombo, "Hide Toolpath");
-      nine->set_selection(kToolpathCombo, 0);
-    }
-  }
-  if (ui::Window* ten = StepWindow(10)) {
-    for (int id : {kOperationList, kCreatedFiles})
-      if (ten->has_control(id)) ten->clear_items(id);
-  }
+  if (g_pSideBar9) g_pSideBar9->NewModel();
+  if (g_pSideBar10) g_pSideBar10->ClearLists();
   GoTo(NextStep(1));
 }
 

@@ -1,6 +1,7 @@
 #include "wizard/steps/step_view.h"
 
 
+#include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/side_bars.h"
 #include "wizard/step_graph.h"
 #include "wizard/step_views.h"
@@ -56,7 +57,11 @@ std::unique_ptr<ui::Window> CreateStepView(int step, int form) {
     case 6: view = std::make_unique<CSideBar6>(); break;
     case 7: view = std::make_unique<CSideBar7>(); break;
     case 8: view = std::make_unique<CSideBar8>(); break;
+    case 9: view = std::make_unique<CSideBar9>(); break;
+    case 10: view = std::make_unique<CSideBar10>(); break;
     case 11: view = std::make_unique<CSide4A>(); break;
+    case 12: view = std::make_unique<CSideODTool>(); break;
+    case 13: view = std::make_unique<CSideLRFaceTool>(); break;
     case 14: view = std::make_unique<CSideRingODMaterial>(); break;
     default: break;
   }

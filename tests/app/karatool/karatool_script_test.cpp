@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/app/karatool/model_colour.h"
 #include "tests/support/temp_dir.h"
@@ -70,15 +72,15 @@ int green_pixels(const Picture& p) {
   return n;
 }
 
-testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script, std::vector<std::string> args) {
+testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script, std::vector<std::string> args,
+                                   std::vector<std::string> env = {}) {
   testsupport::write_bytes(dir.file("run.ui"), script);
   // Mesa's offscreen driver keeps a few buffers for the life of the process; a
   // sanitizer build's leak checker is told so.
   testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
-  return testsupport::run_program(KARATOOL_PROGRAM, std::move(args),
-                                  {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
-                                   "XDG_RUNTIME_DIR=" + dir.path().string(),
-                                   "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
+  env.insert(env.end(), {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
+                         "XDG_RUNTIME_DIR=" + dir.path().string(), "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
+  return testsupport::run_program(KARATOOL_PROGRAM, std::move(args), std::move(env));
 }
 
 TEST(KaratoolScript, OpensTheRingFromTheCommandLineAndWritesTheViewWithoutADisplay) {
@@ -152,6 +154,148 @@ TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
   const int all = picture.width * picture.height;
   EXPECT_GT(blue_pixels(picture), all / 20);
   EXPECT_GT(green_pixels(picture), all / 10);
+}
+
+// Every step's form is open from the start: a block's acts wait for the turns of the
+// event loop that bring its step up.
+std::string Turns(int n) {
+  std::string t;
+  for (int k = 0; k < n; ++k) t += "  pump\n";
+  return t;
+}
+
+// The whole road of 3-D milling by a UI script of the real program, in a program folder
+// of the test's own: the ring lying flat, ball tools of the example database with a
+// typed stepover, the calculation, and the NC file of the first pass for the generic
+// mill (or machine `machine`), which the RS-274 interpreter must accept. `typeActs` are the machining-type
+// step's acts, `toolActs` the tool step's after its first tool, `tools` the number of
+// tool dialogs they open; `entries` the calculation's combo from line 1. `steps`, when
+// given, replaces the stock and tool steps' blocks, the calculation's then waiting
+// `calculationTurn` turns.
+void RingToNcFile(const std::string& typeActs, const std::string& toolActs, int tools,
+                  const std::vector<std::string>& entries, const std::string& placeActs = {}, int machine = 0,
+                  const std::string& steps = {}, int calculationTurn = 5) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  const fs::path home = dir.path() / "home";
+  fs::create_directories(home);
+  const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
+  for (const char* f : {"Karatool.tdb", "KaratoolCAM.INI", "KaratoolPost.txt"}) fs::copy_file(examples / f, home / f);
+  fs::copy(examples / "Post Processors", home / "Post Processors", fs::copy_options::recursive);
+  const std::string nc = dir.file("anello.nc");
+  // The calculation turns the event loop while it runs (the calculation step's own acts
+  // wait meanwhile), so the later steps wait for many turns.
+  const auto turns = Turns;
+  constexpr int kCalculation = 3000;
+  std::string script = "dialog 198\n"
+                       "  click 323\n"
+                       "dialog 201\n" + turns(1) + typeActs +
+                       "  click 115\n"
+                       "dialog 200\n" + turns(2) + placeActs +
+                       "  click 115\n";
+  if (steps.empty()) {
+    script += "dialog 202\n" + turns(3) +
+              "  click 115\n"
+              "dialog 269\n" + turns(4) +
+              "  click 6015\n"
+              "  click 6021\n"
+              "  text 6023 \"0.5\"\n" + toolActs +
+              "  click 115\n";
+    for (int k = 0; k < tools; ++k) script += "dialog 150\n  click 1\n";
+  } else {
+    script += steps;
+  }
+  script += "dialog 207\n" + turns(calculationTurn) + "  click 379\n" + turns(1);
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    script += "  expect 412 line " + std::to_string(k + 1) + " \"" + entries[k] + "\"\n";
+  script += "  click 115\n"
+            "dialog 208\n" + turns(kCalculation + 7) +
+            "  expect 413 line 0 \"" + entries[0] + "\"\n"
+            "  choose 380 " + std::to_string(machine) + "\n"
+            "  choose 413 0\n"
+            "  click 383\n"
+            "dialog 254\n"
+            "  click 1\n"
+            "file \"" + nc + "\"\n"
+            "message ok \"Post processing completato!\"\n"
+            "dialog 129\n" + turns(kCalculation + 10) +
+            "  command 57665\n";
+  const testsupport::ProgramRun run = run_script(dir, script, {kRing}, {"KARATOOL_HOME=" + home.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = testsupport::read_bytes(nc);
+  EXPECT_NE(text.find("M30"), std::string::npos) << text.substr(0, 400);
+  const std::string interpreter = testsupport::rs274();
+  if (interpreter.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
+  std::string log;
+  EXPECT_EQ(testsupport::interpret_nc(interpreter, nc, dir.path(), &log), 0) << log;
+}
+
+TEST(KaratoolScript, FromTheRingToAnNcFile) { RingToNcFile("", "", 1, {"Percorso lato 1 - Ut. 1"}); }
+
+TEST(KaratoolScript, FrontAndBackWithTwoToolsToAnNcFile) {
+  RingToNcFile("  click 6065\n",
+               "  click 6014\n"
+               "  click 6016\n"
+               "  click 6031\n"
+               "  text 6033 \"0.5\"\n",
+               2, {"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 1", "Percorso lato 2 - Ut. 2"});
+}
+
+TEST(KaratoolScript, RotaryWithTwoToolsToAnNcFile) {
+  RingToNcFile("  click 344\n",
+               "  click 6014\n"
+               "  click 6016\n"
+               "  click 6031\n"
+               "  text 6033 \"0.5\"\n",
+               2, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}, "  text 340 \"90\"\n  click 343\n", 1);
+}
+
+// A tool step's acts: two tools of the database, each with a typed stepover, and Next.
+const std::string kTwoBallTools =
+    "  click 6015\n"
+    "  click 6021\n"
+    "  text 6023 \"0.5\"\n"
+    "  click 6014\n"
+    "  click 6016\n"
+    "  click 6031\n"
+    "  text 6033 \"0.5\"\n"
+    "  click 115\n"
+    "dialog 150\n  click 1\n"
+    "dialog 150\n  click 1\n";
+
+// Rings of styles 1 and 2: both faces with two tools, then the rotary part (style 1
+// with both tools, style 2 with the second face tool), for the rotary mill.
+TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
+  const struct {
+    const char* styleRadio;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"496",
+       {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
+        "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
+      {"497",
+       {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
+        "Percorso rotativo - Ut. 1"}},
+  };
+  const std::string steps = "dialog 252\n" + Turns(3) +
+                            "  click 115\n"
+                            "dialog 274\n" + Turns(4) + kTwoBallTools +
+                            "dialog 269\n" + Turns(5) +
+                            "  click 115\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.styleRadio);
+    RingToNcFile(std::string("  click 345\n  click ") + c.styleRadio + "\n", "", 0, c.entries,
+                 "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps, 6);
+  }
+}
+
+// A ring of style 0: the rotary part alone, in its tube stock, with two tools.
+TEST(KaratoolScript, RingOfStyleZeroToAnNcFile) {
+  const std::string steps = "dialog 277\n" + Turns(3) +
+                            "  click 115\n"
+                            "dialog 269\n" + Turns(4) + kTwoBallTools;
+  RingToNcFile("  click 345\n  click 495\n", "", 0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
+               "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps);
 }
 
 }  // namespace

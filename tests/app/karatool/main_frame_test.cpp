@@ -34,6 +34,7 @@ class MainFrameTest : public testsupport::ScriptedUiTest, protected UserFolders 
   ui::ResourceScope base{karatool::resources()};
   ui::ResourceScope frameResources{karatool::frame_resources()};
   ui::ResourceScope stepResources{karatool::step_form_resources()};
+  ui::ResourceScope passStepResources{karatool::pass_step_form_resources()};
   CKaratoolApp app;
 };
 

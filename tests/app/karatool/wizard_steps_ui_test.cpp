@@ -38,6 +38,7 @@ class WizardStepsUiTest : public testsupport::ScriptedUiTest, protected testsupp
   ui::ResourceScope base{karatool::resources()};
   ui::ResourceScope frameResources{karatool::frame_resources()};
   ui::ResourceScope stepResources{karatool::step_form_resources()};
+  ui::ResourceScope passStepResources{karatool::pass_step_form_resources()};
   CKaratoolApp app;
 };
 
