@@ -366,6 +366,7 @@ class MissingStepFormTest : public testsupport::ScriptedUiTest, protected UserFo
   ui::ResourceScope base{karatool::resources()};
   ui::ResourceScope frameResources{set};
   ui::ResourceScope stepResources{stepSet};
+  ui::ResourceScope passStepResources{karatool::pass_step_form_resources()};
   CKaratoolApp app;
 };
 
