@@ -628,10 +628,13 @@ void CKaratoolView::DrawDrawing() {
       one.m_entities.clear();
     }
   }
+  // The toolpaths over everything: a profile runs below the line it follows.
+  gl::Disable(GL_DEPTH_TEST);
   gl::Color3f(kToolpathRgb[0], kToolpathRgb[1], kToolpathRgb[2]);
   for (const COperation* op : doc->m_operations)
     for (const CStroke* s : op->m_strokes)
       for (const auto& run : StrokeRuns(*s, tolerance)) line_strip(run);
+  gl::Enable(GL_DEPTH_TEST);
   gl::Enable(GL_LIGHTING);
 }
 

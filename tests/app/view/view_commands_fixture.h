@@ -25,7 +25,9 @@ namespace viewtest {
 
 constexpr int kPane = 971, kView = 81;
 inline constexpr ui::ControlTemplate kControls[] = {{kView, ui::Kind::View, "", 0, 0, 200, 100}};
-inline constexpr ui::DialogTemplate kDialogs[] = {{kPane, "", 200, 100, kControls}};
+// The operation list's window as the program's frame holds it.
+inline constexpr ui::ControlTemplate kTreeControls[] = {{105, ui::Kind::Tree, "", 4, 4, 143, 258}};
+inline constexpr ui::DialogTemplate kDialogs[] = {{kPane, "", 200, 100, kControls}, {102, "", 151, 266, kTreeControls}};
 inline const ui::ResourceSet kSet{"view commands test", kDialogs, {}};
 
 // The program's file dialogs: answers in order, none dismisses.
