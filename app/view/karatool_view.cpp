@@ -612,6 +612,7 @@ void CKaratoolView::DrawDrawing() {
     for (const geo_point_3d& p : run) gl::Vertex3d(p.x, p.y, p.z);
     gl::End();
   };
+  std::vector<geo_point_3d> points;
   for (const CStroke* s : doc->m_geometry) {
     if (s->m_entities.empty() || s->m_entities.front()->m_kind == ENTITY_FACET) continue;
     const bool wholeStroke = picked.count(s) != 0;
@@ -622,10 +623,15 @@ void CKaratoolView::DrawDrawing() {
         const std::uint32_t c = static_cast<std::uint32_t>(e->m_color);
         gl::Color3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
       }
-      CStroke one;
-      one.m_entities.push_back(const_cast<CEntity*>(e));
-      for (const auto& run : StrokeRuns(one, tolerance)) line_strip(run);
-      one.m_entities.clear();
+      points.clear();
+      if (e->m_kind == ENTITY_LINE) {
+        points.push_back(e->m_line.start);
+        points.push_back(e->m_line.end);
+      } else if (e->m_kind == ENTITY_ARC) {
+        points.push_back({e->m_arc.start.x, e->m_arc.start.y, 0});
+        AppendArcPoints(*e, 0, tolerance, points);
+      }
+      line_strip(points);
     }
   }
   // The toolpaths over everything: a profile runs below the line it follows.
