@@ -26,6 +26,7 @@
 #include "model/dxf_import.h"
 #include "model/operation_params.h"
 #include "model/tool_record.h"
+#include "platform/ui/window.h"
 #include "platform/win/numbers.h"
 #include "post/machine_config.h"
 #include "post/machine_list.h"
@@ -594,6 +595,19 @@ bool CViewCommands::OnImportStl() {
   doc.m_rotX = doc.m_rotY = doc.m_rotZ = 0;
   return true;
 }
+
+// ---- command bar
+
+WindowCommandBar::WindowCommandBar(ui::Window& window, int promptId, int editId, CViewCommands& commands)
+    : m_window(window), m_promptId(promptId), m_editId(editId) {
+  m_window.on_ok([&commands] { commands.OnCommand(CViewCommands::ID_TYPED_POINT); });
+  m_window.on_cancel([] {});  // Esc in the bar leaves it open
+}
+
+std::string WindowCommandBar::Prompt() const { return m_window.text(m_promptId); }
+void WindowCommandBar::SetPrompt(const std::string& text) { m_window.set_text(m_promptId, text); }
+std::string WindowCommandBar::EditText() const { return m_window.text(m_editId); }
+void WindowCommandBar::FocusEdit() { m_window.set_focus(m_editId); }
 
 // ---- NC output
 

@@ -104,6 +104,23 @@ class CViewCommands {
   ui::Window* m_parent;
 };
 
+// The command bar in a window of the layer (the frame's bar or a small window of its
+// own): a text control shows the prompt, an edit field takes typed points, and Enter
+// in the window sends the typed point to the commands (only while a point is
+// pending). Install it as g_pCommandBar.
+class WindowCommandBar : public ViewCommandBar {
+ public:
+  WindowCommandBar(ui::Window& window, int promptId, int editId, CViewCommands& commands);
+  std::string Prompt() const override;
+  void SetPrompt(const std::string& text) override;
+  std::string EditText() const override;
+  void FocusEdit() override;
+
+ private:
+  ui::Window& m_window;
+  int m_promptId, m_editId;
+};
+
 // The NC points of an operation's toolpath: lines as they are, arcs as chords within
 // `tolerance`; the first point and every plunge (a move down) at plunge feed.
 RasterPointList* ToolpathNcPoints(const COperation& operation, double tolerance);

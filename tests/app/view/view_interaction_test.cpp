@@ -287,6 +287,33 @@ TEST_F(ViewInteractionTest, TheViewWorksWithoutACommandBar) {
   script.view_key(pane, kView, ui::key::escape);
 }
 
+TEST_F(ViewInteractionTest, ABarWindowShowsThePromptsAndSendsTypedPointsOnEnter) {
+  ui::Window window(kBar);
+  WindowCommandBar windowBar(window, kBarPrompt, kBarEdit, commands);
+  ASSERT_TRUE(window.create());
+  g_pCommandBar = &windowBar;
+  commands.OnCommand(CViewCommands::ID_PROFILE);
+  EXPECT_EQ(window.text(kBarPrompt), "Select Profile Entities: ");
+  // Enter with no point pending sends nothing.
+  window.user_text(kBarEdit, "7,8");
+  g_ptPicked = {0, 0, 0};
+  window.user_enter();
+  EXPECT_EQ(g_ptPicked.x, 0);
+  EXPECT_TRUE(window.is_open());
+  view.PromptForPoint("Pick Start Point: ", false);
+  EXPECT_EQ(window.text(kBarPrompt), "Pick Start Point: ");
+  EXPECT_EQ(window.focus(), kBarEdit);
+  window.user_enter();
+  EXPECT_EQ(g_ptPicked.x, 7);
+  EXPECT_EQ(g_ptPicked.y, 8);
+  window.user_escape();
+  EXPECT_TRUE(window.is_open());
+  script.view_key(pane, kView, ui::key::escape);
+  EXPECT_EQ(window.text(kBarPrompt), "Command: ");
+  g_pCommandBar = &bar;
+  window.destroy();
+}
+
 // ---- groups
 
 TEST_F(ViewInteractionTest, GroupingTwoSingleStrokesMakesOneGreenGroupAndFreesThem) {
