@@ -474,15 +474,18 @@ bool CKaratoolDoc::OnCommand(int id) {
 void CKaratoolDoc::OnFileOpen() {
   DocumentHooks& hooks = GetDocumentHooks();
   const auto path = hooks.ask_open_file(stl_request(false));
-  if (!path) return;
+  if (path) ReplaceModel(*path);
+}
+
+bool CKaratoolDoc::ReplaceModel(const std::string& path) {
   // Read into a list of its own first: until the model is there, the document stays
   // as it was. The new model's ids start again from 1.
   const DocumentCounters before = g_documentCounters;
   g_nextEntityId = 0;
   StrokeList loaded;
-  if (!read_stl_undoable(*path, loaded)) {
+  if (!read_stl_undoable(path, loaded)) {
     g_documentCounters = before;
-    return;
+    return false;
   }
   const std::int32_t ids = g_nextEntityId;
   ResetForOpen();
@@ -490,8 +493,9 @@ void CKaratoolDoc::OnFileOpen() {
   for (CStroke* s : loaded) m_geometry.push_back(s);
   m_header[0] = m_header[1] = 8000;
   m_bModelLoaded = 1;
-  SetPathName(*path);
+  SetPathName(path);
   BuildModelDisplayList(LIST_MODEL, m_geometry);
+  return true;
 }
 
 void CKaratoolDoc::OnZoomAll() {

@@ -189,6 +189,9 @@ class CKaratoolDoc {
   // Asks for an STL file and replaces the model with it; a dismissed dialog or a
   // failed load leaves the document as it was.
   void OnFileOpen();
+  // Replaces the model with the STL file at path as OnFileOpen does after its dialog;
+  // false (the document as it was) when the file could not be read.
+  bool ReplaceModel(const std::string& path);
   // Saves to the model file; asks for one when the document has none.
   bool OnFileSave();
   bool OnFileSaveAs();

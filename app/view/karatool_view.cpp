@@ -480,6 +480,8 @@ bool CKaratoolView::OnTypedPoint() {
 // ---- mouse and keys
 
 void CKaratoolView::OnLButtonDown(int x, int y, unsigned keys) {
+  // A view command may have changed the projection since the last paint.
+  UpdatePickingMap();
   if (m_bWindowSelect) {
     // The release of the last rectangle was never seen: start it again here.
     m_anchor[0] = m_lastCorner[0] = x;
@@ -495,6 +497,7 @@ void CKaratoolView::OnLButtonDown(int x, int y, unsigned keys) {
 }
 
 void CKaratoolView::OnLButtonUp(int x, int y, unsigned keys) {
+  UpdatePickingMap();
   m_release[0] = x;
   m_release[1] = y;
   if (m_bWindowSelect) {

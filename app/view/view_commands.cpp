@@ -666,11 +666,19 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
     const MachineConfig config = ReadMachineConfig(PostFolderPath() + entry->fileName);
     if (!config.macroFile.empty()) LoadMacroFile(PostFolderPath() + config.macroFile);
   }
-  // The writer routes the passes through the document's pass slots: the wizard's own
-  // passes come back afterwards.
+  // The writer's moves between passes run at the clearance height: no lower than the
+  // highest point of the toolpaths (their own clearance heights), whatever the wizard
+  // set. The writer routes the passes through the document's pass slots: the wizard's
+  // own passes and height come back afterwards.
+  double top = doc.m_clearanceZ;
+  for (const MeshOperation& pass : passes)
+    for (const RasterPoint* p : *pass.points) top = std::max(top, p->z);
   const MeshOperation rough = doc.m_roughOp;
   const auto lists = doc.m_toolpathPoints;
+  const double clearance = doc.m_clearanceZ;
+  doc.m_clearanceZ = top;
   const bool written = doc.CreateNcFile(jobs.data(), static_cast<int>(jobs.size()), description);
+  doc.m_clearanceZ = clearance;
   doc.m_roughOp = rough;
   doc.m_toolpathPoints = lists;
   free_passes();

@@ -9,6 +9,9 @@
 namespace karatool {
 
 const ui::ResourceSet& resources();
+// The main frame's menu, prompts, toolbar strips, about box and step forms. The
+// program installs it after resources().
+const ui::ResourceSet& frame_resources();
 
 // The tables, defined one file per kind.
 std::span<const ui::DialogTemplate> dialog_templates();
@@ -20,5 +23,6 @@ std::span<const ui::BitmapTemplate> operation_bitmap_table();
 std::span<const ui::BitmapTemplate> edit_bitmap_table();
 // Every bitmap of the program: the tables above joined.
 std::span<const ui::BitmapTemplate> all_bitmaps();
+std::span<const ui::BitmapTemplate> frame_bitmap_table();
 
 }  // namespace karatool

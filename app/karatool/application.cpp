@@ -1,0 +1,137 @@
+#include "app/karatool/application.h"
+
+#include "app/view/operation_tree.h"
+#include "model/document_hooks.h"
+#include "platform/ui/services.h"
+
+namespace karatool {
+
+CMainFrame* g_hMainWnd = nullptr;
+
+void FrameHooks::clear_operation_tree() {
+  if (g_pOperationTreeDlg) g_pOperationTreeDlg->ClearTree();
+}
+
+namespace {
+
+// The prompts of the view's commands in the status bar's message pane (it has no
+// field for typed points).
+class StatusCommandBar : public ViewCommandBar {
+ public:
+  explicit StatusCommandBar(CMainFrame& frame) : frame_(frame) {}
+  std::string Prompt() const override { return frame_.status_text(); }
+  void SetPrompt(const std::string& text) override { frame_.set_status_text(text); }
+  std::string EditText() const override { return {}; }
+  void FocusEdit() override {}
+
+ private:
+  CMainFrame& frame_;
+};
+
+}  // namespace
+
+void FrameHooks::set_wait_cursor(bool wait) {
+  if (wait && !wait_) wait_ = std::make_unique<ui::WaitCursor>();
+  if (!wait) wait_.reset();
+}
+
+CKaratoolApp::CKaratoolApp()
+    : doc_(std::make_unique<CKaratoolDoc>()),
+      view_(std::make_unique<CKaratoolView>()),
+      frame_(std::make_unique<CMainFrame>(*view_)),
+      frameHooks_(std::make_unique<FrameHooks>(*frame_)),
+      hooks_(std::make_unique<ViewDocumentHooks>(*view_, frameHooks_.get())),
+      commands_(std::make_unique<CViewCommands>(*view_)),
+      commandBar_(std::make_unique<StatusCommandBar>(*frame_)),
+      recent_(RecentFileList::default_file()) {
+  previousHooks_ = SetDocumentHooks(hooks_.get());
+  g_pCommandBar = commandBar_.get();
+  BindCommands();
+}
+
+CKaratoolApp::~CKaratoolApp() {
+  if (g_hMainWnd == frame_.get()) g_hMainWnd = nullptr;
+  if (g_pCommandBar == commandBar_.get()) g_pCommandBar = nullptr;
+  frame_->destroy();
+  SetDocumentHooks(previousHooks_);
+}
+
+bool CKaratoolApp::InitInstance(const std::vector<std::string>& args) {
+  recent_.load();
+  if (!frame_->OnCreate()) return false;
+  if (g_pOperationTreeDlg) g_pOperationTreeDlg->SetEditHandler([this](COperation& op) { commands_->EditOperation(op); });
+  doc_->OnNewDocument();
+
+  g_bCmdLineParams = 0;
+  cmdInfo_ = CKaratoolCommandLineInfo{};
+  cmdInfo_.ParseCommandLine(args);
+
+  g_hMainWnd = frame_.get();
+  frame_->show_window();
+  if (g_bCmdLineParams == 1) OpenCommandLineModel();
+  frame_->idle();
+  return true;
+}
+
+bool CKaratoolApp::OpenCommandLineModel() {
+  if (cmdInfo_.count() < 1) return false;
+  return OpenModelFile(*doc_, cmdInfo_.param(0), frame_->StepView(1));
+}
+
+void CKaratoolApp::OnIdle() { frame_->idle(); }
+
+void CKaratoolApp::OnRequest(const std::vector<std::string>& args) {
+  CKaratoolCommandLineInfo info;
+  info.ParseCommandLine(args);
+  if (info.count() >= 1) {
+    ui::WaitCursor wait;
+    if (doc_->ReplaceModel(info.param(0))) {
+      frame_->ShowStepView(1);
+      ShowOpenedModel(*doc_, frame_->StepView(1));
+    }
+  }
+  if (raise_) raise_();
+}
+
+void CKaratoolApp::OnAppAbout() {
+  CAboutDlg dlg;
+  dlg.run_modal();
+}
+
+void CKaratoolApp::OnHelpFile() { OpenHelpFile(); }
+
+void CKaratoolApp::OnFileNew() {
+  doc_->OnNewDocument();
+  if (ui::Window* stepOne = frame_->StepView(1)) stepOne->enable(IDC_STEP1_NEXT, false);
+  view_->Redraw();
+}
+
+void CKaratoolApp::OnFileOpen() {
+  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kStlFilter), .default_ext = "stl"});
+  if (!path) return;
+  ui::WaitCursor wait;
+  if (!doc_->ReplaceModel(*path)) return;
+  ShowOpenedModel(*doc_, frame_->StepView(1));
+  recent_.add(*path);
+}
+
+void CKaratoolApp::BindCommands() {
+  ui::CommandTable& c = frame_->commands();
+  c.on_command(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  c.on_command(ID_HELP_FINDER, [this] { OnHelpFile(); });
+  c.on_command(ID_FILE_NEW, [this] { OnFileNew(); });
+  c.on_command(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  c.on_command(ID_APP_EXIT, [this] { frame_->user_close(); });
+  // The document's commands.
+  for (int id : {ID_FILE_SAVE, ID_ZOOM_ALL, ID_ZOOM_IN, ID_ZOOM_OUT, ID_VIEW_TOP, ID_VIEW_FRONT, ID_VIEW_SIDE,
+                 ID_VIEW_ISOMETRIC, ID_CYCLE_TIME, ID_EDIT_MACHINE_LIST, ID_EDIT_MACHINE_CONFIG, ID_EDIT_MACRO})
+    c.on_command(id, [this, id] { doc_->OnCommand(id); });
+  // The view's interactive editing: the drawing and machining menus.
+  for (int id : {ID_IMPORT_DXF, ID_IMPORT_STL, ID_LINE_ARC, ID_GROUP, ID_UNGROUP, ID_PROPERTIES, ID_PROFILE, ID_POCKET,
+                 ID_FACE_MILL, ID_HOLE_WIZARD, ID_TOOL_MANAGER, ID_TYPED_POINT, ID_WRITE_OPERATIONS_NC})
+    c.on_command(id, [this, id] { commands_->OnCommand(id); });
+  c.on_command(ID_FILE_PRINT, [this] { view_->OnFilePrint(); });
+  c.on_command(ID_FILE_PRINT_PREVIEW, [this] { view_->OnFilePrintPreview(); });
+}
+
+}  // namespace karatool
