@@ -5,10 +5,9 @@
 // interpreter accepts (skipped without "rs274").
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
+#include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,14 +71,14 @@ TEST(KaratoolInteractiveScript, APocketOfADxfDrawingFromClicksToAnNcProgram) {
   // Between passes the tool stays above the pocket's clearance height of 5.
   EXPECT_EQ(text.find("Z0.0000\r\n"), std::string::npos);
   EXPECT_FALSE(testsupport::read_bytes(mdl).empty());
-  if (::access("/usr/bin/rs274", X_OK) != 0) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
+  const std::string program = testsupport::rs274();
+  if (program.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
   // The interpreter's tool table knows the database's tool numbers.
   std::string tools;
   for (int t = 1; t <= 99; ++t) tools += "T" + std::to_string(t) + " P" + std::to_string(t) + " D2.0\n";
   testsupport::write_bytes(dir.file("tools.tbl"), tools);
-  const testsupport::ProgramRun check =
-      testsupport::run_program("/usr/bin/rs274", {"-g", "-t", dir.file("tools.tbl"), nc}, {});
-  EXPECT_EQ(check.status, 0) << check.output;
+  std::string log;
+  EXPECT_EQ(testsupport::interpret_nc(program, nc, dir.path(), &log, dir.file("tools.tbl")), 0) << log;
 }
 
 }  // namespace

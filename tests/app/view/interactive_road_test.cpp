@@ -6,9 +6,6 @@
 // skipped).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,40 +20,15 @@
 #include "post/nc_emitter.h"
 #include "tests/app/view/view_commands_fixture.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/rs274.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace viewtest;
-
-std::string rs274() {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
-    const std::string path = std::string(dir) + "/rs274";
-    if (::access(path.c_str(), X_OK) == 0) return path;
-  }
-  return {};
-}
-
-// The interpreter's exit status on the file, run in batch mode in `work`.
-int interpret(const std::string& program, const std::string& nc, const fs::path& work, std::string* log) {
-  const std::string logPath = (work / "rs274.log").string();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(work.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    ::execl(program.c_str(), program.c_str(), "-g", nc.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  *log = testsupport::read_bytes(logPath);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::interpret_nc;
+using testsupport::rs274;
 
 class InteractiveRoadTest : public ViewCommandsTest {
  protected:
@@ -147,7 +119,7 @@ class InteractiveRoadTest : public ViewCommandsTest {
     const std::string program = rs274();
     if (program.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
     std::string log;
-    EXPECT_EQ(interpret(program, nc, folder.dir().path(), &log), 0) << log;
+    EXPECT_EQ(interpret_nc(program, nc, folder.dir().path(), &log), 0) << log;
   }
 
   testsupport::ProgramFolder folder;
