@@ -321,6 +321,20 @@ TEST_F(OperationListTest, DismissedOrFailedImportsChangeNothing) {
   }
 }
 
+TEST_F(OperationListTest, AnStlImportShowsTheModelIsometricAndLeavesTheAnglesAtZero) {
+  files.answers.push_back(std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl");
+  EXPECT_TRUE(commands.OnImportStl());
+  ASSERT_EQ(doc.m_geometry.size(), 1u);
+  EXPECT_EQ(g_nViewType, VIEW_ISOMETRIC);
+  EXPECT_EQ(doc.m_bModelLoaded, 1);
+  EXPECT_EQ(doc.m_header[0], 8000);
+  EXPECT_EQ(doc.m_rotX, 0);
+  EXPECT_EQ(doc.m_rotZ, 0);
+  // The isometric turn stays in the view's orientation: Z up the screen.
+  const auto& m = view.Orientation();
+  EXPECT_NEAR(m[9], std::sin(60 * GEO_PI / 180), 1e-9);
+}
+
 TEST_F(OperationListTest, ADxfImportWidensTheExtentsToTheUnionWithTheDrawing) {
   doc.m_geometry.push_back(Single(Line(-5, -5, 1, 1)));
   doc.SetExtents(-5, -5, 0, 1, 1, 0, -1000000.0);
