@@ -12,24 +12,6 @@ void FrameHooks::clear_operation_tree() {
   if (g_pOperationTreeDlg) g_pOperationTreeDlg->ClearTree();
 }
 
-namespace {
-
-// The prompts of the view's commands in the status bar's message pane (it has no
-// field for typed points).
-class StatusCommandBar : public ViewCommandBar {
- public:
-  explicit StatusCommandBar(CMainFrame& frame) : frame_(frame) {}
-  std::string Prompt() const override { return frame_.status_text(); }
-  void SetPrompt(const std::string& text) override { frame_.set_status_text(text); }
-  std::string EditText() const override { return {}; }
-  void FocusEdit() override {}
-
- private:
-  CMainFrame& frame_;
-};
-
-}  // namespace
-
 void FrameHooks::set_wait_cursor(bool wait) {
   if (wait && !wait_) wait_ = std::make_unique<ui::WaitCursor>();
   if (!wait) wait_.reset();
@@ -42,10 +24,8 @@ CKaratoolApp::CKaratoolApp()
       frameHooks_(std::make_unique<FrameHooks>(*frame_)),
       hooks_(std::make_unique<ViewDocumentHooks>(*view_, frameHooks_.get())),
       commands_(std::make_unique<CViewCommands>(*view_)),
-      commandBar_(std::make_unique<StatusCommandBar>(*frame_)),
       recent_(RecentFileList::default_file()) {
   previousHooks_ = SetDocumentHooks(hooks_.get());
-  g_pCommandBar = commandBar_.get();
   BindCommands();
 }
 
@@ -59,6 +39,11 @@ CKaratoolApp::~CKaratoolApp() {
 bool CKaratoolApp::InitInstance(const std::vector<std::string>& args) {
   recent_.load();
   if (!frame_->OnCreate()) return false;
+  if (ui::DockBar* bar = frame_->CommandBar())
+    if (ui::Window* window = bar->dialog()) {
+      commandBar_ = std::make_unique<WindowCommandBar>(*window, IDC_COMMAND_PROMPT, IDC_COMMAND_EDIT, *commands_);
+      g_pCommandBar = commandBar_.get();
+    }
   if (g_pOperationTreeDlg) g_pOperationTreeDlg->SetEditHandler([this](COperation& op) { commands_->EditOperation(op); });
   doc_->OnNewDocument();
 

@@ -80,7 +80,7 @@ class CKaratoolApp {
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<FrameHooks> frameHooks_;
   std::unique_ptr<ViewDocumentHooks> hooks_;
-  // Interactive editing: the view's commands, their prompts in the status bar.
+  // Interactive editing: the view's commands and the command bar's window.
   std::unique_ptr<CViewCommands> commands_;
   std::unique_ptr<ViewCommandBar> commandBar_;
   DocumentHooks* previousHooks_ = nullptr;

@@ -59,6 +59,10 @@ inline constexpr int kViewControl = 1000;
 
 // The docking "Operation List" bar and the operation tree dialog it hosts.
 inline constexpr int kOperationBarId = 102;
+// The command bar under the view: the commands' prompt and the field for typed points.
+inline constexpr int kCommandBarId = 104;
+inline constexpr int IDC_COMMAND_PROMPT = 1010;
+inline constexpr int IDC_COMMAND_EDIT = 1011;
 
 // The wizard's step forms in the order of the step numbers 1 to 14.
 inline constexpr int kStepCount = 14;

@@ -48,6 +48,11 @@ bool CMainFrame::OnCreate() {
   bar.dock(ui::DockBar::Side::Left);
   bar.show(false);
 
+  ui::DockBar& commandBar = add_dock_bar(kCommandBarId, "Comandi");
+  if (!commandBar.create(std::make_unique<ui::Window>(kCommandBarId))) return false;
+  commandBar.set_allowed(ui::DockBar::kTop | ui::DockBar::kBottom);
+  commandBar.dock(ui::DockBar::Side::Bottom);
+
   win::init_program_folder();
   InitStandardViews();
   return OnCreateClient();

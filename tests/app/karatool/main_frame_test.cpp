@@ -386,3 +386,28 @@ TEST_F(MissingStepFormTest, ShowingAStepWhoseViewIsMissingChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheCommandBarShowsThePromptsAndSendsTypedPointsOnEnter) {
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& f = app.Frame();
+  ASSERT_NE(f.CommandBar(), nullptr);
+  ui::Window* bar = f.CommandBar()->dialog();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(f.CommandBar()->visible());
+  EXPECT_EQ(bar->text(IDC_COMMAND_PROMPT), "Command: ");
+  EXPECT_TRUE(f.user_command(ID_POCKET));
+  EXPECT_EQ(bar->text(IDC_COMMAND_PROMPT), "Select Pocket Entities: ");
+  app.View().PromptForPoint("Pick Start Point: ", false);
+  EXPECT_EQ(bar->focus(), IDC_COMMAND_EDIT);
+  bar->user_text(IDC_COMMAND_EDIT, "12.5,3");
+  bar->user_enter();
+  EXPECT_EQ(g_ptPicked.x, 12.5);
+  EXPECT_EQ(g_ptPicked.y, 3);
+  EXPECT_FALSE(app.View().PointPending());
+  app.View().OnKeyDown(ui::key::escape);
+  EXPECT_EQ(bar->text(IDC_COMMAND_PROMPT), "Command: ");
+}
+
+}  // namespace
