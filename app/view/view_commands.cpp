@@ -27,6 +27,7 @@
 #include "model/operation_params.h"
 #include "model/tool_record.h"
 #include "platform/ui/window.h"
+#include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "post/machine_config.h"
 #include "post/machine_list.h"
@@ -657,6 +658,8 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
     }
   };
   if (passes.empty() || passes.size() > static_cast<std::size_t>(kMaxPostJobs)) {
+    win::message_box(passes.empty() ? std::string(kNoOperationToolpath) : win::format(kTooManyOperations, kMaxPostJobs),
+                     {}, win::MB_OK | win::MB_ICONINFORMATION);
     free_passes();
     return false;
   }

@@ -23,6 +23,11 @@ class Window;
 }
 class COperationTreeDlg;
 
+// What the NC output of the operations says when it writes nothing.
+inline constexpr const char* kNoOperationToolpath =
+    "Nessuna lavorazione con percorso utensile: creare prima un profilo, una tasca o una spianatura.";
+inline constexpr const char* kTooManyOperations = "Troppe lavorazioni per un file NC: al massimo %d.";
+
 class CViewCommands {
  public:
   // Command ids (the view's message map; the NC output is the machining menu's own).
@@ -82,7 +87,8 @@ class CViewCommands {
   // Writes the toolpaths of the document's operations, in list order, as one NC
   // program for the machine of that description (empty: the machine list's first),
   // through the NC writer and the machine's configuration. False when nothing was
-  // written (no toolpath, no file named, the writer refused).
+  // written (no toolpath or more operations than a file takes, both said; no file
+  // named; the writer refused).
   bool WriteOperationsNcFile(std::string_view machine = {});
 
   // The operation list rebuilt after an operation changes (g_pOperationTreeDlg when

@@ -18,6 +18,7 @@
 #include "post/machine_list.h"
 #include "post/macro.h"
 #include "post/nc_emitter.h"
+#include "post/nc_writer.h"
 #include "tests/app/view/view_commands_fixture.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/rs274.h"
@@ -202,6 +203,30 @@ TEST_F(InteractiveRoadTest, AProfileOfTheDrawing) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Offset Path: NONE"), texts.end());
   WriteAndInterpret("profile.nc");
   ASSERT_NE(SaveAndReload(op->m_strokes.front()->m_entities.size()), nullptr);
+}
+
+TEST_F(InteractiveRoadTest, WithNoToolpathOrTooManyNothingIsWrittenAndTheUserIsTold) {
+  struct Case {
+    int operations;
+    std::string message;
+  };
+  const Case cases[] = {{0, kNoOperationToolpath}, {kMaxPostJobs + 1, "Troppe lavorazioni per un file NC: al massimo 20."}};
+  for (const Case& c : cases) {
+    doc.DeleteAllGeometry();
+    doc.AddOperation();  // no toolpath: not written
+    for (int i = 0; i < c.operations; ++i) {
+      COperation* op = doc.AddOperation();
+      op->m_tool = MillTool(1);
+      op->m_strokes.push_back(Single(Line(0, 0, 10, 0)));
+    }
+    files.answers.push_back(folder.file("none.nc"));
+    EXPECT_FALSE(commands.WriteOperationsNcFile());
+    ASSERT_FALSE(script.messages().empty());
+    EXPECT_EQ(script.messages().back().text, c.message);
+    EXPECT_EQ(files.answers.size(), 1u);  // no file was asked for
+    files.answers.clear();
+  }
+  EXPECT_FALSE(fs::exists(folder.file("none.nc")));
 }
 
 }  // namespace
