@@ -579,6 +579,12 @@ void CKaratoolView::OnMouseMove(int x, int y, unsigned keys) {
   }
 }
 
+void CKaratoolView::CancelViewCommand() {
+  ClearSelection();
+  m_bWindowSelect = 0;
+  if (m_bSelectionMode || m_bPointPending) EndViewCommand();
+}
+
 void CKaratoolView::OnKeyDown(int key) {
   if (key == viewcode::shift) m_bShiftDown = 1;
   if (key == viewcode::control) m_bCtrlDown = 1;

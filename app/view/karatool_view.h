@@ -226,6 +226,8 @@ class CKaratoolView {
   void SetFinishHandler(std::function<bool(int x, int y)> finish) { m_finish = std::move(finish); }
   // Selection mode off, arrow cursor, the saved prompt back, redraw.
   void EndViewCommand();
+  // The running command (if any) ends as Esc ends it: the selection is emptied.
+  void CancelViewCommand();
   // Typed point (Enter): only while a point is pending; false otherwise.
   bool OnTypedPoint();
   // Empties the selection, freeing the strokes a window selection made.

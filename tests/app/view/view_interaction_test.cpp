@@ -252,6 +252,21 @@ TEST_F(ViewInteractionTest, AProfileAsksForItsTwoPointsBeforeItsDialogAndPicksNo
   EXPECT_EQ(bar.prompt, "Command: ");
 }
 
+TEST_F(ViewInteractionTest, ANewDocumentEndsTheCommandAndForgetsItsSelection) {
+  commands.OnCommand(CViewCommands::ID_POCKET);
+  const auto [x, y] = Pixel(5, 0);
+  Click(x, y);
+  const auto a = Pixel(-1, -1), b = Pixel(11, 11);
+  Window(a.first, a.second, b.first, b.second);
+  ASSERT_FALSE(view.m_selection.empty());
+  doc.OnNewDocument();
+  EXPECT_TRUE(view.m_selection.empty());
+  EXPECT_FALSE(view.SelectionMode());
+  EXPECT_EQ(bar.prompt, "Command: ");
+  RightClick(390, 190);  // nothing left to finish
+  EXPECT_TRUE(doc.m_operations.empty());
+}
+
 TEST_F(ViewInteractionTest, TypedPoints) {
   struct Case {
     const char* typed;
