@@ -408,4 +408,27 @@ TEST_F(ViewInteractionTest, PropertiesShowTheGroupsCountsAndTellCirclesByBothCoo
   EXPECT_EQ(doc.m_geometry.size(), 3u);
 }
 
+TEST_F(ViewInteractionTest, PropertiesOfASingleEntityUseItsKindsDialog) {
+  // The circle about (5, 5); a half circle whose ends share x only is an arc.
+  CStroke* half = Single(Arc({12, 4}, {12, 6}, {12, 5}));
+  doc.m_geometry.push_back(half);
+  Show(0, 0, 14, 10);
+  struct Case {
+    const char* name;
+    geo_point_2d at;
+    int dialog;
+  };
+  const Case cases[] = {{"line", {5, 0}, entity_dialogs::kLineTemplate},
+                        {"circle", {5, 7}, entity_dialogs::kCircleTemplate},
+                        {"half circle", {13, 5}, entity_dialogs::kArcTemplate}};
+  for (const Case& c : cases) {
+    commands.OnCommand(CViewCommands::ID_PROPERTIES);
+    script.on_dialog(c.dialog).ok();
+    const auto [x, y] = Pixel(c.at.x, c.at.y);
+    Click(x, y);
+    EXPECT_FALSE(view.SelectionMode()) << c.name;
+    EXPECT_EQ(g_pPropertyGeometry, nullptr) << c.name;
+  }
+}
+
 }  // namespace
