@@ -107,13 +107,14 @@ class InteractiveRoadTest : public ViewCommandsTest {
       EXPECT_NE(std::find(doc.m_geometry.begin(), doc.m_geometry.end(), s), doc.m_geometry.end());
     return op;
   }
-  void WriteAndInterpret(const std::string& name) {
+  void WriteAndInterpret(const std::string& name) { WriteAndInterpretAt(name, "Z-1.0000"); }
+  void WriteAndInterpretAt(const std::string& name, const std::string& depth) {
     const std::string nc = folder.file(name);
     files.answers.push_back(nc);
     ASSERT_TRUE(commands.WriteOperationsNcFile());
     const std::string text = testsupport::read_bytes(nc);
     EXPECT_NE(text.find("M30"), std::string::npos);
-    EXPECT_NE(text.find("Z-1.0000"), std::string::npos) << text.substr(0, 5000);
+    EXPECT_NE(text.find(depth), std::string::npos) << text.substr(0, 5000);
     // The tool's 300 mm a minute, the plunges at the settings' 10 %.
     EXPECT_NE(text.find("F300.00"), std::string::npos);
     EXPECT_NE(text.find("F30.00"), std::string::npos);
@@ -203,6 +204,30 @@ TEST_F(InteractiveRoadTest, AProfileOfTheDrawing) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Offset Path: NONE"), texts.end());
   WriteAndInterpret("profile.nc");
   ASSERT_NE(SaveAndReload(op->m_strokes.front()->m_entities.size()), nullptr);
+}
+
+TEST_F(InteractiveRoadTest, AFaceMillingOfTheDrawing) {
+  ImportDrawing();
+  commands.OnCommand(CViewCommands::ID_FACE_MILL);
+  const auto p = Pixel(30, 0);
+  Click(p.first, p.second);
+  script.on_dialog(193)
+      .set_text(operation_dialog::kClearanceZ, "5")
+      .set_text(operation_dialog::kZBottom, "-0.2")
+      .set_text(operation_dialog::kMaxCutDepth, "0.2")
+      .click(win::IDOK);
+  RightClick(390, 190);
+  ASSERT_EQ(doc.m_operations.size(), 1u);
+  const COperation* op = doc.m_operations.front();
+  EXPECT_EQ(op->m_strName, "Face Milling");
+  EXPECT_EQ(op->m_nKind, OP_FACE_MILL);
+  ASSERT_EQ(op->m_strokes.size(), 1u);
+  EXPECT_GT(op->m_strokes.front()->m_entities.size(), 40u);  // rows 1 apart over 40
+  const auto texts = TreeTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "Face Milling");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Cut Method - Bi-Directional"), texts.end());
+  WriteAndInterpretAt("face.nc", "G1 Z");
 }
 
 TEST_F(InteractiveRoadTest, WithNoToolpathOrTooManyNothingIsWrittenAndTheUserIsTold) {
