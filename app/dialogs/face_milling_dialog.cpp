@@ -34,21 +34,34 @@ CFaceMillingDlg::CFaceMillingDlg(ui::Window* parent) : CStandardDialog(kTemplate
 void CFaceMillingDlg::OnInitDialog() {
   m_picture.LoadBitmaps(kPocketPicture);
   m_picture.ShowOn(*this, kPicture);
-  check_radio(kAlternating, kOneWay, kAlternating);
   MachiningParams& p = g_machiningParams;
-  p.dbl207 = p.rampAngle = p.helixRadius = p.exitRadius = p.exitLift = p.cutAngle = 0.0;
-  p.dbl217 = p.dbl218 = p.dbl219 = p.dbl220 = p.dbl221 = p.remachineRadius = 0.0;
-  p.int4 = p.int10 = p.int11 = 0;
-  p.cutMethod = FACE_CUT_ALTERNATING;
-  p.pocketStyle = kFacingStyle;
-  // "A&scendente" checked, and the parameter saying the same.
-  check_radio(kConventional, kClimb, kClimb);
-  p.cutDirection = CUT_DIRECTION_CLIMB;
-  ShowValue(kClearanceZ, p.clearanceZ);
-  ShowValue(kStartDistance, p.startDistance);
-  ShowValue(kStepover, CurrentToolRadius());
-  for (int id : {kCutAngle, kZTop, kZBottom}) ShowValue(id, 0.0);
-  ShowValue(kMaxCutDepth, CurrentToolRadius());
+  if (m_bPreloaded) {
+    check_radio(kAlternating, kOneWay, p.cutMethod == FACE_CUT_ONE_WAY ? kOneWay : kAlternating);
+    check_radio(kConventional, kClimb, p.cutDirection == CUT_DIRECTION_CONVENTIONAL ? kConventional : kClimb);
+    ShowValue(kClearanceZ, p.clearanceZ);
+    ShowValue(kStartDistance, p.startDistance);
+    ShowValue(kStepover, p.stepover);
+    ShowValue(kCutAngle, p.cutAngle);
+    ShowValue(kZTop, p.zTop);
+    ShowValue(kZBottom, p.zBottom);
+    ShowValue(kMaxCutDepth, p.maxCutDepth);
+    m_bUseRapids = p.useRapids;
+  } else {
+    check_radio(kAlternating, kOneWay, kAlternating);
+    p.dbl207 = p.rampAngle = p.helixRadius = p.exitRadius = p.exitLift = p.cutAngle = 0.0;
+    p.dbl217 = p.dbl218 = p.dbl219 = p.dbl220 = p.dbl221 = p.remachineRadius = 0.0;
+    p.int4 = p.int10 = p.int11 = 0;
+    p.cutMethod = FACE_CUT_ALTERNATING;
+    p.pocketStyle = kFacingStyle;
+    // "A&scendente" checked, and the parameter saying the same.
+    check_radio(kConventional, kClimb, kClimb);
+    p.cutDirection = CUT_DIRECTION_CLIMB;
+    ShowValue(kClearanceZ, p.clearanceZ);
+    ShowValue(kStartDistance, p.startDistance);
+    ShowValue(kStepover, CurrentToolRadius());
+    for (int id : {kCutAngle, kZTop, kZBottom}) ShowValue(id, 0.0);
+    ShowValue(kMaxCutDepth, CurrentToolRadius());
+  }
   m_strTool = CurrentToolText();
   update_data(false);
   set_focus(kSelectTool);

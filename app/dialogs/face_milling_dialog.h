@@ -22,6 +22,9 @@ class CFaceMillingDlg : public CStandardDialog {
 
   int m_bUseRapids = 1;
   std::string m_strTool;
+  // Set before DoModal to edit an operation: the dialog opens with the values of
+  // g_machiningParams (loaded from the operation) instead of the defaults.
+  bool m_bPreloaded = false;
 
  private:
   void OnInitDialog();

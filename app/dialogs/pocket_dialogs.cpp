@@ -106,13 +106,24 @@ void CPocketParamsDlg::OnInitDialog() {
   check_radio(kConventional, kClimb, p.cutDirection == CUT_DIRECTION_CONVENTIONAL ? kConventional : kClimb);
   ShowValue(kClearanceZ, p.clearanceZ);
   ShowValue(kStartDistance, p.startDistance);
-  ShowValue(kStepover, CurrentToolRadius());
-  for (int id : {kStock, kFinishCut, kZTop, kZBottom}) ShowValue(id, 0.0);
-  ShowValue(kMaxCutDepth, CurrentToolRadius());
+  if (m_bPreloaded) {
+    ShowValue(kStepover, p.stepover);
+    ShowValue(kStock, p.finishStock);
+    ShowValue(kFinishCut, p.bottomFinishCut);
+    ShowValue(kZTop, p.zTop);
+    ShowValue(kZBottom, p.zBottom);
+    ShowValue(kMaxCutDepth, p.maxCutDepth);
+    m_bUseRapids = p.useRapids;
+    m_bSegmentation = p.boundarySegmentation;
+  } else {
+    ShowValue(kStepover, CurrentToolRadius());
+    for (int id : {kStock, kFinishCut, kZTop, kZBottom}) ShowValue(id, 0.0);
+    ShowValue(kMaxCutDepth, CurrentToolRadius());
+    p.entryMethod = ENTRY_PLUNGE;
+    p.exitMethod = 0;
+  }
   m_strTool = CurrentToolText();
-  p.entryMethod = ENTRY_PLUNGE;
   m_strEntryName = PocketEntryName(p.entryMethod);
-  p.exitMethod = 0;
   m_strExitName = PocketExitName(p.exitMethod);
   update_data(false);
   set_focus(kSelectTool);

@@ -64,6 +64,9 @@ class CPocketParamsDlg : public CStandardDialog {
   int m_bUseRapids = 1;
   int m_bSegmentation = 0;
   std::string m_strEntryName, m_strExitName, m_strTool;
+  // Set before DoModal to edit an operation: the dialog opens with the values of
+  // g_machiningParams (loaded from the operation) instead of the defaults.
+  bool m_bPreloaded = false;
 
  private:
   void OnInitDialog();

@@ -75,19 +75,21 @@ int CProfileParamsDlg::OffsetSide() const {
 void CProfileParamsDlg::OnInitDialog() {
   using namespace profile_dialog;
   MachiningParams& p = g_machiningParams;
-  p.int4 = p.cutterCompensation = p.int14 = p.offsetSide = p.leadInType = p.leadOutType = 0;
-  p.closedSide = p.closedDirection = p.returnToStart = p.int20 = p.int21 = p.int22 = 0;
-  p.int10 = p.int11 = p.noEntryPoint = 0;
-  p.int12 = p.useRapids = 1;
-  p.dbl224 = p.zTop = p.zBottom = p.maxCutDepth = p.dbl225 = p.dbl226 = 0.0;
-  p.leadInDistance = p.leadInAngle = p.leadInRadius = 0.0;
-  p.leadOutDistance = p.leadOutAngle = p.leadOutRadius = 0.0;
-  p.dbl233 = p.finishStock = p.stepover = 0.0;
-  p.dbl217 = 0.0001;
-  p.dbl218 = 0.00008;
-  p.dbl219 = 200.0;
-  p.dbl220 = 0.01;
-  p.dbl221 = 0.01;
+  if (!m_bPreloaded) {
+    p.int4 = p.cutterCompensation = p.int14 = p.offsetSide = p.leadInType = p.leadOutType = 0;
+    p.closedSide = p.closedDirection = p.returnToStart = p.int20 = p.int21 = p.int22 = 0;
+    p.int10 = p.int11 = p.noEntryPoint = 0;
+    p.int12 = p.useRapids = 1;
+    p.dbl224 = p.zTop = p.zBottom = p.maxCutDepth = p.dbl225 = p.dbl226 = 0.0;
+    p.leadInDistance = p.leadInAngle = p.leadInRadius = 0.0;
+    p.leadOutDistance = p.leadOutAngle = p.leadOutRadius = 0.0;
+    p.dbl233 = p.finishStock = p.stepover = 0.0;
+    p.dbl217 = 0.0001;
+    p.dbl218 = 0.00008;
+    p.dbl219 = 200.0;
+    p.dbl220 = 0.01;
+    p.dbl221 = 0.01;
+  }
 
   ShowValue(kClearanceZ, p.clearanceZ);
   ShowValue(kStartDistance, p.startDistance);

@@ -71,6 +71,9 @@ class CProfileParamsDlg : public CStandardDialog {
   explicit CProfileParamsDlg(ui::Window* parent = nullptr);
 
   int m_bClosedCurve = 0;  // set by the caller: the picked chain is closed
+  // Set before DoModal to edit an operation: the dialog opens with the values of
+  // g_machiningParams (loaded from the operation) instead of the defaults.
+  bool m_bPreloaded = false;
   int m_bUseRapids = 0, m_bNoEntryPoint = 0, m_bReturnSafeZ = 0, m_bReturnToStart = 0;
   std::string m_strTool, m_strStartPoint, m_strEntryPoint;
 

@@ -4,6 +4,7 @@
 
 #include "app/common/tool_dialog.h"
 #include "app/post_dialogs/post_job_dialogs.h"
+#include "app/view/operation_tree.h"
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
 #include "platform/ui/services.h"
@@ -16,8 +17,7 @@ namespace karatool {
 CMainFrame* g_hMainWnd = nullptr;
 
 void FrameHooks::clear_operation_tree() {
-  if (ui::DockBar* bar = frame_.OperationBar())
-    if (ui::Window* tree = bar->dialog()) tree->clear_items(105);
+  if (g_pOperationTreeDlg) g_pOperationTreeDlg->ClearTree();
 }
 
 void FrameHooks::set_wait_cursor(bool wait) {
@@ -53,6 +53,7 @@ CKaratoolApp::CKaratoolApp()
       frame_(std::make_unique<CMainFrame>(*view_)),
       frameHooks_(std::make_unique<FrameHooks>(*frame_)),
       hooks_(std::make_unique<ViewDocumentHooks>(*view_, frameHooks_.get())),
+      commands_(std::make_unique<CViewCommands>(*view_)),
       recent_(RecentFileList::default_file()) {
   previousHooks_ = SetDocumentHooks(hooks_.get());
   InstallPassStepDialogs();
@@ -61,6 +62,7 @@ CKaratoolApp::CKaratoolApp()
 
 CKaratoolApp::~CKaratoolApp() {
   if (g_hMainWnd == frame_.get()) g_hMainWnd = nullptr;
+  if (g_pCommandBar == commandBar_.get()) g_pCommandBar = nullptr;
   frame_->destroy();
   g_passStepDialogs = {};
   SetDocumentHooks(previousHooks_);
@@ -69,6 +71,12 @@ CKaratoolApp::~CKaratoolApp() {
 bool CKaratoolApp::InitInstance(const std::vector<std::string>& args) {
   recent_.load();
   if (!frame_->OnCreate()) return false;
+  if (ui::DockBar* bar = frame_->CommandBar())
+    if (ui::Window* window = bar->dialog()) {
+      commandBar_ = std::make_unique<WindowCommandBar>(*window, IDC_COMMAND_PROMPT, IDC_COMMAND_EDIT, *commands_);
+      g_pCommandBar = commandBar_.get();
+    }
+  if (g_pOperationTreeDlg) g_pOperationTreeDlg->SetEditHandler([this](COperation& op) { commands_->EditOperation(op); });
   NewDocument();
 
   g_bCmdLineParams = 0;
@@ -154,6 +162,10 @@ void CKaratoolApp::BindCommands() {
   for (int id : {ID_FILE_SAVE, ID_ZOOM_ALL, ID_ZOOM_IN, ID_ZOOM_OUT, ID_VIEW_TOP, ID_VIEW_FRONT, ID_VIEW_SIDE,
                  ID_VIEW_ISOMETRIC, ID_CYCLE_TIME, ID_EDIT_MACHINE_LIST, ID_EDIT_MACHINE_CONFIG, ID_EDIT_MACRO})
     c.on_command(id, [this, id] { doc_->OnCommand(id); });
+  // The view's interactive editing: the drawing and machining menus.
+  for (int id : {ID_IMPORT_DXF, ID_IMPORT_STL, ID_LINE_ARC, ID_GROUP, ID_UNGROUP, ID_PROPERTIES, ID_PROFILE, ID_POCKET,
+                 ID_FACE_MILL, ID_HOLE_WIZARD, ID_TOOL_MANAGER, ID_TYPED_POINT, ID_WRITE_OPERATIONS_NC})
+    c.on_command(id, [this, id] { commands_->OnCommand(id); });
   c.on_command(ID_FILE_PRINT, [this] { view_->OnFilePrint(); });
   c.on_command(ID_FILE_PRINT_PREVIEW, [this] { view_->OnFilePrintPreview(); });
 }

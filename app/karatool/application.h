@@ -13,6 +13,7 @@
 #include "app/karatool/karatool_app.h"
 #include "app/karatool/main_frame.h"
 #include "app/view/karatool_view.h"
+#include "app/view/view_commands.h"
 #include "app/view/view_hooks.h"
 #include "model/document.h"
 
@@ -85,6 +86,9 @@ class CKaratoolApp {
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<FrameHooks> frameHooks_;
   std::unique_ptr<ViewDocumentHooks> hooks_;
+  // Interactive editing: the view's commands and the command bar's window.
+  std::unique_ptr<CViewCommands> commands_;
+  std::unique_ptr<ViewCommandBar> commandBar_;
   DocumentHooks* previousHooks_ = nullptr;
   CKaratoolCommandLineInfo cmdInfo_;
   RecentFileList recent_;

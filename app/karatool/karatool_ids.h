@@ -50,6 +50,7 @@ enum Command : int {
   ID_FACE_MILL = 34084,
   ID_HOLE_WIZARD = 34054,
   ID_TOOL_MANAGER = 34085,
+  ID_WRITE_OPERATIONS_NC = 34111,
 };
 
 // The 3-D view's pane: a form holding one view control.
@@ -58,6 +59,10 @@ inline constexpr int kViewControl = 1000;
 
 // The docking "Operation List" bar and the operation tree dialog it hosts.
 inline constexpr int kOperationBarId = 102;
+// The command bar under the view: the commands' prompt and the field for typed points.
+inline constexpr int kCommandBarId = 104;
+inline constexpr int IDC_COMMAND_PROMPT = 1010;
+inline constexpr int IDC_COMMAND_EDIT = 1011;
 
 // The wizard's step forms in the order of the step numbers 1 to 14.
 inline constexpr int kStepCount = 14;

@@ -1,5 +1,6 @@
 #include "app/karatool/main_frame.h"
 
+#include "app/view/operation_tree.h"
 #include "app/view/view_window_binding.h"
 #include "platform/win/program_folder.h"
 #include "wizard/step_views.h"
@@ -46,10 +47,15 @@ bool CMainFrame::OnCreate() {
   set_idle_message("Pronto");
 
   ui::DockBar& bar = add_dock_bar(kOperationBarId, "Operation List");
-  if (!bar.create(std::make_unique<ui::Window>(kOperationBarId))) return false;
+  if (!bar.create(std::make_unique<COperationTreeDlg>())) return false;
   bar.set_allowed(ui::DockBar::kLeft);
   bar.dock(ui::DockBar::Side::Left);
   bar.show(false);
+
+  ui::DockBar& commandBar = add_dock_bar(kCommandBarId, "Comandi");
+  if (!commandBar.create(std::make_unique<ui::Window>(kCommandBarId))) return false;
+  commandBar.set_allowed(ui::DockBar::kTop | ui::DockBar::kBottom);
+  commandBar.dock(ui::DockBar::Side::Bottom);
 
   win::init_program_folder();
   InitStandardViews();

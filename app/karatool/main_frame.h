@@ -43,6 +43,8 @@ class CMainFrame : public ui::Frame {
   int StepViewId(int n) const;
   CViewPane& ViewPane() { return *m_viewPane; }
   ui::DockBar* OperationBar() const { return dock_bar(kOperationBarId); }
+  // The command bar at the bottom: its window holds the prompt and the typed-point field.
+  ui::DockBar* CommandBar() const { return dock_bar(kCommandBarId); }
   // The main toolbar (0xE800).
   ui::Toolbar* MainToolBar() const;
   int SmallButtonsFlag() const { return m_bSmallButtons; }

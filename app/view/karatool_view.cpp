@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
+#include "app/view/stroke_points.h"
 #include "model/display_lists.h"
 #include "model/document.h"
 #include "model/stl_file.h"
@@ -16,6 +18,10 @@ std::array<StandardViewRecord, kStandardViewCount> g_StandardViews{};
 int g_nViewType = VIEW_TOP;
 ViewRect g_rcViewClient;
 CKaratoolView* g_pCurrentView = nullptr;
+ViewCommandBar* g_pCommandBar = nullptr;
+int g_nViewCommand = VIEWCMD_NONE;
+int g_bMultiSelect = 0;
+geo_point_3d g_ptPicked{};
 
 namespace {
 
@@ -93,8 +99,7 @@ CKaratoolView::CKaratoolView() : m_orientation(identity()) { g_pCurrentView = th
 
 CKaratoolView::~CKaratoolView() {
   if (g_pCurrentView == this) g_pCurrentView = nullptr;
-  m_selection.clear();
-  m_toolpathStrokes.clear();
+  ClearSelection();
 }
 
 void CKaratoolView::Redraw() {
@@ -110,6 +115,9 @@ void CKaratoolView::OnSize(int width, int height) {
   const Mat4 orientation = m_orientation;
   SetupViewProjection();
   m_orientation = orientation;
+  m_viewport[0] = g_rcViewClient.width();
+  m_viewport[1] = g_rcViewClient.height();
+  UpdatePickingMap();
 }
 
 void CKaratoolView::LoadState(int width, int height) {
@@ -144,8 +152,12 @@ void CKaratoolView::LoadState(int width, int height) {
 bool CKaratoolView::OnPaint(gl::Context& context) {
   if (!context.make_current()) return false;
   const gl::Size size = context.size();
+  m_viewport[0] = size.width;
+  m_viewport[1] = size.height;
+  UpdatePickingMap();
   LoadState(size.width, size.height);
   DrawScene();
+  DrawRubberBand();
   context.swap_buffers();
   return true;
 }
@@ -183,6 +195,7 @@ void CKaratoolView::DrawScene() {
       if (doc->m_bShowToolpath) draw(doc->m_nToolpathList);
       if (doc->m_bShowStock) draw(g_bRectangularStock == 1 ? LIST_ENVELOPE : LIST_STOCK);
     }
+    if (!doc->m_bShowSimulation) DrawDrawing();
   }
   gl::PopMatrix();
 }
@@ -297,20 +310,221 @@ void CKaratoolView::ZoomOut() {
   Redraw();
 }
 
+// ---- picking map
+
+double PickingMap::Scale() const { return std::sqrt(std::fabs(axx * ayy - ayx * axy)); }
+
+geo_point_2d PickingMap::ToWorld(double px, double py) const {
+  const double det = axx * ayy - ayx * axy;
+  if (!valid || det == 0) return {0, 0};
+  const double dx = px - ox, dy = py - oy;
+  return {(dx * ayy - ayx * dy) / det, (axx * dy - axy * dx) / det};
+}
+
+void PickingMap::ToDevice(double x, double y, double& px, double& py) const {
+  px = ox + axx * x + ayx * y;
+  py = oy + axy * x + ayy * y;
+}
+
+void CKaratoolView::UpdatePickingMap() {
+  // The model-view matrix of the paint: the orientation, then the document's pan,
+  // turns and zoom (as DrawScene applies them).
+  Mat4 mv = m_orientation;
+  if (const CKaratoolDoc* doc = g_pDoc) {
+    const double s = doc->m_scale;
+    Mat4 t = identity();
+    t[12] = doc->m_panX * s * 0.02;
+    t[13] = -doc->m_panY * s * 0.02;
+    Mat4 sc = identity();
+    sc[0] = sc[5] = sc[10] = s;
+    mv = multiply(multiply(multiply(multiply(multiply(mv, t), rotation(0, doc->m_rotX)), rotation(1, doc->m_rotY)),
+                           rotation(2, doc->m_rotZ)),
+                  sc);
+  }
+  const Projection& p = m_projection;
+  const double w = m_viewport[0] > 0 ? m_viewport[0] : g_rcViewClient.width();
+  const double h = m_viewport[1] > 0 ? m_viewport[1] : g_rcViewClient.height();
+  // The eye looks down -z with y up, so the look-at is a shift by the eye's x and y.
+  const double cx = p.identity ? 0 : p.eye[0], cy = p.identity ? 0 : p.eye[1];
+  auto device = [&](double x, double y, double& px, double& py) {
+    const double ex = mv[0] * x + mv[4] * y + mv[12] - cx;
+    const double ey = mv[1] * x + mv[5] * y + mv[13] - cy;
+    px = (ex - p.left) / (p.right - p.left) * w;
+    py = (p.top - ey) / (p.top - p.bottom) * h;
+  };
+  PickingMap m;
+  double x1, y1, x2, y2;
+  device(0, 0, m.ox, m.oy);
+  device(1, 0, x1, y1);
+  device(0, 1, x2, y2);
+  m.axx = x1 - m.ox, m.axy = y1 - m.oy;
+  m.ayx = x2 - m.ox, m.ayy = y2 - m.oy;
+  const double det = m.axx * m.ayy - m.ayx * m.axy;
+  const double norms = std::hypot(m.axx, m.axy) * std::hypot(m.ayx, m.ayy);
+  m.valid = w > 0 && h > 0 && std::isfinite(det) && norms > 0 && std::fabs(det) > 1e-6 * norms;
+  m_pick = m;
+}
+
+// ---- picking and selection
+
+bool CKaratoolView::IsWindowStroke(const CStroke* stroke) const {
+  return std::find(m_windowStrokes.begin(), m_windowStrokes.end(), stroke) != m_windowStrokes.end();
+}
+
+void CKaratoolView::ClearSelection() {
+  m_selection.clear();
+  for (CStroke* s : m_windowStrokes) delete s;  // the entities stay with their strokes
+  m_windowStrokes.clear();
+}
+
+CStroke* CKaratoolView::TakeFirstSelected() {
+  if (m_selection.empty()) return nullptr;
+  CStroke* first = m_selection.front();
+  m_selection.remove(first);
+  if (std::find(m_selection.begin(), m_selection.end(), first) == m_selection.end()) m_windowStrokes.remove(first);
+  return first;
+}
+
+int CKaratoolView::PickAt(int x, int y) {
+  const CKaratoolDoc* doc = g_pDoc;
+  if (!doc) return 0;
+  CStroke* found = nullptr;
+  if (m_pick.valid) {
+    const geo_point_2d w = DeviceToWorld(x, y);
+    found = doc->FindStrokeAt(w.x, w.y, m_pick.Scale());
+  }
+  if (!found) {
+    m_bWindowSelect = 1;
+    m_anchor[0] = m_lastCorner[0] = x;
+    m_anchor[1] = m_lastCorner[1] = y;
+    return 0;
+  }
+  if (found->m_nGroup != 0 && g_bNoGroupedPicks == 1) return 0;
+  if (!m_selection.remove(found)) m_selection.push_back(found);
+  return 1;
+}
+
+void CKaratoolView::SetCursor(int cursor) {
+  if (cursor == m_cursor) return;
+  m_cursor = cursor;
+  if (m_setCursor) m_setCursor(cursor);
+}
+
+// ---- view commands
+
+void CKaratoolView::BeginViewCommand(const char* prompt, int noGroupedPicks, int command, int multiSelect) {
+  // A command started while another runs takes over its selection mode; the prompt to
+  // come back to stays the one from before the first.
+  const bool running = m_bSelectionMode != 0;
+  ClearSelection();
+  m_bWindowSelect = 0;
+  m_bPointPending = 0;
+  m_bStartPicked = m_bEntryPicked = 0;
+  m_bSelectionMode = 1;
+  g_bNoGroupedPicks = noGroupedPicks;
+  g_nViewCommand = command;
+  g_bMultiSelect = multiSelect;
+  if (g_pCommandBar) {
+    if (!running) g_szCommandPrompt = g_pCommandBar->Prompt().substr(0, 255);
+    g_pCommandBar->SetPrompt(prompt);
+  }
+  SetCursor(kSelectionCursor);
+}
+
+void CKaratoolView::PromptForPoint(const char* prompt, bool saveText) {
+  m_bPointPending = 1;
+  if (g_pCommandBar) {
+    if (saveText) g_szCommandPrompt = g_pCommandBar->Prompt().substr(0, 255);
+    g_pCommandBar->SetPrompt(prompt);
+    g_pCommandBar->FocusEdit();
+  }
+  SetCursor(ui::cursor::cross);
+}
+
+void CKaratoolView::EndViewCommand() {
+  m_bSelectionMode = 0;
+  m_bPointPending = 0;
+  m_bStartPicked = m_bEntryPicked = 0;
+  g_nViewCommand = VIEWCMD_NONE;
+  SetCursor(ui::cursor::arrow);
+  if (g_pCommandBar) g_pCommandBar->SetPrompt(g_szCommandPrompt);
+  Redraw();
+}
+
+void CKaratoolView::FinishViewCommand(unsigned /*flags*/, int x, int y) {
+  if (m_bSelectionMode && !m_selection.empty() && m_finish) m_finish(x, y);
+}
+
+bool CKaratoolView::OnTypedPoint() {
+  if (!m_bPointPending) return false;
+  const std::string text = g_pCommandBar ? g_pCommandBar->EditText().substr(0, 255) : std::string();
+  // x, then y after the first comma, z after the second; a missing part reads as 0.
+  double v[3] = {0, 0, 0};
+  std::size_t from = 0;
+  for (int i = 0; i < 3 && from <= text.size(); ++i) {
+    const std::size_t comma = text.find(',', from);
+    const std::string part = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    char* end = nullptr;
+    const double value = std::strtod(part.c_str(), &end);
+    v[i] = end != part.c_str() && std::isfinite(value) ? value : 0.0;
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  g_ptPicked = {v[0], v[1], v[2]};
+  m_bPointPending = 0;
+  FinishViewCommand(0, 0, 0);
+  return true;
+}
+
 // ---- mouse and keys
 
-void CKaratoolView::OnLButtonDown(int x, int y, unsigned /*keys*/) {
+void CKaratoolView::OnLButtonDown(int x, int y, unsigned keys) {
+  // A view command may have changed the projection since the last paint.
+  UpdatePickingMap();
+  if (m_bWindowSelect) {
+    // The release of the last rectangle was never seen: start it again here.
+    m_anchor[0] = m_lastCorner[0] = x;
+    m_anchor[1] = m_lastCorner[1] = y;
+    m_bSelectionMode = 0;
+  } else if (m_bSelectionMode && !m_bPointPending) {
+    if (PickAt(x, y) == 1 && m_selection.size() == 1 && g_bMultiSelect == 0) FinishViewCommand(keys, x, y);
+    Redraw();
+  }
   m_lastLeft[0] = x;
   m_lastLeft[1] = y;
   m_bLeftDown = 1;
 }
 
-void CKaratoolView::OnLButtonUp(int /*x*/, int /*y*/, unsigned /*keys*/) {
+void CKaratoolView::OnLButtonUp(int x, int y, unsigned keys) {
+  UpdatePickingMap();
+  m_release[0] = x;
+  m_release[1] = y;
+  if (m_bWindowSelect) {
+    m_bWindowSelect = 0;
+    if (g_pDoc && m_pick.valid) {
+      StrokeList found;
+      g_pDoc->SelectInWindow(DeviceToWorld(m_anchor[0], m_anchor[1]), DeviceToWorld(x, y), found);
+      for (CStroke* s : found) {
+        m_selection.push_back(s);
+        m_windowStrokes.push_back(s);
+      }
+    }
+  } else if (m_bPointPending && m_pick.valid) {
+    const geo_point_2d w = DeviceToWorld(x, y);
+    g_ptPicked = {w.x, w.y, 0};
+    m_bPointPending = 0;
+    FinishViewCommand(keys, x, y);
+  }
   m_bLeftDown = 0;
   Redraw();
 }
 
-void CKaratoolView::OnRButtonDown(int x, int y, unsigned /*keys*/) {
+void CKaratoolView::OnRButtonDown(int x, int y, unsigned keys) {
+  const bool pendingBefore = m_bPointPending != 0;
+  const bool running = m_bSelectionMode != 0;
+  FinishViewCommand(keys, x, y);
+  // A profile's finish that asked for a point (or waits for one) keeps the command.
+  if (running && m_bSelectionMode && (m_bPointPending || pendingBefore)) return;
   m_lastRight[0] = x;
   m_lastRight[1] = y;
   m_bRightDown = 1;
@@ -322,6 +536,19 @@ void CKaratoolView::OnRButtonUp(int /*x*/, int /*y*/, unsigned /*keys*/) {
 }
 
 void CKaratoolView::OnMouseMove(int x, int y, unsigned keys) {
+  if (m_bPointPending)
+    SetCursor(ui::cursor::cross);
+  else if (m_bSelectionMode)
+    SetCursor(kSelectionCursor);
+  else if (m_bWindowSelect)
+    SetCursor(ui::cursor::cross);
+  if (keys != 0 && m_bWindowSelect) {
+    // The rubber band follows; the model stays as it is.
+    m_lastCorner[0] = x;
+    m_lastCorner[1] = y;
+    Redraw();
+    return;
+  }
   CKaratoolDoc* doc = g_pDoc;
   if (!doc) return;
   const bool left = keys & viewkey::left, right = keys & viewkey::right;
@@ -351,14 +578,105 @@ void CKaratoolView::OnMouseMove(int x, int y, unsigned keys) {
   }
 }
 
+void CKaratoolView::CancelViewCommand() {
+  ClearSelection();
+  m_bWindowSelect = 0;
+  if (m_bSelectionMode || m_bPointPending) EndViewCommand();
+}
+
 void CKaratoolView::OnKeyDown(int key) {
   if (key == viewcode::shift) m_bShiftDown = 1;
   if (key == viewcode::control) m_bCtrlDown = 1;
+  if (key == viewcode::escape) {
+    ClearSelection();
+    m_bWindowSelect = 0;
+    EndViewCommand();
+  }
 }
 
 void CKaratoolView::OnKeyUp(int key) {
   if (key == viewcode::shift) m_bShiftDown = 0;
   if (key == viewcode::control) m_bCtrlDown = 0;
+}
+
+// ---- the drawing, the selection, the toolpaths and the rubber band
+
+void CKaratoolView::DrawDrawing() {
+  const CKaratoolDoc* doc = g_pDoc;
+  if (!doc) return;
+  std::unordered_set<const CStroke*> picked;
+  std::unordered_set<const CEntity*> pickedEntities;
+  for (const CStroke* s : m_selection) {
+    picked.insert(s);
+    if (IsWindowStroke(s))
+      for (const CEntity* e : s->m_entities) pickedEntities.insert(e);
+  }
+  // Chords a fraction of a pixel from the arc.
+  const double scale = m_pick.valid ? m_pick.Scale() : 0;
+  const double tolerance = scale > 0 ? 0.25 / scale : 0.01;
+  gl::Disable(GL_LIGHTING);
+  auto line_strip = [](const std::vector<geo_point_3d>& run) {
+    gl::Begin(GL_LINE_STRIP);
+    for (const geo_point_3d& p : run) gl::Vertex3d(p.x, p.y, p.z);
+    gl::End();
+  };
+  std::vector<geo_point_3d> points;
+  for (const CStroke* s : doc->m_geometry) {
+    if (s->m_entities.empty() || s->m_entities.front()->m_kind == ENTITY_FACET) continue;
+    const bool wholeStroke = picked.count(s) != 0;
+    for (const CEntity* e : s->m_entities) {
+      if (wholeStroke || pickedEntities.count(e)) {
+        gl::Color3f(kSelectedRgb[0], kSelectedRgb[1], kSelectedRgb[2]);
+      } else {
+        const std::uint32_t c = static_cast<std::uint32_t>(e->m_color);
+        gl::Color3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
+      }
+      points.clear();
+      if (e->m_kind == ENTITY_LINE) {
+        points.push_back(e->m_line.start);
+        points.push_back(e->m_line.end);
+      } else if (e->m_kind == ENTITY_ARC) {
+        points.push_back({e->m_arc.start.x, e->m_arc.start.y, 0});
+        AppendArcPoints(*e, 0, tolerance, points);
+      }
+      line_strip(points);
+    }
+  }
+  // The toolpaths over everything: a profile runs below the line it follows.
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Color3f(kToolpathRgb[0], kToolpathRgb[1], kToolpathRgb[2]);
+  for (const COperation* op : doc->m_operations)
+    for (const CStroke* s : op->m_strokes)
+      for (const auto& run : StrokeRuns(*s, tolerance)) line_strip(run);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::Enable(GL_LIGHTING);
+}
+
+void CKaratoolView::DrawRubberBand() {
+  if (!m_bWindowSelect || m_viewport[0] <= 0 || m_viewport[1] <= 0) return;
+  // In pixels over the scene, black.
+  gl::MatrixMode(GL_PROJECTION);
+  gl::PushMatrix();
+  gl::LoadIdentity();
+  gl::Ortho(0, m_viewport[0], m_viewport[1], 0, -1, 1);
+  gl::MatrixMode(GL_MODELVIEW);
+  gl::PushMatrix();
+  gl::LoadIdentity();
+  gl::Disable(GL_LIGHTING);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Color3f(0, 0, 0);
+  gl::Begin(GL_LINE_LOOP);
+  gl::Vertex3d(m_anchor[0] + 0.5, m_anchor[1] + 0.5, 0);
+  gl::Vertex3d(m_lastCorner[0] + 0.5, m_anchor[1] + 0.5, 0);
+  gl::Vertex3d(m_lastCorner[0] + 0.5, m_lastCorner[1] + 0.5, 0);
+  gl::Vertex3d(m_anchor[0] + 0.5, m_lastCorner[1] + 0.5, 0);
+  gl::End();
+  gl::Enable(GL_DEPTH_TEST);
+  gl::Enable(GL_LIGHTING);
+  gl::PopMatrix();
+  gl::MatrixMode(GL_PROJECTION);
+  gl::PopMatrix();
+  gl::MatrixMode(GL_MODELVIEW);
 }
 
 // ---- commands

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kernel/geo_3d.h"
@@ -64,6 +65,66 @@ void InitStandardViews();
 // middle); key codes of the key handlers: ui::key (the virtual-key numbering).
 namespace viewkey = ui::mouse;
 namespace viewcode = ui::key;
+
+// The view's commands of interactive editing (the running command's number).
+enum ViewCommandId : int {
+  VIEWCMD_NONE = 0,
+  VIEWCMD_GROUP = 1,
+  VIEWCMD_UNGROUP = 3,
+  VIEWCMD_PROPERTIES = 4,
+  VIEWCMD_POCKET = 5000,
+  VIEWCMD_PROFILE = 5007,
+  VIEWCMD_FACE_MILL = 5031,
+};
+
+// The program's selection cursor (resource 163); the others are ui::cursor's.
+inline constexpr int kSelectionCursor = 163;
+
+// Colours of the drawing as the view paints it (RGB, 0 to 1): a selected group, and
+// the toolpaths of the interactive operations (the toolpath lists' colour).
+inline constexpr float kSelectedRgb[3] = {1.0f, 0.0f, 1.0f};
+inline constexpr float kToolpathRgb[3] = {1.0f, 0.0f, 0.0f};
+
+// Where the view shows its prompts and takes typed points: a text (the prompt) and an
+// edit field. The view works without one (g_pCommandBar null).
+class ViewCommandBar {
+ public:
+  virtual ~ViewCommandBar() = default;
+  virtual std::string Prompt() const = 0;
+  virtual void SetPrompt(const std::string& text) = 0;
+  virtual std::string EditText() const = 0;
+  virtual void FocusEdit() = 0;
+};
+
+// A command bar kept in memory (also what a program without a bar window may use).
+class TextCommandBar : public ViewCommandBar {
+ public:
+  std::string Prompt() const override { return prompt; }
+  void SetPrompt(const std::string& text) override { prompt = text; }
+  std::string EditText() const override { return edit; }
+  void FocusEdit() override { ++focused; }
+  std::string prompt{"Command: "}, edit;
+  int focused = 0;
+};
+
+extern ViewCommandBar* g_pCommandBar;
+extern int g_nViewCommand;     // the running command (ViewCommandId)
+extern int g_bMultiSelect;     // 0: the first pick finishes the command
+extern geo_point_3d g_ptPicked;  // the last picked or typed point
+
+// The map between the view's pixels and the drawing's plane (z 0 of the world) under
+// the view's present matrices: device = origin + ax * x + ay * y. Seen edge-on (a front
+// or side view of a flat drawing) the map cannot be inverted and nothing is picked.
+struct PickingMap {
+  double ox = 0, oy = 0;    // pixel of world (0, 0)
+  double axx = 1, axy = 0;  // pixels per world x
+  double ayx = 0, ayy = -1; // pixels per world y
+  bool valid = false;       // the plane is not seen edge-on
+  // Pixels per world unit (the hit cross is 4 pixels either side).
+  double Scale() const;
+  geo_point_2d ToWorld(double px, double py) const;
+  void ToDevice(double x, double y, double& px, double& py) const;
+};
 
 // A picture of the view: RGBA bytes, rows from the top.
 struct ViewImage {
@@ -139,6 +200,46 @@ class CKaratoolView {
   bool LeftDown() const { return m_bLeftDown != 0; }
   bool RightDown() const { return m_bRightDown != 0; }
 
+  // ---- Picking and selection (in selection mode, while a command runs)
+  // Picks the group under the device point: toggles it in the selection; opens a
+  // window selection on empty space. 1 when the selection changed.
+  int PickAt(int x, int y);
+  // The picking map of the last paint or resize.
+  const PickingMap& GetPickingMap() const { return m_pick; }
+  // Recomputes the picking map from the matrices (every paint and resize does).
+  void UpdatePickingMap();
+  bool SelectionMode() const { return m_bSelectionMode != 0; }
+  bool PointPending() const { return m_bPointPending != 0; }
+  bool WindowSelecting() const { return m_bWindowSelect != 0; }
+  int Cursor() const { return m_cursor; }
+  void SetCursorHandler(std::function<void(int)> handler) { m_setCursor = std::move(handler); }
+
+  // ---- View commands
+  // Selection mode on with the prompt; the selection starts empty.
+  void BeginViewCommand(const char* prompt, int noGroupedPicks, int command, int multiSelect);
+  // A point is pending: the prompt shows and the bar's edit field takes the focus.
+  void PromptForPoint(const char* prompt, bool saveText);
+  // Right button down (also after a pick ending a single-pick command, a picked or
+  // typed point): runs the command's finish through the finish handler.
+  void FinishViewCommand(unsigned flags, int x, int y);
+  // The command's finish: true when it returned at a prompt (the command goes on).
+  void SetFinishHandler(std::function<bool(int x, int y)> finish) { m_finish = std::move(finish); }
+  // Selection mode off, arrow cursor, the saved prompt back, redraw.
+  void EndViewCommand();
+  // The running command (if any) ends as Esc ends it: the selection is emptied.
+  void CancelViewCommand();
+  // Typed point (Enter): only while a point is pending; false otherwise.
+  bool OnTypedPoint();
+  // Empties the selection, freeing the strokes a window selection made.
+  void ClearSelection();
+  // Takes the first entry out of the selection (null when empty); a window selection's
+  // stroke is then the caller's.
+  CStroke* TakeFirstSelected();
+  // True when the stroke was made by a window selection (the view owns it).
+  bool IsWindowStroke(const CStroke* stroke) const;
+  // Profiles: whether the start and the entry points were asked for.
+  int m_bStartPicked = 0, m_bEntryPicked = 0;
+
   // ---- Commands
   // Runs a command of the view (printing, and the ids bound to no action); false for
   // an id it leaves to others.
@@ -167,11 +268,25 @@ class CKaratoolView {
   };
   const Projection& GetProjection() const { return m_projection; }
 
-  // The selection and the toolpath strokes of interactive editing (not owned).
+  // The selection of interactive editing: strokes of the drawing (not owned) and the
+  // strokes a window selection made around single entities (owned, see
+  // IsWindowStroke). Interactive toolpaths belong to their operations.
   StrokeList m_selection;
-  StrokeList m_toolpathStrokes;
 
  private:
+  void SetCursor(int cursor);
+  void DrawDrawing();
+  void DrawRubberBand();
+  geo_point_2d DeviceToWorld(int x, int y) const { return m_pick.ToWorld(x, y); }
+  std::function<bool(int, int)> m_finish;
+  std::function<void(int)> m_setCursor;
+  PickingMap m_pick;
+  int m_cursor = 0;
+  int m_bSelectionMode = 0, m_bWindowSelect = 0, m_bPointPending = 0;
+  int m_anchor[2] = {0, 0}, m_lastCorner[2] = {0, 0}, m_release[2] = {0, 0};
+  StrokeList m_windowStrokes;  // owned
+  int m_viewport[2] = {0, 0};
+
   bool PrintImage(bool preview);
   void LoadState(int width, int height);
 

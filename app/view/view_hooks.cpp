@@ -13,7 +13,12 @@ void ViewDocumentHooks::apply_view_transform(double rotX, double rotY, double ro
 void ViewDocumentHooks::update_all_views() { view_.Redraw(); }
 void ViewDocumentHooks::repaint() { view_.Redraw(); }
 
-void ViewDocumentHooks::clear_operation_tree() { rest().clear_operation_tree(); }
+// The document is about to drop its drawing and operations: no selection or command
+// of the view may keep pointing at them.
+void ViewDocumentHooks::clear_operation_tree() {
+  view_.CancelViewCommand();
+  rest().clear_operation_tree();
+}
 void ViewDocumentHooks::show_step_view(int step) { rest().show_step_view(step); }
 bool ViewDocumentHooks::import_stl() { return rest().import_stl(); }
 void ViewDocumentHooks::show_model_size(const std::string& x, const std::string& y, const std::string& z) {

@@ -7,6 +7,7 @@ void BindViewWindow(ui::Window& window, int id, CKaratoolView& view) {
   view.SetPrintHook([](const ViewImage& image, bool preview) {
     return ui::print_picture({image.width, image.height, image.rgba, kViewPrintTitle}, preview);
   });
+  view.SetCursorHandler([&window, id](int cursor) { ui::set_view_cursor(window, id, cursor); });
   window.on_view(id, [&window, id, &view](const ui::ViewEvent& e) {
     const unsigned keys = e.keys;
     switch (e.kind) {
@@ -35,7 +36,7 @@ void BindViewWindow(ui::Window& window, int id, CKaratoolView& view) {
         view.OnKeyUp(e.key);
         break;
       case ui::ViewEventKind::Cursor:
-        ui::set_view_cursor(window, id, ui::cursor::arrow);
+        ui::set_view_cursor(window, id, view.Cursor());
         break;
       case ui::ViewEventKind::Wheel:
         break;

@@ -49,6 +49,8 @@ constexpr ui::MenuEntryTemplate kMainMenu[] = {
     {Separator, 0, ""},
     {Item, ID_TOOL_MANAGER, "&Utensili..."},
     {Separator, 0, ""},
+    {Item, ID_WRITE_OPERATIONS_NC, "Crea file &NC delle lavorazioni..."},
+    {Separator, 0, ""},
     {Item, ID_VIEW_OPERATION_LIST, "&Elenco lavorazioni"},
     {End, 0, ""},
     {Popup, 0, "Utility"},
@@ -152,6 +154,11 @@ constexpr ui::ControlTemplate kStepOne[] = {
     {IDC_STEP1_NEXT, Button, "Avanti ->", 78, 270, 50, 14, ui::style::disabled},
 };
 
+constexpr ui::ControlTemplate kCommandBar[] = {
+    {IDC_COMMAND_PROMPT, Static, "Command: ", 4, 3, 150, 9},
+    {IDC_COMMAND_EDIT, Edit, "", 158, 2, 120, 11},
+};
+
 constexpr ui::ControlTemplate kOperationTree[] = {
     {105, Tree, "", 4, 4, 143, 258},
 };
@@ -166,6 +173,7 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {kViewForm, "", 0, 0, kViewPane},
     {IDD_ABOUTBOX, "Informazioni su Karatool", 235, 55, kAbout},
     {kOperationBarId, "", 151, 266, kOperationTree},
+    {kCommandBarId, "", 282, 15, kCommandBar},
     {kStepForms[0], "", kStepFormWidth, kStepFormHeight, kStepOne},
     {kStepForms[1], "", kStepFormWidth, kStepFormHeight, {}},
     {kStepForms[2], "", kStepFormWidth, kStepFormHeight, {}},

@@ -1,8 +1,10 @@
 // The stand-alone RS-274 interpreter "rs274" of the Debian package linuxcnc-uspace
-// (scripts/setup installs it), for tests that check written NC programs.
+// (scripts/setup installs it), for tests that check the NC programs written; without
+// it those checks are skipped.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +15,7 @@
 
 namespace testsupport {
 
-// The interpreter's path, or empty when it is not installed.
+// The interpreter's path, or empty.
 inline std::string rs274() {
   for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
     const std::string path = std::string(dir) + "/rs274";
@@ -22,11 +24,16 @@ inline std::string rs274() {
   return {};
 }
 
-// Runs the interpreter on an NC file in batch mode, in `work`; its exit status and what
-// it printed.
+// Runs the interpreter on an NC file in batch mode, in `work` (with the tool table
+// when one is named); its exit status and what it printed.
 inline int interpret_nc(const std::string& program, const std::string& nc, const std::filesystem::path& work,
-                        std::string* log) {
+                        std::string* log, const std::string& toolTable = {}) {
   const std::string logPath = (work / "rs274.log").string();
+  // The interpreter keeps its tool table in a memory map of a fixed name: two copies at
+  // once (parallel tests) corrupt each other's table or die of a bus error. One lock
+  // file, held by every test process, runs them one after the other.
+  const int lock = ::open("/tmp/karatool-rs274.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(work.c_str()) != 0) ::_exit(126);
@@ -35,11 +42,15 @@ inline int interpret_nc(const std::string& program, const std::string& nc, const
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    ::execl(program.c_str(), program.c_str(), "-g", nc.c_str(), static_cast<char*>(nullptr));
+    if (toolTable.empty())
+      ::execl(program.c_str(), program.c_str(), "-g", nc.c_str(), static_cast<char*>(nullptr));
+    else
+      ::execl(program.c_str(), program.c_str(), "-g", "-t", toolTable.c_str(), nc.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (lock >= 0) ::close(lock);
   *log = read_bytes(logPath);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -76,12 +76,11 @@ TEST_F(MainFrameTest, MenusToolbarAndAcceleratorsAreTheProgramsOwn) {
                  ID_VIEW_FRONT, ID_VIEW_SIDE, ID_VIEW_ISOMETRIC, ID_CYCLE_TIME, ID_EDIT_MACHINE_LIST,
                  ID_EDIT_MACHINE_CONFIG, ID_EDIT_MACRO, ID_HELP_FINDER, ID_APP_ABOUT})
     EXPECT_NE(f.menu().find_item(id), nullptr) << id;
-  // The view's interactive editing sits in the drawing and machining menus, inactive
-  // until its commands exist.
+  // The view's interactive editing sits in the drawing and machining menus.
   for (int id : std::initializer_list<int>{ID_IMPORT_DXF, ID_IMPORT_STL, ID_LINE_ARC, ID_GROUP, ID_UNGROUP, ID_PROPERTIES, ID_PROFILE,
-                 ID_POCKET, ID_FACE_MILL, ID_HOLE_WIZARD, ID_TOOL_MANAGER}) {
+                 ID_POCKET, ID_FACE_MILL, ID_HOLE_WIZARD, ID_TOOL_MANAGER, ID_WRITE_OPERATIONS_NC}) {
     EXPECT_NE(f.menu().find_item(id), nullptr) << id;
-    EXPECT_FALSE(f.commands().query(id).enabled) << id;
+    EXPECT_TRUE(f.commands().query(id).enabled) << id;
   }
   EXPECT_TRUE(f.commands().query(ID_ZOOM_ALL).enabled);
   EXPECT_TRUE(f.commands().query(ID_APP_ABOUT).enabled);
@@ -380,6 +379,31 @@ TEST_F(MissingStepFormTest, ShowingAStepWhoseViewIsMissingChangesNothing) {
   EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(3));
   f.ShowStepView(6);
   EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(6));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheCommandBarShowsThePromptsAndSendsTypedPointsOnEnter) {
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& f = app.Frame();
+  ASSERT_NE(f.CommandBar(), nullptr);
+  ui::Window* bar = f.CommandBar()->dialog();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(f.CommandBar()->visible());
+  EXPECT_EQ(bar->text(IDC_COMMAND_PROMPT), "Command: ");
+  EXPECT_TRUE(f.user_command(ID_POCKET));
+  EXPECT_EQ(bar->text(IDC_COMMAND_PROMPT), "Select Pocket Entities: ");
+  app.View().PromptForPoint("Pick Start Point: ", false);
+  EXPECT_EQ(bar->focus(), IDC_COMMAND_EDIT);
+  bar->user_text(IDC_COMMAND_EDIT, "12.5,3");
+  bar->user_enter();
+  EXPECT_EQ(g_ptPicked.x, 12.5);
+  EXPECT_EQ(g_ptPicked.y, 3);
+  EXPECT_FALSE(app.View().PointPending());
+  app.View().OnKeyDown(ui::key::escape);
+  EXPECT_EQ(bar->text(IDC_COMMAND_PROMPT), "Command: ");
 }
 
 }  // namespace
