@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/tool_dialog.h"
+#include "app/karatool/program_dialogs.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
@@ -56,6 +57,7 @@ CKaratoolApp::CKaratoolApp()
       recent_(RecentFileList::default_file()) {
   previousHooks_ = SetDocumentHooks(hooks_.get());
   InstallPassStepDialogs();
+  InstallProgramDialogs(*frame_);
   BindCommands();
 }
 
@@ -63,6 +65,7 @@ CKaratoolApp::~CKaratoolApp() {
   if (g_hMainWnd == frame_.get()) g_hMainWnd = nullptr;
   frame_->destroy();
   g_passStepDialogs = {};
+  RemoveProgramDialogs();
   SetDocumentHooks(previousHooks_);
 }
 
