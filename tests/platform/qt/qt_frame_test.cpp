@@ -146,6 +146,31 @@ TEST_F(QtFrameTest, ToolbarShowsTheStripsImagesTextsAndTips) {
   EXPECT_FALSE(actions[3]->isEnabled());
 }
 
+TEST_F(QtFrameTest, ToolbarButtonsWidenOnlyToShowTheirWholeText) {
+  ui::Frame frame(kFrame);
+  ASSERT_TRUE(frame.create());
+  ui::Toolbar* tools = frame.add_toolbar(kFrame);
+  ASSERT_TRUE(tools);
+  tools->set_button_text(2, "In");
+  tools->set_button_text(3, "Superiore");
+  tools->set_sizes({48, 38}, {4, 4});
+  frame.show_window();
+  settle();
+  QToolBar* bar = backend.toolbar_widget(frame, kFrame);
+  ASSERT_TRUE(bar);
+  const QList<QAction*> actions = bar->actions();
+  ASSERT_EQ(actions.size(), 4);
+  const QWidget* plain = bar->widgetForAction(actions[0]);
+  const QWidget* shortText = bar->widgetForAction(actions[2]);
+  const QWidget* longText = bar->widgetForAction(actions[3]);
+  ASSERT_TRUE(plain && shortText && longText);
+  EXPECT_EQ(shortText->width(), plain->width()) << "a text that fits keeps the toolbar's size";
+  EXPECT_EQ(shortText->height(), plain->height());
+  EXPECT_GT(longText->width(), plain->width());
+  EXPECT_GE(longText->width(), longText->fontMetrics().horizontalAdvance("Superiore"));
+  frame.destroy();
+}
+
 TEST_F(QtFrameTest, AcceleratorsTakeKeysBeforeTheFormsInThePanes) {
   ui::Frame frame(kFrame);
   int news = 0, enters = 0, applies = 0;
