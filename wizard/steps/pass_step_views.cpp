@@ -41,6 +41,8 @@ constexpr int kSecondToolControls[] = {kGrade2Group, kTool2Group, kDescription2,
 // The calculation step's controls.
 constexpr int kSafeHeight = 376, kMarginLabel = 436, kMargin = 435, kZZero = 377, kZZeroGroup[] = {386, 387, 377, 378, 380};
 constexpr int kStartAngle = 469, kEndAngle = 470, kTableRadius = 473, kDuplicate = 500, kRotaryDialog = 474;
+// The table picture beside the angle fields: the rotary set-up.
+constexpr int kTablePicture = 189, kRotarySetUpBitmap = 276;
 constexpr int kSimulation = 184, kShowModel = 185, kCalculate = 379, kToolpaths = 412;
 constexpr int kHiddenChecks[] = {354, 364, 356};
 
@@ -291,6 +293,7 @@ void CSideBar9::Show() {
 }
 
 void CSideBar9::OnInitialUpdate() {
+  set_picture(kTablePicture, kRotarySetUpBitmap);
   m_nZZero = 0;
   m_strSafeHeight = win::format("%.4f", doc().m_startDist);
   m_safeHeight.Set(wizard::CurrentSafeHeightBasis(doc(), 0), m_strSafeHeight);

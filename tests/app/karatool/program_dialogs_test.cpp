@@ -12,6 +12,7 @@
 #include "resources/karatool/resources.h"
 #include "tests/app/karatool/user_folders.h"
 #include "tests/support/scripted_ui.h"
+#include "wizard/placement_step.h"
 #include "wizard/steps/step_view.h"
 
 namespace {
@@ -126,6 +127,17 @@ TEST_F(ProgramDialogsTest, DialogFontFollowsTheFramesButtonSize) {
   EXPECT_EQ(CStandardDialog::DialogFontPoints(), CStandardDialog::kSmallButtonsFontPoints);
   app.Frame().OnLargeButtons();
   EXPECT_EQ(CStandardDialog::DialogFontPoints(), CStandardDialog::kLargeButtonsFontPoints);
+}
+
+TEST_F(ProgramDialogsTest, EveryPictureTheStepsShowIsInTheProgramsResources) {
+  for (int id : {kPicture3D, kPictureRotary, kPictureRingRotary, kPictureRingPartial, kPictureRingFull,
+                 kPicturePlacementOther, 217, 279, step(9).picture(189)}) {
+    const ui::BitmapTemplate* b = ui::find_bitmap(id);
+    ASSERT_NE(b, nullptr) << id;
+    EXPECT_GT(b->width, 0) << id;
+    EXPECT_GT(b->height, 0) << id;
+  }
+  EXPECT_EQ(step(3).picture(141), kPicture3D);
 }
 
 }  // namespace
