@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/tool_dialog.h"
+#include "app/karatool/program_dialogs.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "app/view/operation_tree.h"
 #include "model/document_hooks.h"
@@ -57,6 +58,7 @@ CKaratoolApp::CKaratoolApp()
       recent_(RecentFileList::default_file()) {
   previousHooks_ = SetDocumentHooks(hooks_.get());
   InstallPassStepDialogs();
+  InstallProgramDialogs(*frame_);
   BindCommands();
 }
 
@@ -65,6 +67,7 @@ CKaratoolApp::~CKaratoolApp() {
   if (g_pCommandBar == commandBar_.get()) g_pCommandBar = nullptr;
   frame_->destroy();
   g_passStepDialogs = {};
+  RemoveProgramDialogs();
   SetDocumentHooks(previousHooks_);
 }
 

@@ -720,8 +720,10 @@ void QtBackend::opened(ui::Window& window) {
     }
   } else {
     auto* dialog = new Dialog(&d, &window, d.parent_for(window));
+    QWidget* form_place = nullptr;
     if (window.is_child())
       if (QWidget* place = d.frames->place(*window.child_frame(), window.child_place())) {
+        form_place = place;
         // A form in a pane or a bar: a child widget, not a window. A window of no size
         // fills its place; a form keeps its size in the corner.
         dialog->setParent(place, Qt::Widget);
@@ -775,6 +777,9 @@ void QtBackend::opened(ui::Window& window) {
     }
     if (!window.is_child() || window.width() != 0 || window.height() != 0)
       dialog->setFixedSize(Impl::px(p, window.width()), height);
+    // Forms switched in one pane each widen their units to fit their own texts: the
+    // pane keeps the width of the widest, so it does not jump from step to step.
+    if (form_place && window.width() != 0) form_place->setMinimumWidth(std::max(form_place->minimumWidth(), dialog->width()));
   }
   if (p.form)
     for (const ui::Control& c : window.controls()) d.build_control(p, c);

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -484,7 +485,11 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           bar->addAction(a);
           if (QWidget* w = bar->widgetForAction(a)) {
             w->installEventFilter(p.leave.get());
-            if (const ui::Size bs = t->button_size(); bs.cx > 0) w->setFixedSize(d.sx(bs.cx), d.sy(bs.cy));
+            // The toolbar's button size, widened (never narrowed) where the text
+            // under the icon would be cut in the desktop's font.
+            if (const ui::Size bs = t->button_size(); bs.cx > 0)
+              w->setFixedSize(std::max(d.sx(bs.cx), b.text.empty() ? 0 : w->sizeHint().width()),
+                              std::max(d.sy(bs.cy), b.text.empty() ? 0 : w->sizeHint().height()));
           }
         }
         bar->setVisible(t->visible());

@@ -43,6 +43,8 @@ constexpr ui::ControlTemplate kToolStep[] = {
     {6031, Radio, "Specifica", 66, 216, 50, 10, kOff},
     {6032, Static, "Passata laterale:", 10, 234, 58, 8, kOff},
     {6033, Edit, "", 72, 232, 50, 12, kGroup | kOff},
+    // Shown by the ring faces' step only: which parts of the ring roughing machines.
+    {6061, Button, "Sgrossatura avanzata", 5, 253, 125, 14, kHidden | kGroup},
     {334, Button, "<- Indietro", 5, 270, 60, 14, kGroup},
     {115, Button, "Avanti ->", 70, 270, 60, 14, ui::style::default_button},
 };
@@ -59,6 +61,7 @@ constexpr ui::ControlTemplate kCalculation[] = {
     {377, Radio, "Livello superiore", 30, 56, 95, 10, kGroup},
     {378, Radio, "Livello inferiore", 30, 67, 95, 10},
     {380, Radio, "Usa zero modello", 30, 78, 95, 10},
+    {474, Button, "Avanzati", 90, 79, 40, 14, kHidden | kGroup},
     {189, Picture, "", 5, 95, 40, 40, kHidden},
     {468, Static, "Angolo iniziale:", 48, 97, 50, 8, kHidden},
     {469, Edit, "", 100, 95, 30, 12, kHidden | kGroup},

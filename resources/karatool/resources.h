@@ -27,6 +27,8 @@ std::span<const ui::BitmapTemplate> bitmap_table();
 std::span<const ui::BitmapTemplate> operation_bitmap_table();
 // The pictures of the drawing and settings dialogs (make_edit_bitmaps.py).
 std::span<const ui::BitmapTemplate> edit_bitmap_table();
+// The pictures of the wizard's steps (make_step_bitmaps.py).
+std::span<const ui::BitmapTemplate> step_bitmap_table();
 // Every bitmap of the program: the tables above joined.
 std::span<const ui::BitmapTemplate> all_bitmaps();
 std::span<const ui::BitmapTemplate> frame_bitmap_table();

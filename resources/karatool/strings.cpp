@@ -49,7 +49,7 @@ std::span<const ui::StringEntry> string_table() { return kStrings; }
 std::span<const ui::BitmapTemplate> all_bitmaps() {
   static const std::vector<ui::BitmapTemplate> all = [] {
     std::vector<ui::BitmapTemplate> v;
-    for (auto table : {bitmap_table(), operation_bitmap_table(), edit_bitmap_table()})
+    for (auto table : {bitmap_table(), operation_bitmap_table(), edit_bitmap_table(), step_bitmap_table()})
       v.insert(v.end(), table.begin(), table.end());
     return v;
   }();

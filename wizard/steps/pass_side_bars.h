@@ -54,7 +54,10 @@ class CToolStepView : public CStepView {
 class CSideLRFaceTool : public CToolStepView {
  public:
   CSideLRFaceTool();
+  void OnInitialUpdate() override;
   void OnNext() override;
+  // "Sgrossatura avanzata": the parts of the ring that roughing machines.
+  void OnRoughing();
   void OnBack() override;
 
  protected:
@@ -81,6 +84,8 @@ class CSideBar9 : public CStepView {
   void OnSettingsChanged() override { OnStepShown(); }
   void OnZZero(int choice);
   void OnCalculate();
+  // "Avanzati" beside the angle fields: the rotary dialog on the fields' values.
+  void OnRotary();
   void OnToolpath();
   void OnShowSimulation();
   void OnShowModel();

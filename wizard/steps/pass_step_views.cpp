@@ -32,6 +32,7 @@ constexpr int kStepover1Label = 6022, kStepover1 = 6023, kPassesLabel = 6035, kP
 constexpr int kAllowanceLabel = 6036, kAllowance = 6025;
 constexpr int kTool2Group = 6027, kSelect2 = 6016, kDescription2 = 6034, kGrade2Group = 6038, kGrade2 = 6028;
 constexpr int kStepover2Label = 6032, kStepover2 = 6033;
+constexpr int kRoughingDialog = 6061;
 constexpr int kFirstToolControls[] = {kGrade1Group, kDescription1, 6018, 6019, 6020, 6021, kStepover1Label,
                                       kStepover1,   kPasses,       kPassesLabel, kAllowanceLabel, kAllowance};
 constexpr int kSecondToolControls[] = {kGrade2Group, kTool2Group, kDescription2, 6028,           6029,
@@ -39,7 +40,9 @@ constexpr int kSecondToolControls[] = {kGrade2Group, kTool2Group, kDescription2,
 
 // The calculation step's controls.
 constexpr int kSafeHeight = 376, kMarginLabel = 436, kMargin = 435, kZZero = 377, kZZeroGroup[] = {386, 387, 377, 378, 380};
-constexpr int kStartAngle = 469, kEndAngle = 470, kTableRadius = 473, kDuplicate = 500;
+constexpr int kStartAngle = 469, kEndAngle = 470, kTableRadius = 473, kDuplicate = 500, kRotaryDialog = 474;
+// The table picture beside the angle fields: the rotary set-up.
+constexpr int kTablePicture = 189, kRotarySetUpBitmap = 276;
 constexpr int kSimulation = 184, kShowModel = 185, kCalculate = 379, kToolpaths = 412;
 constexpr int kHiddenChecks[] = {354, 364, 356};
 
@@ -175,7 +178,19 @@ bool CToolStepView::CheckNext() {
   return true;
 }
 
-CSideLRFaceTool::CSideLRFaceTool() : CToolStepView(13, 274, wizard::FaceToolStepDefaults()) {}
+CSideLRFaceTool::CSideLRFaceTool() : CToolStepView(13, 274, wizard::FaceToolStepDefaults()) {
+  on_click(kRoughingDialog, [this] { OnRoughing(); });
+}
+
+void CSideLRFaceTool::OnInitialUpdate() {
+  CToolStepView::OnInitialUpdate();
+  show(kRoughingDialog, true);
+}
+
+void CSideLRFaceTool::OnRoughing() {
+  if (wizard::CalculationRunning() || !g_wizardDialogs.roughing) return;
+  g_wizardDialogs.roughing(this);
+}
 
 CToolStepView::ToolSlots& CSideLRFaceTool::Slots() { return doc().m_faceTool; }
 
@@ -259,6 +274,7 @@ CSideBar9::CSideBar9() : CStepView(9, 207) {
   });
   for (int k = 0; k < 3; ++k) on_click(kZZero + (k == 0 ? 0 : k == 1 ? 1 : 3), [this, k] { OnZZero(k); });
   on_click(kCalculate, [this] { OnCalculate(); });
+  on_click(kRotaryDialog, [this] { OnRotary(); });
   on_sel_change(kToolpaths, [this] { OnToolpath(); });
   on_click(kSimulation, [this] { OnShowSimulation(); });
   on_click(kShowModel, [this] { OnShowModel(); });
@@ -277,6 +293,7 @@ void CSideBar9::Show() {
 }
 
 void CSideBar9::OnInitialUpdate() {
+  set_picture(kTablePicture, kRotarySetUpBitmap);
   m_nZZero = 0;
   m_strSafeHeight = win::format("%.4f", doc().m_startDist);
   m_safeHeight.Set(wizard::CurrentSafeHeightBasis(doc(), 0), m_strSafeHeight);
@@ -342,6 +359,22 @@ void CSideBar9::OnCalculate() {
   ui::WaitCursor wait;
   wizard::RunCalculation(doc(), in, m_state);
   Show();
+}
+
+void CSideBar9::OnRotary() {
+  if (wizard::CalculationRunning() || !g_wizardDialogs.rotary) return;
+  update_data(true);
+  // The dialog opens with the range and radius the fields hold, as "Calcolo" would
+  // take them, and its OK writes them back into the fields.
+  g_dRotaryStartAngle = win::parse_double(m_strStartAngle);
+  g_dRotaryEndAngle = win::parse_double(m_strEndAngle);
+  g_dRotaryRadius = win::parse_double(m_strTableRadius);
+  g_bNoAngleRange = 0;
+  if (!g_wizardDialogs.rotary(this)) return;
+  m_strStartAngle = win::format("%.4f", g_dRotaryStartAngle);
+  m_strEndAngle = win::format("%.4f", g_dRotaryEndAngle);
+  m_strTableRadius = win::format("%.4f", g_dRotaryRadius);
+  update_data(false);
 }
 
 void CSideBar9::OnToolpath() {

@@ -83,7 +83,8 @@ namespace {
 // The calculation step's controls.
 constexpr int kSafeHeight = 376;
 constexpr int kZZeroGroup[] = {386, 387, 377, 378, 380};
-constexpr int kAngleFields[] = {189, 468, 469, 471, 470, 472, 473};
+// The table picture, the angle fields and their "Avanzati" (the rotary dialog).
+constexpr int kAngleFields[] = {189, 468, 469, 471, 470, 472, 473, 474};
 }  // namespace
 
 void ShowCalculationFields() {

@@ -30,13 +30,17 @@ using enum ui::Kind;
 
 using namespace framefixture;
 
-constexpr int kForm = 901, kFormB = 902, kTree = 903, kPictures = 904, kFiller = 905;
+constexpr int kForm = 901, kFormB = 902, kTree = 903, kPictures = 904, kFiller = 905, kWideForm = 906;
 constexpr int kPicture = 1004, kIcon = 1005;
 constexpr int kRed = 300, kStrip = 301;
 
 constexpr ui::ControlTemplate kPictureControls[] = {
     {kPicture, Picture, "", 7, 7, 40, 40},
     {kIcon, Static, "", 60, 7, 20, 20},
+};
+// A form whose text needs wider units than kForm's.
+constexpr ui::ControlTemplate kWideControls[] = {
+    {kName, Static, "Fresatura rotativa (sx/dx/rotativa) con un testo lungo", 7, 7, 80, 8},
 };
 constexpr ui::ControlTemplate kFillerControls[] = {{kName, Edit, "", 0, 0, 0, 0, ui::style::fill}};
 constexpr ui::DialogTemplate kDialogs[] = {
@@ -45,6 +49,7 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {kFormB, "", 136, 100, kFormControls},
     {kTree, "", 120, 200, kTreeControls},
     {kPictures, "Figure", 100, 60, kPictureControls},
+    {kWideForm, "", 136, 100, kWideControls},
 };
 constexpr ui::ToolbarButtonTemplate kButtons[] = {{kNew, 0}, {0, 0}, {kZoomAll, 1}, {kIso, 2}};
 constexpr ui::ToolbarTemplate kToolbars[] = {{kFrame, kStrip, 4, 4, kButtons}};
@@ -146,6 +151,31 @@ TEST_F(QtFrameTest, ToolbarShowsTheStripsImagesTextsAndTips) {
   EXPECT_FALSE(actions[3]->isEnabled());
 }
 
+TEST_F(QtFrameTest, ToolbarButtonsWidenOnlyToShowTheirWholeText) {
+  ui::Frame frame(kFrame);
+  ASSERT_TRUE(frame.create());
+  ui::Toolbar* tools = frame.add_toolbar(kFrame);
+  ASSERT_TRUE(tools);
+  tools->set_button_text(2, "In");
+  tools->set_button_text(3, "Superiore");
+  tools->set_sizes({48, 38}, {4, 4});
+  frame.show_window();
+  settle();
+  QToolBar* bar = backend.toolbar_widget(frame, kFrame);
+  ASSERT_TRUE(bar);
+  const QList<QAction*> actions = bar->actions();
+  ASSERT_EQ(actions.size(), 4);
+  const QWidget* plain = bar->widgetForAction(actions[0]);
+  const QWidget* shortText = bar->widgetForAction(actions[2]);
+  const QWidget* longText = bar->widgetForAction(actions[3]);
+  ASSERT_TRUE(plain && shortText && longText);
+  EXPECT_EQ(shortText->width(), plain->width()) << "a text that fits keeps the toolbar's size";
+  EXPECT_EQ(shortText->height(), plain->height());
+  EXPECT_GT(longText->width(), plain->width());
+  EXPECT_GE(longText->width(), longText->fontMetrics().horizontalAdvance("Superiore"));
+  frame.destroy();
+}
+
 TEST_F(QtFrameTest, AcceleratorsTakeKeysBeforeTheFormsInThePanes) {
   ui::Frame frame(kFrame);
   int news = 0, enters = 0, applies = 0;
@@ -205,6 +235,30 @@ TEST_F(QtFrameTest, SplitterPanesShowOneFormAndHiddenFormsTakeWrites) {
   EXPECT_GT(apply->x(), backend.control_widget(*s.view(a), kName)->x());
   s.view(a)->show_window(false);
   EXPECT_FALSE(form_a->isVisible());
+}
+
+TEST_F(QtFrameTest, APaneKeepsItsWidestFormsWidthWhateverFormIsShown) {
+  ui::Frame frame(kFrame);
+  ASSERT_TRUE(frame.create());
+  ui::Splitter& s = frame.create_splitter(1, 2);
+  s.add_view(0, 1, std::make_unique<ui::Window>(kFiller));
+  const int wide = s.add_view(0, 0, std::make_unique<ui::Window>(kWideForm));
+  const int narrow = s.add_view(0, 0, std::make_unique<ui::Window>(kForm));
+  s.set_column_width(0, 205);
+  frame.set_size({900, 500});
+  frame.show_window();
+  settle();
+  QWidget* wide_form = backend.window_widget(*s.view(wide));
+  QWidget* narrow_form = backend.window_widget(*s.view(narrow));
+  ASSERT_TRUE(wide_form && narrow_form);
+  ASSERT_GT(wide_form->width(), narrow_form->width()) << "the long text widens its form's units";
+  auto* splitter = backend.frame_widget(frame)->findChild<QSplitter*>();
+  ASSERT_TRUE(splitter);
+  const int shown_narrow = splitter->sizes().at(0);
+  EXPECT_GE(shown_narrow, wide_form->width());
+  s.switch_view(wide);
+  settle();
+  EXPECT_EQ(splitter->sizes().at(0), shown_narrow) << "switching forms does not move the splitter";
 }
 
 TEST_F(QtFrameTest, AWindowOfNoSizeFillsItsPaneAndItsFillControlFillsIt) {
