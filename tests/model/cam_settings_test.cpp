@@ -139,7 +139,9 @@ TEST_F(SettingsTest, ExampleSettingsAreMillimetres) {
   EXPECT_EQ(g_settingsUnits, 1);
   EXPECT_EQ(g_machiningParams.startDistance, 2.0);
   EXPECT_DOUBLE_EQ(s.Tolerance, 0.001 * 25.4);
-  EXPECT_NEAR(s.rasterStep, 0.04 * 25.4, 1e-9);
+  // 25 cells an inch, as the preferences write it in millimetres (whole cells, "%.0f"),
+  // so their own check on OK accepts the shipped value.
+  EXPECT_DOUBLE_EQ(s.rasterStep, 1.0);
   EXPECT_DOUBLE_EQ(s.RotaryOffset, 0.1 * 25.4);
   EXPECT_DOUBLE_EQ(s.StepoverFine, 0.040 * 25.4);
   EXPECT_DOUBLE_EQ(s.StepoverMedium, 0.12 * 25.4);
