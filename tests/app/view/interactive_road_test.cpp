@@ -72,6 +72,18 @@ class InteractiveRoadTest : public ViewCommandsTest {
     const auto a = Pixel(28, 13), b = Pixel(52, 27);
     Window(a.first, a.second, b.first, b.second);
   }
+  // A pocket of every stroke, 1 deep in passes of 0.5, with the current tool.
+  void MakePocket() {
+    commands.OnCommand(CViewCommands::ID_POCKET);
+    PickAll();
+    ASSERT_EQ(view.m_selection.size(), 6u);  // two groups, four single entities of the slot
+    script.on_dialog(pocket_dialog::kTemplate)
+        .set_text(operation_dialog::kClearanceZ, "5")
+        .set_text(operation_dialog::kZBottom, "-1")
+        .set_text(operation_dialog::kMaxCutDepth, "0.5")
+        .ok();
+    RightClick(390, 190);
+  }
   std::vector<std::string> TreeTexts() const {
     std::vector<std::string> out;
     for (const ui::TreeItem& item : tree.control(operation_tree::kTree)->tree) out.push_back(item.text);
@@ -135,15 +147,7 @@ TEST_F(InteractiveRoadTest, APocketOfTheDrawing) {
   EXPECT_EQ(doc.m_minX, 0);
   EXPECT_NEAR(doc.m_maxX, 60, 1e-9);
   EXPECT_NEAR(doc.m_maxY, 40, 1e-9);
-  commands.OnCommand(CViewCommands::ID_POCKET);
-  PickAll();
-  ASSERT_EQ(view.m_selection.size(), 6u);  // two groups, four single entities of the slot
-  script.on_dialog(pocket_dialog::kTemplate)
-      .set_text(operation_dialog::kClearanceZ, "5")
-      .set_text(operation_dialog::kZBottom, "-1")
-      .set_text(operation_dialog::kMaxCutDepth, "0.5")
-      .ok();
-  RightClick(390, 190);
+  MakePocket();
   ASSERT_EQ(doc.m_operations.size(), 1u);
   const COperation* op = doc.m_operations.front();
   EXPECT_EQ(op->m_strName, "Pocket - Full");
@@ -331,14 +335,7 @@ TEST_F(ToolFeedTest, AnOperationWhoseToolTheDatabaseLacksIsRefusedUntilTheToolIs
   SetToolText(changed.speed, "15000");
   StoreTools({changed});
   ImportDrawing();
-  commands.OnCommand(CViewCommands::ID_POCKET);
-  PickAll();
-  script.on_dialog(pocket_dialog::kTemplate)
-      .set_text(operation_dialog::kClearanceZ, "5")
-      .set_text(operation_dialog::kZBottom, "-1")
-      .set_text(operation_dialog::kMaxCutDepth, "0.5")
-      .ok();
-  RightClick(390, 190);
+  MakePocket();
   ASSERT_EQ(doc.m_operations.size(), 1u);
   EXPECT_TRUE(doc.m_operations.front()->m_bToolFeedKnown);
   const std::string nc = folder.file("pocket.nc");
