@@ -188,13 +188,14 @@ std::size_t ToolDatabase::size() const {
 
 bool SameStoredTool(const ToolRecord& a, const ToolRecord& b) {
   if (a.type != b.type || a.flutes != b.flutes || a.material != b.material || a.metric != b.metric) return false;
-  const double ToolRecord::*dims[] = {&ToolRecord::bodyRadius,  &ToolRecord::tipRadius,    &ToolRecord::bodyDiameter,
-                                      &ToolRecord::angle,       &ToolRecord::fluteLength,  &ToolRecord::cornerRadius,
+  const double ToolRecord::*dims[] = {&ToolRecord::bodyRadius,   &ToolRecord::tipRadius,   &ToolRecord::bodyDiameter,
+                                      &ToolRecord::angle,        &ToolRecord::fluteLength, &ToolRecord::cornerRadius,
                                       &ToolRecord::bodyDiameter2, &ToolRecord::angle2,     &ToolRecord::height};
   for (auto d : dims)
-    if (!(a.*d == b.*d)) return false;
-  const ToolText ToolRecord::*texts[] = {&ToolRecord::feed,           &ToolRecord::speed,        &ToolRecord::toolNumber,
-                                         &ToolRecord::diameterOffset, &ToolRecord::lengthOffset, &ToolRecord::description};
+    if (a.*d != b.*d) return false;
+  const ToolText ToolRecord::*texts[] = {&ToolRecord::feed,           &ToolRecord::speed,
+                                         &ToolRecord::toolNumber,     &ToolRecord::diameterOffset,
+                                         &ToolRecord::lengthOffset,   &ToolRecord::description};
   for (auto t : texts)
     if (ToolTextView(a.*t) != ToolTextView(b.*t)) return false;
   return true;
