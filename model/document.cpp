@@ -396,7 +396,14 @@ bool CKaratoolDoc::LoadModel(Archive& ar) {
   m_minY = extents[2];
   m_maxY = extents[3];
   for (CStroke* s : geometry) m_geometry.push_back(s);
-  for (COperation* op : operations) m_operations.push_back(op);
+  // The file keeps no feed units or feed mode of the operations' tools: the tool
+  // database gives them back for the tools it holds unchanged.
+  ToolDatabase tools;
+  tools.Read(ToolDatabasePath());
+  for (COperation* op : operations) {
+    RestoreToolFeeds(*op, tools);
+    m_operations.push_back(op);
+  }
   return true;
 }
 

@@ -66,11 +66,26 @@ void SerializeOperationTool(Archive& ar, ToolRecord& tool) {
 void COperation::Serialize(Archive& ar) {
   ar.io(m_strName);
   ar.io(m_nKind);
+  // The file keeps no feed units or feed mode of the tools.
+  if (ar.is_loading()) m_bToolFeedKnown = false;
   SerializeOperationTool(ar, m_tool);
   SerializeOperationTool(ar, m_tool2);
   m_params.Serialize(ar, ObjectUse::owned);
   m_strokes.Serialize(ar, ObjectUse::owned);
   m_geometryRefs.Serialize(ar, ObjectUse::reference);
+}
+
+bool RestoreToolFeeds(COperation& operation, const ToolDatabase& db) {
+  auto restore = [&db](ToolRecord& tool) {
+    const ToolRecord* stored = FindStoredTool(db, tool);
+    if (!stored) return false;
+    tool.feedUnits = stored->feedUnits;
+    tool.feedMode = stored->feedMode;
+    return true;
+  };
+  restore(operation.m_tool2);
+  if (restore(operation.m_tool)) operation.m_bToolFeedKnown = true;
+  return operation.m_bToolFeedKnown;
 }
 
 void COperation::DeleteContents() {

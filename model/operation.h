@@ -18,7 +18,9 @@
 // again, angle again, height (doubles), flutes, material (int32), the six texts (feed,
 // speed, tool number, diameter offset, length offset, description) as strings, then
 // the metric flag (int32). Feed units and feed mode are not stored; loading keeps
-// what the record held, and cuts each text to 29 characters.
+// what the record held, and cuts each text to 29 characters. A loaded operation's feed
+// is unknown until RestoreToolFeeds finds its tool in the tool database or the user
+// chooses the tool again: the NC output refuses it meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +87,10 @@ class COperation final : public Persistent {
   CParameterList m_params;      // owned
   StrokeList m_strokes;         // computed toolpath, owned
   StrokeList m_geometryRefs;    // strokes of the document's drawing, referenced
+  // Whether m_tool's feed units and feed mode are the tool's own (not stored): true
+  // for an operation made in this session or whose tool was chosen again, false for
+  // one read back until the tool database names its tool.
+  bool m_bToolFeedKnown = true;
 };
 
 using OperationList = ObjectList<COperation>;
@@ -95,3 +101,8 @@ extern COperation* g_pCurOperation;
 
 // Stores or loads a tool record as an operation writes it (see above).
 void SerializeOperationTool(Archive& ar, ToolRecord& tool);
+// Gives both tools of an operation read back the feed units and feed mode of the one
+// database record that agrees with them in every stored field (FindStoredTool); a tool
+// with no such record keeps what it has. Sets m_bToolFeedKnown when the machining tool
+// was found; returns it.
+bool RestoreToolFeeds(COperation& operation, const ToolDatabase& db);

@@ -10,6 +10,7 @@
 
 ToolRecord g_currentTool = MakeEmptyTool();
 ToolRecord g_holeTool = MakeEmptyTool();
+bool g_currentToolFeedKnown = true;
 
 namespace {
 
@@ -183,4 +184,30 @@ std::size_t ToolDatabase::size() const {
   std::size_t n = 0;
   for (const auto& list : lists_) n += list.size();
   return n;
+}
+
+bool SameStoredTool(const ToolRecord& a, const ToolRecord& b) {
+  if (a.type != b.type || a.flutes != b.flutes || a.material != b.material || a.metric != b.metric) return false;
+  const double ToolRecord::*dims[] = {&ToolRecord::bodyRadius,   &ToolRecord::tipRadius,   &ToolRecord::bodyDiameter,
+                                      &ToolRecord::angle,        &ToolRecord::fluteLength, &ToolRecord::cornerRadius,
+                                      &ToolRecord::bodyDiameter2, &ToolRecord::angle2,     &ToolRecord::height};
+  for (auto d : dims)
+    if (a.*d != b.*d) return false;
+  const ToolText ToolRecord::*texts[] = {&ToolRecord::feed,           &ToolRecord::speed,
+                                         &ToolRecord::toolNumber,     &ToolRecord::diameterOffset,
+                                         &ToolRecord::lengthOffset,   &ToolRecord::description};
+  for (auto t : texts)
+    if (ToolTextView(a.*t) != ToolTextView(b.*t)) return false;
+  return true;
+}
+
+const ToolRecord* FindStoredTool(const ToolDatabase& db, const ToolRecord& tool) {
+  if (tool.type < 0 || tool.type >= kToolTypeCount) return nullptr;
+  const ToolRecord* found = nullptr;
+  for (const ToolRecord& t : db.tools(tool.type)) {
+    if (!SameStoredTool(t, tool)) continue;
+    if (found && (found->feedUnits != t.feedUnits || found->feedMode != t.feedMode)) return nullptr;
+    found = &t;
+  }
+  return found;
 }

@@ -113,6 +113,10 @@ ToolRecord DecodeToolRecord(const unsigned char* bytes);
 // drills the entry hole of a pocket entered through a pre-drilled hole.
 extern ToolRecord g_currentTool;
 extern ToolRecord g_holeTool;
+// Whether the feed units and feed mode of g_currentTool are the tool's own: false while
+// it holds the tool of an operation read back from a model file that the tool
+// database could not name (the file keeps neither field). The tool dialog's OK sets it.
+extern bool g_currentToolFeedKnown;
 
 // "Karatool.tdb" in the program folder.
 inline constexpr std::string_view kToolDatabaseName = "Karatool.tdb";
@@ -153,3 +157,12 @@ class ToolDatabase {
  private:
   std::array<std::vector<ToolRecord>, kToolTypeCount> lists_;
 };
+
+// Whether two records agree in every field a model file keeps of an operation's tool:
+// type, the nine dimensions, flutes, material, the six texts and the metric flag. The
+// first int32, the feed units and the feed mode are not compared.
+bool SameStoredTool(const ToolRecord& a, const ToolRecord& b);
+// The record of the database that agrees with the tool in every kept field, when the
+// records that do all have the same feed units and feed mode; null otherwise (no such
+// record, or records that would give different feeds).
+const ToolRecord* FindStoredTool(const ToolDatabase& db, const ToolRecord& tool);

@@ -269,6 +269,7 @@ void CToolDialog::OnOK() {
   t.feedMode = std::max(checked_radio(kFeedPerTooth, kFeedPerSecond) - kFeedPerTooth, 0);
   t.metric = check(kMetric) ? 1 : 0;
   g_currentTool = t;
+  g_currentToolFeedKnown = true;
 
   if (check(kCreateNew)) tools_.Insert(g_currentTool);
   WriteToolFile();

@@ -240,12 +240,14 @@ void CPocketEntryDlg::OnInitDialog() {
 void CPocketEntryDlg::OnSelectHole() {
   // The hole's tool is chosen without changing the operation's tool.
   const ToolRecord saved = g_currentTool;
+  const bool savedKnown = g_currentToolFeedKnown;
   CToolDialog tools(this);
   tools.DoModal();
   update_data(true);
   m_strHoleTool = ToolTextView(g_currentTool.description);
   g_holeTool = g_currentTool;
   g_currentTool = saved;
+  g_currentToolFeedKnown = savedKnown;
   update_data(false);
 }
 

@@ -474,8 +474,11 @@ bool CViewCommands::EditOperation(COperation& operation) {
   const int kind = operation.m_nKind;
   if (kind != OP_POCKET && kind != OP_FACE_MILL && kind != OP_PROFILE) return false;
   const ToolRecord tool = g_currentTool, holeTool = g_holeTool;
+  const bool toolKnown = g_currentToolFeedKnown;
   g_currentTool = operation.m_tool;
   g_holeTool = operation.m_tool2;
+  // Known again once the dialog's "Seleziona utensile" chooses the tool.
+  g_currentToolFeedKnown = operation.m_bToolFeedKnown;
   // The dialog's construction resets part of the set: the operation's values go in
   // after it.
   std::unique_ptr<CStandardDialog> dlg;
@@ -503,7 +506,9 @@ bool CViewCommands::EditOperation(COperation& operation) {
   bool changed = false;
   if (dlg->DoModal() == win::IDOK) {
     const ToolRecord oldTool = operation.m_tool, oldHole = operation.m_tool2;
+    const bool oldKnown = operation.m_bToolFeedKnown;
     operation.m_tool = g_currentTool;
+    operation.m_bToolFeedKnown = g_currentToolFeedKnown;
     if (kind == OP_POCKET) operation.m_tool2 = g_holeTool;
     if (RecomputeToolpath(operation)) {
       changed = true;
@@ -511,6 +516,7 @@ bool CViewCommands::EditOperation(COperation& operation) {
     } else {
       operation.m_tool = oldTool;
       operation.m_tool2 = oldHole;
+      operation.m_bToolFeedKnown = oldKnown;
     }
   }
   if (changed) {
@@ -524,6 +530,7 @@ bool CViewCommands::EditOperation(COperation& operation) {
   g_pCurOperation = nullptr;
   g_currentTool = tool;
   g_holeTool = holeTool;
+  g_currentToolFeedKnown = toolKnown;
   if (changed) {
     RebuildOperationList();
     m_view.Redraw();
@@ -638,7 +645,9 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
   const double tolerance = g_camSettings.Tolerance > 0 ? g_camSettings.Tolerance : 0.001;
   std::vector<MeshOperation> passes;
   passes.reserve(doc.m_operations.size());
+  int number = 0, unknownFeed = 0;  // the first operation to write whose tool's feed is unknown
   for (const COperation* op : doc.m_operations) {
+    ++number;
     if (op->m_strokes.empty()) continue;
     MeshOperation pass;
     pass.type = MESHOP_TOOL1;
@@ -650,6 +659,7 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
       continue;
     }
     passes.push_back(pass);
+    if (!op->m_bToolFeedKnown && !unknownFeed) unknownFeed = number;
   }
   auto free_passes = [&] {
     for (MeshOperation& pass : passes) {
@@ -657,6 +667,15 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
       delete pass.points;
     }
   };
+  // A feed taken for per tooth in inches when the tool's is another is no feed to send
+  // to a machine: nothing is written until the tool is chosen again.
+  if (unknownFeed) {
+    const COperation* op = doc.m_operations[static_cast<std::size_t>(unknownFeed - 1)];
+    win::message_box(win::format(kUnknownToolFeed, unknownFeed, op->m_strName.c_str()), {},
+                     win::MB_OK | win::MB_ICONSTOP);
+    free_passes();
+    return false;
+  }
   if (passes.empty() || passes.size() > static_cast<std::size_t>(kMaxPostJobs)) {
     win::message_box(passes.empty() ? std::string(kNoOperationToolpath) : win::format(kTooManyOperations, kMaxPostJobs),
                      {}, win::MB_OK | win::MB_ICONINFORMATION);

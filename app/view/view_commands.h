@@ -27,6 +27,12 @@ class COperationTreeDlg;
 inline constexpr const char* kNoOperationToolpath =
     "Nessuna lavorazione con percorso utensile: creare prima un profilo, una tasca o una spianatura.";
 inline constexpr const char* kTooManyOperations = "Troppe lavorazioni per un file NC: al massimo %d.";
+// An operation read back from a model file whose tool the tool database does not hold
+// as it was: the file keeps no feed mode or feed unit, so its feed is unknown.
+inline constexpr const char* kUnknownToolFeed =
+    "La lavorazione %d \"%s\" ha un utensile di cui non si conosce l'avanzamento (il file del modello non "
+    "lo conserva e l'utensile non è nell'archivio utensili). Scegliere di nuovo il suo utensile "
+    "(\"Seleziona utensile\") e ripetere: il file NC non è stato scritto.";
 
 class CViewCommands {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/model/bytes.h"
 #include "tests/model/tool_texts.h"
@@ -132,6 +133,8 @@ TEST(Operation, RoundTripKeepsEverythingButUnitsAndFeedMode) {
   EXPECT_EQ(back->m_tool.reserved, 5);
   EXPECT_EQ(back->m_tool.feedUnits, 0);  // not stored: the new record's value
   EXPECT_EQ(back->m_tool.feedMode, 0);
+  EXPECT_FALSE(back->m_bToolFeedKnown);  // until the tool database names the tool
+  EXPECT_TRUE(op->m_bToolFeedKnown);     // made in this session
   EXPECT_EQ(ToolTextView(back->m_tool2.description), "Punta");
   ASSERT_EQ(back->m_params.size(), 1u);
   EXPECT_EQ(back->m_params[0]->m_nValue, 2);
@@ -149,6 +152,50 @@ TEST(Operation, RoundTripKeepsEverythingButUnitsAndFeedMode) {
   op->DeleteContents();
   delete op;
   drawn.DeleteEntities();
+}
+
+TEST(Operation, TheToolDatabaseGivesBackTheFeedOfAToolItHoldsUnchanged) {
+  // The operation's tool as a model file gives it back: no feed units or mode.
+  ToolRecord read = tool_with("Sferica 1", 1.0);
+  read.feedUnits = 0;
+  read.feedMode = FEED_PER_TOOTH;
+  struct Case {
+    const char* what;
+    std::vector<ToolRecord> database;
+    bool known;
+  };
+  ToolRecord other = tool_with("Sferica 1", 1.0);
+  other.reserved = 0;  // not compared
+  ToolRecord renamed = tool_with("Sferica 1 bis", 1.0);
+  ToolRecord wider = tool_with("Sferica 1", 1.5);
+  ToolRecord perRevolution = tool_with("Sferica 1", 1.0);
+  perRevolution.feedMode = FEED_PER_REVOLUTION;
+  ToolRecord sped = tool_with("Sferica 1", 1.0);
+  SetToolText(sped.speed, "18000 RPM");
+  ToolRecord flat = tool_with("Sferica 1", 1.0);
+  flat.type = TOOL_FLAT;
+  const Case cases[] = {
+      {"the same tool", {renamed, other, wider}, true},
+      {"not in the database", {}, false},
+      {"another description, diameter, speed or type", {renamed, wider, sped, flat}, false},
+      {"twice with different feeds", {other, perRevolution}, false},
+      {"twice with the same feed", {other, other}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolDatabase db;
+    for (const ToolRecord& t : c.database) ASSERT_TRUE(db.Append(t));
+    COperation op;
+    op.m_tool = op.m_tool2 = read;
+    op.m_bToolFeedKnown = false;
+    EXPECT_EQ(RestoreToolFeeds(op, db), c.known);
+    EXPECT_EQ(op.m_bToolFeedKnown, c.known);
+    for (const ToolRecord* t : {&op.m_tool, &op.m_tool2}) {
+      EXPECT_EQ(t->feedUnits, c.known ? 1 : 0);
+      EXPECT_EQ(t->feedMode, c.known ? FEED_PER_MINUTE : FEED_PER_TOOTH);
+      EXPECT_EQ(t->reserved, 5);
+    }
+  }
 }
 
 TEST(Operation, NewOperationIsEmptyAndForgetsStrokes) {

@@ -12,6 +12,7 @@
 
 #include "app/dialogs/operation_dialog_common.h"
 #include "app/dialogs/pocket_dialogs.h"
+#include "app/common/tool_dialog.h"
 #include "app/dialogs/profile_dialogs.h"
 #include "app/view/operation_tree.h"
 #include "model/cam_settings.h"
@@ -19,6 +20,7 @@
 #include "post/macro.h"
 #include "post/nc_emitter.h"
 #include "post/nc_writer.h"
+#include "platform/win/numbers.h"
 #include "tests/app/view/view_commands_fixture.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/rs274.h"
@@ -69,6 +71,18 @@ class InteractiveRoadTest : public ViewCommandsTest {
     for (auto [x, y] : {Pixel(30, 0), Pixel(15, 26)}) Click(x, y);
     const auto a = Pixel(28, 13), b = Pixel(52, 27);
     Window(a.first, a.second, b.first, b.second);
+  }
+  // A pocket of every stroke, 1 deep in passes of 0.5, with the current tool.
+  void MakePocket() {
+    commands.OnCommand(CViewCommands::ID_POCKET);
+    PickAll();
+    ASSERT_EQ(view.m_selection.size(), 6u);  // two groups, four single entities of the slot
+    script.on_dialog(pocket_dialog::kTemplate)
+        .set_text(operation_dialog::kClearanceZ, "5")
+        .set_text(operation_dialog::kZBottom, "-1")
+        .set_text(operation_dialog::kMaxCutDepth, "0.5")
+        .ok();
+    RightClick(390, 190);
   }
   std::vector<std::string> TreeTexts() const {
     std::vector<std::string> out;
@@ -133,15 +147,7 @@ TEST_F(InteractiveRoadTest, APocketOfTheDrawing) {
   EXPECT_EQ(doc.m_minX, 0);
   EXPECT_NEAR(doc.m_maxX, 60, 1e-9);
   EXPECT_NEAR(doc.m_maxY, 40, 1e-9);
-  commands.OnCommand(CViewCommands::ID_POCKET);
-  PickAll();
-  ASSERT_EQ(view.m_selection.size(), 6u);  // two groups, four single entities of the slot
-  script.on_dialog(pocket_dialog::kTemplate)
-      .set_text(operation_dialog::kClearanceZ, "5")
-      .set_text(operation_dialog::kZBottom, "-1")
-      .set_text(operation_dialog::kMaxCutDepth, "0.5")
-      .ok();
-  RightClick(390, 190);
+  MakePocket();
   ASSERT_EQ(doc.m_operations.size(), 1u);
   const COperation* op = doc.m_operations.front();
   EXPECT_EQ(op->m_strName, "Pocket - Full");
@@ -252,6 +258,127 @@ TEST_F(InteractiveRoadTest, WithNoToolpathOrTooManyNothingIsWrittenAndTheUserIsT
     files.answers.clear();
   }
   EXPECT_FALSE(fs::exists(folder.file("none.nc")));
+}
+
+// ---- The feed of an operation read back from a model file
+
+// The model file keeps no feed units or feed mode of an operation's tool: the tool
+// database in the program folder gives them back, or the NC output is refused.
+class ToolFeedTest : public InteractiveRoadTest {
+ protected:
+  static void StoreTools(std::initializer_list<ToolRecord> tools) {
+    ToolDatabase db;
+    for (const ToolRecord& t : tools) db.Append(t);
+    ASSERT_TRUE(db.Write(ToolDatabasePath()));
+  }
+  // An operation machining one straight cut with the tool.
+  COperation* AddCut(const ToolRecord& tool) {
+    COperation* op = doc.AddOperation();
+    op->m_strName = "Profile";
+    op->m_nKind = OP_PROFILE;
+    op->m_tool = tool;
+    op->m_strokes.push_back(Single(Line(0, 0, 10, 0)));
+    return op;
+  }
+  void Reload() {
+    const std::string path = folder.file("feed.mdl");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    doc.DeleteAllGeometry();
+    ASSERT_TRUE(doc.LoadModelFile(path));
+    ASSERT_EQ(doc.m_operations.size(), 1u);
+  }
+  std::string WriteNc(const std::string& name) {
+    const std::string nc = folder.file(name);
+    files.answers.push_back(nc);
+    EXPECT_TRUE(commands.WriteOperationsNcFile());
+    return testsupport::read_bytes(nc);
+  }
+};
+
+TEST_F(ToolFeedTest, AnOperationReadBackWithAToolOfTheDatabaseWritesTheSameFeed) {
+  struct Case {
+    std::int32_t mode, units;
+    const char *feed, *speed;
+    double rate;  // millimetres a minute, the program in millimetres
+  };
+  const Case cases[] = {
+      {FEED_PER_MINUTE, 1, "300", "12000", 300},
+      {FEED_PER_REVOLUTION, 1, "0.05", "8000", 0.05 * 8000},
+      {FEED_PER_TOOTH, 1, "0.02", "10000", 0.02 * 10000 * 2},
+      {FEED_PER_MINUTE, 0, "10", "12000", 10 * 25.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.feed);
+    doc.DeleteAllGeometry();
+    ToolRecord tool = MillTool(1);
+    tool.feedMode = c.mode;
+    tool.feedUnits = c.units;
+    SetToolText(tool.feed, c.feed);
+    SetToolText(tool.speed, c.speed);
+    StoreTools({MillTool(2), tool});
+    AddCut(tool);
+    const std::string before = WriteNc("before.nc");
+    EXPECT_NE(before.find(win::format("F%.2f", c.rate)), std::string::npos) << before;
+    Reload();
+    const COperation* op = doc.m_operations.front();
+    EXPECT_TRUE(op->m_bToolFeedKnown);
+    EXPECT_EQ(op->m_tool.feedMode, c.mode);
+    EXPECT_EQ(op->m_tool.feedUnits, c.units);
+    EXPECT_EQ(WriteNc("after.nc"), before);
+  }
+}
+
+TEST_F(ToolFeedTest, AnOperationWhoseToolTheDatabaseLacksIsRefusedUntilTheToolIsChosenAgain) {
+  // The pocket of the drawing with the tool of 300 mm a minute; the database holds
+  // that tool changed since (another speed), so it does not name the operation's.
+  ToolRecord changed = g_currentTool;
+  SetToolText(changed.speed, "15000");
+  StoreTools({changed});
+  ImportDrawing();
+  MakePocket();
+  ASSERT_EQ(doc.m_operations.size(), 1u);
+  EXPECT_TRUE(doc.m_operations.front()->m_bToolFeedKnown);
+  const std::string nc = folder.file("pocket.nc");
+  files.answers.push_back(nc);
+  ASSERT_TRUE(commands.WriteOperationsNcFile());
+  const std::string first = testsupport::read_bytes(nc);
+  Reload();
+  COperation* op = doc.m_operations.front();
+  EXPECT_FALSE(op->m_bToolFeedKnown);
+
+  files.answers.push_back(nc);
+  EXPECT_FALSE(commands.WriteOperationsNcFile());
+  ASSERT_FALSE(script.messages().empty());
+  EXPECT_EQ(script.messages().back().text,
+            "La lavorazione 1 \"Pocket - Full\" ha un utensile di cui non si conosce l'avanzamento (il file del "
+            "modello non lo conserva e l'utensile non è nell'archivio utensili). Scegliere di nuovo il suo utensile "
+            "(\"Seleziona utensile\") e ripetere: il file NC non è stato scritto.");
+  EXPECT_EQ(files.answers.size(), 1u);  // no file was asked for
+  files.answers.clear();
+  EXPECT_EQ(testsupport::read_bytes(nc), first);  // the previous program stays
+
+  // Edited from the list without choosing the tool: still refused.
+  script.on_dialog(pocket_dialog::kTemplate).click(win::IDOK);
+  ASSERT_TRUE(commands.EditOperation(*op));
+  EXPECT_FALSE(op->m_bToolFeedKnown);
+  EXPECT_FALSE(commands.WriteOperationsNcFile());
+
+  // The tool chosen again: the database's record, 300 mm a minute and plunges at the
+  // settings' 10 %.
+  script.on_dialog(pocket_dialog::kTemplate).click(operation_dialog::kSelectTool).click(win::IDOK);
+  script.on_dialog(tool_dialog::kTemplate)
+      .select(tool_dialog::kType, TOOL_FLAT)
+      .select(tool_dialog::kToolList, 0)
+      .expect_text(tool_dialog::kDescription, "Fresa 2")
+      .click(win::IDOK);
+  ASSERT_TRUE(commands.EditOperation(*op));
+  EXPECT_TRUE(op->m_bToolFeedKnown);
+  EXPECT_EQ(ToolTextView(op->m_tool.speed), "15000");
+  files.answers.push_back(nc);
+  ASSERT_TRUE(commands.WriteOperationsNcFile());
+  const std::string text = testsupport::read_bytes(nc);
+  EXPECT_NE(text.find("F300.00"), std::string::npos);
+  EXPECT_NE(text.find("F30.00"), std::string::npos);
 }
 
 }  // namespace
