@@ -12,6 +12,7 @@
 #include "model/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/document_state.h"
+#include "model/wizard_state.h"
 #include "platform/win/launch.h"
 #include "platform/win/message_box.h"
 #include "platform/win/program_folder.h"
@@ -69,9 +70,13 @@ bool entity_in_window(const CEntity& e, const geo_box& window) {
   return false;
 }
 
-// The editor for machine files: $VISUAL, else $EDITOR (words separated by blanks,
+std::string post_folder() { return g_szAppDir + std::string(kPostFolder) + win::kPathSeparator; }
+
+}  // namespace
+
+// The text editor: $VISUAL, else $EDITOR (words separated by blanks,
 // never given to a shell), else the desktop's opener.
-std::vector<std::string> editor_command() {
+std::vector<std::string> TextEditorCommand() {
   for (const char* name : {"VISUAL", "EDITOR"}) {
     const char* value = std::getenv(name);
     if (!value) continue;
@@ -90,10 +95,6 @@ std::vector<std::string> editor_command() {
   }
   return {"xdg-open"};
 }
-
-std::string post_folder() { return g_szAppDir + std::string(kPostFolder) + win::kPathSeparator; }
-
-}  // namespace
 
 // ---- Life cycle
 
@@ -115,6 +116,8 @@ bool CKaratoolDoc::OnNewDocument() {
   DocumentHooks& hooks = GetDocumentHooks();
   m_header[0] = m_header[1] = 8000;
   reset_counters();
+  // The wizard starts afresh; the settings read next give it its core file.
+  g_wizard.reset();
   hooks.clear_operation_tree();
   DeleteAllGeometry();
   LoadSettings();
@@ -474,15 +477,18 @@ bool CKaratoolDoc::OnCommand(int id) {
 void CKaratoolDoc::OnFileOpen() {
   DocumentHooks& hooks = GetDocumentHooks();
   const auto path = hooks.ask_open_file(stl_request(false));
-  if (!path) return;
+  if (path) ReplaceModel(*path);
+}
+
+bool CKaratoolDoc::ReplaceModel(const std::string& path) {
   // Read into a list of its own first: until the model is there, the document stays
   // as it was. The new model's ids start again from 1.
   const DocumentCounters before = g_documentCounters;
   g_nextEntityId = 0;
   StrokeList loaded;
-  if (!read_stl_undoable(*path, loaded)) {
+  if (!read_stl_undoable(path, loaded)) {
     g_documentCounters = before;
-    return;
+    return false;
   }
   const std::int32_t ids = g_nextEntityId;
   ResetForOpen();
@@ -490,8 +496,9 @@ void CKaratoolDoc::OnFileOpen() {
   for (CStroke* s : loaded) m_geometry.push_back(s);
   m_header[0] = m_header[1] = 8000;
   m_bModelLoaded = 1;
-  SetPathName(*path);
+  SetPathName(path);
   BuildModelDisplayList(LIST_MODEL, m_geometry);
+  return true;
 }
 
 void CKaratoolDoc::OnZoomAll() {
@@ -568,7 +575,7 @@ void CKaratoolDoc::OnEditMachineList() { GetDocumentHooks().edit_machine_list();
 void CKaratoolDoc::OnEditMacro() {
   const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kMacroFilter), .default_ext = "mac", .folder = post_folder()});
   if (!path) return;
-  std::vector<std::string> argv = editor_command();
+  std::vector<std::string> argv = TextEditorCommand();
   argv.push_back(*path);
   if (!win::launch_program(argv)) stop_message(kEditorFailed);
 }

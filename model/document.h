@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kernel/geo_point.h"
 #include "model/archive.h"
@@ -189,6 +190,9 @@ class CKaratoolDoc {
   // Asks for an STL file and replaces the model with it; a dismissed dialog or a
   // failed load leaves the document as it was.
   void OnFileOpen();
+  // Replaces the model with the STL file at path as OnFileOpen does after its dialog;
+  // false (the document as it was) when the file could not be read.
+  bool ReplaceModel(const std::string& path);
   // Saves to the model file; asks for one when the document has none.
   bool OnFileSave();
   bool OnFileSaveAs();
@@ -260,6 +264,10 @@ class CKaratoolDoc {
 };
 
 extern CKaratoolDoc* g_pDoc;
+// The text editor for machine and NC files, as an argument list to which the file's
+// path is appended: $VISUAL, else $EDITOR (words separated by blanks, never given to
+// a shell), else the desktop's opener.
+std::vector<std::string> TextEditorCommand();
 // The command prompt of the view ("Command: " after a reset).
 extern std::string g_szCommandPrompt;
 // The view's switch that picks single entities of groups; 0 after a reset.

@@ -44,6 +44,15 @@ struct WizardState {
   // The core-and-supports stock and the thickness of its supports.
   unsigned char coreAndSupports = 0;
   double supportThickness = 0.0;
+  // Top height of mesh machining: the model's maximum Z when the placement step is left
+  // forward after the machining-type step.
+  double topZ = 0.0;
+  // Depth of 3-D milling: 0 the whole model, 1 the upper half, 2 down to a typed base.
+  int depthMode = 0;
+  // Tool steps: 0 one tool, 1 two tools.
+  int twoTools = 0;
+  // The two-sided ring stock step shows the fixture.
+  int showFixture = 0;
   // Floor height of mesh machining; cells below it are raised to it when fillToFloor is 1.
   double floorZ = 0.0;
   unsigned char fillToFloor = 1;
@@ -54,6 +63,7 @@ struct WizardState {
   // Message of the progress window while a pass runs.
   std::string passCaption;
 
+  // Every value back to its start: a new document starts the wizard afresh.
   void reset() { *this = WizardState{}; }
 };
 
@@ -76,6 +86,10 @@ extern unsigned char& g_bRoughBezel;
 extern unsigned char& g_bDuplicateSide;
 extern unsigned char& g_bCoreAndSupports;
 extern double& g_dSupportThickness;
+extern double& g_dTopZ;
+extern int& g_nDepthMode;
+extern int& g_bTwoTools;
+extern int& g_bShowFixture;
 extern double& g_dFloorZ;
 extern unsigned char& g_bFillToFloor;
 extern unsigned char& g_bTrimFloorPoints;

@@ -15,7 +15,6 @@
 std::array<StandardViewRecord, kStandardViewCount> g_StandardViews{};
 int g_nViewType = VIEW_TOP;
 ViewRect g_rcViewClient;
-int g_bShowFixture = 0;
 CKaratoolView* g_pCurrentView = nullptr;
 
 namespace {

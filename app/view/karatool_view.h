@@ -17,6 +17,7 @@
 
 #include "kernel/geo_3d.h"
 #include "model/entity.h"
+#include "model/wizard_state.h"  // g_bShowFixture: 1 while the fixture list is shown
 #include "platform/ui/input_codes.h"
 
 namespace gl {
@@ -53,7 +54,6 @@ inline constexpr std::int32_t kLargeModelFacets = 600001;
 extern std::array<StandardViewRecord, kStandardViewCount> g_StandardViews;
 extern int g_nViewType;          // the standard view shown, 0 to 3
 extern ViewRect g_rcViewClient;  // the view's client rectangle
-extern int g_bShowFixture;       // 1: the fixture list is shown
 class CKaratoolView;
 extern CKaratoolView* g_pCurrentView;  // the view made last
 

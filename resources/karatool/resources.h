@@ -9,6 +9,15 @@
 namespace karatool {
 
 const ui::ResourceSet& resources();
+// The main frame's menu, prompts, toolbar strips, about box and step forms. The
+// program installs it after resources().
+const ui::ResourceSet& frame_resources();
+// The wizard's step forms; installed after frame_resources(), they replace its empty
+// forms of the same ids.
+const ui::ResourceSet& step_form_resources();
+// The forms of the tool, calculation and NC files steps; installed after the other
+// step forms, they replace the empty forms of the same ids.
+const ui::ResourceSet& pass_step_form_resources();
 
 // The tables, defined one file per kind.
 std::span<const ui::DialogTemplate> dialog_templates();
@@ -20,5 +29,6 @@ std::span<const ui::BitmapTemplate> operation_bitmap_table();
 std::span<const ui::BitmapTemplate> edit_bitmap_table();
 // Every bitmap of the program: the tables above joined.
 std::span<const ui::BitmapTemplate> all_bitmaps();
+std::span<const ui::BitmapTemplate> frame_bitmap_table();
 
 }  // namespace karatool

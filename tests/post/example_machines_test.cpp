@@ -4,10 +4,6 @@
 // it the test is skipped.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,49 +13,21 @@
 #include "post/machine_list.h"
 #include "post/macro.h"
 #include "tests/post/nc_writer_fixture.h"
+#include "tests/support/rs274.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nctest::Pt;
 
-// The interpreter's path, or empty.
-std::string rs274() {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
-    const std::string path = std::string(dir) + "/rs274";
-    if (::access(path.c_str(), X_OK) == 0) return path;
-  }
-  return {};
-}
-
-// Runs the interpreter on an NC file in batch mode, in `work`; its exit status and what
-// it printed.
-int interpret(const std::string& program, const std::string& nc, const fs::path& work, std::string* log) {
-  const std::string logPath = (work / "rs274.log").string();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(work.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    ::execl(program.c_str(), program.c_str(), "-g", nc.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  *log = testsupport::read_bytes(logPath);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::interpret_nc;
+using testsupport::rs274;
 
 class ExampleMachines : public nctest::NcWriterTest {
  protected:
   void SetUp() override {
     NcWriterTest::SetUp();
-    const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
-    fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"));
-    fs::copy(examples / "Post Processors", PostFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    nctest::CopyExampleMachines(folder);
     ASSERT_EQ(ReadPostList(PostListPath()), 2);
     doc.m_clearanceZ = 12;
     doc.m_stockRadius = 9;
@@ -118,14 +86,14 @@ TEST_F(ExampleMachines, WrittenProgramsPassAnRs274Interpreter) {
     const std::string text = testsupport::read_bytes(nc);
     EXPECT_NE(text.find("M30\r\n"), std::string::npos) << nc;
     std::string log;
-    EXPECT_EQ(interpret(program, nc, folder.dir().path(), &log), 0) << nc << "\n" << text << "\n" << log;
+    EXPECT_EQ(interpret_nc(program, nc, folder.dir().path(), &log), 0) << nc << "\n" << text << "\n" << log;
   }
   EXPECT_NE(testsupport::read_bytes(files[1]).find(" A"), std::string::npos);
   // The interpreter does refuse what the writer never writes.
   const std::string bad = folder.file("bad.nc");
   testsupport::write_bytes(bad, "%\r\nG21 G90\r\nG1 X1.0000 F0.00\r\nM30\r\n%\r\n");
   std::string log;
-  EXPECT_NE(interpret(program, bad, folder.dir().path(), &log), 0) << log;
+  EXPECT_NE(interpret_nc(program, bad, folder.dir().path(), &log), 0) << log;
 }
 
 }  // namespace

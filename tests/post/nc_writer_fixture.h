@@ -43,6 +43,16 @@ struct MessageRecord {
   unsigned style;
 };
 
+// The example machine list and its "Post Processors" folder (examples/) copied into a
+// program folder.
+inline void CopyExampleMachines(const testsupport::ProgramFolder& folder) {
+  namespace fs = std::filesystem;
+  const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
+  fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"), fs::copy_options::overwrite_existing);
+  fs::copy(examples / "Post Processors", folder.file("Post Processors"),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 class NcWriterTest : public PostStateTest {
  protected:
   void SetUp() override {

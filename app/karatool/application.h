@@ -1,0 +1,95 @@
+// The application object of the desktop program: start-up, the commands the
+// application answers, idle processing and the hand-over from a later start. It
+// knows no toolkit: the Qt entry creates it, runs its event loop around it and
+// raises the window when asked.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/common/core_services.h"
+#include "app/karatool/karatool_app.h"
+#include "app/karatool/main_frame.h"
+#include "app/view/karatool_view.h"
+#include "app/view/view_hooks.h"
+#include "model/document.h"
+
+namespace karatool {
+
+// The document's calls to the frame (the view answers its own; the file dialogs, the
+// cycle-time estimate and the machine dialogs are the shared ones).
+class FrameHooks : public CoreDocumentHooks {
+ public:
+  explicit FrameHooks(CMainFrame& frame) : frame_(frame) {}
+  void show_step_view(int step) override { frame_.ShowStepView(step); }
+  void clear_operation_tree() override;
+  void set_wait_cursor(bool wait) override;
+  // The model step's size read-outs.
+  void show_model_size(const std::string& x, const std::string& y, const std::string& z) override;
+
+ private:
+  CMainFrame& frame_;
+  std::unique_ptr<ui::WaitCursor> wait_;
+};
+
+class CKaratoolApp {
+ public:
+  CKaratoolApp();
+  ~CKaratoolApp();
+  CKaratoolApp(const CKaratoolApp&) = delete;
+  CKaratoolApp& operator=(const CKaratoolApp&) = delete;
+
+  // Start-up after the single-instance guard let this copy run: the frame with its
+  // views, a new document, the command line (args without the program name), the
+  // window shown maximised and the model named first opened. False when the frame
+  // could not be created (the program ends).
+  bool InitInstance(const std::vector<std::string>& args);
+  // Keeps the command states of the frame and its floating bars current; moves no
+  // activation.
+  void OnIdle();
+  // A later start handed its arguments over: the model it names replaces the
+  // current one (when it can be read); then the window is raised.
+  void OnRequest(const std::vector<std::string>& args);
+  // The toolkit's way of raising the frame (restored, on top, active).
+  void SetRaiseHandler(std::function<void()> raise) { raise_ = std::move(raise); }
+
+  // Opens the first stored parameter as an STL model; true when it was read.
+  bool OpenCommandLineModel();
+
+  void OnAppAbout();
+  void OnHelpFile();
+  void OnFileNew();
+  void OnFileOpen();
+
+  CKaratoolDoc& Document() { return *doc_; }
+  CKaratoolView& View() { return *view_; }
+  CMainFrame& Frame() { return *frame_; }
+  RecentFileList& RecentFiles() { return recent_; }
+  // The document's hooks of the program: the view's, then the frame's.
+  DocumentHooks& Hooks() { return *hooks_; }
+  const CKaratoolCommandLineInfo& CommandLine() const { return cmdInfo_; }
+  // The frame was closed (the program ends).
+  bool Closed() const { return !frame_ || !frame_->is_open(); }
+
+ private:
+  // A new document, then the step views back to their start state.
+  void NewDocument();
+  void BindCommands();
+
+  std::unique_ptr<CKaratoolDoc> doc_;
+  std::unique_ptr<CKaratoolView> view_;
+  std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<FrameHooks> frameHooks_;
+  std::unique_ptr<ViewDocumentHooks> hooks_;
+  DocumentHooks* previousHooks_ = nullptr;
+  CKaratoolCommandLineInfo cmdInfo_;
+  RecentFileList recent_;
+  std::function<void()> raise_;
+};
+
+// The main window once the frame exists (null before and after).
+extern CMainFrame* g_hMainWnd;
+
+}  // namespace karatool

@@ -1,0 +1,95 @@
+#include "app/karatool/karatool_app.h"
+
+#include <sys/stat.h>
+
+#include "app/karatool/karatool_ids.h"
+#include "model/display_lists.h"
+#include "model/document.h"
+#include "model/document_hooks.h"
+#include "platform/ui/services.h"
+#include "platform/win/launch.h"
+#include "platform/win/program_folder.h"
+
+namespace karatool {
+
+std::uint8_t g_bCmdLineParams = 0;
+
+namespace {
+
+std::string format_path(std::string_view pattern, const std::string& path) {
+  std::string text(pattern);
+  const std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, path);
+  return text;
+}
+
+bool is_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg() : ui::Window(IDD_ABOUTBOX) {
+  on_init([this] { set_picture(IDC_ABOUT_ICON, kProgramIconBitmap); });
+}
+
+void CKaratoolCommandLineInfo::ParseParam(std::string_view param, bool /*isSwitch*/, bool /*last*/) {
+  // The array has ten entries and only the first is ever used: the rest is dropped.
+  if (count_ >= kMaxParams) return;
+  params_[static_cast<std::size_t>(count_)] = std::string(param);
+  ++count_;
+  if (count_ == 1) g_bCmdLineParams = 1;
+}
+
+void CKaratoolCommandLineInfo::ParseCommandLine(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    // Only a dash marks a switch here: a leading slash starts an absolute path.
+    const bool isSwitch = arg.size() > 1 && arg.front() == '-';
+    if (isSwitch) arg.remove_prefix(1);
+    ParseParam(arg, isSwitch, i + 1 == args.size());
+  }
+}
+
+bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepOne) {
+  ui::WaitCursor wait;
+  if (!doc.ImportStlFile(path, doc.m_geometry)) return false;
+  ShowOpenedModel(doc, stepOne);
+  return true;
+}
+
+void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
+  DocumentHooks& hooks = GetDocumentHooks();
+  hooks.fit_standard_views();
+  hooks.set_view_type(3);
+  hooks.setup_view_projection();
+  doc.m_rotX = -60;
+  doc.m_rotY = 0;
+  doc.m_rotZ = 30;
+  doc.m_scale = 1.0;
+  doc.m_panX = doc.m_panY = 0;
+  hooks.apply_view_transform(doc.m_rotX, doc.m_rotY, doc.m_rotZ, doc.m_scale);
+  doc.m_header[0] = doc.m_header[1] = 8000;
+  doc.m_bModelLoaded = 1;
+  hooks.update_all_views();
+  doc.m_rotX = doc.m_rotY = doc.m_rotZ = 0;
+  if (stepOne) stepOne->enable(IDC_STEP1_NEXT);
+  hooks.update_all_views();
+}
+
+bool OpenHelpFile() {
+  const std::string file = win::program_file(kHelpFile);
+  if (!is_file(file)) {
+    ui::message_box(format_path(kHelpMissing, file), "Karatool", win::MB_ICONINFORMATION);
+    return false;
+  }
+  std::string error;
+  if (!win::launch_program({std::string(kHelpViewer), file}, &error)) {
+    ui::message_box(format_path(kNoHelpViewer, error), "Karatool", win::MB_ICONINFORMATION);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace karatool

@@ -1,0 +1,99 @@
+// karatool on screen: picks the backend (Qt, or the scripted one under
+// KARATOOL_UI_SCRIPT), keeps one copy per user running and raises it when a later
+// start hands it a model. No logic of the program lives here.
+#include <QMainWindow>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/common/core_services.h"
+#include "app/karatool/application.h"
+#include "app/karatool/script_players.h"
+#include "platform/qt/program_ui.h"
+#include "platform/win/single_instance.h"
+#include "resources/karatool/resources.h"
+
+namespace {
+
+// Brings the window forward: restored when minimised, on top, active.
+void raise_window(QMainWindow* w) {
+  if (!w) return;
+  if (w->isMinimized()) w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!qtui::ProgramUi::can_show()) {
+    std::fprintf(stderr,
+                 "karatool: no display to show the window on. Run it under a virtual X server:\n"
+                 "  xvfb-run -a -s '-screen 0 1280x1024x24' karatool [model.stl]\n");
+    return 2;
+  }
+  // One copy per user. A scripted run is a test of its own and stands apart from a
+  // copy the user may have running.
+  const bool scripted = qtui::ProgramUi::scripted_requested();
+  win::SingleInstance guard("karatool");
+  if (!scripted) {
+    switch (guard.start(args)) {
+      case win::SingleInstance::Role::Second:
+        if (!guard.handed_over()) std::fprintf(stderr, "karatool: %s\n", guard.error().c_str());
+        return 0;
+      case win::SingleInstance::Role::Alone:
+        std::fprintf(stderr, "karatool: runs without the one-copy guard: %s\n", guard.error().c_str());
+        break;
+      case win::SingleInstance::Role::First:
+        break;
+    }
+  }
+
+  qtui::ProgramUi ui(argc, argv, "karatool");
+  if (!ui.ready()) return ui.finish(1);
+  const ui::ResourceScope resources(karatool::resources());
+  const ui::ResourceScope frameResources(karatool::frame_resources());
+  const ui::ResourceScope stepResources(karatool::step_form_resources());
+  const ui::ResourceScope passStepResources(karatool::pass_step_form_resources());
+  karatool::CKaratoolApp app;
+  // A scripted run reads the model named on the command line without the progress
+  // window: its events would play the script's acts before the program is up.
+  CoreServices services{.document = &app.Hooks()};
+  if (!scripted) services.progress.emplace();
+  InstallCoreServices(services);
+  std::unique_ptr<karatool::ScriptPlayers> players;
+  if (ui::ScriptRun* run = ui.script()) players = std::make_unique<karatool::ScriptPlayers>(run->backend(), app);
+  if (!app.InitInstance(args)) {
+    RemoveCoreServices();
+    return ui.finish(1);
+  }
+  if (scripted) {
+    services.progress.emplace();
+    InstallCoreServices(services);
+  }
+
+  if (qtui::QtBackend* qt = ui.qt()) {
+    QMainWindow* window = qt->frame_widget(app.Frame());
+    app.SetRaiseHandler([window] { raise_window(window); });
+    if (guard.listen_fd() >= 0 && window) {
+      auto* notifier = new QSocketNotifier(guard.listen_fd(), QSocketNotifier::Read, window);
+      QObject::connect(notifier, &QSocketNotifier::activated, window, [&app, &guard] {
+        for (const std::vector<std::string>& request : guard.take_requests()) app.OnRequest(request);
+      });
+    }
+    if (window) {
+      // Maximised; the screen's size first, so that it fills the screen also where no
+      // window manager maximises it (a bare X server).
+      if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+      window->showMaximized();
+    }
+  }
+  const int status = ui.exec([&app] { return app.Closed(); });
+  RemoveCoreServices();
+  return ui.finish(status);
+}

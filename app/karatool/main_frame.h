@@ -1,0 +1,67 @@
+// The main frame of the desktop program: menu, accelerators and toolbar of resource
+// 128, the status bar showing the commands' prompts, a splitter of one row and two
+// columns (the wizard's 14 step views on the left, 205 pixels wide, the 3-D view on
+// the right) and the docking "Operation List" bar at the left, hidden at start.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "app/karatool/karatool_ids.h"
+#include "app/view/karatool_view.h"
+#include "platform/ui/frame.h"
+
+namespace karatool {
+
+// The 3-D view's pane: a window holding one view control that shows the view.
+class CViewPane : public ui::Window {
+ public:
+  explicit CViewPane(CKaratoolView& view);
+  CKaratoolView& view() { return view_; }
+
+ private:
+  CKaratoolView& view_;
+};
+
+// 1 while the main toolbar's buttons are small (the dialogs choose their font by it).
+extern int g_bSmallButtons;
+
+class CMainFrame : public ui::Frame {
+ public:
+  explicit CMainFrame(CKaratoolView& view);
+  ~CMainFrame() override;
+
+  // Creates the window and what it holds: toolbar, docking bar, program folder,
+  // standard views, splitter with the views. False when any part fails.
+  bool OnCreate();
+
+  // Shows wizard step n (1 to 14) in the left pane; any other n, or a step whose view
+  // could not be created, changes nothing.
+  void ShowStepView(int n);
+  // The step's view and its splitter id (-1 when it could not be created).
+  ui::Window* StepView(int n) const;
+  int StepViewId(int n) const;
+  CViewPane& ViewPane() { return *m_viewPane; }
+  ui::DockBar* OperationBar() const { return dock_bar(kOperationBarId); }
+  // The main toolbar (0xE800).
+  ui::Toolbar* MainToolBar() const;
+  int SmallButtonsFlag() const { return m_bSmallButtons; }
+
+  // 34013: shows the "Operation List" bar when hidden, hides it when shown.
+  void OnViewOperationList();
+  // 34014: large buttons when small, small when large.
+  void OnLargeButtons();
+
+ private:
+  bool CreateMainToolBar();
+  bool OnCreateClient();
+  void BindCommands();
+  void MeasureButtons();
+
+  CKaratoolView& m_view;
+  std::unique_ptr<CViewPane> m_viewPane;
+  std::array<int, kStepCount> m_stepViewIds{};
+  int m_bSmallButtons = 0;
+};
+
+}  // namespace karatool

@@ -1,0 +1,144 @@
+// The wizard's calculation step and NC files step on the 300,000-facet ring at a
+// 0.02 mm stepover: 3-D milling front and back with two ball tools (roughing of five
+// levels and finishing on each side, four passes), with one thread and with every
+// core; then the NC file of those four passes for the generic 3-axis mill.
+//   Argument of the calculation: threads (0: every core).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "bench/ring_mesh.h"
+#include "engine/mesh/mesh_state.h"
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/document_hooks.h"
+#include "model/wizard_state.h"
+#include "platform/win/launch.h"
+#include "platform/win/message_box.h"
+#include "platform/win/program_folder.h"
+#include "post/macro.h"
+#include "wizard/calculation.h"
+#include "wizard/nc_files.h"
+#include "wizard/tool_steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAround = 600, kAcross = 250;  // 300,000 facets
+constexpr double kGrid = 0.02;
+
+ToolRecord Ball(const char* description, double radius) {
+  ToolRecord t = MakeEmptyTool();
+  SetToolText(t.description, description);
+  t.bodyRadius = t.tipRadius = t.cornerRadius = radius;
+  t.bodyDiameter = t.bodyDiameter2 = 2 * radius;
+  SetToolText(t.feed, "600");
+  SetToolText(t.speed, "18000");
+  for (ToolText* f : {&t.toolNumber, &t.diameterOffset, &t.lengthOffset}) SetToolText(*f, "1");
+  t.flutes = 2;
+  t.metric = t.feedUnits = 1;
+  t.feedMode = FEED_PER_MINUTE;
+  return t;
+}
+
+// The NC file's name asked by the writer.
+class SaveAs : public DocumentHooks {
+ public:
+  std::optional<std::string> ask_save_file(const FileDialogRequest&) override { return path; }
+  std::string path;
+};
+
+struct Bench {
+  Bench() {
+    win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
+    win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
+    StrokeList ring = benchring::make_ring(kAround, kAcross);
+    doc.m_geometry.push_back(ring[0]);
+    g_nMachiningType = 0;
+    g_nSideMode = 1;
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    g_dFloorZ = doc.m_minZ;
+    g_dTopZ = doc.m_maxZ;
+    doc.m_startDist = 2;
+    g_camSettings.RasterPixs = 1 / kGrid;
+    g_units = 1;
+    wizard::ToolStepFields f = wizard::RotaryToolStepDefaults();
+    wizard::InitToolStep(f);
+    wizard::TakeTool(f, 1, Ball("Sferica 1 mm", 0.5), doc.m_rotaryTool);
+    wizard::ChooseTwoTools(f);
+    wizard::TakeTool(f, 2, Ball("Sferica 0.6 mm", 0.3), doc.m_rotaryTool);
+    f.stepover1 = f.stepover2 = "0.02";
+    f.passes = "5";
+    f.stockAllowance = "0.1";
+    wizard::AppendRotaryRecords(doc, f);
+    // A program folder with the example machines, and the file to write.
+    folder = fs::temp_directory_path() / ("karatool-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(KARATOOL_BENCH_EXAMPLES) / "KaratoolPost.txt", folder / "KaratoolPost.txt",
+                  fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(KARATOOL_BENCH_EXAMPLES) / "Post Processors", folder / "Post Processors",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    g_szAppDir = folder.string() + "/";
+    saveAs.path = (folder / "anello.nc").string();
+    SetDocumentHooks(&saveAs);
+  }
+  ~Bench() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  bool Calculate(int threads) {
+    g_meshEngine.gridThreads = threads;
+    wizard::CalculationState calc;
+    return wizard::RunCalculation(doc, wizard::CalculationInputs{.safeHeight = "2.0"}, calc);
+  }
+
+  CKaratoolDoc doc;
+  fs::path folder;
+  SaveAs saveAs;
+};
+
+Bench& TheBench() {
+  static Bench* b = new Bench();
+  return *b;
+}
+
+std::size_t PointCount(const CKaratoolDoc& doc) {
+  std::size_t n = 0;
+  for (int k = 1; k <= doc.m_nMeshOps; ++k) n += doc.m_meshOps[static_cast<std::size_t>(k)].points->size();
+  return n;
+}
+
+void BM_CalculationFrontAndBack(benchmark::State& state) {
+  Bench& b = TheBench();
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state)
+    if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
+  state.counters["points"] = double(PointCount(b.doc));
+  state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
+}
+
+void BM_NcFileOfTheFourPasses(benchmark::State& state) {
+  Bench& b = TheBench();
+  if (!b.Calculate(0)) {
+    state.SkipWithError("calculation failed");
+    return;
+  }
+  wizard::NcFilesState nc;
+  wizard::FillMachineList(nc);
+  const wizard::ChosenJobs jobs = wizard::JobsOfSelectedRows(b.doc, {0, 1, 2, 3});
+  for (auto _ : state) {
+    wizard::LoadMachineMacro(wizard::SelectedMachine(nc));
+    if (!wizard::WriteNcFile(b.doc, nc, jobs.jobs, wizard::SelectedMachine(nc))) state.SkipWithError("not written");
+  }
+  state.counters["points"] = double(PointCount(b.doc));
+  state.counters["bytes"] = double(fs::file_size(b.saveAs.path));
+}
+
+BENCHMARK(BM_CalculationFrontAndBack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_NcFileOfTheFourPasses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The wizard's first steps in the program's frame on the scripted backend: a user
+// opens a ring, chooses a machining kind, places the ring and defines its stock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/karatool/application.h"
+#include "app/karatool/karatool_ids.h"
+#include "model/cam_settings.h"
+#include "model/wizard_state.h"
+#include "resources/karatool/resources.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_dir.h"
+#include "wizard/steps/step_view.h"
+
+namespace {
+
+using namespace karatool;
+using testsupport::TempDir;
+
+const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
+
+struct ProgramHome {
+  ProgramHome() {
+    ::setenv("KARATOOL_HOME", home.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  }
+  ~ProgramHome() {
+    ::unsetenv("KARATOOL_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  TempDir home, config;
+};
+
+class WizardStepsUiTest : public testsupport::ScriptedUiTest, protected ProgramHome {
+ protected:
+  void SetUp() override { ASSERT_TRUE(app.InitInstance({})); }
+  ui::Window* shown() { return app.Frame().splitter()->current_view(0, 0); }
+  ui::Window& step(int n) { return *app.Frame().StepView(n); }
+  CKaratoolDoc& doc() { return app.Document(); }
+
+  // Step 1: the band opened, then Next.
+  void OpenBand() {
+    script.answer_file(kBand);
+    ASSERT_TRUE(step(1).user_click(189));
+    ASSERT_TRUE(step(1).enabled(IDC_STEP1_NEXT));
+    EXPECT_EQ(step(1).text(180), "band-binary");
+    EXPECT_EQ(step(1).text(318), "X: 20.9000");
+    ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+    ASSERT_EQ(shown(), &step(3));
+  }
+
+  ui::ResourceScope base{karatool::resources()};
+  ui::ResourceScope frameResources{karatool::frame_resources()};
+  ui::ResourceScope stepResources{karatool::step_form_resources()};
+  ui::ResourceScope passStepResources{karatool::pass_step_form_resources()};
+  CKaratoolApp app;
+};
+
+TEST_F(WizardStepsUiTest, ARingOfStyleTwoIsPlacedInItsStockAndTurnedBack) {
+  OpenBand();
+  ASSERT_TRUE(step(3).user_click(345));
+  EXPECT_TRUE(step(3).enabled(497));
+  ASSERT_TRUE(step(3).user_click(497));
+  // The band lies with its axis along Z: the step changes, then the warning.
+  script.expect_message("Il modello non sembra correttamente ruotato.", false);
+  ASSERT_TRUE(step(3).user_click(115));
+  ASSERT_EQ(shown(), &step(2));
+  EXPECT_EQ(g_nMachiningType, 2);
+  EXPECT_EQ(g_nRingStyle, 2);
+  // Turned 90 degrees about Y: the axis along X.
+  ASSERT_TRUE(step(2).user_text(340, "90"));
+  ASSERT_TRUE(step(2).user_click(343));
+  EXPECT_NEAR(doc().m_maxX - doc().m_minX, 4.0, 1e-4);
+  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_EQ(shown(), &step(11));
+  ui::Window& eleven = step(11);
+  EXPECT_EQ(eleven.text(346), "Diametro max.:");
+  EXPECT_EQ(eleven.text(405), "Creazione nucleo e supporti");
+  EXPECT_EQ(eleven.check(405), 1);
+  EXPECT_EQ(eleven.text(412), "10.0000");
+  EXPECT_EQ(doc().m_geometry.size(), 2u);
+  // A wider stock: the ring stands upright inside it.
+  ASSERT_TRUE(eleven.user_text(347, "26"));
+  ASSERT_TRUE(eleven.user_click(352));
+  EXPECT_DOUBLE_EQ(doc().m_stockRadius, 13.0);
+  EXPECT_EQ(doc().m_geometry.size(), 2u);
+  EXPECT_NEAR(doc().m_maxX, 13.0, 1e-4);
+  // Back and again: one generated stroke.
+  ASSERT_TRUE(eleven.user_click(334));
+  ASSERT_EQ(shown(), &step(2));
+  EXPECT_EQ(doc().m_geometry.size(), 1u);
+  ASSERT_TRUE(step(2).user_click(115));
+  EXPECT_EQ(doc().m_geometry.size(), 2u);
+  ASSERT_TRUE(eleven.user_click(115));
+  EXPECT_EQ(shown(), &step(13));
+  EXPECT_NEAR(doc().m_maxX - doc().m_minX, 4.0, 1e-4);  // turned back: the axis along X
+}
+
+TEST_F(WizardStepsUiTest, ThreeAxisMillingDefinesABlockAndTheUnitsConvertOnce) {
+  ASSERT_TRUE(step(1).user_click(321));  // inches already: nothing asked
+  EXPECT_TRUE(script.messages().empty());
+  script.answer_message(win::IDNO);
+  ASSERT_TRUE(step(1).user_click(322));
+  ASSERT_TRUE(step(1).user_click(322));
+  EXPECT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(g_units, 1);
+  OpenBand();
+  ASSERT_TRUE(step(3).user_click(115));
+  ASSERT_EQ(shown(), &step(2));
+  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_EQ(shown(), &step(4));
+  EXPECT_EQ(step(4).text(346), "Lunghezza(X):");
+  EXPECT_EQ(step(4).text(347), "20.9000");
+  EXPECT_TRUE(step(4).visible(355));
+  ASSERT_TRUE(step(4).user_click(357));
+  EXPECT_TRUE(step(4).enabled(358));
+  ASSERT_TRUE(step(4).user_click(334));
+  EXPECT_EQ(shown(), &step(2));
+  // Scale refused: a message and nothing scaled.
+  ASSERT_TRUE(step(2).user_click(433));
+  ASSERT_TRUE(step(2).user_text(339, "0"));
+  script.expect_message("Una scala di 0 non è ammessa: il modello non è stato scalato.");
+  ASSERT_TRUE(step(2).user_click(342));
+  EXPECT_NEAR(doc().m_maxZ - doc().m_minZ, 4.0, 1e-4);
+}
+
+}  // namespace

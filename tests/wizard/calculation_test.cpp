@@ -1,0 +1,233 @@
+// The calculation step without its window: the passes of a run in record order with
+// their entries and names, a cancelled pass putting the document back, the toolpath
+// combo turning the model, Back, and the safe height.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/mesh/mesh_drivers.h"
+#include "model/wizard_state.h"
+#include "tests/wizard/passes_fixture.h"
+#include "wizard/calculation.h"
+
+namespace {
+
+using namespace wizard;
+using wizardtest::WizardFixture;
+
+struct DocValues {
+  SavedExtents extents;
+  double floorZ, topZ;
+  bool operator==(const DocValues& o) const {
+    const SavedExtents& a = extents;
+    const SavedExtents& b = o.extents;
+    return a.stockRadius == b.stockRadius && a.minX == b.minX && a.maxX == b.maxX && a.minY == b.minY &&
+           a.maxY == b.maxY && a.minZ == b.minZ && a.maxZ == b.maxZ && floorZ == o.floorZ && topZ == o.topZ;
+  }
+};
+DocValues ValuesOf(const CKaratoolDoc& doc) { return {SavedExtents::Of(doc), g_dFloorZ, g_dTopZ}; }
+
+geo_point_3f FirstVertex(const CKaratoolDoc& doc) { return doc.m_geometry.front()->m_entities.front()->m_facet.vertex[0]; }
+
+class CalculationTest : public WizardFixture {
+ protected:
+  void SetUp() override {
+    WizardFixture::SetUp();
+    Load("dome-binary.stl");
+    ResetCalculationStep(state);
+  }
+  CalculationState state;
+  CalculationInputs inputs;
+};
+
+TEST_F(CalculationTest, ThreeAxisWithoutRecordsLeavesHideToolpathAndNoNext) {
+  EXPECT_FALSE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(state.entries, std::vector<std::string>{"Hide Toolpath"});
+  EXPECT_FALSE(state.nextEnabled);
+  EXPECT_FALSE(state.comboEnabled);
+  EXPECT_EQ(g_nPassNumber, 0);
+}
+
+TEST_F(CalculationTest, FrontAndBackWithTwoToolsGivesTheSidesInRecordOrder) {
+  g_nSideMode = 1;
+  ChooseTools(2);
+  const DocValues before = ValuesOf(doc);
+  const geo_point_3f vertex = FirstVertex(doc);
+  inputs.safeHeight = "12.5";
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  const std::vector<std::string> passes{"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 1",
+                                        "Percorso lato 2 - Ut. 2"};
+  std::vector<std::string> entries{"Nascondi percorso"};
+  entries.insert(entries.end(), passes.begin(), passes.end());
+  EXPECT_EQ(state.entries, entries);
+  EXPECT_EQ(ComputedPassNames(doc), passes);
+  EXPECT_EQ(g_nPassNumber, 4);
+  EXPECT_TRUE(state.nextEnabled && state.comboEnabled && !state.calculateEnabled);
+  EXPECT_DOUBLE_EQ(doc.m_clearanceZ, 12.5);
+  for (int n = 1; n <= 4; ++n) {
+    ASSERT_NE(doc.m_meshOps[static_cast<std::size_t>(n)].points, nullptr) << n;
+    EXPECT_FALSE(doc.m_meshOps[static_cast<std::size_t>(n)].points->empty()) << n;
+  }
+  // Side 2 was cut on the dome turned over about X: its roughing lies on the plate's
+  // bottom (now at z 0), side 1 reaches up to the dome's top.
+  auto highest = [&](int n) {
+    double z = -1e9;
+    for (const RasterPoint* p : *doc.m_meshOps[static_cast<std::size_t>(n)].points) z = std::max(z, p->z);
+    return z;
+  };
+  EXPECT_NEAR(highest(3), -before.extents.minZ, 1e-6);
+  EXPECT_GT(highest(1), before.extents.maxZ - 0.5);
+  EXPECT_TRUE(ValuesOf(doc) == before);
+  EXPECT_TRUE(doc.m_workMesh.empty());
+  EXPECT_EQ(FirstVertex(doc).z, vertex.z);
+  // The roughing of side 2 ran last: its levels span the turned model, top to floor.
+  EXPECT_DOUBLE_EQ(doc.m_roughOp.levelDepth, (before.extents.maxZ - before.extents.minZ) / 2);
+  EXPECT_GE(cancelling.opened, 4);
+  EXPECT_EQ(cancelling.closed, cancelling.opened);
+}
+
+TEST_F(CalculationTest, ACancelledPassPutsTheDocumentBack) {
+  const struct {
+    const char* caption;
+    int kept;  // records that keep their toolpath
+  } cases[] = {
+      {"Creazione percorso lato 1 - Ut. 1", 0},
+      {"Creazione percorso lato 1 - Ut. 2", 1},
+      {"Creazione percorso lato 2 - Ut. 1", 2},
+      {"Creazione percorso lato 2 - Ut. 2", 3},
+  };
+  g_nSideMode = 1;
+  ChooseTools(2);
+  const DocValues before = ValuesOf(doc);
+  const geo_point_3f vertex = FirstVertex(doc);
+  for (const auto& c : cases) {
+    cancelling.cancelIn = c.caption;
+    EXPECT_FALSE(RunCalculation(doc, inputs, state)) << c.caption;
+    EXPECT_EQ(state.entries, std::vector<std::string>{"Hide Toolpath"});
+    EXPECT_FALSE(state.nextEnabled);
+    EXPECT_TRUE(state.calculateEnabled);
+    EXPECT_EQ(g_nPassNumber, 0);
+    EXPECT_EQ(doc.m_nToolpathList, 0);
+    EXPECT_TRUE(ValuesOf(doc) == before) << c.caption;
+    EXPECT_TRUE(doc.m_workMesh.empty());
+    EXPECT_EQ(FirstVertex(doc).z, vertex.z);
+    for (int n = 1; n <= 4; ++n)
+      EXPECT_EQ(doc.m_meshOps[static_cast<std::size_t>(n)].points != nullptr, n <= c.kept) << c.caption << " " << n;
+  }
+  // Running again after the failures computes every pass (and frees what it replaces).
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(state.entries.size(), 5u);
+  EXPECT_TRUE(ValuesOf(doc) == before);
+}
+
+TEST_F(CalculationTest, TheComboTurnsTheModelForSideTwoAndBack) {
+  g_nSideMode = 1;
+  ChooseTools(1);
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  ASSERT_EQ(state.entries.size(), 3u);
+  const DocValues before = ValuesOf(doc);
+  const geo_point_3f vertex = FirstVertex(doc);
+  SelectToolpathEntry(doc, state, 2);
+  EXPECT_EQ(doc.m_nToolpathList, 6);
+  EXPECT_EQ(doc.m_bShowToolpath, 1);
+  EXPECT_NEAR(FirstVertex(doc).z, -vertex.z, 1e-5);
+  EXPECT_NEAR(FirstVertex(doc).y, -vertex.y, 1e-5);
+  EXPECT_TRUE(ValuesOf(doc) == before);
+  SelectToolpathEntry(doc, state, 1);
+  EXPECT_NEAR(FirstVertex(doc).z, vertex.z, 1e-5);
+  EXPECT_EQ(doc.m_nToolpathList, 5);
+  SelectToolpathEntry(doc, state, 2);
+  SelectToolpathEntry(doc, state, 0);
+  EXPECT_NEAR(FirstVertex(doc).z, vertex.z, 1e-5);
+  EXPECT_NEAR(FirstVertex(doc).x, vertex.x, 1e-5);
+  EXPECT_EQ(doc.m_bShowToolpath, 0);
+  EXPECT_EQ(doc.m_nToolpathList, 0);
+  EXPECT_TRUE(ValuesOf(doc) == before);
+}
+
+TEST_F(CalculationTest, BackPutsTheExtentsBackAndRemovesTheRecords) {
+  ChooseTools(2);
+  const DocValues before = ValuesOf(doc);
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  SelectToolpathEntry(doc, state, 2);
+  doc.m_maxZ += 3;  // something changed the extents since
+  doc.m_stockRadius = 99;
+  CalculationBack(doc, state);
+  EXPECT_TRUE(ValuesOf(doc) == before);
+  EXPECT_FALSE(state.extentsSaved);
+  EXPECT_EQ(doc.m_nMeshOps, 0);
+  EXPECT_EQ(doc.m_meshOps[1].points, nullptr);
+  EXPECT_EQ(state.entries, std::vector<std::string>{"Nascondi percorso"});
+  EXPECT_FALSE(state.comboEnabled);
+  EXPECT_TRUE(state.calculateEnabled);
+  EXPECT_EQ(doc.m_bShowToolpath, 0);
+  EXPECT_EQ(doc.m_bShowModel, 1);
+  // A second Back (the step shown again in between) has nothing saved to put back.
+  doc.m_maxZ += 1;
+  CalculationBack(doc, state);
+  EXPECT_DOUBLE_EQ(doc.m_maxZ, before.extents.maxZ + 1);
+}
+
+TEST_F(CalculationTest, RotaryMillingGivesTheRotaryEntries) {
+  LoadRingAlongX(1);
+  ChooseTools(2, "1.0", "1.0", "1");
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(state.entries,
+            (std::vector<std::string>{"Nascondi percorso", "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}));
+  EXPECT_EQ(g_bNoAngleRange, 1);
+  EXPECT_EQ(g_nPassNumber, 2);
+  EXPECT_TRUE(doc.m_workMesh.empty());
+}
+
+TEST_F(CalculationTest, ComputedSafeHeightByKindAndZeroChoice) {
+  const struct {
+    int useFixed, type, sides, choice;
+    const char* height;
+  } cases[] = {
+      // start distance 2, maximum Z 8, floor 1, fixed height 10
+      {0, 0, 0, 0, "2.0000"}, {0, 0, 0, 1, "9.0000"}, {0, 0, 0, 2, "10.0000"}, {0, 0, 1, 0, "10.0000"},
+      {0, 1, 0, 0, "10.0000"}, {0, 2, 0, 1, "10.0000"}, {1, 0, 0, 1, "10.0000"}, {1, 2, 0, 0, "10.0000"},
+  };
+  for (const auto& c : cases) {
+    SafeHeightBasis b{c.useFixed, 10.0, 2.0, 8.0, 1.0, c.type, c.sides, c.choice};
+    EXPECT_EQ(ComputedSafeHeight(b), c.height) << c.useFixed << c.type << c.sides << c.choice;
+  }
+}
+
+TEST_F(CalculationTest, ATypedSafeHeightStaysUntilWhatItDependsOnChanges) {
+  doc.m_startDist = 2;
+  SafeHeightField field;
+  const SafeHeightBasis basis = CurrentSafeHeightBasis(doc, 0);
+  EXPECT_EQ(field.Refresh(basis, field.text()), "2.0000");
+  // The user types; the step is painted (and shown again) any number of times.
+  EXPECT_EQ(field.Refresh(basis, "7.5"), "7.5");
+  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 0), field.text()), "7.5");
+  EXPECT_TRUE(field.typed());
+  // The Z-zero choice changes: the computed height comes back.
+  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()), ComputedSafeHeight(CurrentSafeHeightBasis(doc, 2)));
+  EXPECT_FALSE(field.typed());
+  field.Refresh(CurrentSafeHeightBasis(doc, 2), "6");
+  doc.m_maxZ += 1;  // the model moved
+  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()), ComputedSafeHeight(CurrentSafeHeightBasis(doc, 2)));
+  field.Refresh(CurrentSafeHeightBasis(doc, 2), "6");
+  g_camSettings.UseFixedClearHt = 1;  // the preferences changed
+  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()), "10.0000");
+}
+
+TEST_F(CalculationTest, ZOriginOfOneSidedMilling) {
+  g_dFloorZ = 1.5;
+  TakeZOrigin(doc, 0);
+  EXPECT_DOUBLE_EQ(g_dZOrigin, doc.m_maxZ);
+  TakeZOrigin(doc, 1);
+  EXPECT_DOUBLE_EQ(g_dZOrigin, 1.5);
+  TakeZOrigin(doc, 2);
+  EXPECT_DOUBLE_EQ(g_dZOrigin, 0.0);
+  g_nSideMode = 1;
+  TakeZOrigin(doc, 1);
+  EXPECT_DOUBLE_EQ(g_dZOrigin, 0.0);
+}
+
+}  // namespace

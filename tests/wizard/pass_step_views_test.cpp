@@ -1,0 +1,200 @@
+// The tool, calculation and NC files steps as the user drives them: by control id on
+// the scripted backend, from the first tool to an NC file listed in the last step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/cam_settings.h"
+#include "model/progress.h"
+#include "platform/ui/progress_window.h"
+#include "model/wizard_state.h"
+#include "platform/win/launch.h"
+#include "post/machine_list.h"
+#include "post/macro.h"
+#include "resources/karatool/resources.h"
+#include "tests/post/nc_writer_fixture.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/wizard/passes_fixture.h"
+#include "wizard/step_views.h"
+#include "wizard/steps/pass_side_bars.h"
+
+namespace {
+
+class PassStepViews : public testsupport::ScriptedUiTest {
+ protected:
+  void SetUp() override {
+    g_camSettings.reset();
+    g_wizard.reset();
+    g_displayLists.clear();
+    g_units = 1;
+    for (PostEntry& e : g_postList) e = PostEntry{};
+    nctest::CopyExampleMachines(folder);
+    g_pDoc = &doc;
+    ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/dome-binary.stl", doc.m_geometry).status,
+              StlStatus::ok);
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    g_dFloorZ = doc.m_minZ;
+    g_dTopZ = doc.m_maxZ;
+    g_camSettings.RasterPixs = 10;
+    previousHooks_ = SetDocumentHooks(&saveDialog);
+    win::set_launch_hook([this](const std::vector<std::string>& argv, std::string*) {
+      launches.push_back(argv);
+      return true;
+    });
+    g_passStepDialogs.chooseTool = [this](ui::Window*) {
+      g_currentTool = wizardtest::BallTool(nextTool.c_str(), 0.5);
+      return true;
+    };
+    g_passStepDialogs.postJobs = [this](std::vector<PostJob>& jobs) {
+      handedJobs = jobs.size();
+      return true;
+    };
+    for (ui::Window* w : std::initializer_list<ui::Window*>{&twelve, &nine, &ten}) ASSERT_TRUE(w->create(nullptr));
+    for (CStepView* v : std::initializer_list<CStepView*>{&nine, &ten, &twelve}) v->OnInitialUpdate();
+  }
+  void TearDown() override {
+    for (ui::Window* w : std::initializer_list<ui::Window*>{&twelve, &nine, &ten}) w->destroy();
+    g_passStepDialogs = {};
+    win::set_launch_hook({});
+    SetDocumentHooks(previousHooks_);
+    FreeMacroProgram();
+    g_macroState.reset();
+    g_pDoc = nullptr;
+    g_pSideODTool = nullptr;
+    g_pSideBar9 = nullptr;
+    g_pSideBar10 = nullptr;
+    for (PostEntry& e : g_postList) e = PostEntry{};
+    ScriptedUiTest::TearDown();
+  }
+
+  std::vector<std::string> Items(ui::Window& w, int id) {
+    std::vector<std::string> items;
+    for (int k = 0; k < w.item_count(id); ++k) items.push_back(w.item(id, k));
+    return items;
+  }
+
+  ui::ResourceScope resources{karatool::resources()};
+  ui::ResourceScope forms{karatool::pass_step_form_resources()};
+  testsupport::ProgramFolder folder;
+  CKaratoolDoc doc;
+  nctest::SaveDialogRecorder saveDialog;
+  std::vector<std::vector<std::string>> launches;
+  std::string nextTool = "Sferica 1 mm";
+  std::size_t handedJobs = 0;
+  CSideODTool twelve;
+  CSideBar9 nine;
+  CSideBar10 ten;
+
+ private:
+  DocumentHooks* previousHooks_ = nullptr;
+};
+
+TEST_F(PassStepViews, FromTheToolsToAnNcFile) {
+  // Next without a tool, then with two tools but only the first chosen.
+  EXPECT_TRUE(twelve.user_click(115));
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0].text, wizard::kToolRequired.text);
+  EXPECT_FALSE(twelve.enabled(6016));
+  ASSERT_TRUE(twelve.user_click(6015));
+  EXPECT_EQ(twelve.text(6026), "Sferica 1 mm");
+  EXPECT_TRUE(twelve.enabled(6018));
+  EXPECT_FALSE(twelve.enabled(6023));  // "Fine": the preset, not typed
+  EXPECT_EQ(twelve.text(6023), "0.0400");
+  ASSERT_TRUE(twelve.user_click(6021));  // "Specifica"
+  ASSERT_TRUE(twelve.user_text(6023, "0.5"));
+  ASSERT_TRUE(twelve.user_click(6014));
+  EXPECT_TRUE(twelve.visible(6025));
+  EXPECT_TRUE(twelve.user_click(115));
+  ASSERT_EQ(script.messages().size(), 2u);
+  EXPECT_EQ(script.messages()[1].text, wizard::kSecondToolRequired.text);
+  nextTool = "Sferica 0.6 mm";
+  ASSERT_TRUE(twelve.user_click(6016));
+  ASSERT_TRUE(twelve.user_click(6031));
+  ASSERT_TRUE(twelve.user_text(6033, "0"));
+  EXPECT_TRUE(twelve.user_click(115));
+  ASSERT_EQ(script.messages().size(), 3u);
+  EXPECT_EQ(script.messages()[2].text, wizard::kStepoverNotPositive.text);
+  ASSERT_TRUE(twelve.user_text(6033, "0.5"));
+  ASSERT_TRUE(twelve.user_click(115));
+  EXPECT_EQ(doc.m_nMeshOps, 2);
+  EXPECT_DOUBLE_EQ(doc.m_meshOps[1].stepover, 0.5);
+  EXPECT_EQ(nine.text(335), "Passo 6 - Calcolo percorso");
+  EXPECT_TRUE(nine.visible(386));
+  EXPECT_TRUE(nine.visible(435));  // two records: the margin
+
+  // The calculation: a typed safe height stays when the step is shown again.
+  nine.OnStepShown();
+  ASSERT_TRUE(nine.user_text(376, "7.25"));
+  nine.OnStepShown();
+  EXPECT_EQ(nine.text(376), "7.25");
+  EXPECT_FALSE(nine.enabled(115));
+  ASSERT_TRUE(nine.user_click(379));
+  EXPECT_DOUBLE_EQ(doc.m_clearanceZ, 7.25);
+  EXPECT_EQ(Items(nine, 412),
+            (std::vector<std::string>{"Nascondi percorso", "Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2"}));
+  EXPECT_TRUE(nine.enabled(115));
+  EXPECT_FALSE(nine.enabled(379));
+  ASSERT_TRUE(nine.user_select(412, 2));
+  EXPECT_EQ(doc.m_nToolpathList, 6);
+  ASSERT_TRUE(nine.user_click(115));
+
+  // The NC files: the machines, the computed passes, one file written and listed.
+  EXPECT_EQ(Items(ten, 380), (std::vector<std::string>{"Fresatrice 3 assi generica (mm)", "Fresatrice da banco 4 assi (mm)"}));
+  EXPECT_EQ(ten.text(335), "Passo 7 - Creazione file NC");
+  EXPECT_EQ(Items(ten, 413), (std::vector<std::string>{"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2"}));
+  EXPECT_FALSE(ten.enabled(383));
+  ASSERT_TRUE(ten.user_select_items(413, {0, 1}));
+  EXPECT_TRUE(ten.enabled(383));
+  saveDialog.answer = folder.file("anello.nc");
+  ASSERT_TRUE(ten.user_click(383));
+  EXPECT_EQ(handedJobs, 2u);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("anello.nc")));
+  EXPECT_EQ(Items(ten, 414), std::vector<std::string>{"anello.nc"});
+  EXPECT_TRUE(ten.enabled(384));
+  EXPECT_TRUE(ten.enabled(385));
+  ASSERT_TRUE(ten.user_select(414, 0));
+  ::setenv("VISUAL", "editor", 1);
+  ASSERT_TRUE(ten.user_click(384));
+  ::unsetenv("VISUAL");
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0], (std::vector<std::string>{"editor", folder.file("anello.nc")}));
+
+  // Back to the calculation: both lists emptied, the records of the tool step gone.
+  ASSERT_TRUE(ten.user_click(334));
+  ASSERT_TRUE(nine.user_click(334));
+  EXPECT_EQ(ten.item_count(413), 0);
+  EXPECT_EQ(ten.item_count(414), 0);
+  EXPECT_EQ(doc.m_nMeshOps, 0);
+  EXPECT_TRUE(nine.enabled(379));
+  EXPECT_EQ(Items(nine, 412), std::vector<std::string>{"Nascondi percorso"});
+}
+
+TEST_F(PassStepViews, ANewDocumentDoesNotAppendTheMachinesAgain) {
+  ten.OnInitialUpdate();
+  ten.OnInitialUpdate();
+  EXPECT_EQ(ten.item_count(380), 2);
+  EXPECT_EQ(ten.selection(380), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// While a pass runs the progress window is the only window that takes the user's
+// acts: a click on the wizard pane is refused, the run goes on to its end.
+TEST_F(PassStepViews, TheStepsRefuseTheUserWhileAPassRuns) {
+  ui::ProgressWindow progress;
+  SetProgressView(&progress);
+  ASSERT_TRUE(twelve.user_click(6015));
+  ASSERT_TRUE(twelve.user_click(6021));
+  ASSERT_TRUE(twelve.user_text(6023, "0.5"));
+  ASSERT_TRUE(twelve.user_click(115));
+  script.on_dialog(207).click(334).click(379);
+  ASSERT_TRUE(nine.user_click(379));
+  SetProgressView(nullptr);
+  EXPECT_EQ(script.refused().size(), 2u);
+  EXPECT_EQ(doc.m_nMeshOps, 1);
+  EXPECT_EQ(Items(nine, 412), (std::vector<std::string>{"Nascondi percorso", "Percorso lato 1 - Ut. 1"}));
+}
+
+}  // namespace

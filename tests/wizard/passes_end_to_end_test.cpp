@@ -1,0 +1,257 @@
+// From a ring STL to an NC file through the wizard's logic: the tool step's records,
+// the calculation, the NC files step with the example machines. Every file must pass
+// a standard RS-274 interpreter, and no finishing point may lie where the ball would
+// cut into the ring (checked with geometry of this test's own, from the mesh).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/mesh/mesh_drivers.h"
+#include "model/wizard_state.h"
+#include "post/machine_list.h"
+#include "post/macro.h"
+#include "tests/post/nc_writer_fixture.h"
+#include "tests/support/rs274.h"
+#include "tests/wizard/passes_fixture.h"
+#include "wizard/calculation.h"
+#include "wizard/nc_files.h"
+
+namespace {
+
+using namespace wizard;
+namespace fs = std::filesystem;
+
+struct P3 {
+  double x, y, z;
+};
+P3 Sub(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(P3 a, P3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+P3 Cross(P3 a, P3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+double SegmentDistance(P3 p, P3 a, P3 b) {
+  const P3 ab = Sub(b, a);
+  const double l2 = Dot(ab, ab);
+  const double t = l2 > 0 ? std::clamp(Dot(Sub(p, a), ab) / l2, 0.0, 1.0) : 0.0;
+  const P3 d = Sub(p, {a.x + t * ab.x, a.y + t * ab.y, a.z + t * ab.z});
+  return std::sqrt(Dot(d, d));
+}
+
+// Distance of p from the triangle: from its plane when p projects inside it, else from
+// the nearest edge.
+double TriangleDistance(P3 p, const P3 (&v)[3]) {
+  const P3 n = Cross(Sub(v[1], v[0]), Sub(v[2], v[0]));
+  const double nl = std::sqrt(Dot(n, n));
+  if (nl > 0) {
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) inside = inside && Dot(Cross(Sub(v[(k + 1) % 3], v[k]), Sub(p, v[k])), n) >= 0;
+    if (inside) return std::fabs(Dot(Sub(p, v[0]), n)) / nl;
+  }
+  return std::min({SegmentDistance(p, v[0], v[1]), SegmentDistance(p, v[1], v[2]), SegmentDistance(p, v[2], v[0])});
+}
+
+// The points of a ball-nose path whose ball (radius r, tip at the point) reaches into
+// the mesh by more than `tol`. `flip` turns the mesh 180 degrees about X first.
+int BallGouges(const RasterPointList& path, const StrokeList& mesh, double r, double tol, bool flip, std::string* first) {
+  using Tri = std::array<P3, 3>;
+  // The facets by the 1 mm squares of XY within r of them.
+  std::map<std::pair<long, long>, std::vector<Tri>> buckets;
+  auto key = [](double c) { return static_cast<long>(std::floor(c)); };
+  for (const CStroke* s : mesh)
+    for (const CEntity* e : s->m_entities) {
+      if (e->m_kind != ENTITY_FACET) continue;
+      Tri t;
+      for (int k = 0; k < 3; ++k) {
+        const geo_point_3f& v = e->m_facet.vertex[k];
+        t[static_cast<std::size_t>(k)] = flip ? P3{v.x, -double(v.y), -double(v.z)} : P3{v.x, v.y, v.z};
+      }
+      const auto [x0, x1] = std::minmax({t[0].x, t[1].x, t[2].x});
+      const auto [y0, y1] = std::minmax({t[0].y, t[1].y, t[2].y});
+      for (long i = key(x0 - r); i <= key(x1 + r); ++i)
+        for (long j = key(y0 - r); j <= key(y1 + r); ++j) buckets[{i, j}].push_back(t);
+    }
+  int gouges = 0;
+  for (const RasterPoint* p : path) {
+    const P3 centre{p->x, p->y, p->z + r};
+    const auto it = buckets.find({key(p->x), key(p->y)});
+    if (it == buckets.end()) continue;
+    for (const Tri& t : it->second) {
+      const P3 v[3] = {t[0], t[1], t[2]};
+      if (TriangleDistance(centre, v) < r - tol) {
+        if (gouges++ == 0 && first)
+          *first = std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z);
+        break;
+      }
+    }
+  }
+  return gouges;
+}
+
+class PassesEndToEnd : public wizardtest::WizardFixture {
+ protected:
+  void SetUp() override {
+    WizardFixture::SetUp();
+    g_units = 1;
+    for (PostEntry& e : g_postList) e = PostEntry{};
+    nctest::CopyExampleMachines(folder);
+    previousHooks_ = SetDocumentHooks(&saveDialog);
+    win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
+    Load("band-binary.stl");
+    doc.m_startDist = 2.0;
+  }
+  void TearDown() override {
+    win::set_launch_hook({});
+    SetDocumentHooks(previousHooks_);
+    FreeMacroProgram();
+    g_macroState.reset();
+    g_post.reset();
+    for (PostEntry& e : g_postList) e = PostEntry{};
+    WizardFixture::TearDown();
+  }
+
+  // The calculation, then the NC files step with every computed pass on machine `row`.
+  std::string CalculateAndWrite(int row, const std::string& name) {
+    CalculationState calc;
+    ResetCalculationStep(calc);
+    CalculationInputs in;
+    SafeHeightField safe;
+    in.safeHeight = safe.Refresh(CurrentSafeHeightBasis(doc, 0), safe.text());
+    EXPECT_TRUE(RunCalculation(doc, in, calc));
+    TakeZOrigin(doc, 0);
+    NcFilesState nc;
+    EXPECT_EQ(FillMachineList(nc), 2);
+    nc.machine = row;
+    SetComputedPasses(nc, ComputedPassNames(doc));
+    std::vector<int> rows;
+    for (int r = 0; r < static_cast<int>(nc.passes.size()); ++r) rows.push_back(r);
+    const ChosenJobs jobs = JobsOfSelectedRows(doc, rows);
+    EXPECT_EQ(jobs.jobs.size(), nc.passes.size());
+    LoadMachineMacro(SelectedMachine(nc));
+    saveDialog.answer = folder.file(name);
+    EXPECT_TRUE(WriteNcFile(doc, nc, jobs.jobs, SelectedMachine(nc)));
+    EXPECT_EQ(nc.created.PathOf(nc.createdSelection), folder.file(name));
+    return folder.file(name);
+  }
+
+  void ExpectInterpreterAccepts(const std::string& nc) {
+    const std::string program = testsupport::rs274();
+    if (program.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
+    std::string log;
+    EXPECT_EQ(testsupport::interpret_nc(program, nc, folder.dir().path(), &log), 0) << nc << "\n" << log;
+  }
+
+  testsupport::ProgramFolder folder;
+  nctest::SaveDialogRecorder saveDialog;
+
+ private:
+  DocumentHooks* previousHooks_ = nullptr;
+};
+
+TEST_F(PassesEndToEnd, FrontAndBackWithTwoToolsNeverCutsIntoTheRing) {
+  g_nSideMode = 1;
+  ChooseTools(2, "0.5", "0.2", "2");
+  const std::string nc = CalculateAndWrite(0, "fronte-retro.nc");
+  ASSERT_EQ(g_nPassNumber, 4);
+  const std::string text = testsupport::read_bytes(nc);
+  EXPECT_NE(text.find("M30"), std::string::npos);
+  ExpectInterpreterAccepts(nc);
+  // The finishing passes: record 2 on side 1, record 4 on the model turned about X.
+  for (int n : {2, 4}) {
+    const RasterPointList* path = doc.m_meshOps[static_cast<std::size_t>(n)].points;
+    ASSERT_NE(path, nullptr);
+    EXPECT_GT(path->size(), 200u);
+    std::string first;
+    EXPECT_EQ(BallGouges(*path, doc.m_geometry, 0.3, 1e-3, n == 4, &first), 0) << "record " << n << " at " << first;
+  }
+}
+
+TEST_F(PassesEndToEnd, OneSideOneToolOnTheGenericMill) {
+  ChooseTools(1, "0.25", "0.25", "1");
+  const std::string nc = CalculateAndWrite(0, "lato-1.nc");
+  ASSERT_EQ(g_nPassNumber, 1);
+  ExpectInterpreterAccepts(nc);
+  // One level at the floor: the roughing follows the surface like a finish, never into it.
+  std::string first;
+  EXPECT_EQ(BallGouges(*doc.m_meshOps[1].points, doc.m_geometry, 0.5, 1e-3, false, &first), 0) << first;
+}
+
+TEST_F(PassesEndToEnd, RotaryWithTwoToolsOnTheRotaryMill) {
+  LoadRingAlongX(1);
+  ChooseTools(2, "0.5", "0.5", "2");
+  const std::string nc = CalculateAndWrite(1, "rotativo.nc");
+  ASSERT_EQ(g_nPassNumber, 2);
+  EXPECT_NE(testsupport::read_bytes(nc).find(" A"), std::string::npos);
+  ExpectInterpreterAccepts(nc);
+}
+
+}  // namespace
+
+namespace {
+
+// Ring milling in its three styles: the face step (styles 1 and 2) and the rotary step
+// append their records, the calculation runs the face and rotary drivers, and the
+// rotary mill's program passes the interpreter.
+class RingEndToEnd : public PassesEndToEnd {
+ protected:
+  void SetUpRing(int style) {
+    g_nRingStyle = style;
+    LoadRingAlongX(2);
+    g_bRectangularStock = 0;
+  }
+  // The face step's Next with two ball tools.
+  void ChooseFaceTools(wizard::ToolStepFields& rotary) {
+    wizard::ToolStepFields face = wizard::FaceToolStepDefaults();
+    wizard::InitToolStep(face);
+    wizard::TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
+    wizard::ChooseTwoTools(face);
+    wizard::TakeTool(face, 2, wizardtest::BallTool("Sferica 0.6 mm", 0.3), doc.m_faceTool);
+    face.stepover1 = face.stepover2 = "0.5";
+    ASSERT_FALSE(wizard::CheckToolStepNext(face).has_value());
+    ASSERT_EQ(wizard::AppendFaceRecords(doc, face, rotary), 4);
+  }
+};
+
+TEST_F(RingEndToEnd, EveryRingStyleToAnNcFile) {
+  const struct {
+    int style;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
+      {1,
+       {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
+        "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
+      {2,
+       {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
+        "Percorso rotativo - Ut. 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    doc.FreeMeshOperationPaths();
+    SetUpRing(c.style);
+    wizard::ToolStepFields rotary = wizard::RotaryToolStepDefaults();
+    wizard::InitToolStep(rotary);
+    if (c.style > 0) {
+      ChooseFaceTools(rotary);
+    } else {
+      wizard::TakeTool(rotary, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_rotaryTool);
+      wizard::ChooseTwoTools(rotary);
+      wizard::TakeTool(rotary, 2, wizardtest::BallTool("Sferica 0.6 mm", 0.3), doc.m_rotaryTool);
+    }
+    rotary.stepover1 = rotary.stepover2 = "0.5";
+    ASSERT_FALSE(wizard::CheckToolStepNext(rotary).has_value());
+    ASSERT_GT(wizard::AppendRotaryRecords(doc, rotary), 0);
+    const std::string nc = CalculateAndWrite(1, "anello-" + std::to_string(c.style) + ".nc");
+    EXPECT_EQ(ComputedPassNames(doc), c.entries);
+    EXPECT_TRUE(doc.m_workMesh.empty());
+    for (int n = 1; n <= g_nPassNumber; ++n)
+      EXPECT_NE(doc.m_meshOps[static_cast<std::size_t>(n)].points, nullptr) << n;
+    ExpectInterpreterAccepts(nc);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+#include "wizard/calculation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/mesh/mesh_drivers.h"
+#include "engine/mesh/raster_pass.h"
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/document_hooks.h"
+#include "model/placement.h"
+#include "model/wizard_state.h"
+#include "platform/win/numbers.h"
+#include "wizard/mesh_records.h"
+#include "wizard/step_graph.h"
+
+namespace wizard {
+
+namespace {
+
+constexpr int kAxisX = 0, kAxisY = 1;
+
+bool g_running = false;
+
+struct RunningMark {
+  RunningMark() { g_running = true; }
+  ~RunningMark() { g_running = false; }
+  RunningMark(const RunningMark&) = delete;
+  RunningMark& operator=(const RunningMark&) = delete;
+};
+
+double number(const std::string& text) {
+  const double v = win::parse_double(text);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+bool is_face(int type) {
+  return type == MESHOP_FACE1_TOOL1 || type == MESHOP_FACE2_TOOL1 || type == MESHOP_FACE1_TOOL2 ||
+         type == MESHOP_FACE2_TOOL2;
+}
+
+// A record of 3-D milling cut with the model turned for side 2.
+bool is_side_two(int type, int n) { return (type == MESHOP_TOOL1 && n > 1) || (type == MESHOP_TOOL2 && n > 2); }
+
+MeshOperation& record(CKaratoolDoc& doc, int n) { return doc.m_meshOps[static_cast<std::size_t>(n)]; }
+
+// Frees the toolpath of every record (each list once, wherever it is held), keeping
+// the records themselves.
+void free_record_paths(CKaratoolDoc& doc) {
+  std::vector<RasterPointList*> lists;
+  auto take = [&lists](RasterPointList*& list) {
+    if (list && std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+    list = nullptr;
+  };
+  for (int n = 1; n < kMeshOpSlots; ++n) {
+    take(record(doc, n).points);
+    record(doc, n).name.clear();
+  }
+  for (RasterPointList*& list : doc.m_toolpathPoints) take(list);
+  for (MeshOperation* running : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp}) take(running->points);
+  for (RasterPointList* list : lists) {
+    FreeRasterPoints(*list);
+    delete list;
+  }
+}
+
+// What a pass may change and a failed pass puts back.
+struct PassSnapshot {
+  SavedExtents extents;
+  double floorZ, topZ;
+  int machiningType;
+  static PassSnapshot Of(const CKaratoolDoc& doc) {
+    return {SavedExtents::Of(doc), g_dFloorZ, g_dTopZ, g_nMachiningType};
+  }
+  void RestoreTo(CKaratoolDoc& doc) const {
+    extents.RestoreTo(doc);
+    g_dFloorZ = floorZ;
+    g_dTopZ = topZ;
+    g_nMachiningType = machiningType;
+  }
+};
+
+class Run {
+ public:
+  Run(CKaratoolDoc& doc, CalculationState& state) : doc_(doc), state_(state) {}
+
+  // One pass: the record copied into its running slot, the caption set, the driver
+  // run. On failure the document is put back as it was before the pass.
+  template <class Driver>
+  bool pass(int n, MeshOperation& slot, const MessageText& caption, unsigned char trim, Driver driver) {
+    const PassSnapshot before = PassSnapshot::Of(doc_);
+    slot = record(doc_, n);
+    g_nPassNumber = n;
+    g_bTrimFloorPoints = trim;
+    g_strPassCaption = caption.text;
+    ++passes_;
+    const bool ok = driver() != 0;
+    if (!ok) {
+      DeleteStrokes(doc_.m_workMesh);
+      doc_.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc_.m_geometry);
+      before.RestoreTo(doc_);
+    }
+    DeleteStrokes(doc_.m_workMesh);
+    return ok;
+  }
+
+  void entry(int n, const MessageText& text) {
+    state_.entries.emplace_back(text.text);
+    if (n >= 1 && n < kMeshOpSlots) record(doc_, n).name = text.text;
+  }
+
+  int passes() const { return passes_; }
+
+ private:
+  CKaratoolDoc& doc_;
+  CalculationState& state_;
+  int passes_ = 0;
+};
+
+// The working copy of the model for a 3-D pass: turned for side 2, where the extents
+// are the saved ones mirrored and the floor and top are exchanged and negated.
+void set_up_side(CKaratoolDoc& doc, const SavedExtents& saved, bool sideTwo) {
+  DeleteStrokes(doc.m_workMesh);
+  CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
+  if (!sideTwo) {
+    if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(doc.m_workMesh);
+    return;
+  }
+  RotateModel(doc.m_workMesh, kAxisX, 180.0);
+  if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(doc.m_workMesh);
+  doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_workMesh);
+  doc.m_minX = saved.minX;
+  doc.m_maxX = saved.maxX;
+  doc.m_maxY = -saved.minY;
+  doc.m_minY = -saved.maxY;
+  doc.m_maxZ = -saved.minZ;
+  doc.m_minZ = -saved.maxZ;
+  doc.m_stockRadius = saved.stockRadius;
+  const double floor = g_dFloorZ, top = g_dTopZ;
+  g_dFloorZ = -top;
+  g_dTopZ = -floor;
+}
+
+void tear_down_side_two(CKaratoolDoc& doc, const SavedExtents& saved) {
+  doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_geometry);
+  saved.RestoreTo(doc);
+  const double floor = g_dFloorZ, top = g_dTopZ;
+  g_dFloorZ = -top;
+  g_dTopZ = -floor;
+}
+
+bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run) {
+  g_nPassNumber = 0;
+  bool ok = true;
+  for (int n = 1; n <= std::min(doc.m_nMeshOps, kMeshOpSlots - 1) && ok; ++n) {
+    const int type = record(doc, n).type;
+    if (type != MESHOP_TOOL1 && type != MESHOP_TOOL2) continue;
+    const bool rough = type == MESHOP_TOOL1;
+    const bool sideTwo = is_side_two(type, n);
+    const MessageText& caption = rough ? (sideTwo ? kCaptionSide2Tool1 : kCaptionSide1Tool1)
+                                       : (sideTwo ? kCaptionSide2Tool2 : kCaptionSide1Tool2);
+    MeshOperation& slot = rough ? doc.m_roughOp : doc.m_finishOp;
+    ok = run.pass(n, slot, caption, 0, [&]() -> char {
+      set_up_side(doc, state.saved, sideTwo);
+      const int passes = std::max(1, slot.passes);
+      slot.levelDepth = rough ? (doc.m_maxZ - std::max(g_dFloorZ, doc.m_minZ)) / passes : (doc.m_maxZ - doc.m_minZ) / passes;
+      const char done = rough ? CalcRoughPass(doc, doc.m_workMesh) : CalcFinishPass(doc, doc.m_workMesh);
+      if (done && sideTwo) tear_down_side_two(doc, state.saved);
+      return done;
+    });
+    if (ok) run.entry(n, rough ? (sideTwo ? kEntrySide2Tool1 : kEntrySide1Tool1) : (sideTwo ? kEntrySide2Tool2 : kEntrySide1Tool2));
+  }
+  return ok;
+}
+
+bool run_rotary(CKaratoolDoc& doc, Run& run) {
+  if (g_nMachiningType == 1) g_bNoAngleRange = 1;
+  if (doc.m_nMeshOps < 1) return true;
+  if (!run.pass(1, doc.m_roughOp, kCaptionRotaryTool1, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
+  run.entry(1, kEntryRotaryTool1);
+  if (g_bTwoTools != 1 || doc.m_nMeshOps < 2) return true;
+  if (!run.pass(2, doc.m_rotaryFinishOp, kCaptionRotaryTool2, 1, [&] { return CalcRotaryFinishing(doc); })) return false;
+  run.entry(2, kEntryRotaryTool2);
+  return true;
+}
+
+bool run_ring_faces(CKaratoolDoc& doc, Run& run) {
+  g_nPassNumber = 0;
+  bool rotaryRoughed = false;
+  for (int n = 1; n <= std::min(doc.m_nMeshOps, kMeshOpSlots - 1); ++n) {
+    switch (record(doc, n).type) {
+      case MESHOP_FACE1_TOOL1:
+        if (!run.pass(n, doc.m_roughOp, kCaptionSide1Tool1, 0, [&] { return CalcFaceRoughing(doc); })) return false;
+        run.entry(n, kEntrySide1Tool1);
+        run.entry(n + 1, kEntrySide2Tool1);
+        ++n;
+        break;
+      case MESHOP_ROTARY_TOOL1:
+        if (!run.pass(n, doc.m_roughOp, kCaptionRotaryTool1, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
+        run.entry(n, kEntryRotaryTool1);
+        rotaryRoughed = true;
+        break;
+      case MESHOP_FACE1_TOOL2:
+        if (!run.pass(n, doc.m_finishOp, kCaptionSide1Tool2, 1, [&] {
+              g_bRectangularStock = 0;
+              return CalcFaceFinishing(doc);
+            }))
+          return false;
+        run.entry(n, kEntrySide1Tool2);
+        run.entry(n + 1, kEntrySide2Tool2);
+        ++n;
+        break;
+      case MESHOP_ROTARY_TOOL2: {
+        const bool second = g_nRingStyle == 1 || rotaryRoughed;
+        if (!run.pass(n, doc.m_rotaryFinishOp, second ? kCaptionRotaryTool2 : kCaptionRotaryTool1, 1,
+                      [&] { return CalcRotaryFinishing(doc); }))
+          return false;
+        run.entry(n, second ? kEntryRotaryTool2 : kEntryRotaryTool1);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+// Turns the model (m_geometry) and compiles list 1 from it, keeping the extents and
+// stock radius the document has.
+void turn_model(CKaratoolDoc& doc, int axis, double degrees, int listId) {
+  const SavedExtents keep = SavedExtents::Of(doc);
+  RotateModel(doc.m_geometry, axis, degrees);
+  doc.BuildModelDisplayList(listId, doc.m_geometry);
+  keep.RestoreTo(doc);
+}
+
+int record_type(const CKaratoolDoc& doc, int n) {
+  return n >= 1 && n < kMeshOpSlots ? doc.m_meshOps[static_cast<std::size_t>(n)].type : 0;
+}
+
+}  // namespace
+
+SavedExtents SavedExtents::Of(const CKaratoolDoc& doc) {
+  return {doc.m_stockRadius, doc.m_maxX, doc.m_maxY, doc.m_maxZ, doc.m_minX, doc.m_minY, doc.m_minZ};
+}
+
+void SavedExtents::RestoreTo(CKaratoolDoc& doc) const {
+  doc.m_stockRadius = stockRadius;
+  doc.m_maxX = maxX;
+  doc.m_maxY = maxY;
+  doc.m_maxZ = maxZ;
+  doc.m_minX = minX;
+  doc.m_minY = minY;
+  doc.m_minZ = minZ;
+}
+
+SafeHeightBasis CurrentSafeHeightBasis(const CKaratoolDoc& doc, int zChoice) {
+  return {g_camSettings.UseFixedClearHt, g_camSettings.FixedClearHt, doc.m_startDist, doc.m_maxZ, g_dFloorZ,
+          g_nMachiningType, g_nSideMode, zChoice};
+}
+
+std::string ComputedSafeHeight(const SafeHeightBasis& b) {
+  double h = b.startDist + b.maxZ;
+  if (b.useFixed) {
+    h = b.fixedHeight;
+  } else if (b.machiningType == 0 && b.sideMode == 0) {
+    if (b.zChoice == 0) h = b.startDist;
+    if (b.zChoice == 1) h = b.startDist + (b.maxZ - b.floorZ);
+  }
+  return win::format("%.4f", h);
+}
+
+const std::string& SafeHeightField::Refresh(const SafeHeightBasis& basis, const std::string& shown) {
+  if (shown != text_) {
+    text_ = shown;
+    typed_ = true;
+  }
+  if (!(typed_ && basis_ && *basis_ == basis)) {
+    text_ = ComputedSafeHeight(basis);
+    typed_ = false;
+  }
+  basis_ = basis;
+  return text_;
+}
+
+void SafeHeightField::Set(const SafeHeightBasis& basis, std::string text) {
+  text_ = std::move(text);
+  basis_ = basis;
+  typed_ = false;
+}
+
+void ResetCalculationStep(CalculationState& state) {
+  state.entries.assign(1, std::string(kHideToolpath));
+  state.selected = 0;
+  state.comboEnabled = false;
+  state.nextEnabled = false;
+}
+
+bool CalculationRunning() { return g_running; }
+
+bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, CalculationState& state) {
+  if (g_running) return false;
+  RunningMark running;
+  g_bDuplicateSide = inputs.duplicateSide ? 1 : 0;
+  if (g_nMachiningType == 2 && g_nRingStyle == 1) {
+    g_dRotaryStartAngle = number(inputs.startAngle);
+    g_dRotaryEndAngle = number(inputs.endAngle);
+    g_bNoAngleRange = 0;
+    g_dRotaryRadius = number(inputs.tableRadius);
+  } else {
+    g_bNoAngleRange = 1;
+  }
+  doc.m_clearanceZ = number(inputs.safeHeight);
+  doc.m_nToolpathList = 0;
+  state.entries.assign(1, std::string(kHideToolpathItalian));
+  state.selected = 0;
+  state.extentsSaved = true;
+  state.saved = SavedExtents::Of(doc);
+  free_record_paths(doc);
+  DeleteToolpathDisplayLists();
+
+  Run run(doc, state);
+  bool ok = false;
+  if (g_nMachiningType == 0)
+    ok = run_three_axis(doc, state, run);
+  else if (g_nMachiningType == 1 || g_nRingStyle == 0)
+    ok = run_rotary(doc, run);
+  else
+    ok = run_ring_faces(doc, run);
+  ok = ok && run.passes() > 0;
+  if (!ok) {
+    doc.m_nToolpathList = 0;
+    state.entries.assign(1, std::string(g_nMachiningType == 0 ? kHideToolpath : kHideToolpathItalian));
+    state.selected = 0;
+    g_nPassNumber = 0;
+  }
+  state.comboEnabled = ok;
+  state.nextEnabled = ok;
+  state.calculateEnabled = !ok;
+  return ok;
+}
+
+void SelectToolpathEntry(CKaratoolDoc& doc, CalculationState& state, int entry) {
+  doc.m_bShowStock = 0;
+  const int previous = doc.m_nToolpathList > 0 ? doc.m_nToolpathList - 4 : 0;
+  const int prevType = record_type(doc, previous);
+  const bool ring = g_nMachiningType == 2 && (g_nRingStyle == 1 || g_nRingStyle == 2);
+  state.selected = entry;
+  if (entry <= 0) {
+    doc.m_bShowToolpath = 0;
+    doc.m_nToolpathList = 0;
+    if (previous > 0 && is_side_two(prevType, previous))
+      turn_model(doc, kAxisX, -180.0, LIST_MODEL);
+    else if (previous > 0 && is_face(prevType))
+      turn_model(doc, kAxisY, -90.0, LIST_MODEL_FIRST_STROKE);
+  } else if (g_nMachiningType == 0 && g_nSideMode == 1) {
+    if (previous > 0 && is_side_two(prevType, previous)) turn_model(doc, kAxisX, -180.0, LIST_MODEL);
+    if (is_side_two(record_type(doc, entry), entry)) turn_model(doc, kAxisX, 180.0, LIST_MODEL);
+    doc.m_bShowToolpath = 1;
+    doc.m_nToolpathList = entry + 4;
+  } else if (ring) {
+    const SavedExtents keep = SavedExtents::Of(doc);
+    const bool face = is_face(record_type(doc, entry));
+    if (previous > 0 && is_face(prevType)) RotateModel(doc.m_geometry, kAxisY, -90.0);
+    if (face) RotateModel(doc.m_geometry, kAxisY, 90.0);
+    doc.m_bShowToolpath = 1;
+    doc.m_nToolpathList = entry + 4;
+    doc.BuildModelDisplayList(face ? LIST_MODEL : LIST_MODEL_FIRST_STROKE, doc.m_geometry);
+    keep.RestoreTo(doc);
+  } else {
+    doc.m_bShowToolpath = 1;
+    doc.m_nToolpathList = entry + 4;
+  }
+  GetDocumentHooks().update_all_views();
+}
+
+void CalculationBack(CKaratoolDoc& doc, CalculationState& state) {
+  state.entries.assign(1, std::string(kHideToolpathItalian));
+  state.comboEnabled = false;
+  DeleteToolpathDisplayLists();
+  SelectToolpathEntry(doc, state, 0);
+  if (state.extentsSaved) {
+    state.saved.RestoreTo(doc);
+    state.extentsSaved = false;
+  }
+  RemoveRecordsOnBack(doc, 9);
+  state.calculateEnabled = true;
+  state.nextEnabled = false;
+  doc.m_bShowToolpath = 0;
+  doc.m_bShowModel = 1;
+  GetDocumentHooks().update_all_views();
+}
+
+void TakeZOrigin(const CKaratoolDoc& doc, int zChoice) {
+  if (g_nMachiningType != 0 || g_nSideMode != 0) return;
+  g_dZOrigin = zChoice == 0 ? doc.m_maxZ : zChoice == 1 ? g_dFloorZ : 0.0;
+}
+
+std::vector<std::string> ComputedPassNames(const CKaratoolDoc& doc) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= std::min(g_nPassNumber, kMeshOpSlots - 1); ++n)
+    names.push_back(doc.m_meshOps[static_cast<std::size_t>(n)].name);
+  return names;
+}
+
+}  // namespace wizard

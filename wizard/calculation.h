@@ -1,0 +1,124 @@
+// The calculation step of the machining wizard without its window: "Calcolo" computes
+// the toolpath of every pass record the tool steps appended, one after the other,
+// through the mesh pass drivers; the toolpath combo shows a computed pass with the
+// model turned the way it stood when the pass was cut; Back puts the document back.
+//
+// The desktop program's step view and the plug-in's calculation page keep a
+// CalculationState each and call these functions; they only show what it holds.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "model/message_text.h"
+
+namespace wizard {
+
+// Progress messages of the passes and the combo entries of their toolpaths.
+inline constexpr MessageText kCaptionSide1Tool1{650, "Creazione percorso lato 1 - Ut. 1"};
+inline constexpr MessageText kEntrySide1Tool1{651, "Percorso lato 1 - Ut. 1"};
+inline constexpr MessageText kCaptionSide2Tool1{652, "Creazione percorso lato 2 - Ut. 1"};
+inline constexpr MessageText kEntrySide2Tool1{653, "Percorso lato 2 - Ut. 1"};
+inline constexpr MessageText kCaptionSide1Tool2{654, "Creazione percorso lato 1 - Ut. 2"};
+inline constexpr MessageText kEntrySide1Tool2{655, "Percorso lato 1 - Ut. 2"};
+inline constexpr MessageText kCaptionSide2Tool2{656, "Creazione percorso lato 2 - Ut. 2"};
+inline constexpr MessageText kEntrySide2Tool2{657, "Percorso lato 2 - Ut. 2"};
+inline constexpr MessageText kCaptionRotaryTool1{658, "Creazione percorso rotativo - Ut. 1"};
+inline constexpr MessageText kEntryRotaryTool1{659, "Percorso rotativo - Ut. 1"};
+inline constexpr MessageText kCaptionRotaryTool2{660, "Creazione percorso rotativo - Ut. 2"};
+inline constexpr MessageText kEntryRotaryTool2{661, "Percorso rotativo - Ut. 2"};
+// Entry 0 of the combo: no toolpath shown.
+inline constexpr std::string_view kHideToolpath = "Hide Toolpath";
+inline constexpr std::string_view kHideToolpathItalian = "Nascondi percorso";
+// What the program says when the wizard pane, a new or opened document or a view
+// command is asked for while a pass runs.
+inline constexpr MessageText kCalculationRunning{
+    0, "Calcolo del percorso in corso: attendere la fine o premere Annulla."};
+
+// The extents and stock radius of the document, as "Calcolo" found them.
+struct SavedExtents {
+  double stockRadius = 0, maxX = 0, maxY = 0, maxZ = 0, minX = 0, minY = 0, minZ = 0;
+  static SavedExtents Of(const CKaratoolDoc& doc);
+  void RestoreTo(CKaratoolDoc& doc) const;
+};
+
+// The safe height the step shows. It follows the document and the Z-zero choice; a
+// value the user typed stays until something it depends on changes.
+struct SafeHeightBasis {
+  int useFixed = 0;
+  double fixedHeight = 0, startDist = 0, maxZ = 0, floorZ = 0;
+  int machiningType = 0, sideMode = 0, zChoice = 0;
+  bool operator==(const SafeHeightBasis&) const = default;
+};
+SafeHeightBasis CurrentSafeHeightBasis(const CKaratoolDoc& doc, int zChoice);
+// The height for the basis ("%.4f").
+std::string ComputedSafeHeight(const SafeHeightBasis& basis);
+
+class SafeHeightField {
+ public:
+  // At each paint: `shown` is what the edit holds now. A text that differs from the
+  // one shown last was typed; it stays while the basis is the one it was typed under.
+  // Returns the text to show.
+  const std::string& Refresh(const SafeHeightBasis& basis, const std::string& shown);
+  // A value put in by the program (the Z-zero radios, the placement step).
+  void Set(const SafeHeightBasis& basis, std::string text);
+  const std::string& text() const { return text_; }
+  bool typed() const { return typed_; }
+
+ private:
+  std::string text_ = "0.0";
+  std::optional<SafeHeightBasis> basis_;
+  bool typed_ = false;
+};
+
+// The step's values that "Calcolo" reads.
+struct CalculationInputs {
+  std::string safeHeight = "0.0";
+  bool duplicateSide = false;
+  std::string startAngle = "-60.0";
+  std::string endAngle = "60.0";
+  std::string tableRadius = "29.0";
+};
+
+// What the step keeps between its handlers and shows.
+struct CalculationState {
+  bool extentsSaved = false;
+  SavedExtents saved;
+  std::vector<std::string> entries{std::string(kHideToolpath)};  // the toolpath combo
+  int selected = 0;
+  bool comboEnabled = false;
+  bool nextEnabled = false;
+  bool calculateEnabled = true;
+};
+
+// The step's initial update: the combo at "Hide Toolpath", disabled; Next disabled.
+void ResetCalculationStep(CalculationState& state);
+
+// "Calcolo": every record's toolpath, in record order. True when the last pass
+// succeeded. A pass that fails (Cancel, memory, a tool or value refused) ends the run:
+// the document's extents, stock radius, floor and top are put back as they were
+// before that pass, the working mesh is emptied, the passes before it keep their
+// toolpaths. Toolpaths of an earlier run are freed when the run starts.
+bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, CalculationState& state);
+// True while RunCalculation runs: the program refuses the wizard pane, a new or opened
+// document and the view's commands then (kCalculationRunning).
+bool CalculationRunning();
+
+// The toolpath combo: entry 0 hides the toolpath, entry n shows record n's, turning
+// the model as it stood for that pass. The document's extents and stock radius are
+// the same afterwards.
+void SelectToolpathEntry(CKaratoolDoc& doc, CalculationState& state, int entry);
+
+// Back: the combo emptied to "Nascondi percorso", the toolpath lists deleted, the
+// model turned back, the extents put back when this run saved them, the records of
+// the tool step removed, toolpath hidden and model shown.
+void CalculationBack(CKaratoolDoc& doc, CalculationState& state);
+
+// Next: the Z origin of one-sided 3-D milling by the Z-zero choice (0 top, 1 bottom),
+// and the names of the computed records (1 to g_nPassNumber) for the NC files step.
+void TakeZOrigin(const CKaratoolDoc& doc, int zChoice);
+std::vector<std::string> ComputedPassNames(const CKaratoolDoc& doc);
+
+}  // namespace wizard

@@ -1,0 +1,71 @@
+#include "wizard/mesh_records.h"
+
+#include <algorithm>
+
+#include "model/wizard_state.h"
+#include "wizard/step_graph.h"
+
+namespace {
+
+// Frees the slot's path and clears every pointer to it.
+void free_slot_points(CKaratoolDoc& doc, MeshOperation& slot) {
+  RasterPointList* points = slot.points;
+  if (!points) return;
+  for (MeshOperation& op : doc.m_meshOps)
+    if (op.points == points) op.points = nullptr;
+  for (RasterPointList*& entry : doc.m_toolpathPoints)
+    if (entry == points) entry = nullptr;
+  for (MeshOperation* running : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
+    if (running->points == points) running->points = nullptr;
+  FreeRasterPoints(*points);
+  delete points;
+}
+
+}  // namespace
+
+bool AppendMeshOperation(CKaratoolDoc& doc, const MeshOperation& op) {
+  if (doc.m_nMeshOps < 0) doc.m_nMeshOps = 0;
+  if (doc.m_nMeshOps >= kMaxMeshOps) return false;
+  MeshOperation& slot = doc.m_meshOps[static_cast<std::size_t>(doc.m_nMeshOps + 1)];
+  free_slot_points(doc, slot);
+  slot = op;
+  ++doc.m_nMeshOps;
+  return true;
+}
+
+bool RemoveLastMeshOperation(CKaratoolDoc& doc) {
+  if (doc.m_nMeshOps <= 0) return false;
+  const int last = std::min(doc.m_nMeshOps, kMaxMeshOps);
+  MeshOperation& slot = doc.m_meshOps[static_cast<std::size_t>(last)];
+  free_slot_points(doc, slot);
+  slot = MeshOperation{};
+  doc.m_nMeshOps = last - 1;
+  return true;
+}
+
+int RemoveTrailingMeshOperations(CKaratoolDoc& doc, std::initializer_list<int> types) {
+  int removed = 0;
+  while (doc.m_nMeshOps > 0) {
+    const int last = std::min(doc.m_nMeshOps, kMaxMeshOps);
+    const int type = doc.m_meshOps[static_cast<std::size_t>(last)].type;
+    if (std::find(types.begin(), types.end(), type) == types.end()) break;
+    RemoveLastMeshOperation(doc);
+    ++removed;
+  }
+  return removed;
+}
+
+int RemoveRecordsOnBack(CKaratoolDoc& doc, int step) {
+  switch (step) {
+    case 9:
+      if (g_nMachiningType == 0) return RemoveTrailingMeshOperations(doc, {MESHOP_TOOL1, MESHOP_TOOL2});
+      return RemoveTrailingMeshOperations(doc, {MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2});
+    case 12:
+    case 13:
+      if (!TwoSidedRing()) return 0;
+      return RemoveTrailingMeshOperations(
+          doc, {MESHOP_FACE1_TOOL1, MESHOP_FACE2_TOOL1, MESHOP_FACE1_TOOL2, MESHOP_FACE2_TOOL2});
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,246 @@
+// Steps 1, 3 and 2: the model, the machining type and the placement.
+#include "model/cam_settings.h"
+#include "model/document.h"
+#include "model/wizard_state.h"
+#include "platform/win/message_box.h"
+#include "wizard/model_step.h"
+#include "wizard/step_graph.h"
+#include "wizard/step_views.h"
+#include "wizard/steps/side_bars.h"
+
+namespace {
+
+CKaratoolDoc& doc() { return *g_pDoc; }
+
+// Step 1.
+constexpr int kFileName = 180, kSelectFile = 189, kSizeX = 318, kSizeY = 319, kSizeZ = 320;
+constexpr int kInches = 321, kMillimetres = 322, kStep1Next = 323;
+// Step 3.
+constexpr int kTypePicture = 141, kType3D = 343, kTypeRotary = 344, kTypeRing = 345;
+constexpr int kOneSide = 6064, kFrontBack = 6065, kRingRotary = 495, kRingPartial = 496, kRingFull = 497;
+// Step 2.
+constexpr int kPlacePicture = 141, kTurn = 431, kNonUniform = 493, kXLabel = 336;
+constexpr int kXValue = 339, kYValue = 340, kZValue = 341, kApplyX = 342, kApplyY = 343, kApplyZ = 344;
+constexpr int kYZRows[] = {337, 340, 343, 338, 341, 344};
+constexpr int kCentre = 434, kSaveStl = 399;
+// Steps 7, 9 and 10, written by step 1.
+constexpr int kRotaryOffset = 435;
+constexpr int kCalculate = 379, kHiddenChecks[] = {364, 354, 356}, kToolpathCombo = 412;
+constexpr int kOperationList = 413, kCreatedFiles = 414;
+
+bool yes(std::string_view text, std::string_view caption = {}) {
+  return win::message_box(text, caption, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
+}
+
+}  // namespace
+
+// ---- Step 1
+
+CSideBar::CSideBar() : CStepView(1, 198) {
+  g_pSideBar = this;
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.text(kFileName, m_strFileName);
+    dx.text(kSizeX, m_strX);
+    dx.text(kSizeY, m_strY);
+    dx.text(kSizeZ, m_strZ);
+  });
+  on_click(kSelectFile, [this] { OnSelectFile(); });
+  on_click(kInches, [this] { OnUnits(0); });
+  on_click(kMillimetres, [this] { OnUnits(1); });
+  on_click(kStep1Next, [this] { OnNext(); });
+}
+
+void CSideBar::OnInitialUpdate() {
+  m_strFileName.clear();
+  g_wizard.modelFileName.clear();
+  update_data(false);
+  OnSettingsChanged();
+  set_focus(kSelectFile);
+}
+
+void CSideBar::OnStepShown() {
+  m_strFileName = g_wizard.modelFileName;
+  update_data(false);
+}
+
+void CSideBar::ShowModelSize(const std::string& x, const std::string& y, const std::string& z) {
+  m_strX = x;
+  m_strY = y;
+  m_strZ = z;
+  m_strFileName = g_wizard.modelFileName;
+  update_data(false);
+}
+
+void CSideBar::OnSettingsChanged() {
+  m_nUnits = g_units;
+  check_radio(kInches, kMillimetres, g_units == 0 ? kInches : kMillimetres);
+}
+
+void CSideBar::OnSelectFile() {
+  const bool model = OpenModelFile(doc());
+  m_strFileName = g_wizard.modelFileName;
+  enable(kStep1Next, model);
+  update_data(false);
+}
+
+void CSideBar::OnUnits(int units) {
+  check_radio(kInches, kMillimetres, units == 0 ? kInches : kMillimetres);
+  const double f = ChangeUnits(doc(), units);
+  if (f == 0.0) return;
+  m_nUnits = units;
+  SettingsChangedSteps();
+  if (yes(ConvertModelQuestion(kKaratoolWizard, units))) ConvertModel(doc(), f);
+}
+
+void CSideBar::OnNext() {
+  if (!ModelStepNext(doc(), kKaratoolWizard)) return;
+  if (ui::Window* nine = StepWindow(9)) {
+    if (nine->has_control(kCalculate)) nine->enable(kCalculate);
+    for (int id : kHiddenChecks)
+      if (nine->has_control(id)) nine->enable(id);
+    if (nine->has_control(kToolpathCombo)) {
+      nine->clear_items(kToolpathCombo);
+      nine->add_item(kToolpathCombo, "Hide Toolpath");
+      nine->set_selection(kToolpathCombo, 0);
+    }
+  }
+  if (ui::Window* ten = StepWindow(10)) {
+    for (int id : {kOperationList, kCreatedFiles})
+      if (ten->has_control(id)) ten->clear_items(id);
+  }
+  GoTo(NextStep(1));
+}
+
+// ---- Step 3
+
+CSideBar3::CSideBar3() : CStepView(3, 201) {
+  on_click(kType3D, [this] { OnType(0); });
+  on_click(kTypeRotary, [this] { OnType(1); });
+  on_click(kTypeRing, [this] { OnType(2); });
+  on_click(kOneSide, [] { g_nSideMode = 0; });
+  on_click(kFrontBack, [] { g_nSideMode = 1; });
+  on_click(kRingRotary, [this] { OnRingStyle(0); });
+  on_click(kRingPartial, [this] { OnRingStyle(1); });
+  on_click(kRingFull, [this] { OnRingStyle(2); });
+  on_click(IDC_STEP_NEXT, [this] { OnNext(); });
+  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(3)); });
+}
+
+void CSideBar3::Show() {
+  const MachiningTypeForm& f = g_stepForms.type;
+  set_picture(kTypePicture, f.picture);
+  const int typeRadio = g_nMachiningType == 0 ? kType3D : g_nMachiningType == 1 ? kTypeRotary : kTypeRing;
+  check_radio(kType3D, kTypeRing, typeRadio);
+  check_radio(kOneSide, kFrontBack, g_nSideMode == 1 ? kFrontBack : kOneSide);
+  check_radio(kRingRotary, kRingFull, kRingRotary + f.ringStyle);
+  for (int id : {kOneSide, kFrontBack}) enable(id, f.sidesEnabled);
+  for (int id : {kRingRotary, kRingPartial, kRingFull}) enable(id, f.ringStylesEnabled);
+}
+
+void CSideBar3::OnInitialUpdate() {
+  MachiningTypeInit(g_stepForms.type);
+  Show();
+}
+
+void CSideBar3::OnType(int type) {
+  ChooseMachiningType(g_stepForms.type, type, g_stepForms.ring);
+  Show();
+  if (CStepView* eleven = StepViewOf(11)) eleven->OnStepShown();
+}
+
+void CSideBar3::OnRingStyle(int style) {
+  ChooseRingStyle(g_stepForms.type, style);
+  Show();
+}
+
+void CSideBar3::OnNext() {
+  const MachiningTypeNext next = MachiningTypeStepNext(doc(), g_stepForms.type);
+  if (g_pSideBar2) g_pSideBar2->SetPicture(next.placementPicture);
+  if (ui::Window* five = StepWindow(5)) five->show(457, next.advancedShown);
+  if (ui::Window* nine = StepWindow(9)) {
+    if (nine->has_control(500)) nine->show(500, next.duplicateSideShown);
+  }
+  g_stepForms.calculation.angleFieldsShown = next.angleFieldsShown;
+  ShowCalculationFields();
+  GoTo(NextStep(3));
+  // The step has changed already: the warning only tells the user to turn the model.
+  if (next.ringNotAligned) win::message_box(kKaratoolWizard.ringNotAligned, {}, win::MB_OK);
+}
+
+// ---- Step 2
+
+CSideBar2::CSideBar2() : CStepView(2, 200) {
+  g_pSideBar2 = this;
+  set_exchange([this](ui::DataExchange& dx) {
+    PlacementForm& f = g_stepForms.placement;
+    dx.text(kXValue, f.x);
+    dx.text(kYValue, f.y);
+    dx.text(kZValue, f.z);
+    dx.radio(kTurn, f.mode);
+    dx.text(kXLabel, f.xLabel);
+    dx.check(kNonUniform, f.nonUniform);
+  });
+  for (int mode : {0, 1, 2}) on_click(kTurn + mode, [this, mode] { OnMode(mode); });
+  on_click(kNonUniform, [this] { OnNonUniform(); });
+  on_click(kApplyX, [this] { OnApply(0); });
+  on_click(kApplyY, [this] { OnApply(1); });
+  on_click(kApplyZ, [this] { OnApply(2); });
+  on_click(kCentre, [this] { OnCentre(); });
+  on_click(kSaveStl, [this] { OnSaveStl(); });
+  on_click(IDC_STEP_NEXT, [this] { OnNext(); });
+  on_click(IDC_STEP_BACK, [this] { OnBack(); });
+}
+
+void CSideBar2::Show() {
+  const PlacementForm& f = g_stepForms.placement;
+  set_picture(kPlacePicture, m_nPicture);
+  enable(kCentre, f.centreEnabled);
+  show(kNonUniform, f.nonUniformShown);
+  for (int id : kYZRows) enable(id, f.yzEnabled);
+  update_data(false);
+}
+
+void CSideBar2::OnInitialUpdate() {
+  m_nPicture = 217;
+  PlacementSetMode(g_stepForms.placement, g_stepForms.placement.mode);
+  Show();
+}
+
+void CSideBar2::OnStepShown() { Show(); }
+
+void CSideBar2::SetPicture(int bitmap) {
+  m_nPicture = bitmap;
+  set_picture(kPlacePicture, bitmap);
+}
+
+void CSideBar2::OnMode(int mode) {
+  update_data(true);
+  PlacementSetMode(g_stepForms.placement, mode);
+  Show();
+}
+
+void CSideBar2::OnNonUniform() {
+  update_data(true);
+  PlacementSetScaleFields(g_stepForms.placement);
+  Show();
+}
+
+void CSideBar2::OnApply(int axis) {
+  update_data(true);
+  PlacementApply(doc(), g_stepForms.placement, axis, kKaratoolWizard);
+}
+
+void CSideBar2::OnCentre() {
+  if (yes(kKaratoolWizard.centreQuestion, kKaratoolWizard.centreCaption)) CentreModel(doc());
+}
+
+void CSideBar2::OnSaveStl() { doc().SaveStlFile(doc().m_geometry); }
+
+void CSideBar2::OnNext() {
+  update_data(true);
+  const int next = PlacementNext(doc(), g_stepForms.placement, StepStockForms());
+  ShowCalculationFields();
+  GoTo(next);
+}
+
+void CSideBar2::OnBack() { GoTo(PlacementBack(g_stepForms.placement)); }

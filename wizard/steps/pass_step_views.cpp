@@ -1,0 +1,462 @@
+// Steps 13, 12, 9 and 10: the tool steps, the calculation and the NC files.
+#include <algorithm>
+
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/document.h"
+#include "model/document_hooks.h"
+#include "model/placement.h"
+#include "model/wizard_state.h"
+#include "platform/ui/services.h"
+#include "platform/win/message_box.h"
+#include "platform/win/numbers.h"
+#include "post/macro.h"
+#include "wizard/mesh_records.h"
+#include "wizard/step_graph.h"
+#include "wizard/step_views.h"
+#include "wizard/steps/pass_side_bars.h"
+#include "wizard/stock_steps.h"
+
+PassStepDialogs g_passStepDialogs;
+
+namespace {
+
+CKaratoolDoc& doc() { return *g_pDoc; }
+
+void say(const MessageText& message) { win::message_box(message.text, {}, win::MB_OK); }
+
+// The tool steps' controls.
+constexpr int kOneTool = 6013, kTwoTools = 6014, kToolCountGroup = 6060;
+constexpr int kTool1Group = 6017, kSelect1 = 6015, kDescription1 = 6026, kGrade1Group = 6037, kGrade1 = 6018;
+constexpr int kStepover1Label = 6022, kStepover1 = 6023, kPassesLabel = 6035, kPasses = 6024;
+constexpr int kAllowanceLabel = 6036, kAllowance = 6025;
+constexpr int kTool2Group = 6027, kSelect2 = 6016, kDescription2 = 6034, kGrade2Group = 6038, kGrade2 = 6028;
+constexpr int kStepover2Label = 6032, kStepover2 = 6033;
+constexpr int kFirstToolControls[] = {kGrade1Group, kDescription1, 6018, 6019, 6020, 6021, kStepover1Label,
+                                      kStepover1,   kPasses,       kPassesLabel, kAllowanceLabel, kAllowance};
+constexpr int kSecondToolControls[] = {kGrade2Group, kTool2Group, kDescription2, 6028,           6029,
+                                       6030,         6031,        kStepover2Label, kStepover2};
+
+// The calculation step's controls.
+constexpr int kSafeHeight = 376, kMarginLabel = 436, kMargin = 435, kZZero = 377, kZZeroGroup[] = {386, 387, 377, 378, 380};
+constexpr int kStartAngle = 469, kEndAngle = 470, kTableRadius = 473, kDuplicate = 500;
+constexpr int kSimulation = 184, kShowModel = 185, kCalculate = 379, kToolpaths = 412;
+constexpr int kHiddenChecks[] = {354, 364, 356};
+
+// The NC files step's controls.
+constexpr int kMachine = 380, kPassList = 413, kCreate = 383, kCreatedList = 414, kEdit = 384, kTime = 385;
+constexpr int kOption393 = 393, kOption394 = 394;
+
+}  // namespace
+
+// ---- Tool steps ------------------------------------------------------------------------------
+
+CToolStepView::CToolStepView(int step, int form, wizard::ToolStepFields defaults)
+    : CStepView(step, form), m_fields(std::move(defaults)) {
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.text(IDC_STEP_TITLE, m_fields.title);
+    dx.radio(kOneTool, m_fields.toolCount);
+    dx.text(kDescription1, m_fields.tool1Description);
+    dx.text(kStepover1, m_fields.stepover1);
+    dx.text(kStepover2, m_fields.stepover2);
+    dx.text(kDescription2, m_fields.tool2Description);
+    dx.radio(kGrade1, m_fields.grade1);
+    dx.radio(kGrade2, m_fields.grade2);
+    dx.text(kAllowance, m_fields.stockAllowance);
+    dx.text(kPasses, m_fields.passes);
+  });
+  on_init([this] {
+    clear_items(kPasses);
+    for (const char* n : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) add_item(kPasses, n);
+  });
+  on_click(kSelect1, [this] { OnSelectTool(1); });
+  on_click(kSelect2, [this] { OnSelectTool(2); });
+  for (int g = 0; g < 4; ++g) {
+    on_click(kGrade1 + g, [this, g] { OnGrade(1, g); });
+    on_click(kGrade2 + g, [this, g] { OnGrade(2, g); });
+  }
+  on_click(kOneTool, [this] { OnOneTool(); });
+  on_click(kTwoTools, [this] { OnTwoTools(); });
+  on_click(IDC_STEP_NEXT, [this] { OnNext(); });
+  on_click(IDC_STEP_BACK, [this] { OnBack(); });
+}
+
+void CToolStepView::OnInitialUpdate() {
+  wizard::InitToolStep(m_fields);
+  if (has_control(kPasses)) set_selection(kPasses, 0);
+  const bool fullRing = g_nMachiningType == 2 && g_nRingStyle == 2;
+  if (!fullRing) {
+    enable(kSelect2, false);
+    show(kAllowanceLabel, false);
+    show(kAllowance, false);
+    enable(kTool1Group, true);
+    for (int id : kFirstToolControls) enable(id, false);
+    for (int id : kSecondToolControls) enable(id, false);
+    enable(kSelect2, false);
+    if (g_nMachiningType == 2 && g_nRingStyle == 1) g_bNoAngleRange = 0;
+  } else {
+    for (int id : {kOneTool, kTwoTools, kToolCountGroup, kTool1Group, kSelect2, kAllowanceLabel, kAllowance, kPasses,
+                   kPassesLabel, kTool2Group})
+      show(id, false);
+    for (int id : kFirstToolControls) enable(id, false);
+    for (int id : kSecondToolControls) show(id, false);
+  }
+  update_data(false);
+}
+
+void CToolStepView::EnableToolGroup(int tool) {
+  if (tool == 1) {
+    for (int id : {kGrade1Group, kTool1Group, kDescription1, 6018, 6019, 6020, 6021}) enable(id, true);
+    enable(kStepover1, m_fields.grade1 == wizard::GRADE_USER);
+    enable(kStepover1Label, m_fields.grade1 == wizard::GRADE_USER);
+    enable(kPasses, true);
+    enable(kPassesLabel, true);
+    const bool two = m_fields.toolCount == 1;
+    for (int id : {kAllowanceLabel, kAllowance}) {
+      show(id, two);
+      enable(id, two);
+    }
+  } else {
+    for (int id : {kGrade2Group, kTool2Group, kDescription2, 6028, 6029, 6030, 6031}) enable(id, true);
+    enable(kStepover2, m_fields.grade2 == wizard::GRADE_USER);
+    enable(kStepover2Label, m_fields.grade2 == wizard::GRADE_USER);
+  }
+}
+
+void CToolStepView::OnSelectTool(int tool) {
+  if (wizard::CalculationRunning()) return;
+  update_data(true);
+  if (!g_passStepDialogs.chooseTool || !g_passStepDialogs.chooseTool(this)) return;
+  wizard::TakeTool(m_fields, tool, g_currentTool, Slots());
+  EnableToolGroup(tool);
+  update_data(false);
+}
+
+void CToolStepView::OnGrade(int tool, int grade) {
+  update_data(true);
+  wizard::ChooseGrade(m_fields, tool, grade);
+  const bool user = grade == wizard::GRADE_USER;
+  enable(tool == 1 ? kStepover1 : kStepover2, user);
+  enable(tool == 1 ? kStepover1Label : kStepover2Label, user);
+  update_data(false);
+}
+
+void CToolStepView::OnOneTool() {
+  update_data(true);
+  wizard::ChooseOneTool(m_fields);
+  for (int id : kSecondToolControls) enable(id, false);
+  enable(kSelect2, false);
+  for (int id : {kAllowanceLabel, kAllowance}) {
+    show(id, false);
+    enable(id, false);
+  }
+  update_data(false);
+}
+
+void CToolStepView::OnTwoTools() {
+  update_data(true);
+  wizard::ChooseTwoTools(m_fields);
+  enable(kTool2Group, true);
+  enable(kSelect2, true);
+  for (int id : {kAllowanceLabel, kAllowance}) {
+    show(id, true);
+    enable(id, !m_fields.tool1Description.empty());
+  }
+  update_data(false);
+}
+
+bool CToolStepView::CheckNext() {
+  update_data(true);
+  if (const auto refused = wizard::CheckToolStepNext(m_fields)) {
+    say(*refused);
+    return false;
+  }
+  return true;
+}
+
+CSideLRFaceTool::CSideLRFaceTool() : CToolStepView(13, 274, wizard::FaceToolStepDefaults()) {}
+
+CToolStepView::ToolSlots& CSideLRFaceTool::Slots() { return doc().m_faceTool; }
+
+void CSideLRFaceTool::OnNext() {
+  if (wizard::CalculationRunning() || !CheckNext()) return;
+  CSideODTool* rotary = g_pSideODTool;
+  wizard::ToolStepFields ignored;
+  if (wizard::AppendFaceRecords(doc(), m_fields, rotary ? rotary->m_fields : ignored) == 0) {
+    say(wizard::kRecordsFull);
+    return;
+  }
+  if (rotary) {
+    rotary->EnableToolGroup(1);
+    if (m_fields.toolCount == 1 && g_nRingStyle == 1) {
+      rotary->EnableToolGroup(2);
+      rotary->enable(kTool2Group, true);
+      rotary->enable(kSelect2, true);
+    }
+    for (int id : {kAllowanceLabel, kAllowance}) {
+      rotary->show(id, false);
+      rotary->enable(id, false);
+    }
+    rotary->update_data(false);
+  }
+  if (g_pSideBar10) {
+    g_pSideBar10->m_strTitle = kTitleNcAfterFaces;
+    g_pSideBar10->update_data(false);
+  }
+  GoTo(12);
+}
+
+void CSideLRFaceTool::OnBack() {
+  if (wizard::CalculationRunning()) return;
+  RemoveRecordsOnBack(doc(), 13);
+  if (TwoSidedRing()) {
+    const double radius = doc().m_stockRadius;
+    RotateModel(doc().m_geometry, 1, 90.0);
+    doc().BuildModelDisplayList(LIST_MODEL, doc().m_geometry);
+    doc().m_stockRadius = radius;
+    RingStockApply(doc(), g_stepForms.ring);
+  }
+  GoTo(BackStep(13));
+}
+
+CSideODTool::CSideODTool() : CToolStepView(12, 269, wizard::RotaryToolStepDefaults()) { g_pSideODTool = this; }
+
+CToolStepView::ToolSlots& CSideODTool::Slots() { return doc().m_rotaryTool; }
+
+void CSideODTool::OnNext() {
+  if (wizard::CalculationRunning() || !CheckNext()) return;
+  if ((m_fields.toolCount == 0 || m_fields.toolCount == 1) && wizard::AppendRotaryRecords(doc(), m_fields) == 0) {
+    say(wizard::kRecordsFull);
+    return;
+  }
+  if (g_pSideBar9) g_pSideBar9->TakeLayout(wizard::CalculationLayoutAfterTools(doc()));
+  GoTo(9);
+}
+
+void CSideODTool::OnBack() {
+  if (wizard::CalculationRunning()) return;
+  RemoveRecordsOnBack(doc(), 12);
+  GoTo(BackStep(12));
+}
+
+// ---- Calculation -------------------------------------------------------------------------------
+
+CSideBar9::CSideBar9() : CStepView(9, 207) {
+  g_pSideBar9 = this;
+  set_exchange([this](ui::DataExchange& dx) {
+    dx.text(IDC_STEP_TITLE, m_strTitle);
+    dx.text(kSafeHeight, m_strSafeHeight);
+    dx.text(kMargin, m_strMargin);
+    dx.radio(kZZero, m_nZZero);
+    dx.text(kStartAngle, m_strStartAngle);
+    dx.text(kEndAngle, m_strEndAngle);
+    dx.text(kTableRadius, m_strTableRadius);
+    dx.check(kDuplicate, m_bDuplicate);
+    dx.check(kSimulation, m_bSimulation);
+    dx.check(kShowModel, m_bModel);
+  });
+  for (int k = 0; k < 3; ++k) on_click(kZZero + (k == 0 ? 0 : k == 1 ? 1 : 3), [this, k] { OnZZero(k); });
+  on_click(kCalculate, [this] { OnCalculate(); });
+  on_sel_change(kToolpaths, [this] { OnToolpath(); });
+  on_click(kSimulation, [this] { OnShowSimulation(); });
+  on_click(kShowModel, [this] { OnShowModel(); });
+  on_click(IDC_STEP_NEXT, [this] { OnNext(); });
+  on_click(IDC_STEP_BACK, [this] { OnBack(); });
+}
+
+void CSideBar9::Show() {
+  clear_items(kToolpaths);
+  for (const std::string& e : m_state.entries) add_item(kToolpaths, e);
+  set_selection(kToolpaths, m_state.selected);
+  enable(kToolpaths, m_state.comboEnabled);
+  enable(IDC_STEP_NEXT, m_state.nextEnabled);
+  enable(kCalculate, m_state.calculateEnabled);
+  update_data(false);
+}
+
+void CSideBar9::OnInitialUpdate() {
+  m_nZZero = 0;
+  m_strSafeHeight = win::format("%.4f", doc().m_startDist);
+  m_safeHeight.Set(wizard::CurrentSafeHeightBasis(doc(), 0), m_strSafeHeight);
+  g_dZOrigin = doc().m_maxZ;
+  m_bSimulation = 0;
+  show(186, false);
+  wizard::ResetCalculationStep(m_state);
+  m_strMargin = win::format("%.4f", g_camSettings.RotaryOffset);
+  Show();
+}
+
+void CSideBar9::OnStepShown() {
+  update_data(true);
+  m_strMargin = win::format("%.4f", g_camSettings.RotaryOffset);
+  const bool oneSide = g_nMachiningType == 0 && g_nSideMode == 0;
+  for (int id : {377, 378, 380}) enable(id, oneSide && !g_camSettings.UseFixedClearHt);
+  const wizard::SafeHeightBasis basis = wizard::CurrentSafeHeightBasis(doc(), m_nZZero);
+  // A height the stock steps wrote is the program's, not one the user typed.
+  if (g_stepForms.calculation.safeHeight != m_strWrittenHeight) {
+    m_strSafeHeight = g_stepForms.calculation.safeHeight;
+    m_safeHeight.Set(basis, m_strSafeHeight);
+  }
+  m_strSafeHeight = m_safeHeight.Refresh(basis, m_strSafeHeight);
+  g_stepForms.calculation.safeHeight = m_strWrittenHeight = m_strSafeHeight;
+  if (oneSide) wizard::TakeZOrigin(doc(), m_nZZero);
+  Show();
+}
+
+void CSideBar9::TakeLayout(const wizard::CalculationStepLayout& layout) {
+  m_strTitle = layout.title;
+  for (int id : kZZeroGroup) show(id, layout.showZZero);
+  show(kMarginLabel, layout.showMargin);
+  show(kMargin, layout.showMargin);
+  for (int id : kHiddenChecks) show(id, false);
+  update_data(false);
+}
+
+void CSideBar9::OnZZero(int choice) {
+  if (wizard::CalculationRunning()) return;
+  update_data(true);
+  m_nZZero = choice;
+  const wizard::SafeHeightBasis basis = wizard::CurrentSafeHeightBasis(doc(), choice);
+  m_strSafeHeight = wizard::ComputedSafeHeight(basis);
+  m_safeHeight.Set(basis, m_strSafeHeight);
+  doc().m_clearanceZ = win::parse_double(m_strSafeHeight);
+  wizard::TakeZOrigin(doc(), choice);
+  update_data(false);
+}
+
+void CSideBar9::OnCalculate() {
+  if (wizard::CalculationRunning()) return;
+  update_data(true);
+  // A typed height stays: it is what the user asked for.
+  m_strSafeHeight = m_safeHeight.Refresh(wizard::CurrentSafeHeightBasis(doc(), m_nZZero), m_strSafeHeight);
+  wizard::CalculationInputs in{m_strSafeHeight, m_bDuplicate != 0, m_strStartAngle, m_strEndAngle, m_strTableRadius};
+  ui::WaitCursor wait;
+  wizard::RunCalculation(doc(), in, m_state);
+  Show();
+}
+
+void CSideBar9::OnToolpath() {
+  update_data(true);
+  wizard::SelectToolpathEntry(doc(), m_state, std::max(0, selection(kToolpaths)));
+}
+
+void CSideBar9::OnShowSimulation() {
+  update_data(true);
+  doc().m_bShowSimulation = static_cast<std::uint8_t>(m_bSimulation);
+  GetDocumentHooks().update_all_views();
+}
+
+void CSideBar9::OnShowModel() {
+  update_data(true);
+  doc().m_bShowModel = static_cast<std::uint8_t>(m_bModel);
+  GetDocumentHooks().update_all_views();
+}
+
+void CSideBar9::OnNext() {
+  if (wizard::CalculationRunning()) return;
+  update_data(true);
+  if (CSideBar10* ten = g_pSideBar10) {
+    ten->enable(kOption393, false);
+    if (g_nMachiningType < 2) ten->enable(kOption394, false);
+    if (g_nMachiningType == 0) ten->m_strTitle = kTitleNc7;
+    ten->SetPasses(wizard::ComputedPassNames(doc()));
+  }
+  wizard::TakeZOrigin(doc(), m_nZZero);
+  GoTo(10);
+}
+
+void CSideBar9::OnBack() {
+  if (wizard::CalculationRunning()) return;
+  if (g_pSideBar10) g_pSideBar10->ClearLists();
+  wizard::CalculationBack(doc(), m_state);
+  Show();
+  GoTo(BackStep(9));
+}
+
+// ---- NC files ---------------------------------------------------------------------------------
+
+CSideBar10::CSideBar10() : CStepView(10, 208) {
+  g_pSideBar10 = this;
+  set_exchange([this](ui::DataExchange& dx) { dx.text(IDC_STEP_TITLE, m_strTitle); });
+  on_sel_change(kPassList, [this] { OnPassSelection(); });
+  on_sel_change(kMachine, [this] { m_state.machine = selection(kMachine); });
+  on_sel_change(kCreatedList, [this] { m_state.createdSelection = selection(kCreatedList); });
+  on_click(kCreate, [this] { OnCreate(); });
+  on_click(kEdit, [this] { OnEdit(); });
+  on_click(kTime, [this] { OnTime(); });
+  on_click(IDC_STEP_BACK, [this] { OnBack(); });
+}
+
+void CSideBar10::Show() {
+  clear_items(kMachine);
+  for (const std::string& m : m_state.machines) add_item(kMachine, m);
+  set_selection(kMachine, m_state.machine);
+  const std::vector<int> chosen = selected_items(kPassList);
+  clear_items(kPassList);
+  for (const std::string& p : m_state.passes) add_item(kPassList, p);
+  for (int row : chosen)
+    if (row < item_count(kPassList)) set_selected(kPassList, row, true);
+  clear_items(kCreatedList);
+  for (const CreatedNcFiles::Row& r : m_state.created.rows()) add_item(kCreatedList, r.text);
+  set_selection(kCreatedList, m_state.createdSelection);
+  enable(kCreate, m_state.createEnabled);
+  enable(kCreatedList, m_state.createdEnabled);
+  enable(kEdit, m_state.createdEnabled);
+  enable(kTime, m_state.timeEnabled);
+  update_data(false);
+}
+
+void CSideBar10::OnInitialUpdate() {
+  wizard::FillMachineList(m_state);
+  m_state.createEnabled = m_state.createdEnabled = false;
+  Show();
+}
+
+void CSideBar10::SetPasses(std::vector<std::string> names) {
+  clear_items(kPassList);
+  wizard::SetComputedPasses(m_state, std::move(names));
+  Show();
+}
+
+void CSideBar10::ClearLists() {
+  clear_items(kPassList);
+  wizard::ClearNcFilesLists(m_state);
+  Show();
+}
+
+void CSideBar10::OnPassSelection() {
+  m_state.createEnabled = true;
+  enable(kCreate, true);
+}
+
+void CSideBar10::OnCreate() {
+  if (wizard::CalculationRunning()) return;
+  update_data(true);
+  const std::string machine = m_state.machine >= 0 ? wizard::SelectedMachine(m_state) : std::string();
+  wizard::ChosenJobs chosen = wizard::JobsOfSelectedRows(doc(), selected_items(kPassList));
+  if (chosen.refused) return;
+  wizard::LoadMachineMacro(machine);
+  if (!g_passStepDialogs.postJobs || !g_passStepDialogs.postJobs(chosen.jobs)) {
+    FreeMacroProgram();
+    return;
+  }
+  wizard::WriteNcFile(doc(), m_state, chosen.jobs, machine);
+  Show();
+}
+
+void CSideBar10::OnEdit() {
+  update_data(true);
+  m_state.createdSelection = selection(kCreatedList);
+  wizard::EditCreatedFile(m_state);
+}
+
+void CSideBar10::OnTime() {
+  update_data(true);
+  m_state.createdSelection = selection(kCreatedList);
+  wizard::EstimateCreatedFile(m_state);
+}
+
+void CSideBar10::OnBack() {
+  if (wizard::CalculationRunning()) return;
+  GoTo(9);
+}

@@ -1,0 +1,85 @@
+// The wizard's step views: form views of the main frame's wizard pane, one per step,
+// created once with the frame and switched by showing and hiding. A step view binds
+// its controls to its fields, and its buttons to the shared functions of wizard/;
+// it does no work of its own beyond copying fields to and from its controls.
+//
+// Moments instead of painting: a step's controls are brought up to date when the
+// step is shown (OnStepShown), when one of its values was applied, and when the
+// preferences change (OnSettingsChanged); never at paint time.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/window.h"
+#include "wizard/placement_step.h"
+#include "wizard/step_forms.h"
+
+// Ids every step form shares.
+inline constexpr int IDC_STEP_NEXT = 115;
+inline constexpr int IDC_STEP_BACK = 334;
+inline constexpr int IDC_STEP_TITLE = 335;
+
+class CStepView : public ui::Window {
+ public:
+  CStepView(int step, int form);
+  int Step() const { return m_nStep; }
+
+  // The start state of the step's controls: at start and for every new document, in
+  // the order of InitialUpdateSteps.
+  virtual void OnInitialUpdate() { update_data(false); }
+  // The step is about to be seen.
+  virtual void OnStepShown() { update_data(false); }
+  // The CAM settings changed (preferences, unit radios).
+  virtual void OnSettingsChanged() {}
+
+ protected:
+  // Shows step n and lets it bring its controls up to date.
+  static void GoTo(int n);
+
+ private:
+  int m_nStep;
+};
+
+// The step views' shared fields: they live as long as the program, and steps write
+// into each other's fields here before the target is shown.
+struct WizardForms {
+  MachiningTypeForm type;
+  PlacementForm placement;
+  BlockStockForm block;
+  RingStockForm ring;
+  TubeStockForm tube;
+  CalculationFields calculation;
+};
+extern WizardForms g_stepForms;
+inline StockForms StepStockForms() {
+  return {g_stepForms.block, g_stepForms.ring, g_stepForms.tube, g_stepForms.calculation};
+}
+
+// The dialogs a step offers; the program installs them (empty: the button does nothing).
+struct WizardDialogs {
+  // The limits dialog on the document's envelope; true when it was left with OK.
+  std::function<bool(ui::Window* parent)> limits;
+  std::function<bool(ui::Window* parent)> rotary;
+  std::function<bool(ui::Window* parent)> roughing;
+};
+extern WizardDialogs g_wizardDialogs;
+
+// The step view the frame created for step n; null when none (or a plain form).
+ui::Window* StepWindow(int n);
+CStepView* StepViewOf(int n);
+
+// Creates the view of step n for the frame's wizard pane: the step's own view class,
+// or a plain form of the step's template when the step has none yet.
+std::unique_ptr<ui::Window> CreateStepView(int step, int form);
+
+// The initial update of every step view, in a fixed order: step 3 first (it sets
+// the machining type and ring style to 0 that the other steps lay themselves out
+// by), then 1, 2 and 4 to 14.
+void InitialUpdateSteps();
+inline constexpr int kInitialUpdateOrder[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+// Tells every step view that the CAM settings changed.
+void SettingsChangedSteps();
+// The step views' side of the calculation step's fields (safe height, Z-zero group,
+// angle fields) written by the stock steps.
+void ShowCalculationFields();

@@ -1,0 +1,416 @@
+#include "wizard/stock_steps.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/document_hooks.h"
+#include "model/stl_file.h"
+#include "model/wizard_state.h"
+#include "platform/win/message_box.h"
+#include "platform/win/numbers.h"
+#include "platform/win/profile.h"
+#include "platform/win/program_folder.h"
+#include "wizard/placement_step.h"
+#include "wizard/step_graph.h"
+
+namespace {
+
+void update_views() { GetDocumentHooks().update_all_views(); }
+
+// Grows or shrinks [lo, hi] about its centre to `size`.
+void resize_about_centre(double& lo, double& hi, double size) {
+  const double d = (size - (hi - lo)) / 2;
+  hi += d;
+  lo -= d;
+}
+
+// Compiles list 1 again from the whole drawing (which measures the extents), keeping
+// the stock radius.
+void recompile_keeping_radius(CKaratoolDoc& doc) {
+  const double radius = doc.m_stockRadius;
+  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  doc.m_stockRadius = radius;
+}
+
+// The reader names the model step's file after what it read; the fixture and the core
+// are not the model.
+class KeepModelFileName {
+ public:
+  KeepModelFileName() : name_(g_wizard.modelFileName) {}
+  ~KeepModelFileName() { g_wizard.modelFileName = name_; }
+
+ private:
+  std::string name_;
+};
+
+std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+std::string clearance_text(CKaratoolDoc& doc, double top, bool fixedAllowed) {
+  if (fixedAllowed && g_camSettings.UseFixedClearHt) {
+    doc.m_clearanceZ = g_camSettings.FixedClearHt;
+    return FieldText(g_camSettings.FixedClearHt);
+  }
+  const std::string text = FieldText(doc.m_startDist + top);
+  doc.m_clearanceZ = FieldValue(text);
+  return text;
+}
+
+double floor_by_depth_mode(const CKaratoolDoc& doc, const BlockStockForm& form, double floor) {
+  switch (g_nDepthMode) {
+    case 0: return floor < doc.m_minZ ? doc.m_minZ : floor;
+    case 1: return doc.m_maxZ - (doc.m_maxZ - doc.m_minZ) / 2;
+    default: return FieldValue(form.baseHeight);
+  }
+}
+
+}  // namespace
+
+// ---- Step 4
+
+void BlockStockInit(CKaratoolDoc& doc, BlockStockForm& form) {
+  form.label1 = kLabelLengthX;
+  form.label2 = kLabelWidthY;
+  form.label3 = kLabelLengthZ;
+  form.length = FieldText(doc.m_maxX - doc.m_minX);
+  form.width = FieldText(doc.m_maxY - doc.m_minY);
+  form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+  BlockStockSetDepthMode(form, 0);
+  form.depthShown = g_nMachiningType == 0 && g_nSideMode == 0;
+  form.cutToBoundary = g_bFillToFloor == 1 ? 1 : 0;
+  form.cutToBoundaryShown = false;
+}
+
+void BlockStockSetDepthMode(BlockStockForm& form, int mode) {
+  g_nDepthMode = mode < 0 || mode > 2 ? 0 : mode;
+  form.baseEnabled = g_nDepthMode == 2;
+}
+
+void BlockStockFill(CKaratoolDoc& doc, BlockStockForm& form) {
+  const bool block = g_bRectangularStock != 0;
+  form.label1 = block ? kLabelLengthX : kLabelMaxDiameter;
+  form.label2 = block ? kLabelWidthY : kLabelThickness;
+  form.label3 = block ? kLabelLengthZ : kLabelMinDiameter;
+  if (block) {
+    form.length = FieldText(doc.m_maxX - doc.m_minX);
+    form.width = FieldText(doc.m_maxY - doc.m_minY);
+    form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+  } else {
+    form.length = FieldText(2 * doc.m_stockRadius);
+    form.width = FieldText(g_nMachiningType == 0 ? doc.m_maxZ - doc.m_minZ : doc.m_maxX - doc.m_minX);
+    form.height = FieldText(2 * doc.m_stockRadius2);
+  }
+}
+
+void BlockStockRectangular(CKaratoolDoc& doc, BlockStockForm& form) {
+  g_bRectangularStock = form.rectangular ? 1 : 0;
+  if (!form.rectangular && g_nMachiningType == 0) {
+    doc.m_minX = doc.m_minY = -doc.m_stockRadius;
+    doc.m_maxX = doc.m_maxY = doc.m_stockRadius;
+  }
+  BlockStockFill(doc, form);
+  form.heightShown = form.rectangular || g_nMachiningType != 0;
+  form.depthShown = g_nMachiningType == 0 && g_nSideMode == 0;
+  BlockStockApply(doc, form);
+  update_views();
+}
+
+void BlockStockReset(CKaratoolDoc& doc, BlockStockForm& form) {
+  doc.m_stockRadius2 = 0;
+  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  update_views();
+  BlockStockFill(doc, form);
+  BlockStockApply(doc, form);
+}
+
+void BlockStockApply(CKaratoolDoc& doc, BlockStockForm& form) {
+  const double l = FieldValue(form.length);
+  const double w = FieldValue(form.width);
+  const double h = FieldValue(form.height);
+  g_dFloorZ = floor_by_depth_mode(doc, form, g_dFloorZ);
+  if (g_bRectangularStock) {
+    resize_about_centre(doc.m_minX, doc.m_maxX, l);
+    resize_about_centre(doc.m_minY, doc.m_maxY, w);
+    resize_about_centre(doc.m_minZ, doc.m_maxZ, h);
+  } else if (g_nMachiningType == 0) {
+    resize_about_centre(doc.m_minZ, doc.m_maxZ, w);
+    doc.m_stockRadius = l / 2;
+    doc.m_minX = doc.m_minY = -doc.m_stockRadius;
+    doc.m_maxX = doc.m_maxY = doc.m_stockRadius;
+  } else {
+    doc.m_stockRadius = l / 2;
+    resize_about_centre(doc.m_minX, doc.m_maxX, w);
+    doc.m_stockRadius2 = h / 2;
+  }
+  doc.BuildStockDisplayLists();
+  update_views();
+}
+
+int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& calculation) {
+  g_bFillToFloor = form.cutToBoundary ? 1 : 0;
+  g_dStockWidth = FieldValue(form.width);
+  g_dRotaryRadius = FieldValue(form.length) / 2;
+  g_dFloorZ = floor_by_depth_mode(doc, form, g_dFloorZ);
+  calculation.safeHeight = clearance_text(doc, g_nMachiningType == 0 ? doc.m_maxZ : doc.m_stockRadius, true);
+  calculation.angleFieldsShown = g_nMachiningType == 2 && g_nRingStyle == 1;
+  return NextStep(4);
+}
+
+// ---- Step 14
+
+void TubeStockInit(TubeStockForm& form) {
+  form.tubeDiameter = FieldText(33.0);
+  form.margin = FieldText(g_camSettings.RotaryOffset);
+  form.supportsEnabled = false;
+}
+
+void TubeStockSupports(CKaratoolDoc& doc, TubeStockForm& form) {
+  form.supportsEnabled = form.useSupports != 0;
+  TubeStockApply(doc, form);
+}
+
+void TubeStockApply(CKaratoolDoc& doc, TubeStockForm& form) {
+  const double margin = FieldValue(form.margin);
+  g_camSettings.RotaryOffset = margin;
+  g_dStockWidth = FieldValue(form.thickness) + 2 * margin;
+  if (doc.m_geometry.size() > 1) doc.RemoveStockStroke();
+  if (form.useSupports)
+    doc.BuildTubeSupports(form.angle, form.count, form.supportWidth, form.supportThickness, form.innerDiameter);
+  recompile_keeping_radius(doc);
+  update_views();
+}
+
+int TubeStockNext(TubeStockForm& form) {
+  g_dRotaryRadius = FieldValue(form.tubeDiameter) / 2;
+  g_camSettings.RotaryOffset = FieldValue(form.margin);
+  g_dStockWidth = FieldValue(form.thickness) + 2 * g_camSettings.RotaryOffset;
+  return NextStep(14);
+}
+
+// ---- Step 11
+
+namespace {
+
+void fill_ring_fields(CKaratoolDoc& doc, RingStockForm& form) {
+  if (g_bRectangularStock) {
+    form.label1 = kLabelLengthX;
+    form.label2 = kLabelWidthY;
+    form.label3 = kLabelLengthZ;
+    form.length = FieldText(doc.m_maxX - doc.m_minX);
+    form.width = FieldText(doc.m_maxY - doc.m_minY);
+    form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+  } else {
+    form.label1 = kLabelMaxDiameter;
+    form.label2 = kLabelThickness;
+    form.label3 = kLabelOffsetX;
+    form.length = FieldText(2 * doc.m_stockRadius);
+    form.width = FieldText(doc.m_maxZ - doc.m_minZ);
+    form.height = FieldText(doc.m_stockOffsetX);
+  }
+}
+
+void remove_generated(CKaratoolDoc& doc) {
+  if (doc.m_geometry.size() > 1) doc.RemoveStockStroke();
+}
+
+}  // namespace
+
+void RingStockInit(CKaratoolDoc& doc, RingStockForm& form) {
+  doc.m_stockRadius2 = FieldValue(form.innerDiameter) / 2;
+  form.label1 = kLabelLengthX;
+  form.label2 = kLabelWidthY;
+  form.label3 = kLabelLengthZ;
+  form.length = FieldText(doc.m_maxX - doc.m_minX);
+  form.width = FieldText(doc.m_maxY - doc.m_minY);
+  form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+  form.coreFileName = g_strCoreFile.none && g_strCoreFile.text.empty() ? std::string() : file_name_of(g_strCoreFile.text);
+  form.rectangular = g_bRectangularStock;
+  RingStockEnableCore(form);
+  if (!form.coreAndSupports && form.applied) {
+    remove_generated(doc);
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    update_views();
+  }
+}
+
+void RingStockEnableCore(RingStockForm& form) {
+  const bool on = form.coreAndSupports != 0;
+  form.noCoreEnabled = on;
+  form.coreFileEnabled = on && !form.noCore;
+  form.countEnabled = on && !form.rectangular;
+  form.supportsEnabled = on;
+}
+
+void RingStockCoreCheck(CKaratoolDoc& doc, RingStockForm& form) {
+  RingStockEnableCore(form);
+  if (!form.coreAndSupports && form.applied) {
+    remove_generated(doc);
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    update_views();
+  }
+  RingStockApply(doc, form);
+}
+
+void RingStockRectangular(CKaratoolDoc& doc, RingStockForm& form) {
+  doc.m_bShowStock = 0;
+  g_bRectangularStock = form.rectangular ? 1 : 0;
+  // A block always gets four supports, so its count and angle are not used.
+  form.countEnabled = !form.rectangular && form.coreAndSupports;
+  remove_generated(doc);
+  fill_ring_fields(doc, form);
+  form.heightShown = true;
+  RingStockApply(doc, form);
+  form.applied = 0;
+}
+
+void RingStockChooseCore(CKaratoolDoc& doc, RingStockForm& form, const std::string& path) {
+  g_strCoreFile.assign(path);
+  std::string error;
+  if (!win::profile_write_string(CamSettingsPath(), "PARAMETERS", "CoreFile", path, &error))
+    win::message_box(win::format(std::string(kSettingsNotWritten.text).c_str(), CamSettingsPath().c_str(),
+                                 error.c_str()),
+                     {}, win::MB_OK | win::MB_ICONWARNING);
+  form.coreFileName = file_name_of(path);
+  RingStockApply(doc, form);
+}
+
+void RingStockNoCore(CKaratoolDoc& doc, RingStockForm& form) {
+  if (form.noCore) {
+    form.coreFileName = kNoCoreText;
+    g_strCoreFile.assign(kNoCoreText);
+    form.coreFileEnabled = false;
+  } else {
+    form.coreFileEnabled = form.coreAndSupports != 0;
+    doc.m_stockRadius2 = 5.0;
+    form.innerDiameter = "10.0";
+  }
+}
+
+void RingStockAfterLimits(CKaratoolDoc& doc, RingStockForm& form) {
+  if (!g_bRectangularStock) {
+    doc.m_stockOffsetX = (doc.m_maxX - std::fabs(doc.m_minX)) / 2;
+    doc.m_stockRadius = (doc.m_maxX - doc.m_minX) / 2;
+  }
+  fill_ring_fields(doc, form);
+  RingStockApply(doc, form);
+}
+
+void RingStockReset(CKaratoolDoc& doc, RingStockForm& form) {
+  doc.m_stockRadius2 = 0;
+  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  update_views();
+  fill_ring_fields(doc, form);
+}
+
+bool RingStockShowFixture(CKaratoolDoc& doc, RingStockForm& form, const WizardProgram& program) {
+  if (!form.showFixture) {
+    g_bShowFixture = 0;
+    update_views();
+    return false;
+  }
+  if (!form.fixtureLoaded) {
+    const std::string path = win::program_file(kFixtureFileName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      win::message_box(win::format(std::string(program.fixtureMissing).c_str(), path.c_str()), {},
+                       win::MB_OK | win::MB_ICONWARNING);
+      form.showFixture = 0;
+      return false;
+    }
+    KeepModelFileName keep;
+    StrokeList read;
+    const StlReadResult result = ReadStlFile(path, read);
+    if (result.status != StlStatus::ok) {
+      // The reader has said why.
+      DeleteStrokes(read);
+      form.showFixture = 0;
+      return false;
+    }
+    DeleteStrokes(doc.m_fixture);
+    for (CStroke* s : read) doc.m_fixture.push_back(s);
+    form.fixtureLoaded = 1;
+  }
+  g_bShowFixture = 1;
+  doc.BuildFixtureDisplayList();
+  update_views();
+  return true;
+}
+
+void RingStockApply(CKaratoolDoc& doc, RingStockForm& form) {
+  const double l = FieldValue(form.length);
+  const double w = FieldValue(form.width);
+  const double h = FieldValue(form.height);
+  doc.m_bShowStock = 0;
+  doc.m_stockRadius2 = FieldValue(form.innerDiameter) / 2;
+  remove_generated(doc);
+  double blockHeight = 0, d = 0;
+  if (g_bRectangularStock) {
+    resize_about_centre(doc.m_minX, doc.m_maxX, l);
+    resize_about_centre(doc.m_minY, doc.m_maxY, w);
+    resize_about_centre(doc.m_minZ, doc.m_maxZ, h);
+    blockHeight = doc.m_maxZ - doc.m_minZ;
+  } else {
+    d = (w - (doc.m_maxZ - doc.m_minZ)) / 2;
+    doc.m_maxZ += d;
+    doc.m_minZ -= d;
+    doc.m_stockRadius = l / 2;
+    doc.m_stockOffsetX = h;
+  }
+  {
+    KeepModelFileName keep;
+    if (form.coreAndSupports)
+      doc.BuildCoreAndSupports(form.angle, form.count, form.supportWidth, form.supportThickness);
+    else
+      doc.BuildStockFaces();
+  }
+  recompile_keeping_radius(doc);
+  update_views();
+  g_dStockTopZ = doc.m_maxZ;
+  if (g_bRectangularStock) {
+    if (blockHeight / 2 > doc.m_maxZ) {
+      doc.m_maxZ += blockHeight / 2;
+      doc.m_minZ -= blockHeight / 2;
+    }
+    form.height = FieldText(doc.m_maxZ - doc.m_minZ);
+  } else {
+    if (d > 0) {
+      doc.m_maxZ += d;
+      doc.m_minZ -= d;
+    }
+    form.width = FieldText(doc.m_maxZ - doc.m_minZ);
+  }
+  // The envelope changed after the lists were compiled: show the one in use.
+  doc.BuildStockDisplayLists();
+  form.nextEnabled = true;
+  form.applied = 1;
+}
+
+int RingStockNext(CKaratoolDoc& doc, RingStockForm& form, CalculationFields& calculation) {
+  if (form.showFixture) {
+    form.showFixture = 0;
+    g_bShowFixture = 0;
+  }
+  form.applied = 0;
+  g_dStockWidth = FieldValue(form.width);
+  g_dRotaryRadius = FieldValue(form.length) / 2;
+  g_bCoreAndSupports = form.coreAndSupports ? 1 : 0;
+  g_dSupportThickness = form.coreAndSupports ? FieldValue(form.supportThickness) : 0.0;
+  calculation.safeHeight = clearance_text(doc, g_nMachiningType == 0 ? doc.m_maxZ : doc.m_stockRadius, false);
+  calculation.angleFieldsShown = g_nMachiningType == 2 && g_nRingStyle == 1;
+  TurnModelAboutY(doc, -90.0, LIST_MODEL_FIRST_STROKE);
+  return NextStep(11);
+}
+
+int RingStockBack(CKaratoolDoc& doc, RingStockForm& form) {
+  if (form.showFixture) {
+    form.showFixture = 0;
+    g_bShowFixture = 0;
+  }
+  if (g_nMachiningType == 2) {
+    form.applied = 0;
+    remove_generated(doc);
+    TurnModelAboutY(doc, -90.0, LIST_MODEL);
+  }
+  return BackStep(11);
+}

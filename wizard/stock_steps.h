@@ -1,0 +1,76 @@
+// The stock steps: step 4 (a block or a cylinder for 3-D and rotary milling), step 14
+// (the tube of ring milling, rotary only) and step 11 (the stock of two-sided ring
+// milling with its core and supports). Each works on its form (step_forms.h), the
+// document's envelope and the shared globals.
+#pragma once
+
+#include <string>
+
+#include "model/document.h"
+#include "wizard/step_forms.h"
+#include "wizard/wizard_program.h"
+
+// The fixture the two-sided ring stock step shows, in the program folder.
+inline constexpr const char* kFixtureFileName = "3-SidedFixSTL.stl";
+// The folder of core models in the program folder.
+inline constexpr const char* kCoresFolder = "Cores";
+inline constexpr const char* kNoCoreText = "Nessuno";
+inline constexpr const char* kCoreCheckText = "Creazione nucleo e supporti";
+
+// ---- Step 4 -------------------------------------------------------------------------------
+
+void BlockStockInit(CKaratoolDoc& doc, BlockStockForm& form);
+// The depth radios: 0 whole model, 1 upper half, 2 down to the base height.
+void BlockStockSetDepthMode(BlockStockForm& form, int mode);
+// Labels and values from the envelope (block) or the stock radii (cylinder; its
+// width the Z extent for 3-D milling, the X extent otherwise).
+void BlockStockFill(CKaratoolDoc& doc, BlockStockForm& form);
+// "Usa grezzo rettangolare" after the check changed; runs "Applica".
+void BlockStockRectangular(CKaratoolDoc& doc, BlockStockForm& form);
+// "Reset": the envelope back to the model's box; runs "Applica".
+void BlockStockReset(CKaratoolDoc& doc, BlockStockForm& form);
+// "Applica": the envelope and stock radii from the fields, the floor by the depth mode.
+void BlockStockApply(CKaratoolDoc& doc, BlockStockForm& form);
+// Next: the globals of the passes and the calculation step's fields; returns 12.
+int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& calculation);
+
+// ---- Step 14 ------------------------------------------------------------------------------
+
+void TubeStockInit(TubeStockForm& form);
+// "Usa supporti" after the check changed; runs "Applica".
+void TubeStockSupports(CKaratoolDoc& doc, TubeStockForm& form);
+// "Applica": margin and stock width; the tube supports rebuilt (removed when off).
+void TubeStockApply(CKaratoolDoc& doc, TubeStockForm& form);
+// Next: the rotary radius and stock width; returns 12.
+int TubeStockNext(TubeStockForm& form);
+
+// ---- Step 11 ------------------------------------------------------------------------------
+
+void RingStockInit(CKaratoolDoc& doc, RingStockForm& form);
+// The enabling of the core controls by the core-and-supports and no-core members.
+void RingStockEnableCore(RingStockForm& form);
+// The core-and-supports check after it changed; runs "Applica".
+void RingStockCoreCheck(CKaratoolDoc& doc, RingStockForm& form);
+// "Usa grezzo rettangolare" after the check changed; runs "Applica".
+void RingStockRectangular(CKaratoolDoc& doc, RingStockForm& form);
+// "Sfoglia" with a chosen core file: the choice, kept in the settings file; runs
+// "Applica".
+void RingStockChooseCore(CKaratoolDoc& doc, RingStockForm& form, const std::string& path);
+// "Senza nucleo" after it changed.
+void RingStockNoCore(CKaratoolDoc& doc, RingStockForm& form);
+// After the limits dialog changed the envelope; runs "Applica".
+void RingStockAfterLimits(CKaratoolDoc& doc, RingStockForm& form);
+// "Reset": the envelope back to the model's box.
+void RingStockReset(CKaratoolDoc& doc, RingStockForm& form);
+// "Mostra staffaggio" after it changed. Showing reads the fixture file once (a file
+// that cannot be read is said once, and the views stay as they were) and compiles
+// the fixture list each time it is shown. False when the fixture could not be shown.
+bool RingStockShowFixture(CKaratoolDoc& doc, RingStockForm& form, const WizardProgram& program);
+// "Applica": the stock's envelope, and the generated stroke (stock faces, or core and
+// supports) rebuilt, never doubled.
+void RingStockApply(CKaratoolDoc& doc, RingStockForm& form);
+// Next: the pass globals, the calculation step's fields, the model turned back;
+// returns 13.
+int RingStockNext(CKaratoolDoc& doc, RingStockForm& form, CalculationFields& calculation);
+// Back: the generated stroke removed, the model turned back; returns 2.
+int RingStockBack(CKaratoolDoc& doc, RingStockForm& form);

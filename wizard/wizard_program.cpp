@@ -1,0 +1,49 @@
+#include "wizard/wizard_program.h"
+
+#include <cmath>
+
+#include "platform/win/numbers.h"
+
+const WizardProgram kKaratoolWizard{
+    .noFileChosen = "Nessun file selezionato...",
+    .convertToInches = "Convertire il modello in pollici?",
+    .convertToMillimetres = "Convertire il modello in millimetri?",
+    .notANumber = "Il valore \"%s\" non è un numero: il modello non è stato modificato.",
+    .zeroScale = "Una scala di 0 non è ammessa: il modello non è stato scalato.",
+    .centreCaption = "Avvertenza",
+    .centreQuestion = "L'anello verrà centrato in X0Y0Z0.\\Questo spostamento non può essere annullato.\nProseguire?",
+    .ringNotAligned = "Il modello non sembra correttamente ruotato.\nL'asse dell'anello deve coincidere con l'asse X "
+                      "(verde). Ruotare il modello.",
+    .fixtureMissing = "Impossibile leggere il file dello staffaggio:\n%s",
+};
+
+const WizardProgram kPlugInWizard{
+    .noFileChosen = "No file selected...",
+    .convertToInches = "Convert the model to inches?",
+    .convertToMillimetres = "Convert the model to millimeters?",
+    .notANumber = "The value \"%s\" is not a number: the model was not changed.",
+    .zeroScale = "A scale of 0 is not allowed: the model was not scaled.",
+    .centreCaption = "Warning",
+    .centreQuestion = "You are about to center the model about X0Y0Z0.\nThis move cannot be undone.\n\nDo you wish to "
+                      "continue!",
+    .ringNotAligned = "The model does not seem to be rotated correctly.\nThe center of the ring should be inline with "
+                      "the\nX axis (green).  \n\nDo you want to rotate the model?",
+    .fixtureMissing = "The fixture file could not be read:\n%s",
+};
+
+namespace {
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
+std::optional<double> ReadFieldNumber(std::string_view text) {
+  std::size_t used = 0;
+  const double value = win::parse_double(text, &used);
+  if (used == 0 || !std::isfinite(value)) return std::nullopt;
+  for (std::size_t i = used; i < text.size(); ++i)
+    if (!blank(text[i])) return std::nullopt;
+  return value;
+}
+
+double FieldValue(std::string_view text) { return win::parse_double(text); }
+
+std::string FieldText(double value) { return win::format("%.4f", value); }
