@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "model/stl_file.h"
+#include "app/post_dialogs/post_job_dialogs.h"
 #include "model/wizard_state.h"
 #include "plugin/wizard_sheets.h"
 #include "resources/ktrhino/resources.h"
@@ -265,6 +267,134 @@ TEST_F(WizardPages, TubeReadOutsInTheDocumentsUnitRefreshedOnEveryActivation) {
     sheet->DoModal();
     Reload();
   }
+}
+
+TEST_F(WizardPages, CorePageStartsByRingStyleAndBackShowsTheModelAsPlaced) {
+  struct Case {
+    int style;
+    int noCore;
+    const char *coreFile, *innerDiameter;
+  };
+  const Case cases[] = {{1, 1, "None", "18.0"}, {2, 0, "", "10.0"}};
+  for (const Case& c : cases) {
+    Reload();
+    std::unique_ptr<CWizardSheet> sheet = Sheet(2, c.style);
+    double placedX = 0, placedZ = 0;
+    Play(*sheet)
+        .set_text(340, "90")
+        .click(343)  // the ring along X
+        .then([&](ui::Window&) {
+          placedX = SizeX();
+          placedZ = SizeZ();
+        })
+        .click(kNext)
+        .then([&](ui::Window& w) {
+          EXPECT_EQ(Shown(w).check(6067), c.noCore);
+          EXPECT_EQ(Shown(w).text(412), c.innerDiameter);
+          if (c.noCore) {
+            EXPECT_EQ(Shown(w).text(437), c.coreFile);
+          }
+          EXPECT_NEAR(SizeX(), kBandSide, 0.5) << "the ring lies on its face";
+        })
+        .click(352)
+        .click(352)
+        .then([this](ui::Window&) { EXPECT_EQ(doc.m_geometry.size(), 2u) << "one generated stroke"; })
+        .click(kBack)
+        .then([&](ui::Window&) {
+          EXPECT_EQ(doc.m_geometry.size(), 1u);
+          EXPECT_NEAR(SizeX(), placedX, 1e-3);
+          EXPECT_NEAR(SizeZ(), placedZ, 1e-3);
+        })
+        .click(kNext)
+        .then([&](ui::Window& w) {
+          EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1);
+          EXPECT_NEAR(SizeX(), kBandSide, 0.5) << "turned again for the core page";
+        })
+        .cancel();
+    sheet->DoModal();
+  }
+}
+
+// The preview of a page: the model from the fixed oblique direction; white with
+// every switch off.
+TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  auto nonWhite = [this](ui::Window& page) {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = script.view_pixels(page, ktrhino::IDC_PREVIEW, &w, &h);
+    EXPECT_GT(w * h, 0);
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) n += px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250;
+    return n;
+  };
+  Play(*sheet)
+      .then([&](ui::Window& w) {
+        doc.m_rotX = 10;
+        EXPECT_GT(nonWhite(Shown(w)), 100) << "the model is drawn";
+      })
+      .click(kNext)
+      .then([&](ui::Window& w) {
+        EXPECT_EQ(doc.m_rotX, -60);
+        EXPECT_EQ(doc.m_rotY, 0);
+        EXPECT_EQ(doc.m_rotZ, 30);
+        EXPECT_EQ(doc.m_scale, 1.0);
+        doc.m_bShowModel = doc.m_bShowStock = doc.m_bShowToolpath = 0;
+        ui::update_view(Shown(w), ktrhino::IDC_PREVIEW);
+        EXPECT_EQ(nonWhite(Shown(w)), 0);
+      })
+      .cancel();
+  sheet->DoModal();
+}
+
+// A new ball tool in the tool dialog.
+void DefineTool(ui::ScriptedBackend& script, const char* name) {
+  script.on_dialog(150).check(196).set_text(128, name).set_text(201, "10").set_text(146, "1").set_text(203, "0.5").ok();
+}
+
+TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhFile) {
+  std::filesystem::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", folder.dir().folder(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  DefineTool(script, "Ball 1");
+  DefineTool(script, "Ball 2");
+  DialogScript& s = Play(*sheet)
+                        .click(kNext)
+                        .click(kNext)
+                        .click(6015)
+                        .click(kNext)
+                        .click(6047)
+                        .click(kNext)
+                        .then([](ui::Window& w) {
+                          EXPECT_EQ(Shown(w).item_count(413), 1);
+                          EXPECT_EQ(Shown(w).item(413, 0), "Side 1 Toolpath - Tool 1");
+                        })
+                        .click(kBack)
+                        .click(kBack)
+                        .then([this](ui::Window&) { EXPECT_EQ(doc.m_nMeshOps, 0) << "the tool page's record went"; })
+                        .click(6014)
+                        .click(6016)
+                        .click(kNext)
+                        .click(6047)
+                        .click(kNext)
+                        .then([](ui::Window& w) {
+                          ASSERT_EQ(Shown(w).item_count(413), 2);
+                          EXPECT_EQ(Shown(w).item(413, 1), "Side 1 Toolpath - Tool 2");
+                        });
+  for (int i = 0; i < 11; ++i) {
+    s.select_items(413, {0}).click(383);
+    script.on_dialog(post_job_dialogs::kJobsTemplate).ok();
+    script.answer_file(folder.file("ring" + std::to_string(i) + ".nc"));
+  }
+  s.then([this](ui::Window& w) {
+     EXPECT_EQ(Shown(w).item_count(414), 10);
+     EXPECT_EQ(Shown(w).item(414, 9), "ring10.nc");
+     EXPECT_TRUE(std::filesystem::exists(folder.file("ring0.nc")));
+   }).cancel();
+  script.expect_message("", false);
+  sheet->DoModal();
+  ASSERT_FALSE(script.messages().empty());
+  EXPECT_NE(script.messages().back().text.find("ring0.nc\" is no longer listed"), std::string::npos)
+      << script.messages().back().text;
 }
 
 }  // namespace
