@@ -191,6 +191,8 @@ CPreviewGLWnd* CPreviewGLWnd::Current() { return g_currentPreview; }
 
 void CPreviewGLWnd::Create(ui::Window& page, int left) {
   m_page = &page;
+  // The orientation records the preview is fitted with (the host has no view of ours).
+  InitStandardViews();
   g_rcViewClient = {left, 0, 550, 300};
   // Paints and sizes only: the preview takes no mouse or keys.
   page.on_view(IDC_PREVIEW, [this](const ui::ViewEvent& e) {

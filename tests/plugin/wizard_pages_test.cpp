@@ -319,18 +319,19 @@ TEST_F(WizardPages, CorePageStartsByRingStyleAndBackShowsTheModelAsPlaced) {
 // every switch off.
 TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
   std::unique_ptr<CWizardSheet> sheet = Sheet(0);
-  auto nonWhite = [this](ui::Window& page) {
+  // Pixels that are not the white background, and those of the lit (blue) model.
+  auto count = [this](ui::Window& page, bool blueOnly) {
     int w = 0, h = 0;
     const std::vector<std::uint8_t> px = script.view_pixels(page, ktrhino::IDC_PREVIEW, &w, &h);
     EXPECT_GT(w * h, 0);
     int n = 0;
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) n += px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+      n += blueOnly ? px[i + 2] > 60 && px[i] < 40 && px[i + 1] < 40 : px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250;
     return n;
   };
   Play(*sheet)
       .then([&](ui::Window& w) {
-        doc.m_rotX = 10;
-        EXPECT_GT(nonWhite(Shown(w)), 100) << "the model is drawn";
+        EXPECT_GT(count(Shown(w), true), 5000) << "the ring is drawn";
       })
       .click(kNext)
       .then([&](ui::Window& w) {
@@ -340,7 +341,7 @@ TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
         EXPECT_EQ(doc.m_scale, 1.0);
         doc.m_bShowModel = doc.m_bShowStock = doc.m_bShowToolpath = 0;
         ui::update_view(Shown(w), ktrhino::IDC_PREVIEW);
-        EXPECT_EQ(nonWhite(Shown(w)), 0);
+        EXPECT_EQ(count(Shown(w), false), 0);
       })
       .cancel();
   sheet->DoModal();
