@@ -116,12 +116,22 @@ bool EditJobs(std::vector<PostJob>& jobs) {
   return true;
 }
 
+// The three labelled stock fields and "Use Rectangular Region" of the cutting-area and
+// core pages.
+template <class Form>
+void ExchangeStockFields(ui::DataExchange& dx, Form& form) {
+  dx.text(346, form.label1);
+  dx.text(350, form.label3);
+  dx.text(351, form.height);
+  dx.text(347, form.length);
+  dx.text(349, form.width);
+  dx.text(348, form.label2);
+  dx.check(398, form.rectangular);
+}
+
 // "%.2f mm" or "%.3f" and the inch sign, by the document's unit.
 std::string UnitText(double v) { return g_units == 1 ? win::format("%.2f mm", v) : win::format("%.3f \"", v); }
 std::string UnitField(double v) { return g_units == 1 ? win::format("%.2f", v) : win::format("%.3f", v); }
-
-// The record types that the Back of each page removes.
-bool IsRotaryOrMillingType(int type) { return type == 1 || type == 2 || type == 5 || type == 8; }
 
 }  // namespace
 
@@ -307,13 +317,7 @@ int CRotMoveScalePP::OnNext() {
 CMatFacePP::CMatFacePP() : CWizardPage(IDD_CUTTING_AREA, IDC_STEP_CAPTION) {
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(IDC_STEP_CAPTION, m_strStepCaption);
-    dx.text(346, m_form.label1);
-    dx.text(350, m_form.label3);
-    dx.text(351, m_form.height);
-    dx.text(347, m_form.length);
-    dx.text(349, m_form.width);
-    dx.text(348, m_form.label2);
-    dx.check(398, m_form.rectangular);
+    ExchangeStockFields(dx, m_form);
   });
   on_init([this] {
     m_form.rectangular = g_bRectangularStock;
@@ -387,8 +391,10 @@ int CMatFacePP::OnNext() {
 }
 
 int CMatFacePP::OnBack() {
-  while (doc().m_nMeshOps > 0 && IsRotaryOrMillingType(doc().m_meshOps[doc().m_nMeshOps].type))
-    RemoveLastMeshOperation(doc());
+  if (g_nMachiningType == 0)
+    RemoveTrailingMeshOperations(doc(), {1, 2});
+  else
+    RemoveTrailingMeshOperations(doc(), {5, 8});
   return 0;
 }
 
@@ -464,9 +470,7 @@ int CMatODPP::OnNext() {
 }
 
 int CMatODPP::OnBack() {
-  while (doc().m_nMeshOps > 0 && IsRotaryOrMillingType(doc().m_meshOps[doc().m_nMeshOps].type) &&
-         doc().m_meshOps[doc().m_nMeshOps].type >= 5)
-    RemoveLastMeshOperation(doc());
+  RemoveTrailingMeshOperations(doc(), {5, 8});
   return 0;
 }
 
@@ -481,13 +485,7 @@ CCorePP::CCorePP() : CWizardPage(IDD_CORE, IDC_STEP_CAPTION) {
     dx.text(407, m_form.count);
     dx.text(437, m_form.coreFileName);
     dx.text(412, m_form.innerDiameter);
-    dx.text(346, m_form.label1);
-    dx.text(350, m_form.label3);
-    dx.text(351, m_form.height);
-    dx.text(347, m_form.length);
-    dx.text(349, m_form.width);
-    dx.text(348, m_form.label2);
-    dx.check(398, m_form.rectangular);
+    ExchangeStockFields(dx, m_form);
     dx.check(6067, m_form.noCore);
   });
   on_init([this] {

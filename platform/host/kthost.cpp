@@ -12,6 +12,7 @@
 // (docs/ui-script.md); its problems make the status non-zero. Without a script the
 // windows appear on the screen when there is one.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -66,6 +67,18 @@ void flush_command_line(std::size_t& shown) {
   std::fflush(stdout);
 }
 
+// A screen a user looks at: an X or Wayland display, not Qt's offscreen platform
+// (where nobody could answer the plug-in's windows).
+bool has_screen() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && std::string_view(platform) == "offscreen") return false;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +112,7 @@ int main(int argc, char** argv) {
   // The plug-in's windows are played by a script when one is named, else shown on the
   // screen; without either they cannot open.
   std::unique_ptr<qtui::ProgramUi> ui;
-  if (qtui::ProgramUi::can_show()) ui = std::make_unique<qtui::ProgramUi>(argc, argv, "kthost");
+  if (qtui::ProgramUi::scripted_requested() || has_screen()) ui = std::make_unique<qtui::ProgramUi>(argc, argv, "kthost");
   if (ui && !ui->ready()) return ui->finish(1);
   const auto finish = [&ui](int status) { return ui ? ui->finish(status) : status; };
 
