@@ -71,6 +71,15 @@ std::string Script(const Kind& k, const std::string& nc) {
 
 std::string ReadText(const std::string& path) { return testsupport::read_bytes(path); }
 
+// The environment of a scripted kthost in `dir`. Mesa's offscreen driver keeps the
+// buffers it attaches for the life of the process: the leak checker of a sanitizer
+// build is told so.
+std::vector<std::string> HostEnvironment(const testsupport::TempDir& dir) {
+  testsupport::write_bytes(dir.file("lsan.supp"), "leak:libOSMesa.so\n");
+  return {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui"),
+          "LSAN_OPTIONS=suppressions=" + dir.file("lsan.supp")};
+}
+
 class WizardKthost : public ::testing::TestWithParam<std::tuple<Kind, const char*>> {
  protected:
   void SetUp() override {
@@ -84,8 +93,7 @@ class WizardKthost : public ::testing::TestWithParam<std::tuple<Kind, const char
       args.emplace_back("--run");
       args.push_back(r);
     }
-    return testsupport::run_program(KTHOST_PATH, args, {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")},
-                                    std::chrono::seconds(300));
+    return testsupport::run_program(KTHOST_PATH, args, HostEnvironment(dir), std::chrono::seconds(300));
   }
   testsupport::TempDir dir;
   const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
@@ -124,8 +132,7 @@ TEST(WizardKthostRuns, ATubeAfterAPartialRotaryRingTurnsAllTheWayRound) {
       args.emplace_back("--run");
       args.emplace_back("Karatool");
     }
-    return testsupport::run_program(KTHOST_PATH, args, {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")},
-                                    std::chrono::seconds(300));
+    return testsupport::run_program(KTHOST_PATH, args, HostEnvironment(dir), std::chrono::seconds(300));
   };
   const Kind& partial = kKinds[4];
   const Kind& tube = kKinds[3];
