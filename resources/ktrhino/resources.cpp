@@ -61,6 +61,7 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {IDD_POST, "Karatool - Create CNC Files", 320, 192, templates::kPost},
     {tool_dialog::kTemplate, "Tool Parameters", 344, 272, templates::kTool},
     {post_job_dialogs::kJobsTemplate, "Post Processing Operations", 302, 200, templates::kPostOperations},
+    {255, "Preferences", 307, 183, templates::kPreferences},
 };
 
 constexpr ui::StringEntry kStrings[] = {

@@ -291,4 +291,39 @@ constexpr ui::ControlTemplate kPostOperations[] = {
     {win::IDOK, Button, "OK", 245, 180, 50, 14, st::default_button},
 };
 
+// The preferences of the sheets' "Preferences" button, in English.
+constexpr ui::ControlTemplate kPreferences[] = {
+    {kNoId, Group, "Units", 7, 4, 90, 36},
+    {321, Radio, "Inches", 13, 15, 70, 10, st::group},
+    {322, Radio, "Millimeters", 13, 27, 70, 10},
+    {kNoId, Static, "Start Distance:", 7, 50, 80, 8, st::group},
+    {150, Edit, "", 90, 48, 55, 12},
+    {429, Check, "Use Fixed Clearance Height", 7, 64, 120, 10},
+    {430, Static, "Fixed Clearance Height:", 7, 80, 80, 8},
+    {152, Edit, "", 90, 78, 55, 12},
+    {kNoId, Static, "Tolerance:", 7, 96, 80, 8},
+    {151, Edit, "", 90, 94, 55, 12},
+    {kNoId, Static, "Margin:", 7, 112, 80, 8},
+    {153, Edit, "", 90, 110, 55, 12},
+    {kNoId, Static, "Resolution:", 7, 128, 80, 8},
+    {154, Edit, "", 90, 126, 55, 12},
+    {kNoId, Static, "Finish Stock:", 7, 144, 80, 8},
+    {155, Edit, "", 90, 142, 55, 12},
+    {453, Check, "Optimize Toolpaths", 160, 8, 140, 10},
+    {462, Check, "Fix Surface Normals", 160, 22, 140, 10},
+    {458, Check, "Subdivide Mesh (rotary only)", 160, 36, 140, 10},
+    {459, Static, "Tolerance:", 172, 52, 50, 8},
+    {461, Edit, "", 224, 50, 45, 12},
+    {460, Static, "degrees", 272, 52, 25, 8},
+    {kNoId, Group, "Stepover", 160, 70, 140, 64, st::group},
+    {kNoId, Static, "Fine:", 166, 84, 60, 8},
+    {6055, Edit, "", 230, 82, 55, 12},
+    {kNoId, Static, "Medium:", 166, 100, 60, 8},
+    {6056, Edit, "", 230, 98, 55, 12},
+    {kNoId, Static, "Course:", 166, 116, 60, 8},
+    {6057, Edit, "", 230, 114, 55, 12},
+    {1, Button, "OK", 196, 162, 50, 14, st::default_button | st::group},
+    {2, Button, "Cancel", 250, 162, 50, 14},
+};
+
 }  // namespace ktrhino::templates

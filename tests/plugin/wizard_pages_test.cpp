@@ -140,7 +140,9 @@ TEST_F(WizardPages, SheetsHoldTheirPagesNumberedInOrder) {
         .expect_text(ktrhino::IDC_PLACEMENT_CAPTION, "Step 1 of " + std::to_string(n))
         .expect_text(ktrhino::IDC_PREFERENCES, "Preferences")
         .expect_text(ktrhino::IDC_HELP, "Help")
+        .click(ktrhino::IDC_PREFERENCES)
         .cancel();
+    script.on_dialog("Preferences").cancel();
     EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
   }
   EXPECT_EQ(Sheet(3), nullptr);
