@@ -2,6 +2,7 @@
 #include "resources/ktrhino/resources.h"
 
 #include "app/post_dialogs/machine_templates.h"
+#include "resources/karatool/resources.h"
 #include "resources/ktrhino/wizard_templates.h"
 
 namespace ktrhino {
@@ -98,7 +99,8 @@ constexpr ui::MenuTemplate kMenus[] = {{IDR_KARATOOL_MENU, kMenuEntries}};
 }  // namespace
 
 const ui::ResourceSet& resources() {
-  static const ui::ResourceSet set{"ktrhino", kDialogs, kStrings, &ui::english_texts(), {}, kMenus};
+  // The tool pictures are the program's (they carry no text).
+  static const ui::ResourceSet set{"ktrhino", kDialogs, kStrings, &ui::english_texts(), karatool::bitmap_table(), kMenus};
   return set;
 }
 
