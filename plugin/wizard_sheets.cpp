@@ -799,6 +799,13 @@ CODToolPP::CODToolPP() : CToolPP(IDD_OD_TOOLS, wizard::RotaryToolStepDefaults())
     dx.text(IDC_STEP_CAPTION, m_strStepCaption);
     tools(dx);
   });
+  on_set_active([this] {
+    SetButtons(ui::wizard::back | ui::wizard::next);
+    // The margin as the tube page or the preferences left it.
+    m_strMargin = FieldText(g_camSettings.RotaryOffset);
+    update_data(false);
+    return true;
+  });
   on_wizard_next([this] { return OnNext(); });
   on_wizard_back([this] { return OnBack(); });
 }
@@ -812,7 +819,8 @@ int CODToolPP::OnNext() {
     g_dRotaryEndAngle = FieldValue(m_strEndAngle);
     g_dRotaryRadius = FieldValue(m_strTabletRadius);
   }
-  g_camSettings.RotaryOffset = FieldValue(m_strMargin);
+  // The margin is taken only where the page shows it.
+  if (visible(6043)) g_camSettings.RotaryOffset = FieldValue(m_strMargin);
   if (wizard::AppendRotaryRecords(doc(), m_fields) == 0) {
     say(wizard::kRecordsFull);
     return -1;

@@ -400,4 +400,25 @@ TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhF
       << script.messages().back().text;
 }
 
+// The tube page's margin reaches the passes: the OD page hides its own margin for a
+// ring tube and neither shows nor writes a stale one.
+TEST_F(WizardPages, TheTubeMarginSurvivesTheToolPage) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
+  DefineTool(script, "Ball 1");
+  Play(*sheet)
+      .set_text(340, "90")
+      .click(343)
+      .click(kNext)
+      .set_text(6043, "0.30")
+      .click(kNext)
+      .click(kBack)
+      .set_text(6043, "0.40")
+      .click(kNext)
+      .click(6015)
+      .click(kNext)
+      .then([](ui::Window&) { EXPECT_DOUBLE_EQ(g_camSettings.RotaryOffset, 0.4); })
+      .cancel();
+  sheet->DoModal();
+}
+
 }  // namespace
