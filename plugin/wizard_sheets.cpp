@@ -116,6 +116,14 @@ bool EditJobs(std::vector<PostJob>& jobs) {
   return true;
 }
 
+// The model list compiled again for a page's preview; the stock (envelope and stock
+// radius) stays as the earlier pages left it.
+void CompileModelKeepingStock(CKaratoolDoc& d, int listId) {
+  const wizard::SavedExtents saved = wizard::SavedExtents::Of(d);
+  d.BuildModelDisplayList(listId, d.m_geometry);
+  saved.RestoreTo(d);
+}
+
 // The three labelled stock fields and "Use Rectangular Region" of the cutting-area and
 // core pages.
 template <class Form>
@@ -334,9 +342,7 @@ CMatFacePP::CMatFacePP() : CWizardPage(IDD_CUTTING_AREA, IDC_STEP_CAPTION) {
     CKaratoolDoc& d = doc();
     d.m_bShowModel = 1;
     d.m_bShowStock = 1;
-    const wizard::SavedExtents saved = wizard::SavedExtents::Of(d);
-    d.BuildModelDisplayList(LIST_MODEL, d.m_geometry);
-    saved.RestoreTo(d);
+    CompileModelKeepingStock(d, LIST_MODEL);
     // The fields are filled from the document as it now stands, so the page's Apply
     // writes what the user sees.
     update_data(true);
@@ -426,9 +432,7 @@ CMatODPP::CMatODPP() : CWizardPage(IDD_TUBE_STOCK, IDC_STEP_CAPTION) {
     CKaratoolDoc& d = doc();
     d.m_bShowModel = 1;
     d.m_bShowStock = 0;
-    const wizard::SavedExtents saved = wizard::SavedExtents::Of(d);
-    d.BuildModelDisplayList(LIST_MODEL, d.m_geometry);
-    saved.RestoreTo(d);
+    CompileModelKeepingStock(d, LIST_MODEL);
     update_data(true);
     Refresh();
     m_preview.Activate();
@@ -870,10 +874,7 @@ CCalculatePP::CCalculatePP(CODToolPP& tools) : CWizardPage(IDD_CALCULATE, IDC_ST
     doc().m_bShowModel = 1;
     if (m_bPreview) {
       CKaratoolDoc& d = doc();
-      const wizard::SavedExtents saved = wizard::SavedExtents::Of(d);
-      d.BuildModelDisplayList(g_nRingStyle == 0 && g_nMachiningType == 2 ? LIST_MODEL : LIST_MODEL_FIRST_STROKE,
-                              d.m_geometry);
-      saved.RestoreTo(d);
+      CompileModelKeepingStock(d, g_nRingStyle == 0 && g_nMachiningType == 2 ? LIST_MODEL : LIST_MODEL_FIRST_STROKE);
       m_preview.Activate();
     }
     return true;
