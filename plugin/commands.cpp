@@ -5,6 +5,7 @@
 #include "platform/host/host_app.h"
 #include "plugin/ktrhino_app.h"
 #include "plugin/mesh_transfer.h"
+#include "plugin/wizard_sheets.h"
 #include "resources/ktrhino/resources.h"
 
 namespace {
@@ -63,7 +64,7 @@ int CCommandKaratool::RunWizardCommand(const CRhinoCommandContext& context) {
 
   TransferMeshes(meshes, doc.m_geometry);
   doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  // The wizard chooser and its sheets follow the transfer here once they exist.
+  RunMachiningWizard();
   return success;
 }
 

@@ -1,11 +1,15 @@
 #include "plugin/ktrhino_app.h"
 
 #include "app/common/core_services.h"
+#include "plugin/wizard_sheets.h"
 #include "resources/ktrhino/resources.h"
 
 void CKTRhinoApp::InitInstance() {
   // The plug-in speaks English and has no view, tree, frame or progress window.
-  InstallCoreServices({.flavour = PostFlavour::PlugIn, .cycleTimeTexts = &kCycleTimeTextsEnglish});
+  // The document's repaints reach the preview of the wizard page shown.
+  InstallCoreServices({.flavour = PostFlavour::PlugIn,
+                       .cycleTimeTexts = &kCycleTimeTextsEnglish,
+                       .document = &GetPlugInDocumentHooks()});
 }
 
 CKTRhinoApp::ModuleState::ModuleState() : scope_(ktrhino::resources()) {}

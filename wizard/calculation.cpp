@@ -319,7 +319,11 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
     g_bNoAngleRange = 0;
     g_dRotaryRadius = number(inputs.tableRadius);
   } else {
+    // The whole turn: an earlier partial ring's window must not shift the A axis of
+    // the NC file (its writer adds the start angle).
     g_bNoAngleRange = 1;
+    g_dRotaryStartAngle = 0.0;
+    g_dRotaryEndAngle = 0.0;
   }
   doc.m_clearanceZ = number(inputs.safeHeight);
   doc.m_nToolpathList = 0;

@@ -9,8 +9,10 @@
 // candidates, none, or cancel. Exit status: 0 when all went well, 1 when the plug-in
 // did not load, a file could not be read or a menu item does not exist, 2 on a usage
 // error. KARATOOL_UI_SCRIPT names a script that plays the plug-in's windows
-// (docs/ui-script.md); its problems make the status non-zero.
+// (docs/ui-script.md); its problems make the status non-zero. Without a script the
+// windows appear on the screen when there is one.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 
 #include "platform/host/host_app.h"
 #include "platform/host/stl_objects.h"
+#include "platform/qt/program_ui.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win/numbers.h"
 
@@ -64,6 +67,18 @@ void flush_command_line(std::size_t& shown) {
   std::fflush(stdout);
 }
 
+// A screen a user looks at: an X or Wayland display, not Qt's offscreen platform
+// (where nobody could answer the plug-in's windows).
+bool has_screen() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && std::string_view(platform) == "offscreen") return false;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,11 +109,12 @@ int main(int argc, char** argv) {
     }
   }
   if (o.plugin.empty()) return usage("no plug-in named");
-  // The plug-in's windows are played by a script when one is named; without one they
-  // cannot open.
-  const std::unique_ptr<ui::ScriptRun> script = ui::ScriptRun::from_environment("kthost");
-  if (script && !script->ready()) return script->finish(1);
-  const auto finish = [&script](int status) { return script ? script->finish(status) : status; };
+  // The plug-in's windows are played by a script when one is named, else shown on the
+  // screen; without either they cannot open.
+  std::unique_ptr<qtui::ProgramUi> ui;
+  if (qtui::ProgramUi::scripted_requested() || has_screen()) ui = std::make_unique<qtui::ProgramUi>(argc, argv, "kthost");
+  if (ui && !ui->ready()) return ui->finish(1);
+  const auto finish = [&ui](int status) { return ui ? ui->finish(status) : status; };
 
   CRhinoApp& app = RhinoApp();
   app.NewDocument(o.units);

@@ -34,6 +34,10 @@ Sheet::~Sheet() {
   }
 }
 
+void Sheet::add_sheet_button(int id, std::string_view text, int cx) {
+  extra_.push_back({id, std::string(text), cx});
+}
+
 void Sheet::add_page(Page& page) {
   page.sheet_ = this;
   pages_.push_back(&page);
@@ -92,6 +96,19 @@ bool Sheet::build() {
     c.visible = !(b.style & style::hidden);
     cs.push_back(std::move(c));
     if (b.id != kNextId) x = static_cast<std::int16_t>(x + kButtonWidth + kGap);
+  }
+  std::int16_t left = kMargin;
+  for (const ExtraButton& b : extra_) {
+    Control c{};
+    c.id = b.id;
+    c.kind = Kind::Button;
+    c.x = left;
+    c.y = y;
+    c.cx = static_cast<std::int16_t>(b.cx);
+    c.cy = kButtonHeight;
+    c.text = b.text;
+    cs.push_back(std::move(c));
+    left = static_cast<std::int16_t>(left + b.cx + kGap);
   }
   set_size(width, y + kButtonHeight + kMargin);
   active_ = -1;

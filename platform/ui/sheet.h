@@ -75,6 +75,9 @@ class KARATOOL_UI_API Sheet : public Window {
   Page* active_page();
   // Shows page `index` as a tab click does (kill active, set active); false when refused.
   bool set_active_page(int index);
+  // A push button of the sheet's own at the left of its button row, `cx` dialog units
+  // wide; its clicks go to the sheet's handlers. Add before the sheet opens.
+  void add_sheet_button(int id, std::string_view text, int cx);
   // Wizard buttons (flags of namespace wizard).
   void set_wizard_buttons(unsigned flags);
   unsigned wizard_buttons() const { return buttons_; }
@@ -105,6 +108,12 @@ class KARATOOL_UI_API Sheet : public Window {
   void apply_pages();
 
   std::vector<Page*> pages_;
+  struct ExtraButton {
+    int id;
+    std::string text;
+    int cx;
+  };
+  std::vector<ExtraButton> extra_;
   int active_ = -1;
   bool wizard_ = false;
   unsigned buttons_ = wizard::back | wizard::next;

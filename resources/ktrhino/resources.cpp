@@ -2,6 +2,8 @@
 #include "resources/ktrhino/resources.h"
 
 #include "app/post_dialogs/machine_templates.h"
+#include "resources/karatool/resources.h"
+#include "resources/ktrhino/wizard_templates.h"
 
 namespace ktrhino {
 namespace {
@@ -49,6 +51,18 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {machine_dialogs::kAddTemplate, "Add Machine Configuration", 212, 69, kAddMachine},
     {machine_dialogs::kConfigTemplate, "Edit Machine Configuration", 300, 196, kMachineConfig},
     {258, "Advanced Limits", 250, 87, kLimits},
+    {IDD_WIZARD_TYPE, "Karatool", 322, 197, templates::kChooser},
+    {IDD_PLACEMENT, "Karatool - Rotate/Move/Scale", 320, 180, templates::kPlacement},
+    {IDD_CUTTING_AREA, "Karatool - Cutting Area", 320, 180, templates::kCuttingArea},
+    {IDD_TUBE_STOCK, "Karatool - Define Material", 320, 180, templates::kTubeStock},
+    {IDD_CORE, "Karatool - Core and Supports", 320, 185, templates::kCore},
+    {IDD_FACE_TOOLS, "Karatool - Select Face Tool", 360, 201, templates::kFaceTools},
+    {IDD_OD_TOOLS, "Karatool - Select Tool", 360, 201, templates::kOdTools},
+    {IDD_CALCULATE, "Karatool - Calculate Toolpath", 320, 180, templates::kCalculate},
+    {IDD_POST, "Karatool - Create CNC Files", 320, 192, templates::kPost},
+    {tool_dialog::kTemplate, "Tool Parameters", 344, 272, templates::kTool},
+    {post_job_dialogs::kJobsTemplate, "Post Processing Operations", 302, 200, templates::kPostOperations},
+    {255, "Preferences", 307, 183, templates::kPreferences},
 };
 
 constexpr ui::StringEntry kStrings[] = {
@@ -85,7 +99,8 @@ constexpr ui::MenuTemplate kMenus[] = {{IDR_KARATOOL_MENU, kMenuEntries}};
 }  // namespace
 
 const ui::ResourceSet& resources() {
-  static const ui::ResourceSet set{"ktrhino", kDialogs, kStrings, &ui::english_texts(), {}, kMenus};
+  // The tool pictures are the program's (they carry no text).
+  static const ui::ResourceSet set{"ktrhino", kDialogs, kStrings, &ui::english_texts(), karatool::bitmap_table(), kMenus};
   return set;
 }
 

@@ -57,7 +57,8 @@ TEST_F(MainCommandTest, EveryFaceOfTheChosenMeshesBecomesATriangleFacet) {
   EXPECT_EQ(app.CommandLine(), L"Select mesh, surface, or polysurface objects\n"
                                L"Select mesh, surface, or polysurface objects\n");
   EXPECT_TRUE(script.messages().empty());
-  EXPECT_TRUE(script.opened_windows().empty());
+  // Each transfer is followed by the wizard chooser (dismissed here).
+  EXPECT_EQ(script.opened_windows(), (std::vector<int>{6018, 6018}));
 }
 
 TEST_F(MainCommandTest, RunsWithoutAMeshEndQuietly) {
@@ -201,9 +202,16 @@ class SmallCommandTest : public MainCommandTest {
   void SetUp() override {
     MainCommandTest::SetUp();
     AnswerAll();
-    ASSERT_EQ(Run(L"Karatool"), 0);
+    ASSERT_EQ(Run(L"Karatool"), 0);  // its wizard chooser opens and is dismissed
+    before_ = script.opened_windows().size();
   }
   std::string PostFolder() { return Folder() + "Post Processors/"; }
+  // The windows the test's own commands opened.
+  std::vector<int> Opened() const {
+    const std::vector<int>& all = script.opened_windows();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before_, all.size())), all.end()};
+  }
+  std::size_t before_ = 0;
 };
 
 TEST_F(SmallCommandTest, AboutShowsTheAboutBox) {
@@ -217,7 +225,7 @@ TEST_F(SmallCommandTest, AboutShowsTheAboutBox) {
       })
       .click(win::IDOK);
   EXPECT_EQ(Run(L"KTAbout"), 0);
-  EXPECT_EQ(script.opened_windows(), std::vector<int>{100});
+  EXPECT_EQ(Opened(), std::vector<int>{100});
 }
 
 TEST_F(SmallCommandTest, CycleTimeOfAFileTheUserPicks) {
@@ -245,7 +253,7 @@ TEST_F(SmallCommandTest, MachineListInEnglish) {
       })
       .cancel();
   EXPECT_EQ(Run(L"KTEditMachList"), 0);
-  EXPECT_EQ(script.opened_windows(), std::vector<int>{264});
+  EXPECT_EQ(Opened(), std::vector<int>{264});
 }
 
 TEST_F(SmallCommandTest, MachineConfigurationOfAFileInPostProcessors) {
@@ -263,7 +271,7 @@ TEST_F(SmallCommandTest, MachineConfigurationOfAFileInPostProcessors) {
   EXPECT_EQ(script.file_requests()[0].folder, PostFolder());
   script.cancel_file();
   EXPECT_EQ(Run(L"KTEditMachConfig"), 0) << "a dismissed file dialog does nothing";
-  EXPECT_EQ(script.opened_windows(), std::vector<int>{266});
+  EXPECT_EQ(Opened(), std::vector<int>{266});
 }
 
 TEST_F(SmallCommandTest, MacroFileOpensInTheEditorAsOneArgument) {

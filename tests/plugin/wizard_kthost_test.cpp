@@ -1,0 +1,149 @@
+// The plug-in's machining wizard run whole in kthost by scripts: the chooser, every
+// page of the chosen sheet, the calculation and an NC file written from the post page,
+// in a millimetre host and an inch host.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/plugin/plugin_fixture.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Kind {
+  const char* name;
+  const char* choice;  // the chooser's clicks
+  const char* title;   // the sheet
+  int pages;
+  bool turnRing;       // the ring stands along X after a turn about Y
+  int odTools;         // tools chosen on the OD page (ring style 1 takes the face tool)
+  bool rotary;         // the file turns the A axis
+};
+
+constexpr Kind kKinds[] = {
+    {"three_axis_one_side", "", "3 Axis Wizard", 5, false, 1, false},
+    {"three_axis_two_sides", "  click 6065\n", "3 Axis Wizard", 5, false, 1, false},
+    {"rotary", "  click 344\n", "Rotary Wizard", 5, true, 1, true},
+    {"ring_tube", "  click 345\n  click 6009\n", "Ring Tube Wizard", 5, true, 1, true},
+    {"ring_three_sided", "  click 345\n  click 6010\n", "3-Sided Ring Wizard", 6, true, 0, false},
+    {"ring_two_setups", "  click 345\n  click 6011\n", "Ring Tube Wizard", 6, true, 1, false},
+};
+
+// A new ball tool defined in the tool dialog.
+constexpr const char* kToolDialog =
+    "dialog 150\n  choose 194 0\n  click 196\n  text 128 \"Ball 1\"\n  text 201 \"10\"\n  text 146 \"1\"\n"
+    "  text 203 \"0.5\"\n  text 125 \"1\"\n  text 129 \"2\"\n  text 130 \"100\"\n  text 131 \"10000\"\n  click 1\n";
+
+// The caption of page i (from 1) of n: the placement page has its own control.
+std::string Step(int i, int n) {
+  const int id = i == 1 ? 6066 : 6053;
+  return "  expect " + std::to_string(id) + " \"Step " + std::to_string(i) + " of " + std::to_string(n) + "\"\n";
+}
+
+// The whole run of a kind: every page in turn, the first pass written to `nc`.
+std::string Script(const Kind& k, const std::string& nc) {
+  const int n = k.pages;
+  std::string s = "dialog 6018\n" + std::string(k.choice) + "  click 1\ndialog \"" + k.title + "\"\n";
+  s += Step(1, n);
+  if (k.turnRing) s += "  text 340 \"90\"\n  click 343\n";
+  s += "  click 12324\n";
+  s += Step(2, n);
+  s += "  click 12324\n";
+  s += Step(3, n);
+  int tools = k.odTools;
+  if (n == 6) {  // the face tools, then the OD page
+    s += "  click 6015\n  click 12324\n";
+    s += Step(4, n);
+    ++tools;
+  }
+  for (int i = 0; i < k.odTools; ++i) s += "  click 6015\n";
+  s += "  click 12324\n";
+  s += Step(n - 1, n);
+  s += "  click 6047\n  expect 6048 line 0 \"Hide Toolpath\"\n  click 12324\n";
+  s += Step(n, n);
+  s += "  choose 413 0\n  click 383\n  click 12325\n";
+  for (int i = 0; i < tools; ++i) s += kToolDialog;
+  return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
+}
+
+std::string ReadText(const std::string& path) { return testsupport::read_bytes(path); }
+
+// The environment of a scripted kthost in `dir`. Mesa's offscreen driver keeps the
+// buffers it attaches for the life of the process: the leak checker of a sanitizer
+// build is told so.
+std::vector<std::string> HostEnvironment(const testsupport::TempDir& dir) {
+  testsupport::write_bytes(dir.file("lsan.supp"), "leak:libOSMesa.so\n");
+  return {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui"),
+          "LSAN_OPTIONS=suppressions=" + dir.file("lsan.supp")};
+}
+
+class WizardKthost : public ::testing::TestWithParam<std::tuple<Kind, const char*>> {
+ protected:
+  void SetUp() override {
+    fs::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
+    fs::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", dir.folder(), fs::copy_options::recursive);
+  }
+  testsupport::ProgramRun Run(const std::string& script, const char* units, const std::vector<std::string>& runs) {
+    testsupport::write_bytes(dir.file("run.ui"), script);
+    std::vector<std::string> args{"--units", units, "--folder", dir.folder(), dir.file("KTRhino.so"), band};
+    for (const std::string& r : runs) {
+      args.emplace_back("--run");
+      args.push_back(r);
+    }
+    return testsupport::run_program(KTHOST_PATH, args, HostEnvironment(dir), std::chrono::seconds(300));
+  }
+  testsupport::TempDir dir;
+  const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
+};
+
+TEST_P(WizardKthost, RunsTheSheetAndWritesTheNcFile) {
+  const auto& [kind, units] = GetParam();
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(std::string(units) == "mm" ? 1 : 0));
+  const std::string nc = dir.file("ring.nc");
+  const testsupport::ProgramRun run = Run(Script(kind, nc), units, {"Karatool"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadText(nc);
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.find("M06"), std::string::npos) << "a tool change";
+  EXPECT_EQ(text.find("\nA") != std::string::npos || text.find("G0A") != std::string::npos, kind.rotary) << text.substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, WizardKthost,
+                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::Values("mm", "in")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
+
+// A ring style 1 run leaves its angle window behind; the next run of a ring tube
+// machines the whole circumference all the same.
+TEST(WizardKthostRuns, ATubeAfterAPartialRotaryRingTurnsAllTheWayRound) {
+  testsupport::TempDir dir;
+  fs::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
+  fs::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", dir.folder(), fs::copy_options::recursive);
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
+  auto run = [&](const std::string& script, int times) {
+    testsupport::write_bytes(dir.file("run.ui"), script);
+    std::vector<std::string> args{"--units", "mm", "--folder", dir.folder(), dir.file("KTRhino.so"), band};
+    for (int i = 0; i < times; ++i) {
+      args.emplace_back("--run");
+      args.emplace_back("Karatool");
+    }
+    return testsupport::run_program(KTHOST_PATH, args, HostEnvironment(dir), std::chrono::seconds(300));
+  };
+  const Kind& partial = kKinds[4];
+  const Kind& tube = kKinds[3];
+  testsupport::ProgramRun r = run(Script(tube, dir.file("alone.nc")), 1);
+  ASSERT_EQ(r.status, 0) << r.output;
+  fs::remove(dir.file("Karatool.tdb"));
+  r = run(Script(partial, dir.file("partial.nc")) + Script(tube, dir.file("after.nc")), 2);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string alone = ReadText(dir.file("alone.nc"));
+  ASSERT_FALSE(alone.empty());
+  EXPECT_TRUE(ReadText(dir.file("after.nc")) == alone) << "the A axis starts where the partial ring left it";
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// The plug-in's wizard windows headless: the chooser, the sheets and their pages on
+// the band ring, played by the scripted backend, each page's preview drawn offscreen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/cam_settings.h"
+#include "model/display_lists.h"
+#include "model/operation_params.h"
+#include "model/document.h"
+#include "model/document_hooks.h"
+#include "model/stl_file.h"
+#include "app/post_dialogs/post_job_dialogs.h"
+#include "model/wizard_state.h"
+#include "plugin/wizard_sheets.h"
+#include "resources/ktrhino/resources.h"
+#include "tests/plugin/plugin_fixture.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/scripted_ui.h"
+
+namespace {
+
+using ui::DialogScript;
+constexpr int kNext = ui::kNextId, kBack = ui::kBackId;
+
+class WizardPages : public testsupport::ScriptedUiTest {
+ protected:
+  void SetUp() override {
+    g_camSettings.reset();
+    g_machiningParams.reset();
+    g_wizard.reset();
+    testsupport::write_bytes(folder.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+    Reload();
+    SetDocumentHooks(&GetPlugInDocumentHooks());
+  }
+  // A new document of the band, as the main command makes one.
+  void Reload() {
+    doc.DeleteContents();
+    doc.LoadSettings();
+    ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl", doc.m_geometry).status,
+              StlStatus::ok);
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  }
+  void TearDown() override {
+    SetDocumentHooks(nullptr);
+    ScriptedUiTest::TearDown();
+  }
+
+  // The sheet of a kind, as the main command opens it after the chooser.
+  std::unique_ptr<CWizardSheet> Sheet(int type, int style = 0, int side = 0) {
+    g_nMachiningType = type;
+    g_nRingStyle = style;
+    g_nSideMode = side;
+    return MakeWizardSheet();
+  }
+  // Its acts: the sheet's block (played on the sheet; page controls reach the page shown).
+  DialogScript& Play(const CWizardSheet& sheet) { return script.on_dialog(std::string(sheet.caption())); }
+
+  double SizeX() const { return doc.m_maxX - doc.m_minX; }
+  double SizeY() const { return doc.m_maxY - doc.m_minY; }
+  double SizeZ() const { return doc.m_maxZ - doc.m_minZ; }
+
+  ui::ResourceScope resources{ktrhino::resources()};
+  testsupport::ProgramFolder folder;
+  CKaratoolDoc doc;
+};
+
+// The page a sheet shows (the acts' test code runs on the sheet).
+ui::Window& Shown(ui::Window& sheet) { return *static_cast<ui::Sheet&>(sheet).active_page(); }
+
+// The band: x and y ±10.45, z ±2.
+constexpr double kBandSide = 20.9, kBandWidth = 4.0;
+
+struct ChooserCase {
+  std::vector<int> clicks;
+  int type, style, side, picture;
+  const char* const* description;
+  bool sidesEnabled, stylesEnabled;
+};
+
+TEST_F(WizardPages, ChooserSetsTheWizardGlobalsPictureAndText) {
+  const ChooserCase cases[] = {
+      {{}, 0, 0, 0, 211, &kDescription3D, true, false},
+      {{6065}, 0, 0, 1, 211, &kDescription3D, true, false},
+      {{6065, 344}, 1, 0, 1, 212, &kDescriptionRotary, false, false},  // the side stays 2-sided
+      {{345}, 2, 0, 0, 6043, &kDescriptionRing[0], false, true},
+      {{345, 6011}, 2, 2, 0, 6044, &kDescriptionRing[2], false, true},
+      {{345, 6011, 6010}, 2, 1, 0, 6045, &kDescriptionRing[1], false, true},
+      {{345, 6011, 344, 345}, 2, 2, 0, 6044, &kDescriptionRing[2], false, true},
+  };
+  for (const ChooserCase& c : cases) {
+    g_nMachiningType = g_nRingStyle = g_nSideMode = 2;  // a choice of an earlier run
+    DialogScript& s = script.on_dialog(ktrhino::IDD_WIZARD_TYPE);
+    for (int id : c.clicks) s.click(id);
+    s.then([&c](ui::Window& w) {
+      EXPECT_EQ(w.picture(ktrhino::IDC_CHOOSER_PICTURE), c.picture);
+      EXPECT_EQ(w.text(ktrhino::IDC_CHOOSER_TEXT), *c.description);
+      EXPECT_EQ(w.enabled(6064), c.sidesEnabled);
+      EXPECT_EQ(w.enabled(6009), c.stylesEnabled);
+    });
+    s.ok();
+    CWizardTypeDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), win::IDOK);
+    EXPECT_EQ(g_nMachiningType, c.type) << c.clicks.size();
+    EXPECT_EQ(g_nRingStyle, c.style);
+    EXPECT_EQ(g_nSideMode, c.side);
+  }
+}
+
+struct SheetCase {
+  int type, style;
+  const char* title;
+  std::vector<int> pages;
+};
+
+TEST_F(WizardPages, SheetsHoldTheirPagesNumberedInOrder) {
+  const SheetCase cases[] = {
+      {0, 0, "3 Axis Wizard", {6063, 6033, 6030, 6038, 6039}},
+      {1, 2, "Rotary Wizard", {6063, 6033, 6030, 6038, 6039}},
+      {2, 0, "Ring Tube Wizard", {6063, 6040, 6030, 6038, 6039}},
+      {2, 1, "3-Sided Ring Wizard", {6063, 6037, 6031, 6030, 6038, 6039}},
+      {2, 2, "Ring Tube Wizard", {6063, 6037, 6031, 6030, 6038, 6039}},
+  };
+  for (const SheetCase& c : cases) {
+    std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->caption(), c.title);
+    ASSERT_EQ(sheet->page_count(), static_cast<int>(c.pages.size()));
+    const int n = sheet->page_count();
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(sheet->page(i).template_id(), c.pages[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(dynamic_cast<CWizardPage&>(sheet->page(i)).m_strStepCaption,
+                "Step " + std::to_string(i + 1) + " of " + std::to_string(n));
+    }
+    EXPECT_EQ(g_bRectangularStock, c.type == 0 ? 1 : 0);
+    Play(*sheet)
+        .expect_text(ktrhino::IDC_PLACEMENT_CAPTION, "Step 1 of " + std::to_string(n))
+        .expect_text(ktrhino::IDC_PREFERENCES, "Preferences")
+        .expect_text(ktrhino::IDC_HELP, "Help")
+        .click(ktrhino::IDC_PREFERENCES)
+        .cancel();
+    script.on_dialog("Preferences").cancel();
+    EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
+  }
+  EXPECT_EQ(Sheet(3), nullptr);
+}
+
+TEST_F(WizardPages, PlacementTurnsMovesScalesAndCentresTheModel) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  script.answer_message(win::IDNO);
+  Play(*sheet)
+      .expect_text(339, "90.0000")
+      .click(342)  // about X: the band stands up
+      .then([this](ui::Window&) {
+        EXPECT_NEAR(SizeY(), kBandWidth, 1e-3);
+        EXPECT_NEAR(SizeZ(), kBandSide, 1e-3);
+      })
+      .click(432)
+      .expect_text(339, "0.0000")
+      .click(342)
+      .then([this](ui::Window&) { EXPECT_NEAR(SizeZ(), kBandSide, 1e-3); })
+      .set_text(339, "5").click(342)
+      .then([this](ui::Window&) { EXPECT_NEAR(doc.m_minX, -kBandSide / 2 + 5, 1e-3); })
+      .click(434)  // centring asked and refused
+      .then([this](ui::Window&) { EXPECT_NEAR(doc.m_minX, -kBandSide / 2 + 5, 1e-3); })
+      .click(433)
+      .then([](ui::Window& w) {
+        EXPECT_EQ(Shown(w).text(336), "Scale");
+        EXPECT_FALSE(Shown(w).enabled(340));
+      })
+      .set_text(339, "2").click(342)
+      .then([this](ui::Window&) {
+        EXPECT_NEAR(SizeX(), 2 * kBandSide, 1e-3);
+        EXPECT_NEAR(SizeY(), 2 * kBandWidth, 1e-3);
+      })
+      .cancel();
+  sheet->DoModal();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_NE(script.messages()[0].text.find("center the model about X0Y0Z0"), std::string::npos);
+}
+
+TEST_F(WizardPages, ARingAlongZIsQuestionedAndOneAlongXIsNot) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
+  script.answer_message(win::IDYES);  // "Do you want to rotate the model?": stay
+  Play(*sheet)
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 0); })
+      .set_text(340, "90").click(343)
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); })
+      .cancel();
+  sheet->DoModal();
+  EXPECT_EQ(script.messages().size(), 1u);
+  EXPECT_NEAR(g_dTopZ, kBandSide / 2, 1e-3);
+  EXPECT_NEAR(g_dFloorZ, -kBandSide / 2, 1e-3);
+}
+
+TEST_F(WizardPages, CuttingAreaResizesTheEnvelopeAboutItsCentre) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  Play(*sheet)
+      .click(kNext)
+      .expect_text(346, "Length(X):")
+      .set_text(347, "10")
+      .set_text(349, "30")
+      .set_text(351, "5")
+      .click(352)
+      .then([this](ui::Window&) {
+        EXPECT_NEAR(doc.m_minX, -5, 1e-3);
+        EXPECT_NEAR(doc.m_maxY, 15, 1e-3);
+        EXPECT_NEAR(doc.m_minZ, -2.5, 1e-3);
+      })
+      .cancel();
+  sheet->DoModal();
+}
+
+// The rapid height by the Z zero: StartDist 0.1 above the top of the band (z 2), the
+// floor at its bottom (z -2).
+TEST_F(WizardPages, RapidHeightFollowsTheZZeroAndClearsTheMaterial) {
+  struct Case {
+    int radio;
+    const char* height;
+    double origin;
+  };
+  const Case cases[] = {{377, "0.1000", 2.0}, {378, "4.1000", -2.0}, {379, "2.1000", 0.0}};
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  script.on_dialog(150).check(196).set_text(128, "Ball").set_text(201, "10").set_text(146, "1").set_text(203, "0.5").ok();
+  DialogScript& s = Play(*sheet).click(kNext).click(kNext).click(6015).click(kNext).expect_text(376, "0.1000");
+  for (const Case& c : cases)
+    s.click(c.radio).expect_text(376, c.height).then([this, c](ui::Window&) {
+      EXPECT_NEAR(doc.m_clearanceZ, std::stod(c.height), 1e-9);
+      EXPECT_NEAR(g_dZOrigin, c.origin, 1e-9);
+    });
+  s.cancel();
+  sheet->DoModal();
+}
+
+TEST_F(WizardPages, TubeReadOutsInTheDocumentsUnitRefreshedOnEveryActivation) {
+  struct Case {
+    int units;
+    const char *thickness, *diameter, *margin, *wider, *newMargin;
+  };
+  const Case cases[] = {{1, "4.00 mm", "20.90 mm", "0.10", "8.00 mm", "0.25"},
+                        {0, "4.000 \"", "20.900 \"", "0.100", "8.000 \"", "0.250"}};
+  for (const Case& c : cases) {
+    g_units = c.units;
+    std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
+    Play(*sheet)
+        .set_text(340, "90")
+        .click(343)
+        .click(kNext)
+        .expect_text(6047, c.thickness)
+        .expect_text(6045, c.diameter)
+        .expect_text(6043, c.margin)
+        .then([](ui::Window& w) { EXPECT_FALSE(Shown(w).enabled(352)) << "Apply waits for the supports"; })
+        .click(kBack)
+        .click(433)
+        .check(493)
+        .click(433)
+        .set_text(339, "2")
+        .click(342)  // the ring twice as wide
+        .then([](ui::Window&) { g_camSettings.RotaryOffset = 0.25; })  // as the preferences would
+        .click(kNext)
+        .expect_text(6047, c.wider)
+        .expect_text(6043, c.newMargin)
+        .cancel();
+    sheet->DoModal();
+    Reload();
+  }
+}
+
+TEST_F(WizardPages, CorePageStartsByRingStyleAndBackShowsTheModelAsPlaced) {
+  struct Case {
+    int style;
+    int noCore;
+    const char *coreFile, *innerDiameter;
+  };
+  const Case cases[] = {{1, 1, "None", "18.0"}, {2, 0, "", "10.0"}};
+  for (const Case& c : cases) {
+    Reload();
+    std::unique_ptr<CWizardSheet> sheet = Sheet(2, c.style);
+    double placedX = 0, placedZ = 0;
+    Play(*sheet)
+        .set_text(340, "90")
+        .click(343)  // the ring along X
+        .then([&](ui::Window&) {
+          placedX = SizeX();
+          placedZ = SizeZ();
+        })
+        .click(kNext)
+        .then([&](ui::Window& w) {
+          EXPECT_EQ(Shown(w).check(6067), c.noCore);
+          EXPECT_EQ(Shown(w).text(412), c.innerDiameter);
+          if (c.noCore) {
+            EXPECT_EQ(Shown(w).text(437), c.coreFile);
+          }
+          EXPECT_NEAR(SizeX(), kBandSide, 0.5) << "the ring lies on its face";
+        })
+        .click(352)
+        .click(352)
+        .then([this](ui::Window&) { EXPECT_EQ(doc.m_geometry.size(), 2u) << "one generated stroke"; })
+        .click(kBack)
+        .then([&](ui::Window&) {
+          EXPECT_EQ(doc.m_geometry.size(), 1u);
+          EXPECT_NEAR(SizeX(), placedX, 1e-3);
+          EXPECT_NEAR(SizeZ(), placedZ, 1e-3);
+        })
+        .click(kNext)
+        .then([&](ui::Window& w) {
+          EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1);
+          EXPECT_NEAR(SizeX(), kBandSide, 0.5) << "turned again for the core page";
+        })
+        .cancel();
+    sheet->DoModal();
+  }
+}
+
+// The preview of a page: the model from the fixed oblique direction; white with
+// every switch off.
+TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  // Pixels that are not the white background, and those of the lit (blue) model.
+  auto count = [this](ui::Window& page, bool blueOnly) {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = script.view_pixels(page, ktrhino::IDC_PREVIEW, &w, &h);
+    EXPECT_GT(w * h, 0);
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+      n += blueOnly ? px[i + 2] > 60 && px[i] < 40 && px[i + 1] < 40 : px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250;
+    return n;
+  };
+  Play(*sheet)
+      .then([&](ui::Window& w) {
+        EXPECT_GT(count(Shown(w), true), 5000) << "the ring is drawn";
+      })
+      .click(kNext)
+      .then([&](ui::Window& w) {
+        EXPECT_EQ(doc.m_rotX, -60);
+        EXPECT_EQ(doc.m_rotY, 0);
+        EXPECT_EQ(doc.m_rotZ, 30);
+        EXPECT_EQ(doc.m_scale, 1.0);
+        doc.m_bShowModel = doc.m_bShowStock = doc.m_bShowToolpath = 0;
+        ui::update_view(Shown(w), ktrhino::IDC_PREVIEW);
+        EXPECT_EQ(count(Shown(w), false), 0);
+      })
+      .cancel();
+  sheet->DoModal();
+}
+
+// A new ball tool in the tool dialog.
+void DefineTool(ui::ScriptedBackend& script, const char* name) {
+  script.on_dialog(150).check(196).set_text(128, name).set_text(201, "10").set_text(146, "1").set_text(203, "0.5").ok();
+}
+
+TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhFile) {
+  std::filesystem::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", folder.dir().folder(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  DefineTool(script, "Ball 1");
+  DefineTool(script, "Ball 2");
+  DialogScript& s = Play(*sheet)
+                        .click(kNext)
+                        .click(kNext)
+                        .click(6015)
+                        .click(kNext)
+                        .click(6047)
+                        .click(kNext)
+                        .then([](ui::Window& w) {
+                          EXPECT_EQ(Shown(w).item_count(413), 1);
+                          EXPECT_EQ(Shown(w).item(413, 0), "Side 1 Toolpath - Tool 1");
+                        })
+                        .click(kBack)
+                        .click(kBack)
+                        .then([this](ui::Window&) { EXPECT_EQ(doc.m_nMeshOps, 0) << "the tool page's record went"; })
+                        .click(6014)
+                        .click(6016)
+                        .click(kNext)
+                        .click(6047)
+                        .click(kNext)
+                        .then([](ui::Window& w) {
+                          ASSERT_EQ(Shown(w).item_count(413), 2);
+                          EXPECT_EQ(Shown(w).item(413, 1), "Side 1 Toolpath - Tool 2");
+                        });
+  for (int i = 0; i < 11; ++i) {
+    s.select_items(413, {0}).click(383);
+    script.on_dialog(post_job_dialogs::kJobsTemplate).ok();
+    script.answer_file(folder.file("ring" + std::to_string(i) + ".nc"));
+  }
+  s.then([this](ui::Window& w) {
+     EXPECT_EQ(Shown(w).item_count(414), 10);
+     EXPECT_EQ(Shown(w).item(414, 9), "ring10.nc");
+     EXPECT_TRUE(std::filesystem::exists(folder.file("ring0.nc")));
+   }).cancel();
+  script.expect_message("", false);
+  sheet->DoModal();
+  ASSERT_FALSE(script.messages().empty());
+  EXPECT_NE(script.messages().back().text.find("ring0.nc\" is no longer listed"), std::string::npos)
+      << script.messages().back().text;
+}
+
+// The tube page's margin reaches the passes: the OD page hides its own margin for a
+// ring tube and neither shows nor writes a stale one.
+TEST_F(WizardPages, TheTubeMarginSurvivesTheToolPage) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
+  DefineTool(script, "Ball 1");
+  Play(*sheet)
+      .set_text(340, "90")
+      .click(343)
+      .click(kNext)
+      .set_text(6043, "0.30")
+      .click(kNext)
+      .click(kBack)
+      .set_text(6043, "0.40")
+      .click(kNext)
+      .click(6015)
+      .click(kNext)
+      .then([](ui::Window&) { EXPECT_DOUBLE_EQ(g_camSettings.RotaryOffset, 0.4); })
+      .cancel();
+  sheet->DoModal();
+}
+
+}  // namespace
