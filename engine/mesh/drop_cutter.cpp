@@ -306,6 +306,38 @@ inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell
 
 }  // namespace
 
+void TurnDropFacet(const DropFacet& facet, double c, double s, double dy, DropFacet* out) {
+  DropFacet& f = *out;
+  f = facet;  // heights, lengths along the edges and slopes stay
+  if (!f.usable) return;
+  for (int k = 0; k < 3; ++k) {
+    const geo_point_3d& p = facet.v[k];
+    f.v[k].x = p.x * c - p.y * s;
+    f.v[k].y = p.x * s + p.y * c + dy;
+  }
+  f.minX = Min3(f.v[0].x, f.v[1].x, f.v[2].x);
+  f.maxX = Max3(f.v[0].x, f.v[1].x, f.v[2].x);
+  f.minY = Min3(f.v[0].y, f.v[1].y, f.v[2].y);
+  f.maxY = Max3(f.v[0].y, f.v[1].y, f.v[2].y);
+  for (DropEdge& e : f.edge) {
+    if (e.vertical) continue;
+    const double ux = e.ux, uy = e.uy;
+    e.ux = ux * c - uy * s;
+    e.uy = ux * s + uy * c;
+  }
+  if (!f.face) return;
+  for (int k = 0; k < 3; ++k) {
+    const double fx = facet.fx[k], fy = facet.fy[k];
+    f.fx[k] = fx * c - fy * s;
+    f.fy[k] = fx * s + fy * c;
+    f.fc[k] = facet.fc[k] - f.fy[k] * dy;  // the same distance from the moved side
+  }
+  f.tx = facet.tx * c - facet.ty * s;
+  f.ty = facet.tx * s + facet.ty * c + dy;
+  f.pzx = facet.pzx * c - facet.pzy * s;
+  f.pzy = facet.pzx * s + facet.pzy * c;
+}
+
 int DropOnCell(const DropTool& tool, const DropFacet& f, RasterPoint* cell) { return drop_core(tool, f, cell); }
 
 double RowContactBound(const DropTool& tool, const DropFacet& f, double dy) {

@@ -86,6 +86,11 @@ bool FacetIsFinite(const FacetGeometry& facet);
 void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFacet* out);
 // The same for a triangle given in doubles (a facet moved into another frame).
 void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], DropFacet* out);
+// A prepared facet turned about the Z axis by the angle whose cosine and sine are
+// (c, s), then moved by dy along Y: the facet the turned triangle prepares, up to
+// rounding (the tool is round about its axis, so every contact turns with the facet),
+// without its roots and quotients.
+void TurnDropFacet(const DropFacet& facet, double c, double s, double dy, DropFacet* out);
 
 // Raises cell->z to the contact height of the tool with the facet, never lowers it.
 // Returns 1 when the cell rose.

@@ -413,6 +413,7 @@ struct WrapEntry {
   std::uint32_t j0, j1;  // the rows it may reach: [j0, j1)
   double top;            // no point of it lies higher in any row
   double minX, maxX;     // nor farther along the rows
+  std::uint32_t base = 0;  // face rows: its prepared facet
 };
 
 class WrappedFill {
@@ -504,6 +505,25 @@ class WrappedFill {
         if (facing_rows(e)) entries[kept++] = e;
       entries.resize(kept);
     }
+    // Face rows: each listed facet prepared once, in the frame of the face (the face
+    // frame turned half a turn about Y for the other side); the rows turn it about Z.
+    if (!rotary_) {
+      std::vector<std::uint32_t> baseOf(model_.facets.size(), UINT32_MAX);
+      base_.reserve(std::min(entries.size(), model_.facets.size()));
+      for (WrapEntry& e : entries) {
+        std::uint32_t& b = baseOf[e.facet];
+        if (b == UINT32_MAX) {
+          geo_point_3d v[3];
+          const std::array<geo_point_3d, 3>& t = model_.facets[e.facet];
+          const double flip = model_.kind == WrapKind::faceTop ? 1.0 : -1.0;
+          for (int k = 0; k < 3; ++k) v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
+          b = static_cast<std::uint32_t>(base_.size());
+          base_.emplace_back();
+          PrepareDropTriangle(tool_, v, &base_.back());
+        }
+        e.base = b;
+      }
+    }
     // Highest first, as in the flat drop: most later facets are passed over at once.
     std::stable_sort(entries.begin(), entries.end(), [](const WrapEntry& a, const WrapEntry& b) { return a.top > b.top; });
     start_.assign(bands_ + 1, 0);
@@ -552,6 +572,10 @@ class WrappedFill {
           if (faces_away(out, j)) continue;
           if (!blocks_below(row, stride, rowFloor, ri0, ri1, entry.top)) continue;
           const double y = row->y;
+          if (!rotary_) {
+            drop_turned(base_[entry.base], row, rowFloor, j);
+            continue;
+          }
           geo_point_3d v[3];
           for (int k = 0; k < 3; ++k) wrap_point(model_.kind, t[std::size_t(k)], co_[j], si_[j], y, &v[k]);
           const double maxZ = Max3(v[0].z, v[1].z, v[2].z);
@@ -584,6 +608,33 @@ class WrappedFill {
   HeightGridFrame g_;
   const DropTool& tool_;
   const WrappedModel& model_;
+  // A face row's tool stands along the ring's axis, so the facet prepared once in the
+  // face's frame is only turned about the axis to the row (and the cells along it).
+  void drop_turned(const DropFacet& base, RasterPoint* row, double* rowFloor, std::uint32_t j) const {
+    if (!(base.maxZ > skip_)) return;
+    const double y = row->y;
+    const double c = co_[j], s = model_.kind == WrapKind::faceTop ? -si_[j] : si_[j];
+    double x[3], yy[3];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = base.v[k].x * c - base.v[k].y * s;
+      yy[k] = base.v[k].x * s + base.v[k].y * c + y;
+    }
+    const double minY = Min3(yy[0], yy[1], yy[2]), maxY = Max3(yy[0], yy[1], yy[2]);
+    const double dyd = y < minY ? minY - y : (y > maxY ? y - maxY : 0.0);
+    if (dyd >= reach_) return;
+    const double w = std::sqrt(reach_ * reach_ - dyd * dyd);
+    const std::uint32_t i0 = GridLineIndex(Min3(x[0], x[1], x[2]) - w, g_.minX, g_.dx, g_.nx);
+    const std::uint32_t i1 = GridLineIndex(Max3(x[0], x[1], x[2]) + w, g_.minX, g_.dx, g_.nx);
+    bool turned = false;
+    DropFacet f;
+    drop_blocks(row, std::uint64_t{g_.nx} + 1, rowFloor, i0, i1, ContactBound(tool_, base.maxZ, dyd),
+                [&](std::uint32_t from, std::uint32_t to) {
+                  if (!turned) TurnDropFacet(base, c, s, y, &f);
+                  turned = true;
+                  DropOnRow(tool_, f, row, from, to);
+                });
+  }
+
   // The facet at row j faces away from the radial tool there.
   bool faces_away(const geo_point_3d& out, std::uint32_t j) const {
     return out.x * co_[j] + out.y * si_[j] < -kFacingAway;
@@ -614,6 +665,7 @@ class WrappedFill {
   double reach_;
   bool rotary_;
   std::vector<double> co_, si_;  // of each row's angle
+  std::vector<DropFacet> base_;  // face rows: the listed facets prepared in the face's frame
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   std::vector<std::uint64_t> start_;
