@@ -505,6 +505,11 @@ class WrappedFill {
         if (facing_rows(e)) entries[kept++] = e;
       entries.resize(kept);
     }
+    // Rotary rows: what each listed facet keeps when turned, worked out once.
+    if (rotary_) {
+      shapes_.resize(model_.facets.size());
+      for (const WrapEntry& e : entries) shapes_[e.facet] = ShapeOfTriangle(model_.facets[e.facet].data());
+    }
     // Face rows: each listed facet prepared once, in the frame of the face (the face
     // frame turned half a turn about Y for the other side); the rows turn it about Z.
     if (!rotary_) {
@@ -589,7 +594,12 @@ class WrappedFill {
           bool prepared = false;
           drop_blocks(row, stride, rowFloor, i0, i1, ContactBound(tool_, maxZ, dyd),
                       [&](std::uint32_t from, std::uint32_t to) {
-                        if (!prepared) PrepareDropTriangle(tool_, v, &f);
+                        if (!prepared) {
+                          // The facet's own normal and lengths, turned with it.
+                          TriangleShape shape = shapes_[entry.facet];
+                          wrap_point(model_.kind, shapes_[entry.facet].normal, co_[j], si_[j], 0.0, &shape.normal);
+                          PrepareDropTriangle(tool_, v, &f, &shape);
+                        }
                         prepared = true;
                         DropOnRow(tool_, f, row, from, to);
                       });
@@ -665,6 +675,7 @@ class WrappedFill {
   double reach_;
   bool rotary_;
   std::vector<double> co_, si_;  // of each row's angle
+  std::vector<TriangleShape> shapes_;  // rotary rows: each facet's, in the model's frame
   std::vector<DropFacet> base_;  // face rows: the listed facets prepared in the face's frame
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
