@@ -17,8 +17,9 @@ bool is_bull_nose(int shape) { return shape == SHAPE_BULL_NOSE || shape == SHAPE
 
 // The three edge functions of triangle (a, b, c) in XY, each the signed distance of a
 // point from one side, positive inside. False for a triangle without area in XY.
+// sideLength: the lengths in XY of (a, b), (b, c), (c, a) when already known.
 bool edge_functions(const geo_point_3d& a, const geo_point_3d& b, const geo_point_3d& c, double fx[3], double fy[3],
-                    double fc[3]) {
+                    double fc[3], const double* sideLength = nullptr) {
   const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (!(std::fabs(area) > 0.0)) return false;
   const double sign = area > 0 ? 1.0 : -1.0;
@@ -27,7 +28,7 @@ bool edge_functions(const geo_point_3d& a, const geo_point_3d& b, const geo_poin
     const geo_point_3d& s = *p[k];
     const geo_point_3d& e = *p[(k + 1) % 3];
     const double ex = e.x - s.x, ey = e.y - s.y;
-    const double len = std::sqrt(ex * ex + ey * ey);
+    const double len = sideLength ? sideLength[k] : std::sqrt(ex * ex + ey * ey);
     if (!(len > 0.0)) return false;
     fx[k] = -sign * ey / len;
     fy[k] = sign * ex / len;
@@ -41,7 +42,8 @@ inline bool over(const double fx[3], const double fy[3], const double fc[3], dou
          fx[2] * x + fy[2] * y + fc[2] >= -kOverTolerance;
 }
 
-DropEdge make_edge(const geo_point_3d& s, const geo_point_3d& e) {
+// inverseLength: 1 / the edge's length in space when known, else 0.
+DropEdge make_edge(const geo_point_3d& s, const geo_point_3d& e, double inverseLength = 0.0) {
   DropEdge d;
   const double dx = e.x - s.x, dy = e.y - s.y;
   d.len = std::sqrt(dx * dx + dy * dy);
@@ -50,7 +52,8 @@ DropEdge make_edge(const geo_point_3d& s, const geo_point_3d& e) {
     d.ux = dx / d.len;
     d.uy = dy / d.len;
     d.slope = (e.z - s.z) / d.len;
-    d.sphereShift = d.slope / std::sqrt(1.0 + d.slope * d.slope);
+    // slope / sqrt(1 + slope^2) is the rise over the length in space.
+    d.sphereShift = inverseLength > 0 ? (e.z - s.z) * inverseLength : d.slope / std::sqrt(1.0 + d.slope * d.slope);
   }
   return d;
 }
@@ -214,12 +217,27 @@ void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFace
   PrepareDropTriangle(tool, d, out);
 }
 
-void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], DropFacet* out) {
+TriangleShape ShapeOfTriangle(const geo_point_3d vertex[3]) {
+  TriangleShape shape;
+  shape.normal = TriangleNormal(vertex);
+  for (int k = 0; k < 3; ++k) {
+    const geo_point_3d& s = vertex[kEdgeEnds[k][0]];
+    const geo_point_3d& e = vertex[kEdgeEnds[k][1]];
+    const double len = std::sqrt(sq(e.x - s.x) + sq(e.y - s.y) + sq(e.z - s.z));
+    shape.inverseLength[k] = len > 0 && std::isfinite(len) ? 1.0 / len : 0.0;
+  }
+  return shape;
+}
+
+void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], DropFacet* out,
+                         const TriangleShape* shape) {
   DropFacet& f = *out;
   f = DropFacet{};
   for (int k = 0; k < 3; ++k)
     if (!std::isfinite(vertex[k].x) || !std::isfinite(vertex[k].y) || !std::isfinite(vertex[k].z)) return;
-  geo_point_3d n = TriangleNormal(vertex);
+  geo_point_3d n = shape ? shape->normal : TriangleNormal(vertex);
+  double inverseLength[3] = {0, 0, 0};
+  if (shape) std::copy(shape->inverseLength, shape->inverseLength + 3, inverseLength);
   // The tool comes from above, so it touches the upper side of every facet, whichever
   // way the file winds it: a facet wound downwards is taken as its upward twin (the
   // same vertices, two of them swapped), so the winding changes no bit of a contact.
@@ -229,6 +247,7 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
   f.v[2] = vertex[2];
   if (n.z < 0 || (n.z == 0 && (n.y < 0 || (n.y == 0 && n.x < 0)))) {
     std::swap(f.v[1], f.v[2]);
+    std::swap(inverseLength[0], inverseLength[1]);  // (v0, v1) and (v0, v2) trade places
     n = {-n.x, -n.y, -n.z};
   }
   const bool ball = is_ball(tool.shape);
@@ -240,7 +259,7 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
   f.maxX = Max3(f.v[0].x, f.v[1].x, f.v[2].x);
   f.minY = Min3(f.v[0].y, f.v[1].y, f.v[2].y);
   f.maxY = Max3(f.v[0].y, f.v[1].y, f.v[2].y);
-  for (int k = 0; k < 3; ++k) f.edge[k] = make_edge(f.v[kEdgeEnds[k][0]], f.v[kEdgeEnds[k][1]]);
+  for (int k = 0; k < 3; ++k) f.edge[k] = make_edge(f.v[kEdgeEnds[k][0]], f.v[kEdgeEnds[k][1]], inverseLength[k]);
 
   if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) return;  // no area: edges only
   // The horizontal direction of the normal, towards which the contact shifts.
@@ -258,12 +277,19 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
   }
   geo_point_3d t[3];
   for (int k = 0; k < 3; ++k) t[k] = {f.v[k].x + o.x, f.v[k].y + o.y, f.v[k].z + o.z};
-  const geo_point_3d a{t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
-  const geo_point_3d b{t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
-  const geo_point_3d m{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-  const double ml = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+  // The offset triangle is the facet moved: its plane's normal is the facet's, and its
+  // sides are the edges (v0, v1), (v1, v2), (v2, v0).
+  geo_point_3d m = n;
+  double ml = 1.0;
+  const double sides[3] = {f.edge[0].len, f.edge[2].len, f.edge[1].len};
+  if (!shape) {
+    const geo_point_3d a{t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
+    const geo_point_3d b{t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
+    m = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    ml = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+  }
   if (!(std::fabs(m.z) > 1e-9 * ml)) return;  // a vertical face: its edges hold the contact
-  if (!edge_functions(t[0], t[1], t[2], f.fx, f.fy, f.fc)) return;
+  if (!edge_functions(t[0], t[1], t[2], f.fx, f.fy, f.fc, shape ? sides : nullptr)) return;
   f.face = true;
   f.tx = t[0].x;
   f.ty = t[0].y;
@@ -305,6 +331,38 @@ inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell
 }
 
 }  // namespace
+
+void TurnDropFacet(const DropFacet& facet, double c, double s, double dy, DropFacet* out) {
+  DropFacet& f = *out;
+  f = facet;  // heights, lengths along the edges and slopes stay
+  if (!f.usable) return;
+  for (int k = 0; k < 3; ++k) {
+    const geo_point_3d& p = facet.v[k];
+    f.v[k].x = p.x * c - p.y * s;
+    f.v[k].y = p.x * s + p.y * c + dy;
+  }
+  f.minX = Min3(f.v[0].x, f.v[1].x, f.v[2].x);
+  f.maxX = Max3(f.v[0].x, f.v[1].x, f.v[2].x);
+  f.minY = Min3(f.v[0].y, f.v[1].y, f.v[2].y);
+  f.maxY = Max3(f.v[0].y, f.v[1].y, f.v[2].y);
+  for (DropEdge& e : f.edge) {
+    if (e.vertical) continue;
+    const double ux = e.ux, uy = e.uy;
+    e.ux = ux * c - uy * s;
+    e.uy = ux * s + uy * c;
+  }
+  if (!f.face) return;
+  for (int k = 0; k < 3; ++k) {
+    const double fx = facet.fx[k], fy = facet.fy[k];
+    f.fx[k] = fx * c - fy * s;
+    f.fy[k] = fx * s + fy * c;
+    f.fc[k] = facet.fc[k] - f.fy[k] * dy;  // the same distance from the moved side
+  }
+  f.tx = facet.tx * c - facet.ty * s;
+  f.ty = facet.tx * s + facet.ty * c + dy;
+  f.pzx = facet.pzx * c - facet.pzy * s;
+  f.pzy = facet.pzx * s + facet.pzy * c;
+}
 
 int DropOnCell(const DropTool& tool, const DropFacet& f, RasterPoint* cell) { return drop_core(tool, f, cell); }
 

@@ -85,7 +85,23 @@ bool FacetIsFinite(const FacetGeometry& facet);
 
 void PrepareDropFacet(const DropTool& tool, const FacetGeometry& facet, DropFacet* out);
 // The same for a triangle given in doubles (a facet moved into another frame).
-void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], DropFacet* out);
+// What a triangle keeps when it is turned: its unit normal by the right-hand rule over
+// its vertex order ((0, 0, 0) without area) and the reciprocals of the lengths of its
+// edges (v0, v1), (v0, v2), (v1, v2).
+struct TriangleShape {
+  geo_point_3d normal{};
+  double inverseLength[3]{};
+};
+TriangleShape ShapeOfTriangle(const geo_point_3d vertex[3]);
+// With `shape` (the triangle's own, turned with it), the normal and the edges' lengths
+// are taken from it instead of being worked out again: the same facet up to rounding.
+void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], DropFacet* out,
+                         const TriangleShape* shape = nullptr);
+// A prepared facet turned about the Z axis by the angle whose cosine and sine are
+// (c, s), then moved by dy along Y: the facet the turned triangle prepares, up to
+// rounding (the tool is round about its axis, so every contact turns with the facet),
+// without its roots and quotients.
+void TurnDropFacet(const DropFacet& facet, double c, double s, double dy, DropFacet* out);
 
 // Raises cell->z to the contact height of the tool with the facet, never lowers it.
 // Returns 1 when the cell rose.

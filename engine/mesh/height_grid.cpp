@@ -413,6 +413,7 @@ struct WrapEntry {
   std::uint32_t j0, j1;  // the rows it may reach: [j0, j1)
   double top;            // no point of it lies higher in any row
   double minX, maxX;     // nor farther along the rows
+  std::uint32_t base = 0;  // face rows: its prepared facet
 };
 
 class WrappedFill {
@@ -487,6 +488,47 @@ class WrappedFill {
         if (j0 < j1) entries.push_back(entry(j0, j1, rmin, hi - lo));
       }
     }
+    // The rows' turns, worked out once for the whole grid.
+    const std::uint64_t stride = std::uint64_t{g_.nx} + 1;
+    co_.resize(rowCount);
+    si_.resize(rowCount);
+    for (std::uint32_t j = 0; j < rowCount; ++j) {
+      const double theta = g_.cells[j * stride].y / model_.radius;
+      co_[j] = std::cos(theta);
+      si_[j] = std::sin(theta);
+    }
+    // A rotary row passes over a facet facing away from its radial tool: only the rows
+    // between the first and the last that it faces are listed.
+    if (rotary_) {
+      std::size_t kept = 0;
+      for (WrapEntry e : entries)
+        if (facing_rows(e)) entries[kept++] = e;
+      entries.resize(kept);
+    }
+    // Rotary rows: what each listed facet keeps when turned, worked out once.
+    if (rotary_) {
+      shapes_.resize(model_.facets.size());
+      for (const WrapEntry& e : entries) shapes_[e.facet] = ShapeOfTriangle(model_.facets[e.facet].data());
+    }
+    // Face rows: each listed facet prepared once, in the frame of the face (the face
+    // frame turned half a turn about Y for the other side); the rows turn it about Z.
+    if (!rotary_) {
+      std::vector<std::uint32_t> baseOf(model_.facets.size(), UINT32_MAX);
+      base_.reserve(std::min(entries.size(), model_.facets.size()));
+      for (WrapEntry& e : entries) {
+        std::uint32_t& b = baseOf[e.facet];
+        if (b == UINT32_MAX) {
+          geo_point_3d v[3];
+          const std::array<geo_point_3d, 3>& t = model_.facets[e.facet];
+          const double flip = model_.kind == WrapKind::faceTop ? 1.0 : -1.0;
+          for (int k = 0; k < 3; ++k) v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
+          b = static_cast<std::uint32_t>(base_.size());
+          base_.emplace_back();
+          PrepareDropTriangle(tool_, v, &base_.back());
+        }
+        e.base = b;
+      }
+    }
     // Highest first, as in the flat drop: most later facets are passed over at once.
     std::stable_sort(entries.begin(), entries.end(), [](const WrapEntry& a, const WrapEntry& b) { return a.top > b.top; });
     start_.assign(bands_ + 1, 0);
@@ -509,7 +551,7 @@ class WrappedFill {
     const std::uint64_t stride = std::uint64_t{g_.nx} + 1;
     const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
     std::vector<double> floor;
-    std::vector<double> co, si;
+    DropFacet f;
     std::uint32_t pending = 0;
     for (;;) {
       const std::size_t b = next_.fetch_add(1, std::memory_order_relaxed);
@@ -517,13 +559,6 @@ class WrappedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       floor.assign(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
-      co.resize(rowHi - rowLo);
-      si.resize(rowHi - rowLo);
-      for (std::uint32_t j = rowLo; j < rowHi; ++j) {
-        const double theta = g_.cells[j * stride].y / model_.radius;
-        co[j - rowLo] = std::cos(theta);
-        si[j - rowLo] = std::sin(theta);
-      }
       // Facet by facet (each read once per band), row by row within its reach.
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const WrapEntry& entry = list_[e];
@@ -539,11 +574,15 @@ class WrappedFill {
           RasterPoint* row = g_.cells + j * stride;
           double* rowFloor = floor.data() + (j - rowLo) * blocksPerRow;
           // Facing away from the radial tool of this row.
-          if (out.x * co[j - rowLo] + out.y * si[j - rowLo] < -kFacingAway) continue;
+          if (faces_away(out, j)) continue;
           if (!blocks_below(row, stride, rowFloor, ri0, ri1, entry.top)) continue;
           const double y = row->y;
+          if (!rotary_) {
+            drop_turned(base_[entry.base], row, rowFloor, j);
+            continue;
+          }
           geo_point_3d v[3];
-          for (int k = 0; k < 3; ++k) wrap_point(model_.kind, t[std::size_t(k)], co[j - rowLo], si[j - rowLo], y, &v[k]);
+          for (int k = 0; k < 3; ++k) wrap_point(model_.kind, t[std::size_t(k)], co_[j], si_[j], y, &v[k]);
           const double maxZ = Max3(v[0].z, v[1].z, v[2].z);
           if (!(maxZ > skip_)) continue;
           const double minY = Min3(v[0].y, v[1].y, v[2].y), maxY = Max3(v[0].y, v[1].y, v[2].y);
@@ -553,10 +592,14 @@ class WrappedFill {
           const std::uint32_t i0 = GridLineIndex(Min3(v[0].x, v[1].x, v[2].x) - w, g_.minX, g_.dx, g_.nx);
           const std::uint32_t i1 = GridLineIndex(Max3(v[0].x, v[1].x, v[2].x) + w, g_.minX, g_.dx, g_.nx);
           bool prepared = false;
-          DropFacet f;
           drop_blocks(row, stride, rowFloor, i0, i1, ContactBound(tool_, maxZ, dyd),
                       [&](std::uint32_t from, std::uint32_t to) {
-                        if (!prepared) PrepareDropTriangle(tool_, v, &f);
+                        if (!prepared) {
+                          // The facet's own normal and lengths, turned with it.
+                          TriangleShape shape = shapes_[entry.facet];
+                          wrap_point(model_.kind, shapes_[entry.facet].normal, co_[j], si_[j], 0.0, &shape.normal);
+                          PrepareDropTriangle(tool_, v, &f, &shape);
+                        }
                         prepared = true;
                         DropOnRow(tool_, f, row, from, to);
                       });
@@ -575,9 +618,65 @@ class WrappedFill {
   HeightGridFrame g_;
   const DropTool& tool_;
   const WrappedModel& model_;
+  // A face row's tool stands along the ring's axis, so the facet prepared once in the
+  // face's frame is only turned about the axis to the row (and the cells along it).
+  void drop_turned(const DropFacet& base, RasterPoint* row, double* rowFloor, std::uint32_t j) const {
+    if (!(base.maxZ > skip_)) return;
+    const double y = row->y;
+    const double c = co_[j], s = model_.kind == WrapKind::faceTop ? -si_[j] : si_[j];
+    double x[3], yy[3];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = base.v[k].x * c - base.v[k].y * s;
+      yy[k] = base.v[k].x * s + base.v[k].y * c + y;
+    }
+    const double minY = Min3(yy[0], yy[1], yy[2]), maxY = Max3(yy[0], yy[1], yy[2]);
+    const double dyd = y < minY ? minY - y : (y > maxY ? y - maxY : 0.0);
+    if (dyd >= reach_) return;
+    const double w = std::sqrt(reach_ * reach_ - dyd * dyd);
+    const std::uint32_t i0 = GridLineIndex(Min3(x[0], x[1], x[2]) - w, g_.minX, g_.dx, g_.nx);
+    const std::uint32_t i1 = GridLineIndex(Max3(x[0], x[1], x[2]) + w, g_.minX, g_.dx, g_.nx);
+    bool turned = false;
+    DropFacet f;
+    drop_blocks(row, std::uint64_t{g_.nx} + 1, rowFloor, i0, i1, ContactBound(tool_, base.maxZ, dyd),
+                [&](std::uint32_t from, std::uint32_t to) {
+                  if (!turned) TurnDropFacet(base, c, s, y, &f);
+                  turned = true;
+                  DropOnRow(tool_, f, row, from, to);
+                });
+  }
+
+  // The facet at row j faces away from the radial tool there.
+  bool faces_away(const geo_point_3d& out, std::uint32_t j) const {
+    return out.x * co_[j] + out.y * si_[j] < -kFacingAway;
+  }
+
+  // Narrows the entry's rows to those between the first and the last its facet faces;
+  // false when it faces none. The angles between the first and last rows span less than
+  // a half turn as a rule: unless the normal's direction lies among them, the facet
+  // faces no row more than it faces one of those two, so a facet facing away from both
+  // by a clear margin is left out at once.
+  bool facing_rows(WrapEntry& e) const {
+    if (e.j0 >= e.j1) return false;
+    const geo_point_3d out = e.facet < model_.outward.size() ? model_.outward[e.facet] : geo_point_3d{0, 0, 0};
+    const std::uint64_t stride = std::uint64_t{g_.nx} + 1;
+    const std::uint32_t a = e.j0, b = e.j1 - 1;
+    const double span = (g_.cells[b * stride].y - g_.cells[a * stride].y) / model_.radius;
+    if (span >= 0 && span < GEO_PI - 1e-6) {
+      const bool between = co_[a] * out.y - si_[a] * out.x >= -1e-9 && out.x * si_[b] - out.y * co_[b] >= -1e-9;
+      const double best = std::max(out.x * co_[a] + out.y * si_[a], out.x * co_[b] + out.y * si_[b]);
+      if (!between && best < -kFacingAway - 1e-9) return false;
+    }
+    while (e.j0 < e.j1 && faces_away(out, e.j0)) ++e.j0;
+    while (e.j1 > e.j0 && faces_away(out, e.j1 - 1)) --e.j1;
+    return e.j0 < e.j1;
+  }
+
   double skip_;
   double reach_;
   bool rotary_;
+  std::vector<double> co_, si_;  // of each row's angle
+  std::vector<TriangleShape> shapes_;  // rotary rows: each facet's, in the model's frame
+  std::vector<DropFacet> base_;  // face rows: the listed facets prepared in the face's frame
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   std::vector<std::uint64_t> start_;

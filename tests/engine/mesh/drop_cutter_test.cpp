@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
@@ -264,6 +267,70 @@ TEST_F(DropCutterTest, PointOverTriangleIncludesItsOutline) {
   const geo_point_3d p{0, 0, 0}, q{2, 2, 1}, r{4, 4, 0};
   EXPECT_TRUE(IsOverTriangle(1, 1, p, q, r));
   EXPECT_FALSE(IsOverTriangle(1, 2, p, q, r));
+}
+
+// ---- Facets turned about an axis ------------------------------------------------------
+
+// The drops of `a` and `b` on a lattice of cells around `a`'s box: the heights agree
+// within 1e-9 and some cell is touched.
+void ExpectSameDrops(const DropTool& tool, const DropFacet& a, const DropFacet& b, const std::string& what) {
+  const double reach = DropReach(tool);
+  int touched = 0;
+  for (int i = 0; i <= 20; ++i)
+    for (int j = 0; j <= 20; ++j) {
+      RasterPoint p, q;
+      p.x = q.x = a.minX - reach + (a.maxX - a.minX + 2 * reach) * i / 20;
+      p.y = q.y = a.minY - reach + (a.maxY - a.minY + 2 * reach) * j / 20;
+      DropOnCell(tool, a, &p);
+      DropOnCell(tool, b, &q);
+      touched += p.z > -1000000.0 ? 1 : 0;
+      EXPECT_NEAR(q.z, p.z, 1e-9) << what << " at " << p.x << " " << p.y;
+    }
+  EXPECT_GT(touched, 0) << what;
+}
+
+TEST_F(DropCutterTest, TurnedFacetsTouchAsTheTurnedTriangles) {
+  // A facet prepared with its own normal and edge lengths turned with it, and a facet
+  // prepared once and turned about Z, against the turned triangle prepared afresh:
+  // facets of both windings, steep and vertical ones, every tool shape.
+  const std::pair<ToolRecord, int> tools[] = {{FlatTool(0.4), SHAPE_FLAT},
+                                              {BullNoseTool(0.6, 0.15), SHAPE_BULL_NOSE},
+                                              {BallTool(0.5), SHAPE_BALL},
+                                              {Tool(1.0, 0.0, 20.0, 0.2), SHAPE_TAPERED_FLAT},
+                                              {Tool(1.0, 0.3, 15.0, 0.3), SHAPE_TAPERED_BALL},
+                                              {Tool(1.0, 0.1, 10.0, 0.3), SHAPE_TAPERED_BULL_NOSE}};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> pos(-6.0, 6.0), size(-1.5, 1.5), turn(-4.0, 4.0);
+  for (const auto& [record, shape] : tools) {
+    const DropTool tool = UseTool(record, shape);
+    for (int n = 0; n < 60; ++n) {
+      std::array<geo_point_3d, 3> t;
+      t[0] = {pos(rng), pos(rng), pos(rng)};
+      for (int k = 1; k < 3; ++k) t[std::size_t(k)] = {t[0].x + size(rng), t[0].y + size(rng), t[0].z + size(rng)};
+      if (n % 6 == 5) t[2] = {t[1].x, t[1].y, t[0].z};  // vertical in the model's frame
+      const double theta = turn(rng), dy = pos(rng);
+      const std::string what = std::to_string(shape) + ", facet " + std::to_string(n);
+
+      // Radially about the ring's axis: the normal turns with the facet.
+      geo_point_3d v[3], normal[3];
+      WrappedTriangle(WrapKind::rotary, t, theta, dy, v);
+      TriangleShape turned = ShapeOfTriangle(t.data());
+      WrappedTriangle(WrapKind::rotary, {turned.normal, geo_point_3d{}, geo_point_3d{}}, theta, 0.0, normal);
+      turned.normal = normal[0];
+      DropFacet fresh, kept;
+      PrepareDropTriangle(tool, v, &fresh);
+      PrepareDropTriangle(tool, v, &kept, &turned);
+      ExpectSameDrops(tool, fresh, kept, "radial, " + what);
+
+      // About Z, as on a ring's face.
+      WrappedTriangle(WrapKind::faceTop, t, theta, dy, v);
+      DropFacet base, moved;
+      PrepareDropTriangle(tool, t.data(), &base);
+      PrepareDropTriangle(tool, v, &fresh);
+      TurnDropFacet(base, std::cos(theta), -std::sin(theta), dy, &moved);
+      ExpectSameDrops(tool, fresh, moved, "about Z, " + what);
+    }
+  }
 }
 
 }  // namespace
