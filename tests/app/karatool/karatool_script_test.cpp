@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden.h"
 #include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/app/karatool/model_colour.h"
@@ -171,8 +172,8 @@ std::string Turns(int n) {
 // step's acts, `toolActs` the tool step's after its first tool, `tools` the number of
 // tool dialogs they open; `entries` the calculation's combo from line 1. `steps`, when
 // given, replaces the stock and tool steps' blocks, the calculation's then waiting
-// `calculationTurn` turns.
-void RingToNcFile(const std::string& typeActs, const std::string& toolActs, int tools,
+// `calculationTurn` turns. The NC file must equal tests/fixtures/wizard/`golden`.nc.
+void RingToNcFile(const std::string& golden, const std::string& typeActs, const std::string& toolActs, int tools,
                   const std::vector<std::string>& entries, const std::string& placeActs = {}, int machine = 0,
                   const std::string& steps = {}, int calculationTurn = 5) {
   TempDir dir;
@@ -224,16 +225,17 @@ void RingToNcFile(const std::string& typeActs, const std::string& toolActs, int 
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = testsupport::read_bytes(nc);
   EXPECT_NE(text.find("M30"), std::string::npos) << text.substr(0, 400);
+  testsupport::expect_golden(std::filesystem::path(KARATOOL_TEST_FIXTURES) / "wizard" / (golden + ".nc"), text);
   const std::string interpreter = testsupport::rs274();
   if (interpreter.empty()) GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed";
   std::string log;
   EXPECT_EQ(testsupport::interpret_nc(interpreter, nc, dir.path(), &log), 0) << log;
 }
 
-TEST(KaratoolScript, FromTheRingToAnNcFile) { RingToNcFile("", "", 1, {"Percorso lato 1 - Ut. 1"}); }
+TEST(KaratoolScript, FromTheRingToAnNcFile) { RingToNcFile("one-side", "", "", 1, {"Percorso lato 1 - Ut. 1"}); }
 
 TEST(KaratoolScript, FrontAndBackWithTwoToolsToAnNcFile) {
-  RingToNcFile("  click 6065\n",
+  RingToNcFile("front-and-back", "  click 6065\n",
                "  click 6014\n"
                "  click 6016\n"
                "  click 6031\n"
@@ -242,7 +244,7 @@ TEST(KaratoolScript, FrontAndBackWithTwoToolsToAnNcFile) {
 }
 
 TEST(KaratoolScript, RotaryWithTwoToolsToAnNcFile) {
-  RingToNcFile("  click 344\n",
+  RingToNcFile("rotary", "  click 344\n",
                "  click 6014\n"
                "  click 6016\n"
                "  click 6031\n"
@@ -268,12 +270,13 @@ const std::string kTwoBallTools =
 TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
   const struct {
     const char* styleRadio;
+    const char* golden;
     std::vector<std::string> entries;
   } cases[] = {
-      {"496",
+      {"496", "ring-style-1",
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
         "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
-      {"497",
+      {"497", "ring-style-2",
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
         "Percorso rotativo - Ut. 1"}},
   };
@@ -284,7 +287,7 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
                             "  click 115\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.styleRadio);
-    RingToNcFile(std::string("  click 345\n  click ") + c.styleRadio + "\n", "", 0, c.entries,
+    RingToNcFile(c.golden, std::string("  click 345\n  click ") + c.styleRadio + "\n", "", 0, c.entries,
                  "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps, 6);
   }
 }
@@ -294,7 +297,7 @@ TEST(KaratoolScript, RingOfStyleZeroToAnNcFile) {
   const std::string steps = "dialog 277\n" + Turns(3) +
                             "  click 115\n"
                             "dialog 269\n" + Turns(4) + kTwoBallTools;
-  RingToNcFile("  click 345\n  click 495\n", "", 0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
+  RingToNcFile("ring-style-0", "  click 345\n  click 495\n", "", 0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
                "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps);
 }
 
