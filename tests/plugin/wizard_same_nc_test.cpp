@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ constexpr Choice kChoices[] = {
      "  click 345\n  click 495\n",
      "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 277, "", 1},
 };
+
+void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 
 // The first tool of the database as it stands, with a typed stepover.
 constexpr const char* kToolActs = "  click 6015\n  click 6021\n  text 6023 \"0.5\"\n";
