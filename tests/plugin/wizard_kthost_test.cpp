@@ -3,8 +3,11 @@
 // in a millimetre host and an inch host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/run_program.h"
@@ -70,6 +73,21 @@ std::string Script(const Kind& k, const std::string& nc) {
 }
 
 std::string ReadText(const std::string& path) { return testsupport::read_bytes(path); }
+
+// The A words of an NC file (an "A" after a line start, a blank or a G-word, followed by
+// a number), sorted, each once.
+std::vector<double> AWords(const std::string& text) {
+  std::vector<double> as;
+  for (std::size_t at = text.find('A'); at != std::string::npos; at = text.find('A', at + 1)) {
+    if (at > 0 && std::string("\n 0").find(text[at - 1]) == std::string::npos) continue;
+    char* end = nullptr;
+    const double a = std::strtod(text.c_str() + at + 1, &end);
+    if (end != text.c_str() + at + 1) as.push_back(a);
+  }
+  std::sort(as.begin(), as.end());
+  as.erase(std::unique(as.begin(), as.end()), as.end());
+  return as;
+}
 
 // The environment of a scripted kthost in `dir`. Mesa's offscreen driver keeps the
 // buffers it attaches for the life of the process: the leak checker of a sanitizer
@@ -143,7 +161,17 @@ TEST(WizardKthostRuns, ATubeAfterAPartialRotaryRingTurnsAllTheWayRound) {
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string alone = ReadText(dir.file("alone.nc"));
   ASSERT_FALSE(alone.empty());
-  EXPECT_TRUE(ReadText(dir.file("after.nc")) == alone) << "the A axis starts where the partial ring left it";
+  const std::string after = ReadText(dir.file("after.nc"));
+  EXPECT_TRUE(after == alone) << "the A axis starts where the partial ring left it";
+  // The whole circumference: the passes start at 0 and go round with no gap wider than
+  // the step between two passes, the gap from the last back to the first included.
+  const std::vector<double> as = AWords(after);
+  ASSERT_GE(as.size(), 3u);
+  double step = 0;
+  for (std::size_t i = 1; i < as.size(); ++i) step = std::max(step, as[i] - as[i - 1]);
+  EXPECT_NEAR(as.front(), 0.0, 1e-3);
+  EXPECT_LE(360.0 - as.back() + as.front(), step + 1e-3) << as.back();
+  EXPECT_LT(step, 30.0);
 }
 
 }  // namespace
