@@ -83,7 +83,10 @@ bool WriteMachineConfig(const std::string& path, const MachineConfig& c, const s
 }
 
 std::string DecodeDelimiter(std::string_view text, bool codes) {
-  if (!codes || text.empty()) return std::string(text);
+  // A lone digit between the words would run into their numbers ("G211G901"), so the
+  // plug-in reads the three codes too when they are the whole text.
+  if (!codes && !(text == "0" || text == "1" || text == "2")) return std::string(text);
+  if (text.empty()) return {};
   switch (text.front()) {
     case '0': return "";
     case '1': return " ";

@@ -66,7 +66,8 @@ bool WriteMachineConfig(const std::string& path, const MachineConfig& config, co
                         std::string* error = nullptr);
 
 // The word delimiter a "Delimiter" text gives: "0" none, "1" a blank, "2" a tab, any
-// other first character the whole text (the plug-in takes every text as it stands).
+// other first character the whole text. The plug-in (codes false) takes every other
+// text as it stands, but reads "0", "1" and "2" alone as the codes.
 std::string DecodeDelimiter(std::string_view text, bool codes = true);
 
 // "Post Processors" folder of the program folder, with a trailing separator.

@@ -330,14 +330,16 @@ TEST_F(NcWriter, ReportsAFollowOnProgramThatDoesNotStart) {
                                                      PostFile("ncpost") + "\nrefused by the test\nIl file NC è stato scritto."});
 }
 
-TEST_F(NcWriter, PlugInTakesTheDelimiterAsItStands) {
+// The plug-in's machine (delimiter "1") puts a blank between the macro's words and no
+// delimiter inside motion lines.
+TEST_F(NcWriter, PlugInTakesTheDelimiterCodeAlone) {
   g_post.flavour = PostFlavour::PlugIn;
   testsupport::write_bytes(PostFile("test.mac"), "macro start\r\nprint \"A\", \"B\"\r\nend\r\n");
   testsupport::write_bytes(PostFile("test.cfg"), kMachine + "TrapShortXYMoves=1\r\n");
   ASSERT_TRUE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}, {0.1, 0.1, 0, 1}})}));
   EXPECT_EQ(g_bTrapShortXYMoves, 0);
   EXPECT_EQ(Output(),
-            "A1B\r\nG0X0.0000Y0.0000Z10.0000\r\nG1Z0.0000F100.00\r\nX0.1000Y0.1000F1000.00M08\r\nG0X0.1000Y0.1000Z10.0000\r\n");
+            "A B\r\nG0X0.0000Y0.0000Z10.0000\r\nG1Z0.0000F100.00\r\nX0.1000Y0.1000F1000.00M08\r\nG0X0.1000Y0.1000Z10.0000\r\n");
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Post Processing Complete!"});
 }
 
@@ -347,7 +349,14 @@ TEST(Delimiter, CodesAndTexts) {
   EXPECT_EQ(DecodeDelimiter("1"), " ");
   EXPECT_EQ(DecodeDelimiter("2"), "\t");
   EXPECT_EQ(DecodeDelimiter("; "), "; ");
-  EXPECT_EQ(DecodeDelimiter("1", false), "1");
+  // The plug-in takes texts as they stand, but never a lone digit that would run into
+  // the numbers of the words.
+  EXPECT_EQ(DecodeDelimiter("0", false), "");
+  EXPECT_EQ(DecodeDelimiter("1", false), " ");
+  EXPECT_EQ(DecodeDelimiter("2", false), "\t");
+  EXPECT_EQ(DecodeDelimiter("10", false), "10");
+  EXPECT_EQ(DecodeDelimiter("; ", false), "; ");
+  EXPECT_EQ(DecodeDelimiter("", false), "");
 }
 
 TEST(CreatedFiles, ToldApartByFullPath) {
