@@ -103,19 +103,6 @@ class PlugInHooks final : public CoreDocumentHooks {
   std::unique_ptr<ui::WaitCursor> cursor_;
 };
 
-// The tool and job dialogs of the pages.
-bool ChooseTool(ui::Window* parent) { return CToolDialog(parent).DoModal() == win::IDOK; }
-
-bool EditJobs(std::vector<PostJob>& jobs) {
-  CPostOperationsDlg dlg;
-  const std::size_t n = std::min(jobs.size(), dlg.m_jobs.size());
-  std::copy_n(jobs.begin(), n, dlg.m_jobs.begin());
-  dlg.m_nJobs = static_cast<int>(n);
-  if (dlg.DoModal() != win::IDOK) return false;
-  jobs.assign(dlg.m_jobs.begin(), dlg.m_jobs.begin() + std::clamp(dlg.m_nJobs, 0, kMaxPostJobs));
-  return true;
-}
-
 // The model list compiled again for a page's preview; the stock (envelope and stock
 // radius) stays as the earlier pages left it.
 void CompileModelKeepingStock(CKaratoolDoc& d, int listId) {
@@ -1011,7 +998,7 @@ void CPostPP::OnCreate() {
   wizard::ChosenJobs chosen = wizard::JobsOfSelectedRows(doc(), selected_items(413));
   if (chosen.refused || chosen.jobs.empty()) return;
   wizard::LoadMachineMacro(machine);
-  if (!EditJobs(chosen.jobs)) {
+  if (!EditPostJobs(chosen.jobs)) {
     FreeMacroProgram();
     return;
   }
