@@ -79,6 +79,12 @@ std::string EnglishLabel(const std::string& label) {
   return it != words.end() ? it->second : label;
 }
 
+// The three stock labels of a page's form, in the pages' words.
+template <class Form>
+void EnglishLabels(Form& form) {
+  for (std::string* l : {&form.label1, &form.label2, &form.label3}) *l = EnglishLabel(*l);
+}
+
 CPreviewGLWnd* g_currentPreview = nullptr;
 
 constexpr const char* kOldestFileUnlisted =
@@ -360,7 +366,7 @@ CMatFacePP::CMatFacePP() : CWizardPage(IDD_CUTTING_AREA, IDC_STEP_CAPTION) {
 
 void CMatFacePP::Fill() {
   BlockStockFill(doc(), m_form);
-  for (std::string* l : {&m_form.label1, &m_form.label2, &m_form.label3}) *l = EnglishLabel(*l);
+  EnglishLabels(m_form);
   const bool third = g_bRectangularStock || g_nMachiningType != 0;
   show(350, third);
   show(351, third);
@@ -528,7 +534,7 @@ CCorePP::CCorePP() : CWizardPage(IDD_CORE, IDC_STEP_CAPTION) {
     g_bRectangularStock = m_form.rectangular;
     RingStockRectangular(doc(), m_form);
     for (int id : {406, 407, 408, 409}) enable(id, !m_form.rectangular);
-    for (std::string* l : {&m_form.label1, &m_form.label2, &m_form.label3}) *l = EnglishLabel(*l);
+    EnglishLabels(m_form);
     update_data(false);
     m_preview.Repaint();
   });
