@@ -79,6 +79,12 @@ std::string EnglishLabel(const std::string& label) {
   return it != words.end() ? it->second : label;
 }
 
+// The three stock labels of a page's form, in the pages' words.
+template <class Form>
+void EnglishLabels(Form& form) {
+  for (std::string* l : {&form.label1, &form.label2, &form.label3}) *l = EnglishLabel(*l);
+}
+
 CPreviewGLWnd* g_currentPreview = nullptr;
 
 constexpr const char* kOldestFileUnlisted =
@@ -102,19 +108,6 @@ class PlugInHooks final : public CoreDocumentHooks {
  private:
   std::unique_ptr<ui::WaitCursor> cursor_;
 };
-
-// The tool and job dialogs of the pages.
-bool ChooseTool(ui::Window* parent) { return CToolDialog(parent).DoModal() == win::IDOK; }
-
-bool EditJobs(std::vector<PostJob>& jobs) {
-  CPostOperationsDlg dlg;
-  const std::size_t n = std::min(jobs.size(), dlg.m_jobs.size());
-  std::copy_n(jobs.begin(), n, dlg.m_jobs.begin());
-  dlg.m_nJobs = static_cast<int>(n);
-  if (dlg.DoModal() != win::IDOK) return false;
-  jobs.assign(dlg.m_jobs.begin(), dlg.m_jobs.begin() + std::clamp(dlg.m_nJobs, 0, kMaxPostJobs));
-  return true;
-}
 
 // The model list compiled again for a page's preview; the stock (envelope and stock
 // radius) stays as the earlier pages left it.
@@ -373,7 +366,7 @@ CMatFacePP::CMatFacePP() : CWizardPage(IDD_CUTTING_AREA, IDC_STEP_CAPTION) {
 
 void CMatFacePP::Fill() {
   BlockStockFill(doc(), m_form);
-  for (std::string* l : {&m_form.label1, &m_form.label2, &m_form.label3}) *l = EnglishLabel(*l);
+  EnglishLabels(m_form);
   const bool third = g_bRectangularStock || g_nMachiningType != 0;
   show(350, third);
   show(351, third);
@@ -541,7 +534,7 @@ CCorePP::CCorePP() : CWizardPage(IDD_CORE, IDC_STEP_CAPTION) {
     g_bRectangularStock = m_form.rectangular;
     RingStockRectangular(doc(), m_form);
     for (int id : {406, 407, 408, 409}) enable(id, !m_form.rectangular);
-    for (std::string* l : {&m_form.label1, &m_form.label2, &m_form.label3}) *l = EnglishLabel(*l);
+    EnglishLabels(m_form);
     update_data(false);
     m_preview.Repaint();
   });
@@ -1011,7 +1004,7 @@ void CPostPP::OnCreate() {
   wizard::ChosenJobs chosen = wizard::JobsOfSelectedRows(doc(), selected_items(413));
   if (chosen.refused || chosen.jobs.empty()) return;
   wizard::LoadMachineMacro(machine);
-  if (!EditJobs(chosen.jobs)) {
+  if (!EditPostJobs(chosen.jobs)) {
     FreeMacroProgram();
     return;
   }

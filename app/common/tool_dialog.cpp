@@ -289,3 +289,5 @@ void CToolDialog::OnDelete() {
   WriteToolFile();
   FillList(type);
 }
+
+bool ChooseTool(ui::Window* parent) { return CToolDialog(parent).DoModal() == win::IDOK; }

@@ -116,3 +116,6 @@ class CToolDialog : public ui::Window {
   // The database file exists but could not be read: it is never written over.
   bool unreadable_ = false;
 };
+
+// The tool dialog over `parent`: true when the user closed it with OK.
+bool ChooseTool(ui::Window* parent);

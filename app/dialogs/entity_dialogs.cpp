@@ -19,6 +19,27 @@ std::string Fixed4(double v) { return win::format("%.4f", v); }
 // The radius of an arc or circle: the plane distance from its end point to its centre.
 std::string ArcRadius(const ArcGeometry& arc) { return Fixed4(geo_distance_2d(&arc.end, &arc.centre)); }
 
+// The X, Y and Z fields of a point.
+struct PointFields {
+  int x, y, z;
+};
+constexpr PointFields kStartFields{kStartX, kStartY, kStartZ};
+constexpr PointFields kEndFields{kEndX, kEndY, kEndZ};
+constexpr PointFields kCentreFields{kCentreX, kCentreY, kCentreZ};
+
+void ExchangePoint(ui::DataExchange& dx, PointFields ids, std::string& x, std::string& y, std::string& z) {
+  dx.text(ids.x, x);
+  dx.text(ids.y, y);
+  dx.text(ids.z, z);
+}
+
+// The texts of a point's fields.
+void ShowPoint(const geo_point_3d& p, std::string& x, std::string& y, std::string& z) {
+  x = Fixed4(p.x);
+  y = Fixed4(p.y);
+  z = Fixed4(p.z);
+}
+
 }  // namespace
 
 // ---- New group
@@ -51,22 +72,14 @@ CGeometryPropertiesDlg::CGeometryPropertiesDlg(int templateId, const CEntity* en
 CLinePropertiesDlg::CLinePropertiesDlg(const CEntity* entity, ui::Window* parent)
     : CGeometryPropertiesDlg(kLineTemplate, entity, parent) {
   set_exchange([this](ui::DataExchange& dx) {
-    dx.text(kStartX, m_startX);
-    dx.text(kStartY, m_startY);
-    dx.text(kStartZ, m_startZ);
-    dx.text(kEndX, m_endX);
-    dx.text(kEndY, m_endY);
-    dx.text(kEndZ, m_endZ);
+    ExchangePoint(dx, kStartFields, m_startX, m_startY, m_startZ);
+    ExchangePoint(dx, kEndFields, m_endX, m_endY, m_endZ);
   });
   on_init([this] {
     if (!m_pEntity) return;
     const LineGeometry& g = m_pEntity->m_line;
-    m_startX = Fixed4(g.start.x);
-    m_startY = Fixed4(g.start.y);
-    m_startZ = Fixed4(g.start.z);
-    m_endX = Fixed4(g.end.x);
-    m_endY = Fixed4(g.end.y);
-    m_endZ = Fixed4(g.end.z);
+    ShowPoint(g.start, m_startX, m_startY, m_startZ);
+    ShowPoint(g.end, m_endX, m_endY, m_endZ);
     update_data(false);
   });
 }
@@ -74,16 +87,10 @@ CLinePropertiesDlg::CLinePropertiesDlg(const CEntity* entity, ui::Window* parent
 CArcPropertiesDlg::CArcPropertiesDlg(const CEntity* entity, ui::Window* parent)
     : CGeometryPropertiesDlg(kArcTemplate, entity, parent) {
   set_exchange([this](ui::DataExchange& dx) {
-    dx.text(kStartX, m_startX);
     dx.text(kRadius, m_radius);
-    dx.text(kStartY, m_startY);
-    dx.text(kStartZ, m_startZ);
-    dx.text(kEndX, m_endX);
-    dx.text(kEndY, m_endY);
-    dx.text(kEndZ, m_endZ);
-    dx.text(kCentreX, m_centreX);
-    dx.text(kCentreY, m_centreY);
-    dx.text(kCentreZ, m_centreZ);
+    ExchangePoint(dx, kStartFields, m_startX, m_startY, m_startZ);
+    ExchangePoint(dx, kEndFields, m_endX, m_endY, m_endZ);
+    ExchangePoint(dx, kCentreFields, m_centreX, m_centreY, m_centreZ);
   });
   on_init([this] {
     if (!m_pEntity) return;
@@ -104,9 +111,7 @@ CCirclePropertiesDlg::CCirclePropertiesDlg(const CEntity* entity, ui::Window* pa
     : CGeometryPropertiesDlg(kCircleTemplate, entity, parent) {
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(kRadius, m_radius);
-    dx.text(kCentreX, m_centreX);
-    dx.text(kCentreY, m_centreY);
-    dx.text(kCentreZ, m_centreZ);
+    ExchangePoint(dx, kCentreFields, m_centreX, m_centreY, m_centreZ);
   });
   on_init([this] {
     if (!m_pEntity) return;

@@ -35,6 +35,29 @@ constexpr const char* kNoNominalDepth = "The Nominal Depth must be greater than 
 
 std::string Fixed4(double v) { return win::format("%.4f", v); }
 
+// The number fields of the pattern page (beside the hole count) and of the definition
+// page.
+constexpr RecordField<HoleWizardData> kPatternFields[] = {
+    {kCentreX, FieldRule::Signed, &HoleWizardData::centreX},
+    {kCentreY, FieldRule::Signed, &HoleWizardData::centreY},
+    {kBoltDiameter, FieldRule::Length, &HoleWizardData::boltDiameter},
+    {kStartAngle, FieldRule::Signed, &HoleWizardData::startAngle},
+    {kSpacing, FieldRule::Length, &HoleWizardData::spacing},
+};
+constexpr RecordField<HoleWizardData> kDefinitionFields[] = {
+    {kPrimaryDiameter, FieldRule::Length, &HoleWizardData::primaryDiameter},
+    {kChamferDistance, FieldRule::Length, &HoleWizardData::chamferDistance},
+    {kStartDistance, FieldRule::Length, &HoleWizardData::startDistance},
+    {kTopZ, FieldRule::Signed, &HoleWizardData::topZ},
+    {kNominalDepth, FieldRule::Length, &HoleWizardData::nominalDepth},
+};
+
+// The record's values in the fields, four decimals.
+template <std::size_t N>
+void ShowFixed4(ui::Window& page, const RecordField<HoleWizardData> (&fields)[N], const HoleWizardData& d) {
+  for (const RecordField<HoleWizardData>& f : fields) page.set_text(f.id, Fixed4(d.*f.value));
+}
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -112,11 +135,7 @@ void CHoleWizardStartDlg::OnNext() {
 
 CHoleCircularPatternDlg::CHoleCircularPatternDlg(ui::Window* parent) : CHoleWizardPage(kPatternTemplate, parent) {
   ExpressionField(kHoleCount, FieldRule::Count);
-  ExpressionField(kCentreX, FieldRule::Signed);
-  ExpressionField(kCentreY, FieldRule::Signed);
-  ExpressionField(kBoltDiameter, FieldRule::Length);
-  ExpressionField(kStartAngle, FieldRule::Signed);
-  ExpressionField(kSpacing, FieldRule::Length);
+  BindFields(kPatternFields);
   on_init([this] { OnInitDialog(); });
   on_click(kNext, [this] { OnNext(); });
 }
@@ -126,11 +145,7 @@ void CHoleCircularPatternDlg::OnInitDialog() {
   m_picture.ShowOn(*this, kPatternPicture);
   const HoleWizardData& d = g_holeWizard;
   set_text(kHoleCount, win::format("%d", d.holeCount));
-  set_text(kCentreX, Fixed4(d.centreX));
-  set_text(kCentreY, Fixed4(d.centreY));
-  set_text(kBoltDiameter, Fixed4(d.boltDiameter));
-  set_text(kStartAngle, Fixed4(d.startAngle));
-  set_text(kSpacing, Fixed4(d.spacing));
+  ShowFixed4(*this, kPatternFields, d);
   std::string omitted;
   for (int i = 0; i < d.omitCount; ++i) omitted += (i ? "," : "") + win::format("%d", d.omitted[i]);
   set_text(kOmitList, omitted);
@@ -171,11 +186,7 @@ void CHoleCircularPatternDlg::OnNext() {
   // Everything is checked on a copy: a refused page leaves the record as it was.
   HoleWizardData d = g_holeWizard;
   if (!text(kHoleCount).empty()) d.holeCount = win::parse_int(text(kHoleCount));
-  ReadField(kCentreX, d.centreX);
-  ReadField(kCentreY, d.centreY);
-  ReadField(kBoltDiameter, d.boltDiameter);
-  ReadField(kStartAngle, d.startAngle);
-  ReadField(kSpacing, d.spacing);
+  ReadFields(kPatternFields, d);
   if (!ReadOmitList(d)) return;
   if (d.holeCount * d.spacing > 360.1) {
     Refuse(kSpacing, kOverFullCircle);
@@ -193,11 +204,7 @@ void CHoleCircularPatternDlg::OnNext() {
 // ---- Hole definition page
 
 CHoleDefinitionDlg::CHoleDefinitionDlg(ui::Window* parent) : CHoleWizardPage(kDefinitionTemplate, parent) {
-  ExpressionField(kPrimaryDiameter, FieldRule::Length);
-  ExpressionField(kChamferDistance, FieldRule::Length);
-  ExpressionField(kStartDistance, FieldRule::Length);
-  ExpressionField(kTopZ, FieldRule::Signed);
-  ExpressionField(kNominalDepth, FieldRule::Length);
+  BindFields(kDefinitionFields);
   on_init([this] { OnInitDialog(); });
   on_click(kThrough, [this] { OnThrough(); });
   for (int id = kKindFirst; id <= kKindLast; ++id) on_click(id, [this, id] { OnKind(id); });
@@ -220,11 +227,7 @@ void CHoleDefinitionDlg::OnInitDialog() {
   ShowKind();
   for (const char* name : kHoleTypes) add_item(kHoleType, name);
   set_selection(kHoleType, 0);
-  set_text(kPrimaryDiameter, Fixed4(d.primaryDiameter));
-  set_text(kChamferDistance, Fixed4(d.chamferDistance));
-  set_text(kStartDistance, Fixed4(d.startDistance));
-  set_text(kTopZ, Fixed4(d.topZ));
-  set_text(kNominalDepth, Fixed4(d.nominalDepth));
+  ShowFixed4(*this, kDefinitionFields, d);
   set_focus(kHoleType);
 }
 
@@ -244,11 +247,7 @@ void CHoleDefinitionDlg::OnNext() {
   if (!EvaluateExpressionFields()) return;
   HoleWizardData d = g_holeWizard;
   d.holeKind = m_bThrough ? 0 : m_nHoleKind;
-  ReadField(kPrimaryDiameter, d.primaryDiameter);
-  ReadField(kChamferDistance, d.chamferDistance);
-  ReadField(kStartDistance, d.startDistance);
-  ReadField(kTopZ, d.topZ);
-  ReadField(kNominalDepth, d.nominalDepth);
+  ReadFields(kDefinitionFields, d);
   if (d.primaryDiameter == 0.0) {
     Refuse(kPrimaryDiameter, kNoPrimaryDiameter);
     return;

@@ -175,16 +175,16 @@ void CProfileParamsDlg::OnOK() {
 
 CCutDepthDlg::CCutDepthDlg(ui::Window* parent) : CStandardDialog(cut_depth_dialog::kTemplate, parent) {
   using namespace cut_depth_dialog;
-  ExpressionField(kZTop, FieldRule::Signed);
-  ExpressionField(kZBottom, FieldRule::Signed);
-  ExpressionField(kMaxCutDepth, FieldRule::Length);
-  ExpressionField(kRetract, FieldRule::Signed);
+  static constexpr RecordField<MachiningParams> kFields[] = {
+      {kZTop, FieldRule::Signed, &MachiningParams::zTop},
+      {kZBottom, FieldRule::Signed, &MachiningParams::zBottom},
+      {kMaxCutDepth, FieldRule::Length, &MachiningParams::maxCutDepth},
+      {kRetract, FieldRule::Signed, &MachiningParams::dbl233},
+  };
+  BindFields(kFields);
   on_init([this] {
     const MachiningParams& p = g_machiningParams;
-    ShowValue(kZTop, p.zTop);
-    ShowValue(kZBottom, p.zBottom);
-    ShowValue(kMaxCutDepth, p.maxCutDepth);
-    ShowValue(kRetract, p.dbl233);
+    ShowValues(kFields, p);
     set_check(kSafeZ, p.returnToSafeZ ? 1 : 0);
     m_picture.LoadBitmaps(kBitmap);
     m_picture.ShowOn(*this, kPicture);
@@ -192,10 +192,7 @@ CCutDepthDlg::CCutDepthDlg(ui::Window* parent) : CStandardDialog(cut_depth_dialo
   on_ok([this] {
     if (!EvaluateExpressionFields()) return;
     MachiningParams& p = g_machiningParams;
-    ReadField(kZTop, p.zTop);
-    ReadField(kZBottom, p.zBottom);
-    ReadField(kMaxCutDepth, p.maxCutDepth);
-    ReadField(kRetract, p.dbl233);
+    ReadFields(kFields, p);
     p.returnToSafeZ = check(kSafeZ) ? 1 : 0;
     end(win::IDOK);
   });
@@ -227,22 +224,20 @@ CCutWidthDlg::CCutWidthDlg(ui::Window* parent) : CStandardDialog(cut_width_dialo
 
 CApproachRetractDlg::CApproachRetractDlg(ui::Window* parent) : CStandardDialog(approach_dialog::kTemplate, parent) {
   using namespace approach_dialog;
-  ExpressionField(kApproachDistance, FieldRule::Length);
-  ExpressionField(kApproachRadius, FieldRule::Length);
-  ExpressionField(kApproachAngle, FieldRule::Signed);
-  ExpressionField(kRetractDistance, FieldRule::Length);
-  ExpressionField(kRetractRadius, FieldRule::Length);
-  ExpressionField(kRetractAngle, FieldRule::Signed);
+  static constexpr RecordField<MachiningParams> kFields[] = {
+      {kApproachDistance, FieldRule::Length, &MachiningParams::leadInDistance},
+      {kApproachRadius, FieldRule::Length, &MachiningParams::leadInRadius},
+      {kApproachAngle, FieldRule::Signed, &MachiningParams::leadInAngle},
+      {kRetractDistance, FieldRule::Length, &MachiningParams::leadOutDistance},
+      {kRetractRadius, FieldRule::Length, &MachiningParams::leadOutRadius},
+      {kRetractAngle, FieldRule::Signed, &MachiningParams::leadOutAngle},
+  };
+  BindFields(kFields);
   on_init([this] {
     const MachiningParams& p = g_machiningParams;
     check_index(*this, kApproachRadios, p.leadInType);
     check_index(*this, kRetractRadios, p.leadOutType);
-    ShowValue(kApproachDistance, p.leadInDistance);
-    ShowValue(kApproachRadius, p.leadInRadius);
-    ShowValue(kApproachAngle, p.leadInAngle);
-    ShowValue(kRetractDistance, p.leadOutDistance);
-    ShowValue(kRetractRadius, p.leadOutRadius);
-    ShowValue(kRetractAngle, p.leadOutAngle);
+    ShowValues(kFields, p);
     ShowPictures();
   });
   for (int id : kApproachRadios) on_click(id, [this] { ShowPictures(); });
@@ -252,12 +247,7 @@ CApproachRetractDlg::CApproachRetractDlg(ui::Window* parent) : CStandardDialog(a
     MachiningParams& p = g_machiningParams;
     p.leadInType = checked_index(*this, kApproachRadios);
     p.leadOutType = checked_index(*this, kRetractRadios);
-    ReadField(kApproachDistance, p.leadInDistance);
-    ReadField(kApproachRadius, p.leadInRadius);
-    ReadField(kApproachAngle, p.leadInAngle);
-    ReadField(kRetractDistance, p.leadOutDistance);
-    ReadField(kRetractRadius, p.leadOutRadius);
-    ReadField(kRetractAngle, p.leadOutAngle);
+    ReadFields(kFields, p);
     end(win::IDOK);
   });
 }

@@ -20,6 +20,7 @@
 //   dlg.DoModal();
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,6 +78,14 @@ bool ReadNumberField(const ui::Window& window, int id, double& value);
 // Writes the value "%.4f" into edit `id`.
 void ShowNumberField(ui::Window& window, int id, double value);
 
+// A number field that stands for a member of a record: its id, its rule and the member.
+template <class Record>
+struct RecordField {
+  int id;
+  FieldRule rule;
+  double Record::*value;
+};
+
 // A window with expression fields: the helpers of ExpressionFields on the window.
 template <class Base>
 class ExpressionFieldWindow : public Base {
@@ -92,6 +101,19 @@ class ExpressionFieldWindow : public Base {
   VOLMAR::CEvaluateMath& Evaluator() { return m_fields.evaluator(); }
   bool ReadField(int id, double& value) const { return ReadNumberField(*this, id, value); }
   void ShowValue(int id, double value) { ShowNumberField(*this, id, value); }
+  // The same for each field of a table, in its order.
+  template <class Record, std::size_t N>
+  void BindFields(const RecordField<Record> (&fields)[N]) {
+    for (const RecordField<Record>& f : fields) ExpressionField(f.id, f.rule);
+  }
+  template <class Record, std::size_t N>
+  void ShowValues(const RecordField<Record> (&fields)[N], const Record& record) {
+    for (const RecordField<Record>& f : fields) ShowValue(f.id, record.*f.value);
+  }
+  template <class Record, std::size_t N>
+  void ReadFields(const RecordField<Record> (&fields)[N], Record& record) const {
+    for (const RecordField<Record>& f : fields) ReadField(f.id, record.*f.value);
+  }
 
  protected:
   ExpressionFields m_fields;

@@ -34,16 +34,8 @@ namespace {
 
 // The dialogs of the tool and NC files steps.
 void InstallPassStepDialogs() {
-  g_passStepDialogs.chooseTool = [](ui::Window* parent) { return CToolDialog(parent).DoModal() == win::IDOK; };
-  g_passStepDialogs.postJobs = [](std::vector<PostJob>& jobs) {
-    CPostOperationsDlg dlg;
-    const std::size_t n = std::min(jobs.size(), dlg.m_jobs.size());
-    std::copy_n(jobs.begin(), n, dlg.m_jobs.begin());
-    dlg.m_nJobs = static_cast<int>(n);
-    if (dlg.DoModal() != win::IDOK) return false;
-    jobs.assign(dlg.m_jobs.begin(), dlg.m_jobs.begin() + std::clamp(dlg.m_nJobs, 0, kMaxPostJobs));
-    return true;
-  };
+  g_passStepDialogs.chooseTool = ChooseTool;
+  g_passStepDialogs.postJobs = EditPostJobs;
 }
 
 }  // namespace

@@ -56,10 +56,7 @@ int main(int argc, char** argv) {
 
   qtui::ProgramUi ui(argc, argv, "karatool");
   if (!ui.ready()) return ui.finish(1);
-  const ui::ResourceScope resources(karatool::resources());
-  const ui::ResourceScope frameResources(karatool::frame_resources());
-  const ui::ResourceScope stepResources(karatool::step_form_resources());
-  const ui::ResourceScope passStepResources(karatool::pass_step_form_resources());
+  const karatool::ProgramResources resources;
   karatool::CKaratoolApp app;
   // A scripted run reads the model named on the command line without the progress
   // window: its events would play the script's acts before the program is up.

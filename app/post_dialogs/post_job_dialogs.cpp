@@ -169,3 +169,13 @@ void CToolParamsEditDlg::OnOK() {
   if (const int mode = checked_radio(kPerTooth, kPerSecond)) t.feedMode = mode - kPerTooth;
   end(win::IDOK);
 }
+
+bool EditPostJobs(std::vector<PostJob>& jobs) {
+  CPostOperationsDlg dlg;
+  const std::size_t n = std::min(jobs.size(), dlg.m_jobs.size());
+  std::copy_n(jobs.begin(), n, dlg.m_jobs.begin());
+  dlg.m_nJobs = static_cast<int>(n);
+  if (dlg.DoModal() != win::IDOK) return false;
+  jobs.assign(dlg.m_jobs.begin(), dlg.m_jobs.begin() + std::clamp(dlg.m_nJobs, 0, kMaxPostJobs));
+  return true;
+}

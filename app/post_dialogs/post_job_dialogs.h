@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/ui/window.h"
 #include "post/nc_writer.h"
@@ -80,6 +81,10 @@ class CPostOperationsDlg : public ui::Window {
 
   ui::Window* parentWindow_;
 };
+
+// The job list dialog on `jobs` (at most the first kMaxPostJobs); on OK `jobs` becomes
+// the dialog's list and the result is true, otherwise `jobs` stays as it was.
+bool EditPostJobs(std::vector<PostJob>& jobs);
 
 class CPostSettingsDlg : public ui::Window {
  public:

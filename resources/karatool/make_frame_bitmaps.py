@@ -7,6 +7,11 @@ the button face, which the toolbars show as transparent.
 
     python3 resources/karatool/make_frame_bitmaps.py > resources/karatool/frame_bitmaps.cpp
 """
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_tool_bitmaps import write_bitmap_source  # noqa: E402
 
 W, H = 16, 15
 
@@ -223,39 +228,17 @@ def icon():
     return im.px
 
 
-def emit(name, width, height, rows):
-    print(f'constexpr std::string_view {name} =')
-    for i, row in enumerate(rows):
-        print(f'    "{row}"' + (';' if i == len(rows) - 1 else ''))
-    print()
-
-
 def main():
-    print('// Bitmaps of the main frame: the toolbar strips and the program icon.')
-    print('// Written by make_frame_bitmaps.py; draw changes there.')
-    print('#include "app/karatool/karatool_ids.h"')
-    print('#include "resources/karatool/resources.h"')
-    print()
-    print('namespace karatool {')
-    print('namespace {')
-    print()
-    palette = ' '.join(f'{k} {v}' for k, v in PALETTE.items())
-    print(f'constexpr std::string_view kPalette = "{palette}";')
-    print()
-    emit('kSmall', W * len(SMALL), H, strip([f() for f in SMALL], 1))
-    emit('kLarge', W * 2 * len(LARGE), H * 2, strip([f() for f in LARGE], 2))
-    emit('kIcon', 32, 32, [''.join(r) for r in icon()])
-    print('constexpr ui::BitmapTemplate kBitmaps[] = {')
-    print(f'    {{kSmallToolbarBitmap, {W * len(SMALL)}, {H}, kPalette, kSmall}},')
-    print(f'    {{kLargeToolbarBitmap, {W * 2 * len(LARGE)}, {H * 2}, kPalette, kLarge}},')
-    print('    {kProgramIconBitmap, 32, 32, kPalette, kIcon},')
-    print('};')
-    print()
-    print('}  // namespace')
-    print()
-    print('std::span<const ui::BitmapTemplate> frame_bitmap_table() { return kBitmaps; }')
-    print()
-    print('}  // namespace karatool')
-
+    small = strip([f() for f in SMALL], 1)
+    large = strip([f() for f in LARGE], 2)
+    write_bitmap_source(
+        ['Bitmaps of the main frame: the toolbar strips and the program icon.',
+         'Written by make_frame_bitmaps.py; draw changes there.'],
+        ['app/karatool/karatool_ids.h', 'resources/karatool/resources.h'], PALETTE,
+        [('kSmall', None, small), ('kLarge', None, large), ('kIcon', None, [''.join(r) for r in icon()])],
+        [('kSmallToolbarBitmap', W * len(SMALL), H, 'kSmall'),
+         ('kLargeToolbarBitmap', W * 2 * len(LARGE), H * 2, 'kLarge'),
+         ('kProgramIconBitmap', 32, 32, 'kIcon')],
+        'frame_bitmap_table')
 
 main()

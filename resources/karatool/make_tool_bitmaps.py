@@ -206,31 +206,33 @@ PICTURES = [  # bitmap id, tool type, picture
 ]
 
 
-def write_bitmaps(header, pictures, table_function):
-    """Prints a C++ file of bitmaps: the header comment lines, then each picture as
-    (id, comment, rows), of the size of its rows, and the table that `table_function`
-    returns."""
-    palette = ' '.join(f'{k} {v}' for k, v in PALETTE.items())
+def write_bitmap_source(header, includes, palette, pictures, entries, table_function):
+    """Prints a C++ file of text bitmaps: the header comment lines, the includes, the
+    palette (letter to RGB), each picture as (name, comment or None, rows), and the
+    table of `entries` (id, width, height, name) that `table_function` returns."""
     for line in header:
         print(f'// {line}')
-    print('#include "resources/karatool/resources.h"')
+    for include in includes:
+        print(f'#include "{include}"')
     print()
     print('namespace karatool {')
     print('namespace {')
     print()
-    print(f'constexpr std::string_view kPalette = "{palette}";')
-    for bid, comment, rows in pictures:
+    letters = ' '.join(f'{k} {v}' for k, v in palette.items())
+    print(f'constexpr std::string_view kPalette = "{letters}";')
+    for name, comment, rows in pictures:
         assert rows and all(len(r) == len(rows[0]) for r in rows)
         print()
-        print(f'// {comment}')
-        print(f'constexpr std::string_view k{bid} =')
+        if comment is not None:
+            print(f'// {comment}')
+        print(f'constexpr std::string_view {name} =')
         for i, row in enumerate(rows):
             end = ';' if i == len(rows) - 1 else ''
             print(f'    "{row}"{end}')
     print()
     print('constexpr ui::BitmapTemplate kBitmaps[] = {')
-    for bid, _, rows in pictures:
-        print(f'    {{{bid}, {len(rows[0])}, {len(rows)}, kPalette, k{bid}}},')
+    for bid, width, height, name in entries:
+        print(f'    {{{bid}, {width}, {height}, kPalette, {name}}},')
     print('};')
     print()
     print('}  // namespace')
@@ -238,6 +240,16 @@ def write_bitmaps(header, pictures, table_function):
     print(f'std::span<const ui::BitmapTemplate> {table_function}() {{ return kBitmaps; }}')
     print()
     print('}  // namespace karatool')
+
+
+def write_bitmaps(header, pictures, table_function):
+    """Prints a C++ file of the program's pictures in the tool pictures' palette: the
+    header comment lines, then each picture as (id, comment, rows), of the size of its
+    rows, and the table that `table_function` returns."""
+    write_bitmap_source(header, ['resources/karatool/resources.h'], PALETTE,
+                        [(f'k{bid}', comment, rows) for bid, comment, rows in pictures],
+                        [(bid, len(rows[0]), len(rows), f'k{bid}') for bid, _, rows in pictures],
+                        table_function)
 
 
 def main():

@@ -19,6 +19,16 @@ const ui::ResourceSet& step_form_resources();
 // step forms, they replace the empty forms of the same ids.
 const ui::ResourceSet& pass_step_form_resources();
 
+// All four sets of the program installed in their order for the life of the object,
+// and removed again in the reverse order.
+class ProgramResources {
+ private:
+  ui::ResourceScope base_{resources()};
+  ui::ResourceScope frame_{frame_resources()};
+  ui::ResourceScope steps_{step_form_resources()};
+  ui::ResourceScope passSteps_{pass_step_form_resources()};
+};
+
 // The tables, defined one file per kind.
 std::span<const ui::DialogTemplate> dialog_templates();
 std::span<const ui::StringEntry> string_table();

@@ -5,76 +5,28 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_desktop.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string capture(const std::vector<std::string>& argv) {
-  std::string command;
-  for (const std::string& a : argv) command += "'" + a + "' ";
-  std::string out;
-  if (FILE* p = ::popen((command + "2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-struct XWindow {
-  std::string name;
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-// The named top-level window of the display, if shown.
-std::optional<XWindow> find_window(const std::string& name) {
-  std::istringstream lines(capture({"xwininfo", "-root", "-children"}));
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t q1 = line.find('"');
-    if (q1 == std::string::npos || line.find("0x") == std::string::npos) continue;
-    const std::size_t q2 = line.find('"', q1 + 1);
-    XWindow w;
-    w.name = line.substr(q1 + 1, q2 - q1 - 1);
-    const std::size_t geo = line.find_first_of("0123456789", line.find(')', q2));
-    if (geo != std::string::npos) std::sscanf(line.c_str() + geo, "%dx%d+%d+%d", &w.width, &w.height, &w.x, &w.y);
-    if (w.name == name && w.width > 50) return w;
-  }
-  return std::nullopt;
-}
+using testsupport::find_window;
+using testsupport::Process;
+using testsupport::wait_for;
+using testsupport::XWindow;
 
 // Pixels of the lit model (blue) inside the window.
 int blue_pixels(const XWindow& w, const std::string& file) {
-  capture({"import", "-window", "root", "-depth", "8", "ppm:" + file});
-  const std::string data = testsupport::read_bytes(file);
-  int width = 0, height = 0, maxval = 0, consumed = 0;
-  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &consumed) != 3) return 0;
-  const auto* rgb = reinterpret_cast<const unsigned char*>(data.data()) + consumed + 1;
-  if (data.size() < static_cast<std::size_t>(consumed + 1) + static_cast<std::size_t>(width) * height * 3) return 0;
-  int n = 0;
-  for (int y = std::max(w.y, 0); y < std::min(w.y + w.height, height); ++y)
-    for (int x = std::max(w.x, 0); x < std::min(w.x + w.width, width); ++x) {
-      const unsigned char* p = rgb + (static_cast<std::size_t>(y) * width + x) * 3;
-      n += p[2] > 60 && p[0] < 40 && p[1] < 40;
-    }
-  return n;
+  return testsupport::count_pixels(testsupport::screenshot(file), w.x, w.y, w.x + w.width, w.y + w.height,
+                                   [](const unsigned char* p) { return p[2] > 60 && p[0] < 40 && p[1] < 40; });
 }
 
 // A left click at a point of the screen, as the user makes it.
@@ -86,40 +38,6 @@ void click_at(int x, int y) {
   XTestFakeButtonEvent(d, 1, False, 0);
   XFlush(d);
   XCloseDisplay(d);
-}
-
-class Process {
- public:
-  Process(const std::vector<std::string>& argv, std::vector<std::string> env) {
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> av;
-    for (std::string& a : args) av.push_back(a.data());
-    av.push_back(nullptr);
-    if (::posix_spawnp(&pid_, av[0], nullptr, nullptr, av.data(), envp.data()) != 0) pid_ = -1;
-  }
-  ~Process() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
-
-template <class F>
-bool wait_for(F condition, std::chrono::seconds limit) {
-  for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return condition();
 }
 
 TEST(WizardDesktop, ChooserThenTheFirstPageWithTheRingInItsPreview) {

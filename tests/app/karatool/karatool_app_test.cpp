@@ -37,10 +37,7 @@ class AppTest : public testsupport::ScriptedUiTest {
   }
 
   testsupport::ProgramFolder folder;
-  ui::ResourceScope base{karatool::resources()};
-  ui::ResourceScope frame{karatool::frame_resources()};
-  ui::ResourceScope steps{karatool::step_form_resources()};
-  ui::ResourceScope passSteps{karatool::pass_step_form_resources()};
+  karatool::ProgramResources resources;
   testdoc::RecordingHooks hooks;
 };
 

@@ -31,10 +31,7 @@ class MainFrameTest : public testsupport::ScriptedUiTest, protected UserFolders 
     return s ? s->current_view(0, 0) : nullptr;
   }
 
-  ui::ResourceScope base{karatool::resources()};
-  ui::ResourceScope frameResources{karatool::frame_resources()};
-  ui::ResourceScope stepResources{karatool::step_form_resources()};
-  ui::ResourceScope passStepResources{karatool::pass_step_form_resources()};
+  karatool::ProgramResources resources;
   CKaratoolApp app;
 };
 

@@ -29,10 +29,7 @@ class ProgramDialogsTest : public testsupport::ScriptedUiTest, protected testsup
   ui::Window& step(int n) { return *app.Frame().StepView(n); }
   bool run(int command) { return app.Frame().commands().execute(command); }
 
-  ui::ResourceScope base{karatool::resources()};
-  ui::ResourceScope frameResources{karatool::frame_resources()};
-  ui::ResourceScope stepResources{karatool::step_form_resources()};
-  ui::ResourceScope passStepResources{karatool::pass_step_form_resources()};
+  karatool::ProgramResources resources;
   CKaratoolApp app;
 };
 

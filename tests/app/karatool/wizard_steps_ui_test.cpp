@@ -35,10 +35,7 @@ class WizardStepsUiTest : public testsupport::ScriptedUiTest, protected testsupp
     ASSERT_EQ(shown(), &step(3));
   }
 
-  ui::ResourceScope base{karatool::resources()};
-  ui::ResourceScope frameResources{karatool::frame_resources()};
-  ui::ResourceScope stepResources{karatool::step_form_resources()};
-  ui::ResourceScope passStepResources{karatool::pass_step_form_resources()};
+  karatool::ProgramResources resources;
   CKaratoolApp app;
 };
 
