@@ -139,12 +139,12 @@ void set_up_side(CKaratoolDoc& doc, const SavedExtents& saved, bool sideTwo) {
   RotateModel(doc.m_workMesh, kAxisX, 180.0);
   if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(doc.m_workMesh);
   doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_workMesh);
-  doc.m_minX = saved.minX;
-  doc.m_maxX = saved.maxX;
-  doc.m_maxY = -saved.minY;
-  doc.m_minY = -saved.maxY;
-  doc.m_maxZ = -saved.minZ;
-  doc.m_minZ = -saved.maxZ;
+  doc.m_minX = saved.box.minX;
+  doc.m_maxX = saved.box.maxX;
+  doc.m_maxY = -saved.box.minY;
+  doc.m_minY = -saved.box.maxY;
+  doc.m_maxZ = -saved.box.minZ;
+  doc.m_minZ = -saved.box.maxZ;
   doc.m_stockRadius = saved.stockRadius;
   const double floor = g_dFloorZ, top = g_dTopZ;
   g_dFloorZ = -top;
@@ -250,18 +250,11 @@ int record_type(const CKaratoolDoc& doc, int n) {
 
 }  // namespace
 
-SavedExtents SavedExtents::Of(const CKaratoolDoc& doc) {
-  return {doc.m_stockRadius, doc.m_maxX, doc.m_maxY, doc.m_maxZ, doc.m_minX, doc.m_minY, doc.m_minZ};
-}
+SavedExtents SavedExtents::Of(const CKaratoolDoc& doc) { return {DocumentBox::Of(doc), doc.m_stockRadius}; }
 
 void SavedExtents::RestoreTo(CKaratoolDoc& doc) const {
+  box.RestoreTo(doc);
   doc.m_stockRadius = stockRadius;
-  doc.m_maxX = maxX;
-  doc.m_maxY = maxY;
-  doc.m_maxZ = maxZ;
-  doc.m_minX = minX;
-  doc.m_minY = minY;
-  doc.m_minZ = minZ;
 }
 
 SafeHeightBasis CurrentSafeHeightBasis(const CKaratoolDoc& doc, int zChoice) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "model/document_box.h"
 #include "model/message_text.h"
 
 namespace wizard {
@@ -73,9 +74,11 @@ inline constexpr MessageText kCalculationRunning{
 
 // The extents and stock radius of the document, as "Calcolo" found them.
 struct SavedExtents {
-  double stockRadius = 0, maxX = 0, maxY = 0, maxZ = 0, minX = 0, minY = 0, minZ = 0;
+  DocumentBox box;
+  double stockRadius = 0;
   static SavedExtents Of(const CKaratoolDoc& doc);
   void RestoreTo(CKaratoolDoc& doc) const;
+  bool operator==(const SavedExtents&) const = default;
 };
 
 // The safe height the step shows. It follows the document and the Z-zero choice; a

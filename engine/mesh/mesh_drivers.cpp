@@ -11,6 +11,7 @@
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
 #include "model/display_lists.h"
+#include "model/document_box.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
@@ -33,18 +34,6 @@ void fix_normals_when_set(StrokeList& strokes) {
   if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(strokes);
 }
 
-struct Envelope {
-  double minX, maxX, minY, maxY, minZ, maxZ;
-  static Envelope of(const CKaratoolDoc& d) { return {d.m_minX, d.m_maxX, d.m_minY, d.m_maxY, d.m_minZ, d.m_maxZ}; }
-  void restore(CKaratoolDoc& d) const {
-    d.m_minX = minX;
-    d.m_maxX = maxX;
-    d.m_minY = minY;
-    d.m_maxY = maxY;
-    d.m_minZ = minZ;
-    d.m_maxZ = maxZ;
-  }
-};
 
 // The arc length the rotary passes cover: the whole turn, or the wizard's angle window.
 double rotary_arc(double radius) {
@@ -409,7 +398,7 @@ char CalcRotaryRoughing(CKaratoolDoc& doc) {
   DeleteStrokes(doc.m_workMesh);
   if (!UnwrapModel(doc, 0, rotary_turn())) return 0;
   const double radius = doc.m_stockRadius;
-  const Envelope model = Envelope::of(doc);
+  const DocumentBox model = DocumentBox::Of(doc);
   measure_work_mesh(doc);
   doc.m_stockRadius = radius;
   const double grow = (g_dStockWidth - (model.maxX - model.minX)) / 2.0;
@@ -423,7 +412,7 @@ char CalcRotaryRoughing(CKaratoolDoc& doc) {
   const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn());
   const char ok = CalcRoughPass(doc, doc.m_workMesh, &wrapped);
   finish_driver(doc, radius);
-  model.restore(doc);
+  model.RestoreTo(doc);
   return ok;
 }
 
@@ -433,7 +422,7 @@ char CalcRotaryFinishing(CKaratoolDoc& doc) {
   const MeshOperation finishSlot = doc.m_finishOp;
   doc.m_finishOp = doc.m_rotaryFinishOp;
   const double radius = doc.m_stockRadius;
-  const Envelope model = Envelope::of(doc);
+  const DocumentBox model = DocumentBox::Of(doc);
   measure_work_mesh(doc);
   doc.m_stockRadius = radius;
   doc.m_minY = 0.0;
@@ -444,7 +433,7 @@ char CalcRotaryFinishing(CKaratoolDoc& doc) {
   const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn());
   const char ok = CalcFinishPass(doc, doc.m_workMesh, &wrapped);
   finish_driver(doc, radius);
-  model.restore(doc);
+  model.RestoreTo(doc);
   doc.m_finishOp = finishSlot;
   return ok;
 }

@@ -22,10 +22,7 @@ struct DocValues {
   SavedExtents extents;
   double floorZ, topZ;
   bool operator==(const DocValues& o) const {
-    const SavedExtents& a = extents;
-    const SavedExtents& b = o.extents;
-    return a.stockRadius == b.stockRadius && a.minX == b.minX && a.maxX == b.maxX && a.minY == b.minY &&
-           a.maxY == b.maxY && a.minZ == b.minZ && a.maxZ == b.maxZ && floorZ == o.floorZ && topZ == o.topZ;
+    return extents == o.extents && floorZ == o.floorZ && topZ == o.topZ;
   }
 };
 DocValues ValuesOf(const CKaratoolDoc& doc) { return {SavedExtents::Of(doc), g_dFloorZ, g_dTopZ}; }
@@ -82,13 +79,13 @@ TEST_F(CalculationTest, FrontAndBackWithTwoToolsGivesTheSidesInRecordOrder) {
     for (const RasterPoint* p : *doc.m_meshOps[static_cast<std::size_t>(n)].points) z = std::max(z, p->z);
     return z;
   };
-  EXPECT_NEAR(highest(3), -before.extents.minZ, 1e-6);
-  EXPECT_GT(highest(1), before.extents.maxZ - 0.5);
+  EXPECT_NEAR(highest(3), -before.extents.box.minZ, 1e-6);
+  EXPECT_GT(highest(1), before.extents.box.maxZ - 0.5);
   EXPECT_TRUE(ValuesOf(doc) == before);
   EXPECT_TRUE(doc.m_workMesh.empty());
   EXPECT_EQ(FirstVertex(doc).z, vertex.z);
   // The roughing of side 2 ran last: its levels span the turned model, top to floor.
-  EXPECT_DOUBLE_EQ(doc.m_roughOp.levelDepth, (before.extents.maxZ - before.extents.minZ) / 2);
+  EXPECT_DOUBLE_EQ(doc.m_roughOp.levelDepth, (before.extents.box.maxZ - before.extents.box.minZ) / 2);
   EXPECT_GE(cancelling.opened, 4);
   EXPECT_EQ(cancelling.closed, cancelling.opened);
 }
@@ -173,7 +170,7 @@ TEST_F(CalculationTest, BackPutsTheExtentsBackAndRemovesTheRecords) {
   // A second Back (the step shown again in between) has nothing saved to put back.
   doc.m_maxZ += 1;
   CalculationBack(doc, state);
-  EXPECT_DOUBLE_EQ(doc.m_maxZ, before.extents.maxZ + 1);
+  EXPECT_DOUBLE_EQ(doc.m_maxZ, before.extents.box.maxZ + 1);
 }
 
 TEST_F(CalculationTest, RotaryMillingGivesTheRotaryEntries) {
