@@ -2,11 +2,11 @@
 // clearing loops: 50 inward offsets, each joined at its corners, cut at its
 // self-intersections and validated against the contour. Argument: the box filter
 // (1 on, 0 off), which changes the speed and nothing else.
-#include "engine/engine_state.h"
-#include "engine/loops.h"
-#include "engine/offset.h"
-#include "engine/path_moves.h"
-#include "engine/pocket_process.h"
+#include "engine/paths/engine_state.h"
+#include "engine/offset/loops.h"
+#include "engine/offset/offset.h"
+#include "engine/paths/path_moves.h"
+#include "engine/offset/pocket_process.h"
 
 #include <benchmark/benchmark.h>
 

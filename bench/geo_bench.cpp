@@ -1,6 +1,6 @@
 // The kernel's inner-loop geometry: segment crossings, point-in-polygon and arc
 // crossings, as the offset and pocketing code call them.
-#include "engine/path_segment.h"
+#include "kernel/path_segment.h"
 #include "kernel/geo_arc.h"
 #include "kernel/geo_line.h"
 #include "kernel/ll_list.h"

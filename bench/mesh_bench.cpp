@@ -13,7 +13,7 @@
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/raster_pass.h"
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"

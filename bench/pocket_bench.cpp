@@ -1,11 +1,11 @@
 // A 100 x 60 mm pocket with 5 islands cleared with a 3 mm tool at 40% stepover: region
 // nesting, island offsets and spacing, the tree of clearing loops and the linked moves.
 // Argument: the box filter (1 on, 0 off), which changes the speed and nothing else.
-#include "engine/engine_state.h"
-#include "engine/path_moves.h"
-#include "engine/pocket_clearing.h"
-#include "engine/pocket_driver.h"
-#include "engine/pocket_process.h"
+#include "engine/paths/engine_state.h"
+#include "engine/paths/path_moves.h"
+#include "engine/pocket/pocket_clearing.h"
+#include "engine/pocket/pocket_driver.h"
+#include "engine/offset/pocket_process.h"
 #include "model/cam_settings.h"
 #include "model/operation_params.h"
 

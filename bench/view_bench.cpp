@@ -9,7 +9,7 @@
 #include "app/view/karatool_view.h"
 #include "app/view/view_hooks.h"
 #include "bench/ring_mesh.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/stl_file.h"
 #include "platform/gl/offscreen_context.h"

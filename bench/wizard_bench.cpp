@@ -14,7 +14,7 @@
 #include "bench/ring_mesh.h"
 #include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
 #include "platform/win/launch.h"

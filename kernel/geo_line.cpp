@@ -1,6 +1,6 @@
 #include "kernel/geo_line.h"
 
-#include "engine/path_segment.h"
+#include "kernel/path_segment.h"
 #include "kernel/ll_list.h"
 
 #include <cmath>

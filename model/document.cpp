@@ -9,7 +9,7 @@
 
 #include "kernel/geo_arc.h"
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/document_state.h"
 #include "model/wizard_state.h"

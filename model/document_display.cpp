@@ -1,7 +1,7 @@
 // The document's display lists and generated meshes: its values handed to the
 // builders of model/placement.h and model/stock_meshes.h.
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "model/placement.h"

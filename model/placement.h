@@ -5,7 +5,7 @@
 // compile no list and measure nothing: callers compile the model list afterwards,
 // which is also where the model is measured.
 //
-// The list builders fill display-list records (model/display_lists.h); the document's
+// The list builders fill display-list records (platform/win/display_lists.h); the document's
 // methods pass them its lists and values.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 #include "model/raster_point.h"
 #include "kernel/geo_3d.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/entity.h"
 
 // ---- Transforms -------------------------------------------------------------------------

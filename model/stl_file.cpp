@@ -11,7 +11,7 @@
 
 #include "model/document_state.h"
 #include "model/number_text.h"
-#include "model/progress.h"
+#include "platform/win/progress.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"

@@ -1,6 +1,6 @@
 #include "plugin/commands.h"
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "platform/host/host_app.h"
 #include "plugin/ktrhino_app.h"

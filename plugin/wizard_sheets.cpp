@@ -10,7 +10,7 @@
 #include "app/dialogs/preferences_dialog.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"

@@ -7,7 +7,7 @@
 #include "engine/mesh/mesh_drivers.h"
 #include "engine/mesh/raster_pass.h"
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"

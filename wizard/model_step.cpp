@@ -1,7 +1,7 @@
 #include "wizard/model_step.h"
 
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"

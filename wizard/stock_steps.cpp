@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/stl_file.h"
 #include "model/wizard_state.h"

@@ -2,7 +2,7 @@
 
 #include "app/common/tool_dialog.h"
 #include "app/dialogs/operation_dialog_common.h"
-#include "engine/raster_facing.h"
+#include "engine/pocket/raster_facing.h"
 #include "model/operation_params.h"
 
 using namespace operation_dialog;

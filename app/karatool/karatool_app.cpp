@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/karatool/karatool_ids.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "platform/ui/services.h"

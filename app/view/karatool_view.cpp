@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "app/view/stroke_points.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/stl_file.h"
 #include "model/wizard_state.h"

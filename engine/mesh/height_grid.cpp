@@ -12,7 +12,7 @@
 
 #include "engine/mesh/mesh_state.h"
 #include "model/document.h"
-#include "model/progress.h"
+#include "platform/win/progress.h"
 #include "platform/win/memory_status.h"
 #include "platform/win/message_box.h"
 

@@ -10,7 +10,7 @@
 #include "engine/mesh/raster_pass.h"
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document_box.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/progress.h"
+#include "platform/win/progress.h"
 
 namespace {
 constexpr auto kPumpInterval = std::chrono::milliseconds(50);

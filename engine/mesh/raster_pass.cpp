@@ -12,8 +12,8 @@
 #include "engine/mesh/pass_progress.h"
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
-#include "model/progress.h"
+#include "platform/win/display_lists.h"
+#include "platform/win/progress.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 

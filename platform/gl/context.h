@@ -8,7 +8,7 @@
 //     widget's context current and resolves the functions through that context (it
 //     implements the three backend hooks below; nothing else changes).
 //
-// Display lists: the document keeps every list as a record (model/display_lists.h);
+// Display lists: the document keeps every list as a record (platform/win/display_lists.h);
 // each context compiles the records it draws into its own lists and remembers which
 // generation of each it holds (display_list_gl.h), so contexts may come and go.
 #pragma once

@@ -1,10 +1,10 @@
-// Display-list records (model/display_lists.h) turned into GL display lists of the
+// Display-list records (platform/win/display_lists.h) turned into GL display lists of the
 // current context. Each context compiles a record the first time it calls the list
 // and again whenever the record was compiled anew; with no current context nothing
 // happens.
 #pragma once
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 
 namespace gl {
 

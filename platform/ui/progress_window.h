@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/progress.h"
+#include "platform/win/progress.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window.h"
 

@@ -3,9 +3,9 @@
 // sampling) to check results against.
 #pragma once
 
-#include "engine/engine_state.h"
-#include "engine/path_segment.h"
-#include "engine/pocket_process.h"
+#include "engine/paths/engine_state.h"
+#include "kernel/path_segment.h"
+#include "engine/offset/pocket_process.h"
 #include "kernel/ll_list.h"
 #include "model/cam_settings.h"
 #include "model/operation_params.h"

@@ -2,9 +2,9 @@
 // toolpath.
 #pragma once
 
-#include "engine/engine_state.h"
-#include "engine/path_moves.h"
-#include "engine_fixture.h"
+#include "engine/paths/engine_state.h"
+#include "engine/paths/path_moves.h"
+#include "tests/engine/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // cutting path against the walls of the pocket.
 #pragma once
 
-#include "engine/engine_state.h"
-#include "engine/pocket_clearing.h"
-#include "engine/pocket_driver.h"
-#include "engine/pocket_levels.h"
-#include "engine/pocket_process.h"
-#include "engine_fixture.h"
-#include "move_checks.h"
-#include "model/progress.h"
+#include "engine/paths/engine_state.h"
+#include "engine/pocket/pocket_clearing.h"
+#include "engine/pocket/pocket_driver.h"
+#include "engine/pocket/pocket_levels.h"
+#include "engine/paths/segment_lists.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/move_checks.h"
+#include "platform/win/progress.h"
 #include "platform/win/message_box.h"
 
 #include <string>

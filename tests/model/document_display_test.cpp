@@ -2,7 +2,7 @@
 // what it does with their results.
 #include <gtest/gtest.h>
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "tests/model/document_recorder.h"
 #include "tests/model/mesh_helpers.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "platform/win/launch.h"
 #include "tests/model/bytes.h"
 #include "tests/model/document_recorder.h"

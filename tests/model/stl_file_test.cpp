@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/document_state.h"
-#include "model/progress.h"
+#include "platform/win/progress.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "tests/model/bytes.h"

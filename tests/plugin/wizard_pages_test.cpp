@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/operation_params.h"
 #include "model/document.h"
 #include "model/document_hooks.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "model/cam_settings.h"
-#include "model/progress.h"
+#include "platform/win/progress.h"
 #include "platform/ui/progress_window.h"
 #include "model/wizard_state.h"
 #include "platform/win/launch.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/placement.h"
 #include "model/stl_file.h"
 #include "tests/engine/mesh/mesh_support.h"

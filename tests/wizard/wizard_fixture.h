@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "tests/model/document_recorder.h"
 #include "wizard/mesh_records.h"
 #include "wizard/model_step.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "model/cam_settings.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "model/placement.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs/operation_dialog_common.h"
-#include "engine/raster_facing.h"
+#include "engine/pocket/raster_facing.h"
 #include "tests/app/dialogs/operation_dialog_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/view/view_commands.h"
 #include "app/view/view_hooks.h"
 #include "app/view/view_window_binding.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/document_state.h"
 #include "model/operation_params.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/view/view_hooks.h"
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/stl_file.h"
 #include "model/wizard_state.h"

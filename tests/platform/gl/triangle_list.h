@@ -2,7 +2,7 @@
 // half of the picture (identity matrices), compiled as list `id` of the store.
 #pragma once
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 
 namespace testgl {
 

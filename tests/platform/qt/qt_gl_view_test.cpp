@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "platform/gl/context.h"
 #include "platform/gl/display_list_gl.h"
 #include "tests/platform/gl/triangle_list.h"

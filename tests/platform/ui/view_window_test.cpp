@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/display_lists.h"
+#include "platform/win/display_lists.h"
 #include "platform/gl/display_list_gl.h"
 #include "tests/platform/gl/triangle_list.h"
 #include "platform/gl/offscreen_context.h"

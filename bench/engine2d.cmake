@@ -1,1 +1,0 @@
-karatool_bench(bench_engine2d SOURCES engine2d_bench.cpp LIBS engine)

@@ -1,1 +1,0 @@
-karatool_bench(bench_karatool SOURCES karatool_bench.cpp LIBS karatool_app karatool_ui_script)

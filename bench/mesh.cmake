@@ -1,1 +1,0 @@
-karatool_bench(bench_mesh SOURCES mesh_bench.cpp LIBS engine_mesh)

@@ -1,1 +1,0 @@
-karatool_bench(bench_placement SOURCES placement_bench.cpp LIBS karatool_gl)

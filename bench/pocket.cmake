@@ -1,1 +1,0 @@
-karatool_bench(bench_pocket SOURCES pocket_bench.cpp LIBS engine)

@@ -1,1 +1,0 @@
-karatool_bench(bench_translator SOURCES translator_bench.cpp LIBS translator)

@@ -1,1 +1,0 @@
-karatool_bench(bench_view SOURCES view_bench.cpp LIBS karatool_view)

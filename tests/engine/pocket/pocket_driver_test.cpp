@@ -1,0 +1,242 @@
+#include "tests/engine/drawing.h"
+#include "engine/pocket/raster_facing.h"
+#include "model/operation.h"
+#include "model/tool_record.h"
+#include "tests/engine/pocket_fixture.h"
+
+namespace {
+
+using namespace engine_test;
+
+// The whole road from the view's side: selected elements in g_engineInput, the
+// operation's parameters, CreatePocketToolpath.
+class PocketDriver : public PocketTest {
+ protected:
+  void SetUp() override {
+    PocketTest::SetUp();
+    g_currentTool = MakeEmptyTool();
+    g_currentTool.bodyRadius = 1.0;
+    g_pCurOperation = &op_;
+    op_.m_nKind = OP_POCKET;
+    g_engineInput = ll_create_list();
+    g_currentPoint = P3(0, 0, 5);
+    g_machiningParams.stepover = 1.0;
+    g_machiningParams.zTop = g_machiningParams.zBottom = 0.0;
+    g_settingsUnits = 1;
+  }
+  void TearDown() override {
+    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    ll_destroy_list(g_engineInput);
+    g_engineInput = nullptr;
+    g_pCurOperation = nullptr;
+    op_.DeleteContents();
+    PocketTest::TearDown();
+  }
+  void Line(double x1, double y1, double x2, double y2) { Select(drawing_.line(x1, y1, x2, y2)); }
+  void FullCircle(double cx, double cy, double r) { Select(drawing_.arc(1, cx + r, cy, cx + r, cy, cx, cy)); }
+  void Rectangle(double x0, double y0, double x1, double y1) {
+    Line(x0, y0, x1, y0);
+    Line(x1, y0, x1, y1);
+    Line(x1, y1, x0, y1);
+    Line(x0, y1, x0, y0);
+  }
+  // The current parameters become the operation's, as the dialog leaves them.
+  int Compute() {
+    op_.DeleteContents();
+    SaveOperationParams(OP_POCKET);
+    return CreatePocketToolpath();
+  }
+
+ private:
+  void Select(CEntity* e) { ll_add_list_item(g_engineInput, LL_TAIL, e, 0); }
+  COperation op_;
+  Drawing drawing_;
+};
+
+TEST_F(PocketDriver, SquarePocketGivesTheElementsBack) {
+  Rectangle(0, 0, 10, 10);
+  ASSERT_EQ(Compute(), POCKET_DONE);
+  EXPECT_EQ(g_engineInput->count, 4u);
+  ASSERT_GT(g_engineOutput->count, 10u);
+  ll_list* wall = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const WallCheck check = CheckAgainstWalls(Moves(), {wall}, 0.0);
+  FreeSegmentList(wall);
+  EXPECT_GE(check.nearest, 1.0 - 1e-9);
+  EXPECT_EQ(check.outside, 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PocketDriver, CancelLeftFromAnEarlierWindowIsCleared) {
+  Rectangle(0, 0, 10, 10);
+  g_pocketCancel = 1;
+  ASSERT_EQ(Compute(), POCKET_DONE);
+  EXPECT_EQ(g_pocketCancel, 0);
+  EXPECT_GT(g_engineOutput->count, 10u);
+}
+
+TEST_F(PocketDriver, RemachiningWithATooBigToolIsRefused) {
+  Rectangle(0, 0, 10, 10);
+  MachiningParams& p = g_machiningParams;
+  p.pocketStyle = 2;
+  p.finishStock = 0.1;
+  p.remachineRadius = 1.1;  // equal to tool radius + stock: refused
+  ASSERT_EQ(Compute(), POCKET_TOOL_TOO_BIG);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "Tool Radius is too big\nfor cutting remaing material");
+  EXPECT_EQ(messages_[0].caption, "POCKET Information");
+  EXPECT_EQ(messages_[0].style, win::MB_SYSTEMMODAL | win::MB_ICONWARNING);
+  EXPECT_EQ(g_engineOutput->count, 0u);
+  EXPECT_EQ(g_engineInput->count, 4u);
+  p.remachineRadius = 1.2;
+  EXPECT_EQ(Compute(), POCKET_DONE);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(PocketDriver, SelectionWithoutClosedLoopIsRefused) {
+  Line(0, 0, 10, 0);
+  Line(10, 0, 10, 10);
+  ASSERT_EQ(Compute(), POCKET_NO_CLOSED_LOOP);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].caption, "POCKET Information");
+  EXPECT_EQ(g_engineOutput->count, 0u);
+  EXPECT_EQ(g_engineInput->count, 2u);
+}
+
+TEST_F(PocketDriver, StartDistanceDefaultsByUnit) {
+  Rectangle(0, 0, 10, 10);
+  g_machiningParams.startDistance = 0.0;
+  Compute();
+  EXPECT_EQ(g_machiningParams.startDistance, 0.254);
+  FreeMoves();
+  g_settingsUnits = 0;
+  g_machiningParams.startDistance = 0.0;
+  Compute();
+  EXPECT_EQ(g_machiningParams.startDistance, 0.01);
+}
+
+TEST_F(PocketDriver, StepoverCorrections) {
+  struct Case {
+    std::int32_t style;
+    double stepover, expected;
+  };
+  const Case cases[] = {{1, 0.0, 1.0}, {1, 3.0, 1.0}, {1, 2.0, 2.0}, {1, -0.5, 1.0}, {0, -0.5, 1.0}, {0, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    Rectangle(0, 0, 10, 10);
+    g_machiningParams.pocketStyle = c.style;
+    g_machiningParams.stepover = c.stepover;
+    Compute();
+    EXPECT_EQ(g_machiningParams.stepover, c.expected) << c.style << " " << c.stepover;
+    EXPECT_GT(g_engineOutput->count, 0u);
+    FreeMoves();
+  }
+}
+
+TEST_F(PocketDriver, SingleCircleIsOneRegion) {
+  FullCircle(0, 0, 5);
+  ASSERT_EQ(Compute(), POCKET_DONE);
+  EXPECT_EQ(g_engineInput->count, 1u);
+  const std::vector<geo_point_2d> points = CuttingPoints(Moves(), 0.0);
+  ASSERT_FALSE(points.empty());
+  double farthest = 0;
+  for (const geo_point_2d& p : points) farthest = std::fmax(farthest, std::hypot(p.x, p.y));
+  EXPECT_NEAR(farthest, 4.0, 1e-9);
+}
+
+TEST_F(PocketDriver, FaceMillingMachinesOnlyTheLastRegion) {
+  Rectangle(0, 0, 10, 4);
+  Rectangle(20, 0, 30, 4);
+  g_machiningParams.pocketStyle = 1;
+  g_machiningParams.stepover = 1.5;
+  ASSERT_EQ(Compute(), POCKET_DONE);
+  bool left = false, right = false;
+  for (const geo_point_2d& p : CuttingPoints(Moves(), 0.0)) (p.x < 15 ? left : right) = true;
+  EXPECT_NE(left, right);
+}
+
+TEST_F(PocketDriver, FirstMoveLeavesFromTheCurrentPointAtClearanceHeight) {
+  Rectangle(0, 0, 10, 10);
+  g_currentPoint = P3(-3, -4, 0.5);
+  ASSERT_EQ(Compute(), POCKET_DONE);
+  const std::vector<PathMove> m = Moves();
+  ASSERT_GT(m.size(), 2u);
+  EXPECT_EQ(m[0].kind, MOVE_RAPID);
+  EXPECT_EQ(m[0].end.x, -3.0);
+  EXPECT_EQ(m[0].end.y, -4.0);
+  EXPECT_EQ(m[0].end.z, 5.0);
+  EXPECT_EQ(m[1].kind, MOVE_RAPID);
+  EXPECT_EQ(m[1].end.z, 5.0);
+  EXPECT_EQ(g_currentPoint.z, 0.5);  // restored
+
+  FreeMoves();
+  g_machiningParams.useRapids = 0;
+  ASSERT_EQ(Compute(), POCKET_DONE);
+  EXPECT_EQ(Moves()[0].kind, MOVE_FEED);
+  EXPECT_EQ(Moves()[1].kind, MOVE_FEED);
+}
+
+TEST_F(PocketDriver, SettingsAreRestoredOnEveryWayOut) {
+  // Whatever changes OffsetPointCloseAccy and the tool position while the pocket is
+  // computed (here: the message boxes) is undone on return.
+  win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
+    messages_.push_back({std::string(text), "", 0});
+    g_camSettings.OffsetPointCloseAccy = 9.0;
+    g_currentPoint = P3(7, 7, 7);
+    return win::IDOK;
+  });
+  struct Case {
+    const char* name;
+    std::int32_t style;
+    double remachine;
+    bool closed;
+    bool badIsland;
+    int result;
+  };
+  const Case cases[] = {{"tool too big", 2, 0.5, true, false, POCKET_TOOL_TOO_BIG},
+                        {"no loop", 0, 0, false, false, POCKET_NO_CLOSED_LOOP},
+                        {"island refused", 0, 0, true, true, POCKET_DONE},
+                        {"facing", 1, 0, true, false, POCKET_DONE}};
+  for (const Case& c : cases) {
+    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    messages_.clear();
+    FreeMoves();
+    if (c.closed) {
+      Rectangle(0, 0, 20, 20);
+    } else {
+      Line(0, 0, 10, 0);
+    }
+    if (c.badIsland) {  // a bow tie
+      Line(4, 4, 8, 8);
+      Line(8, 8, 8, 4);
+      Line(8, 4, 4, 8);
+      Line(4, 8, 4, 4);
+    }
+    g_machiningParams.pocketStyle = c.style;
+    g_machiningParams.remachineRadius = c.remachine;
+    g_camSettings.OffsetPointCloseAccy = 0.00254;
+    g_currentPoint = P3(1, 2, 3);
+    EXPECT_EQ(Compute(), c.result) << c.name;
+    EXPECT_EQ(g_camSettings.OffsetPointCloseAccy, 0.00254) << c.name;
+    EXPECT_EQ(g_currentPoint.x, 1.0) << c.name;
+    EXPECT_EQ(g_currentPoint.z, 3.0) << c.name;
+  }
+}
+
+TEST_F(PocketDriver, ChainedIslandIsKeptClear) {
+  Rectangle(0, 0, 30, 20);
+  FullCircle(15, 10, 3);
+  Rectangle(4, 4, 8, 16);
+  g_machiningParams.stepover = 0.8;
+  g_machiningParams.finishStock = 0.1;
+  ASSERT_EQ(Compute(), POCKET_DONE);
+  std::vector<ll_list*> walls{Polygon({{0, 0}, {30, 0}, {30, 20}, {0, 20}}), Circle(15, 10, 3, SEG_ARC_CCW),
+                              Polygon({{4, 4}, {8, 4}, {8, 16}, {4, 16}})};
+  const WallCheck check = CheckAgainstWalls(Moves(), walls, 0.0);
+  for (ll_list* w : walls) FreeSegmentList(w);
+  EXPECT_GT(check.points, 100u);
+  EXPECT_GE(check.nearest, 1.1 - 1e-6);
+  EXPECT_EQ(check.outside, 0);
+  ExpectNoRapidBelow(Moves(), g_machiningParams.clearanceZ);
+}
+
+}  // namespace
