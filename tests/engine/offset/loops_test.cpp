@@ -205,12 +205,12 @@ TEST_F(LoopOps, Containment) {
   ll_list* crossing = Square(3, 3, 5, 5);
   ll_list* apart = Square(6, 6, 7, 7);
   ll_list* empty = ll_create_list();
-  EXPECT_EQ(LoopContains(outer, inner), 1);
-  EXPECT_EQ(LoopContains(inner, outer), 2);
-  EXPECT_EQ(LoopContains(outer, touching), 1);  // a midpoint on the edge counts as inside
-  EXPECT_EQ(LoopContains(outer, crossing), 0);
-  EXPECT_EQ(LoopContains(outer, apart), 0);
-  EXPECT_EQ(LoopContains(outer, empty), 0);
+  EXPECT_EQ(LoopContains(outer, inner), LOOP_A_HOLDS_B);
+  EXPECT_EQ(LoopContains(inner, outer), LOOP_B_HOLDS_A);
+  EXPECT_EQ(LoopContains(outer, touching), LOOP_A_HOLDS_B);  // a midpoint on the edge counts as inside
+  EXPECT_EQ(LoopContains(outer, crossing), LOOPS_APART);
+  EXPECT_EQ(LoopContains(outer, apart), LOOPS_APART);
+  EXPECT_EQ(LoopContains(outer, empty), LOOPS_APART);
   EXPECT_TRUE(LoopsIntersect(outer, crossing));
   EXPECT_FALSE(LoopsIntersect(outer, inner));
   EXPECT_FALSE(LoopsIntersect(outer, empty));
@@ -225,7 +225,7 @@ TEST_F(LoopOps, SortingByContainmentKeepsTheOutermostAndItsContents) {
   const std::vector<ll_list*> kept = Loops(loops);
   ASSERT_EQ(kept.size(), 3u);
   ExpectBox(kept[0], 0, 0, 4, 4);
-  for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(LoopContains(kept[0], kept[i]), 1);
+  for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(LoopContains(kept[0], kept[i]), LOOP_A_HOLDS_B);
 
   ll_list* unrelated = ll_create_list();
   for (ll_list* l : {Square(0, 0, 1, 1), Square(2, 0, 3, 1), Square(4, 0, 5, 1)}) ll_add_list_item(unrelated, LL_TAIL, l, 0);
