@@ -145,6 +145,7 @@ class CToolPP : public CWizardPage {
   void Layout();
   // The record's passes: the selected line of the passes box (its index + 1), 1 with none.
   void TakePasses();
+  // The check of Next; false (message shown) while no tool is chosen.
   bool CheckNext();
 };
 

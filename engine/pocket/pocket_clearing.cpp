@@ -326,7 +326,8 @@ void QueueRegion(ll_list* loop, int flag) {
   if (flag == 1 && walls && walls->count) {
     // The loop is a tool-centre path: it must keep the offset distance from every wall
     // and lie inside the boundary, outside the islands; walls inside it are its islands.
-    bool admitted = !LoopNearWalls(loop, walls, w.offsetDistance) && LoopContainsFiltered(FirstLoop(walls), loop) == LOOP_A_HOLDS_B;
+    bool admitted = !LoopNearWalls(loop, walls, w.offsetDistance) &&
+                    LoopContainsFiltered(FirstLoop(walls), loop) == LOOP_A_HOLDS_B;
     for (const ll_node* n = walls->head->next; admitted && n; n = n->next)
       if (LoopContainsFiltered(static_cast<const ll_list*>(n->value), loop) == LOOP_A_HOLDS_B) admitted = false;
     if (!admitted) {
@@ -337,7 +338,8 @@ void QueueRegion(ll_list* loop, int flag) {
     CopyLoopList(walls, region->walls);
     for (const ll_node* n = walls->head->next; n; n = n->next) {
       const auto* wall = static_cast<const ll_list*>(n->value);
-      if (LoopContainsFiltered(loop, wall) == LOOP_A_HOLDS_B) ll_add_list_item(region->loops, LL_TAIL, DuplicateSegmentList(wall), 0);
+      if (LoopContainsFiltered(loop, wall) == LOOP_A_HOLDS_B)
+        ll_add_list_item(region->loops, LL_TAIL, DuplicateSegmentList(wall), 0);
     }
   }
   if (!w.regionList) w.regionList = ll_create_list();
@@ -459,7 +461,8 @@ IslandOffsetResult OffsetIslands() {
     std::vector<ll_list*> pieces = OffsetPieces(island, w.offsetDistance);
     // An island without a tool-centre loop around it is not left out: the region is
     // refused.
-    const bool around = !pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B;
+    const bool around =
+        !pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B;
     FreeSegmentList(island);
     if (!around) {
       FreeAll(pieces);
@@ -539,7 +542,8 @@ double FindIslandClearance(ll_list* loop, ll_list* island, double r) {
     FreeSegmentList(copy);
     bool clear = true;
     for (const ll_list* piece : pieces)
-      if ((LoopBoxesMeet(piece, loop) && LoopsIntersect(piece, loop)) || LoopContainsFiltered(piece, loop) == LOOP_A_HOLDS_B) {
+      if ((LoopBoxesMeet(piece, loop) && LoopsIntersect(piece, loop)) ||
+          LoopContainsFiltered(piece, loop) == LOOP_A_HOLDS_B) {
         clear = false;
         break;
       }
