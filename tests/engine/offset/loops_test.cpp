@@ -172,22 +172,22 @@ TEST_F(LoopOps, PointsNearArcsAreJudgedByTheTrueArc) {
     SCOPED_TRACE(kind);
     ll_list* circle = Circle(0, 0, 1, kind);
     auto at = [](double r, double a) { return geo_point_2d{r * std::cos(a), r * std::sin(a)}; };
-    EXPECT_EQ(PointInLoop(at(0.999, chordMid), circle), 1);  // between chord and arc
-    EXPECT_EQ(PointInLoop(at(1.0, chordMid), circle), 2);
-    EXPECT_EQ(PointInLoop(at(1.0005, chordMid), circle), 0);
-    EXPECT_EQ(PointInLoop(at(0.5, 1.0), circle), 1);
-    EXPECT_EQ(PointInLoop(at(3, 1.0), circle), 0);
+    EXPECT_EQ(PointInLoop(at(0.999, chordMid), circle), GEO_INSIDE);  // between chord and arc
+    EXPECT_EQ(PointInLoop(at(1.0, chordMid), circle), GEO_ON_OUTLINE);
+    EXPECT_EQ(PointInLoop(at(1.0005, chordMid), circle), GEO_OUTSIDE);
+    EXPECT_EQ(PointInLoop(at(0.5, 1.0), circle), GEO_INSIDE);
+    EXPECT_EQ(PointInLoop(at(3, 1.0), circle), GEO_OUTSIDE);
     FreeSegmentList(circle);
   }
   // A square with a half-disc bitten out of its bottom side (a clockwise arc).
   ll_list* bitten = List({Line(0, 0, 0.5, 0), Arc(SEG_ARC_CW, 0.5, 0, 1.5, 0, 1, 0), Line(1.5, 0, 2, 0), Line(2, 0, 2, 2),
                           Line(2, 2, 0, 2), Line(0, 2, 0, 0)});
   const double step = kPi / 23, mid = kPi - step / 2;  // 23 chords over 180 degrees
-  EXPECT_EQ(PointInLoop({1 + 0.4995 * std::cos(mid), 0.4995 * std::sin(mid)}, bitten), 0);
-  EXPECT_EQ(PointInLoop({1 + 0.5 * std::cos(mid), 0.5 * std::sin(mid)}, bitten), 2);
-  EXPECT_EQ(PointInLoop({1 + 0.6 * std::cos(mid), 0.6 * std::sin(mid)}, bitten), 1);
-  EXPECT_EQ(PointInLoop({1, 0.3}, bitten), 0);
-  EXPECT_EQ(PointInLoop({2, 1}, bitten), 2);
+  EXPECT_EQ(PointInLoop({1 + 0.4995 * std::cos(mid), 0.4995 * std::sin(mid)}, bitten), GEO_OUTSIDE);
+  EXPECT_EQ(PointInLoop({1 + 0.5 * std::cos(mid), 0.5 * std::sin(mid)}, bitten), GEO_ON_OUTLINE);
+  EXPECT_EQ(PointInLoop({1 + 0.6 * std::cos(mid), 0.6 * std::sin(mid)}, bitten), GEO_INSIDE);
+  EXPECT_EQ(PointInLoop({1, 0.3}, bitten), GEO_OUTSIDE);
+  EXPECT_EQ(PointInLoop({2, 1}, bitten), GEO_ON_OUTLINE);
   FreeSegmentList(bitten);
 
   ll_list* chords = ll_create_list();
