@@ -94,14 +94,14 @@ void geo_normalize_3d(const geo_point_3d* src, geo_point_3d* dst) {
   *dst = {src->x / len, src->y / len, src->z / len};
 }
 
-int geo_line_3d_from_points(const geo_point_3d* p1, const geo_point_3d* p2, geo_line_3d* out) {
+geo_result geo_line_3d_from_points(const geo_point_3d* p1, const geo_point_3d* p2, geo_line_3d* out) {
   if (geo_points_equal_3d(p1, p2)) return GEO_SAME_POINTS;
   out->origin = *p1;
   out->direction = {p2->x - p1->x, p2->y - p1->y, p2->z - p1->z};
   return GEO_OK;
 }
 
-int geo_normalize_line_3d(geo_line_3d* line) {
+geo_result geo_normalize_line_3d(geo_line_3d* line) {
   geo_point_3d& d = line->direction;
   const double len2 = dot(d, d);
   if (len2 > 0.0 && std::fabs(len2 - 1.0) > 2e-7) {
@@ -127,8 +127,8 @@ double geo_point_line_distance_3d(geo_line_source source, const geo_point_3d* po
   return std::sqrt(dot(perp, perp));
 }
 
-int geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first, const geo_point_3d* second,
-                           geo_plane* out) {
+geo_result geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first,
+                                  const geo_point_3d* second, geo_plane* out) {
   geo_point_3d n;
   geo_cross_product(first, second, &n);
   out->a = n.x, out->b = n.y, out->c = n.z;

@@ -76,17 +76,18 @@ inline void geo_cross_product(const geo_point_3d* a, const geo_point_3d* b, geo_
 }
 
 // Origin p1, direction p2 - p1; GEO_SAME_POINTS (out not written) when they are equal.
-int geo_line_3d_from_points(const geo_point_3d* p1, const geo_point_3d* p2, geo_line_3d* out);
-// Scales the direction to unit length unless it already is (within 2e-7) or is null.
-int geo_normalize_line_3d(geo_line_3d* line);
+geo_result geo_line_3d_from_points(const geo_point_3d* p1, const geo_point_3d* p2, geo_line_3d* out);
+// Scales the direction to unit length unless it already is (within 2e-7) or is null;
+// always GEO_OK.
+geo_result geo_normalize_line_3d(geo_line_3d* line);
 // The distance of the point from the line, given or built from p1 and p2. A line
 // without a direction (points that coincide) leaves the distance from its origin.
 double geo_point_line_distance_3d(geo_line_source source, const geo_point_3d* point, const geo_point_3d* p1,
                                   const geo_point_3d* p2, const geo_line_3d* line);
 // The plane through the point with normal first x second (not normalised). Returns
 // GEO_PARALLEL_VECTORS when the normal is null (the plane is still written).
-int geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first, const geo_point_3d* second,
-                           geo_plane* out);
+geo_result geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first,
+                                  const geo_point_3d* second, geo_plane* out);
 // The point where the line meets the plane; false when they are parallel. A line built
 // from two points is accepted when at least one coordinate of the point lies between the
 // two points' coordinates (each bound widened by its tol). out is written only on true.

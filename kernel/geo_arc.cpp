@@ -155,8 +155,8 @@ double geo_arc_length(const geo_arc* arc) {
   return arc->radius * sweep;
 }
 
-int geo_arc_through_points(const geo_point_2d* start, const geo_point_2d* middle, const geo_point_2d* end,
-                           geo_arc* out, int* sense) {
+geo_result geo_arc_through_points(const geo_point_2d* start, const geo_point_2d* middle, const geo_point_2d* end,
+                                  geo_arc* out, int* sense) {
   const double ux = middle->x - start->x, uy = middle->y - start->y;
   const double wx = end->x - start->x, wy = end->y - start->y;
   const double d = wy * ux - wx * uy;

@@ -55,8 +55,8 @@ double geo_arc_length(const geo_arc* arc);
 // SEG_ARC_CW (2) otherwise, the same arc then stored from the end point. Returns GEO_OK,
 // GEO_ARC_TOO_FLAT (radius above 50 with the end angles less than 2 radians apart) or
 // GEO_COLLINEAR; out and sense are written only on GEO_OK.
-int geo_arc_through_points(const geo_point_2d* start, const geo_point_2d* middle, const geo_point_2d* end,
-                           geo_arc* out, int* sense);
+geo_result geo_arc_through_points(const geo_point_2d* start, const geo_point_2d* middle, const geo_point_2d* end,
+                                  geo_arc* out, int* sense);
 
 // The centre of a polyline segment's arc from its bulge; flag 1 for a counter-clockwise
 // arc (bulge >= 0), 0 for a clockwise one. The centre's z is 0.

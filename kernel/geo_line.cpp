@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-int geo_line_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_line* out) {
+geo_result geo_line_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_line* out) {
   if (geo_points_equal_2d(p1, p2)) return GEO_SAME_POINTS;
   out->a = -(p2->y - p1->y);
   out->b = p2->x - p1->x;
@@ -19,14 +19,14 @@ void geo_line_from_direction(const geo_point_2d* direction, const geo_point_2d* 
   out->c = point->y * direction->x - point->x * direction->y;
 }
 
-int geo_ray_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_ray* out) {
+geo_result geo_ray_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_ray* out) {
   if (geo_points_equal_2d(p1, p2)) return GEO_SAME_POINTS;
   out->origin = *p1;
   out->direction = {p2->x - p1->x, p2->y - p1->y};
   return GEO_OK;
 }
 
-int geo_normalize_ray(geo_ray* ray) {
+geo_result geo_normalize_ray(geo_ray* ray) {
   const double len2 = geo_length_squared_2d(ray->direction.x, ray->direction.y);
   if (len2 <= GEO_TOL) return GEO_NULL_DIRECTION;
   const double len = std::sqrt(len2);
@@ -35,7 +35,7 @@ int geo_normalize_ray(geo_ray* ray) {
   return GEO_OK;
 }
 
-int geo_line_ray_convert(geo_convert_mode flag, geo_line* line, geo_ray* ray) {
+geo_result geo_line_ray_convert(geo_convert_mode flag, geo_line* line, geo_ray* ray) {
   switch (flag) {
     case geo_convert_mode::line_to_ray: {
       const double a = line->a, b = line->b, c = line->c;
@@ -68,7 +68,7 @@ inline bool range_within(double lo, double hi, double outer_lo, double outer_hi)
 
 }  // namespace
 
-int geo_box_relation(const geo_box* box1, const geo_box* box2) {
+geo_box_code geo_box_relation(const geo_box* box1, const geo_box* box2) {
   if (range_within(box1->min_x, box1->max_x, box2->min_x, box2->max_x) &&
       range_within(box2->min_y, box2->max_y, box1->min_y, box1->max_y))
     return GEO_BOX_CROSS_TALL;
@@ -82,7 +82,7 @@ int geo_box_relation(const geo_box* box1, const geo_box* box2) {
   if (geo_point_in_box(box2, &lower_right)) code += GEO_BOX_LOWER_RIGHT;
   if (geo_point_in_box(box2, &upper_right)) code += GEO_BOX_UPPER_RIGHT;
   if (geo_point_in_box(box2, &upper_left)) code += GEO_BOX_UPPER_LEFT;
-  return code;
+  return static_cast<geo_box_code>(code);
 }
 
 bool geo_box_overlap(const geo_box* box1, const geo_box* box2, geo_box* out) {
@@ -178,10 +178,10 @@ bool geo_point_on_polygon(const geo_point_2d* p, const ll_list* list) {
   });
 }
 
-int geo_point_in_polygon(const geo_point_2d* p, const ll_list* list) {
-  if (!list || list->count < 3) return 0;
-  if (geo_point_inside_polygon(list, p)) return 1;
-  return geo_point_on_polygon(p, list) ? 2 : 0;
+geo_polygon_place geo_point_in_polygon(const geo_point_2d* p, const ll_list* list) {
+  if (!list || list->count < 3) return GEO_OUTSIDE;
+  if (geo_point_inside_polygon(list, p)) return GEO_INSIDE;
+  return geo_point_on_polygon(p, list) ? GEO_ON_OUTLINE : GEO_OUTSIDE;
 }
 
 int geo_find_lowest_point(ll_list* list) {

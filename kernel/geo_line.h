@@ -43,18 +43,18 @@ inline geo_ray* geo_make_ray(double ox, double oy, double dx, double dy, geo_ray
 }
 
 // GEO_OK, or GEO_SAME_POINTS (out untouched) when the points are equal within 1e-7.
-int geo_line_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_line* out);
+geo_result geo_line_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_line* out);
 // The line through the point along the direction.
 void geo_line_from_direction(const geo_point_2d* direction, const geo_point_2d* point, geo_line* out);
 // Origin p1, direction p2 - p1 (not normalised); GEO_SAME_POINTS when they are equal.
-int geo_ray_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_ray* out);
+geo_result geo_ray_from_points(const geo_point_2d* p1, const geo_point_2d* p2, geo_ray* out);
 // Makes the direction a unit vector; GEO_NULL_DIRECTION (ray unchanged) when its squared
 // length is at most 1e-7.
-int geo_normalize_ray(geo_ray* ray);
+geo_result geo_normalize_ray(geo_ray* ray);
 // Line to ray: the origin is the foot of the perpendicular from the coordinate origin,
 // GEO_NULL_NORMAL for a line with a null normal. Ray to line: always GEO_OK. Any
 // other flag: GEO_BAD_FLAG, nothing written.
-int geo_line_ray_convert(geo_convert_mode flag, geo_line* line, geo_ray* ray);
+geo_result geo_line_ray_convert(geo_convert_mode flag, geo_line* line, geo_ray* ray);
 
 // ---- Boxes ----------------------------------------------------------------------------
 
@@ -90,7 +90,8 @@ enum geo_box_code : int {
   GEO_BOX_CROSS_TALL = 30,  // a plus sign, box1 the taller
   GEO_BOX_CROSS_WIDE = 31,  // a plus sign, box1 the wider
 };
-int geo_box_relation(const geo_box* box1, const geo_box* box2);
+// One of the cross codes, else the corner flags summed (GEO_BOX_APART when none lies in box2).
+geo_box_code geo_box_relation(const geo_box* box1, const geo_box* box2);
 // True with the common rectangle in out when the boxes overlap or touch within the
 // tolerance; false with a zero box when they are apart.
 bool geo_box_overlap(const geo_box* box1, const geo_box* box2, geo_box* out);
@@ -139,8 +140,14 @@ bool geo_point_on_segment(const geo_segment* s, const geo_point_2d* p);
 bool geo_point_inside_polygon(const ll_list* list, const geo_point_2d* p);
 // On one of the polygon's edges; false for a null list.
 bool geo_point_on_polygon(const geo_point_2d* p, const ll_list* list);
-// 1 inside (by the crossing test, which runs first), 2 on the outline, else 0.
-int geo_point_in_polygon(const geo_point_2d* p, const ll_list* list);
+// Where a point lies against a polygon.
+enum geo_polygon_place : int {
+  GEO_OUTSIDE = 0,
+  GEO_INSIDE = 1,
+  GEO_ON_OUTLINE = 2,
+};
+// GEO_INSIDE by the crossing test, which runs first, else GEO_ON_OUTLINE or GEO_OUTSIDE.
+geo_polygon_place geo_point_in_polygon(const geo_point_2d* p, const ll_list* list);
 // Makes current the record whose start point is lowest in y (near ties in y go to the
 // smaller x, near ties in both to the later record) and returns 0; 1 when the list is
 // null or empty or no record qualifies.

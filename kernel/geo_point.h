@@ -95,7 +95,7 @@ inline double geo_min_tol(double a, double b) { return a < b - geo_tol(b) ? a : 
 inline bool geo_value_in_range(double v, double low, double high) {
   return v >= low - geo_tol(low) && v <= high + geo_tol(high);
 }
-// 1 when v lies between b1 and b2 in either order, each bound widened by its tol.
+// 1 when v lies between b1 and b2 in either order, each bound widened by its tol, else 0.
 int geo_between_tol(double v, double b1, double b2);
 
 inline double geo_radians_to_degrees(double x) { return x * GEO_RAD_TO_DEG; }

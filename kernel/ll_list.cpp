@@ -115,32 +115,32 @@ void* ll_get_current_item(const ll_list* list) {
   return list && list->current ? list->current->value : nullptr;
 }
 
-int ll_move_list_current(ll_list* list, int how) {
-  if (!list || list->count == 0) return 1;
+ll_position ll_move_list_current(ll_list* list, int how) {
+  if (!list || list->count == 0) return LL_TAIL;
   switch (how) {
-    case LL_HEAD: list->current = list->head; return 0;
-    case LL_TAIL: list->current = list->tail; return 1;
+    case LL_HEAD: list->current = list->head; return LL_HEAD;
+    case LL_TAIL: list->current = list->tail; return LL_TAIL;
     case LL_NEXT:
       if (list->current->next) {
         list->current = list->current->next;
-        return 2;
+        return LL_NEXT;
       }
       list->current = list->head;
-      return 0;
+      return LL_HEAD;
     case LL_PREV:
       if (list->current->prev) {
         list->current = list->current->prev;
-        return 3;
+        return LL_PREV;
       }
       list->current = list->tail;
-      return 1;
-    default: return how;
+      return LL_TAIL;
+    default: return static_cast<ll_position>(how);
   }
 }
 
-int ll_destroy_list(ll_list* list) {
-  if (!list) return 0;
-  if (list->count != 0) return 8;
+ll_result ll_destroy_list(ll_list* list) {
+  if (!list) return LL_OK;
+  if (list->count != 0) return LL_NOT_EMPTY;
   std::free(list);
-  return 0;
+  return LL_OK;
 }

@@ -31,11 +31,26 @@ enum ll_position : int {
 // Ends the process after a failed allocation, naming the routine. Never returns.
 [[noreturn]] void mem_alloc_error(const char* routine);
 
+// What ll_destroy_list did.
+enum ll_result : int {
+  LL_OK = 0,
+  LL_NOT_EMPTY = 8,  // the list still holds values: nothing freed
+};
+
 ll_list* ll_create_list();
+// Always true: a failed allocation ends the process.
 bool ll_add_list_item(ll_list* list, int where, void* value, std::int16_t tag);
+// The value taken out, or null when the list is empty or there is no such item.
 void* ll_remove_list_item(ll_list* list, int which, int then);
+// 0 for a null list.
 std::uint32_t ll_get_list_count(const ll_list* list);
+// Makes the n-th item (from 0) current; false when there is none.
 bool ll_goto_list_item(ll_list* list, std::uint32_t n);
+// Null for a null or empty list.
 void* ll_get_current_item(const ll_list* list);
-int ll_move_list_current(ll_list* list, int how);
-int ll_destroy_list(ll_list* list);
+// Moves the current position and returns where it went: LL_NEXT or LL_PREV for a step,
+// LL_HEAD or LL_TAIL for a jump or a wrap past an end. An empty list gives LL_TAIL,
+// an unknown code comes back unchanged.
+ll_position ll_move_list_current(ll_list* list, int how);
+// LL_OK, also for a null list; LL_NOT_EMPTY while it holds values.
+ll_result ll_destroy_list(ll_list* list);

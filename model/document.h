@@ -150,7 +150,8 @@ class CKaratoolDoc {
   bool OpenStlFile(StrokeList& strokes);
   // Reads path into strokes as OpenStlFile does after its dialog.
   bool ImportStlFile(const std::string& path, StrokeList& strokes);
-  // Asks for a file name and writes the facets of the strokes as binary STL.
+  // Asks for a file name and writes the facets of the strokes as binary STL; false when
+  // the dialog was dismissed or the file was not written.
   bool SaveStlFile(const StrokeList& strokes);
 
   // ---- Display lists and generated meshes (document_display.cpp)
@@ -193,7 +194,8 @@ class CKaratoolDoc {
   // Replaces the model with the STL file at path as OnFileOpen does after its dialog;
   // false (the document as it was) when the file could not be read.
   bool ReplaceModel(const std::string& path);
-  // Saves to the model file; asks for one when the document has none.
+  // Saves to the model file; asks for one when the document has none. Both return
+  // false when the dialog was dismissed or the file was not written (OnSaveDocument).
   bool OnFileSave();
   bool OnFileSaveAs();
   void OnZoomAll();

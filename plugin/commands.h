@@ -8,6 +8,9 @@
 //   "KTEditMachList"    the machine list dialog
 //   "KTEditMachConfig"  a machine configuration file picked in "Post Processors"
 //   "KTEditMachMacro"   a machine macro file picked there, opened in the text editor
+//
+// Returns: every Execute gives the host's codes, CRhinoCommand::success or
+// CRhinoCommand::cancel; only the main command ever cancels.
 #pragma once
 
 #include <string_view>
@@ -32,9 +35,9 @@ class CCommandKaratool final : public CRhinoCommand {
   int Execute(const CRhinoCommandContext& context) override { return RunWizardCommand(context); }
 
   // One run: a new document, the settings in the host's units, the chosen objects'
-  // render meshes as facets of one stroke, the model's display list, the wizard. 1
-  // when the host's units are neither millimetres nor inches or no object was chosen;
-  // 0 otherwise.
+  // render meshes as facets of one stroke, the model's display list, the wizard.
+  // CRhinoCommand::cancel when the host's units are neither millimetres nor inches or no
+  // object was chosen; CRhinoCommand::success otherwise.
   int RunWizardCommand(const CRhinoCommandContext& context);
 };
 

@@ -26,7 +26,8 @@ class CKaratoolPlugIn final : public CRhinoUtilityPlugIn {
   const wchar_t* PlugInName() const override { return L"Karatool"; }
   const wchar_t* PlugInVersion() const override { return m_version; }
   // The plug-in folder becomes g_szAppDir (refused with a message when it does not
-  // fit or lacks its trailing separator); the menu joins the host's menu bar.
+  // fit or lacks its trailing separator); the menu joins the host's menu bar. 0 when
+  // refused (the host unloads the library), else what the host's own returns.
   int OnLoadPlugIn() override;
   int AllowUnload() const override { return 1; }
   // Items 33000 to 33005 run their command's script; any other id runs nothing.

@@ -29,6 +29,7 @@ extern const char* const kDescriptionRing[3];
 class CWizardTypeDlg : public ui::Window {
  public:
   CWizardTypeDlg();
+  // win::IDOK or win::IDCANCEL; -1 when the dialog cannot be shown.
   int DoModal() { return run_modal(nullptr); }
   std::string m_strDescription;
 
@@ -65,6 +66,8 @@ class CPreviewGLWnd {
 
 // ---- The pages ----------------------------------------------------------------------------------
 
+// A page's OnNext and OnBack answer the sheet: 0 goes to the neighbouring page, -1 keeps
+// the page, any other value is the template id of the page to go to.
 class CWizardPage : public ui::Page {
  public:
   CWizardPage(int templateId, int captionId);
@@ -142,6 +145,7 @@ class CToolPP : public CWizardPage {
   void Layout();
   // The record's passes: the selected line of the passes box (its index + 1), 1 with none.
   void TakePasses();
+  // The check of Next; false (message shown) while no tool is chosen.
   bool CheckNext();
 };
 
@@ -205,6 +209,7 @@ class CWizardSheet : public ui::Sheet {
  public:
   CWizardSheet(std::string_view title, std::vector<CWizardPage*> pages);
   ~CWizardSheet() override;
+  // win::IDOK, win::IDCANCEL or ui::kFinishId; -1 when the sheet cannot be shown.
   int DoModal() { return run_modal(nullptr); }
 
  private:

@@ -6,7 +6,7 @@
 // g_macroState so that tests can start clean with reset().
 //
 // How the NC writer drives it:
-//   LoadMacroFile(path);                       // once per NC file; 0 or 16
+//   LoadMacroFile(path);                       // once per NC file; kMacroLoadOk or kMacroLoadFailed
 //   g_macroState.output = <the open NC file>;  // PRINT writes here
 //   g_macroState.wordDelimiter = <delimiter>;  // written between items separated by ","
 //   SetMacroString(MSTR_..., text);            // the system strings the writer owns
@@ -34,8 +34,10 @@ inline constexpr int kMacroGosubDepth = 24;
 inline constexpr long kMacroStatementLimit = 10'000'000;
 
 // Load results.
-inline constexpr int kMacroLoadOk = 0;
-inline constexpr int kMacroLoadFailed = 16;
+enum MacroLoadResult : int {
+  kMacroLoadOk = 0,
+  kMacroLoadFailed = 16,
+};
 
 // Token kinds.
 enum MacroTokenKind : int {
@@ -162,18 +164,20 @@ std::string_view GetMacroString(int slot);
 // Loads a macro file and finds its labels and sections; frees the previous program
 // first. Returns kMacroLoadOk, or kMacroLoadFailed after telling the user (the section
 // table is then empty, so every RunMacro does nothing).
-int LoadMacroFile(const std::filesystem::path& path);
+MacroLoadResult LoadMacroFile(const std::filesystem::path& path);
 // The same for a program already in memory (what the file read would have stored).
-int LoadMacroText(std::string_view text);
+MacroLoadResult LoadMacroText(std::string_view text);
 
 // Run results.
-inline constexpr int kMacroRunOk = 0;
-inline constexpr int kMacroRunFailed = 1;
+enum MacroRunResult : int {
+  kMacroRunOk = 0,
+  kMacroRunFailed = 1,
+};
 
 // Runs the section of that name (any case) until END or the end of the text. An error
 // is shown to the user and ends the run with kMacroRunFailed; a name no section bears
 // does nothing. Returns kMacroRunOk otherwise.
-int RunMacro(std::string_view section);
+MacroRunResult RunMacro(std::string_view section);
 
 // Releases the program and empties the label and section tables and both stacks.
 void FreeMacroProgram();

@@ -28,7 +28,7 @@ inline bool IsMacroLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &
 inline bool IsMacroDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsLineEndChar(char c) { return c == '\r' || c == '\n'; }
 
-// Reads the next token into g_macroState.token; returns its kind.
+// Reads the next token into g_macroState.token; returns its kind (a MacroTokenKind).
 int GetToken();
 // Puts the current token back, so that the next GetToken reads it again.
 void PutBackToken();

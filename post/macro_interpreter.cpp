@@ -167,7 +167,7 @@ bool ReadMacroFile(const std::filesystem::path& path, std::string& text) {
   return ok;
 }
 
-int ScanProgram() {
+MacroLoadResult ScanProgram() {
   try {
     ScanLabels();
     ScanSections();
@@ -390,7 +390,7 @@ void RunStatements() {
 
 }  // namespace
 
-int LoadMacroFile(const std::filesystem::path& path) {
+MacroLoadResult LoadMacroFile(const std::filesystem::path& path) {
   if (!BeginLoad()) return kMacroLoadFailed;
   std::string text;
   if (!ReadMacroFile(path, text)) {
@@ -400,7 +400,7 @@ int LoadMacroFile(const std::filesystem::path& path) {
   return LoadMacroText(text);
 }
 
-int LoadMacroText(std::string_view text) {
+MacroLoadResult LoadMacroText(std::string_view text) {
   if (!BeginLoad()) return kMacroLoadFailed;
   // A program is refused whole rather than cut: a section past the limit, or past a
   // NUL byte that would end the text, would vanish without a word.
@@ -416,9 +416,9 @@ int LoadMacroText(std::string_view text) {
   return ScanProgram();
 }
 
-int RunMacro(std::string_view section) {
+MacroRunResult RunMacro(std::string_view section) {
   MacroState& s = g_macroState;
-  if (!s.program) return 0;
+  if (!s.program) return kMacroRunOk;
   for (int i = 0; i < s.macroCount; ++i) {
     if (!SameIgnoringCase(s.macroTable[i].name, section)) continue;
     s.position = s.macroTable[i].position;
@@ -429,9 +429,9 @@ int RunMacro(std::string_view section) {
       // output.
       return kMacroRunFailed;
     }
-    return 0;
+    return kMacroRunOk;
   }
-  return 0;
+  return kMacroRunOk;
 }
 
 void FreeMacroProgram() {

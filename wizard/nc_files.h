@@ -65,6 +65,7 @@ void LoadMachineMacro(std::string_view machine);
 // The writer wrote the jobs: the file listed and the commands on it enabled; "Tempo"
 // stays disabled for the machines whose description begins with "Vemark" (any case).
 void FileWritten(NcFilesState& state, const std::string& path);
+// False for those machines: "Tempo" stays disabled.
 bool TimeEstimateAllowed(std::string_view machine);
 
 // The NC writer with the jobs as the job dialog left them; every file it writes is

@@ -81,7 +81,8 @@ class CToolDialog : public ui::Window {
   int DoModal();
 
   // The database of the program folder, read once per opening and written on every
-  // OK and every deletion.
+  // OK and every deletion. Both false when the file could not be read (or written); a
+  // file that exists but could not be read is never written over.
   bool ReadToolFile();
   bool WriteToolFile();
   void FreeToolLists();

@@ -1,6 +1,8 @@
 // The advanced dialogs of the wizard's steps: the work-envelope limits, the angle
 // range and table radius of partial-rotation ring machining, and the parts of a ring
 // that roughing machines. Each checks on OK what it checks when a field is left.
+//
+// Every DoModal returns win::IDOK or win::IDCANCEL, -1 when the dialog cannot be shown.
 #pragma once
 
 #include <string>

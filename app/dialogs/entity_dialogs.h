@@ -7,6 +7,8 @@
 //   if (dlg.DoModal() == win::IDOK) use(g_szNewGroupName);
 //   g_pPropertyGeometry = entity;
 //   CLinePropertiesDlg(entity).DoModal();
+//
+// Every DoModal returns win::IDOK or win::IDCANCEL, -1 when the dialog cannot be shown.
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@
 // sheet creates nothing.
 //
 //   CLineDefinitionPS sheet("Line/Arc Definition", view);
-//   sheet.DoModal();
+//   sheet.DoModal();   // win::IDOK or win::IDCANCEL, -1 when it cannot be shown
 #pragma once
 
 #include <string>

@@ -4,6 +4,8 @@
 // on OK, and on OK writes every key back in one replacement of the file and then
 // updates the settings in memory. A file that cannot be written is reported and
 // nothing is taken over: the dialog stays open.
+//
+// Every DoModal returns win::IDOK or win::IDCANCEL, -1 when the dialog cannot be shown.
 #pragma once
 
 #include <string>

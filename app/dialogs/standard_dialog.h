@@ -43,7 +43,7 @@ class ExpressionFields {
 
   // Evaluates the text of edit `id` and shows the value "%.4f". An empty text stays
   // empty (0). A text that does not evaluate stays as typed, the focus goes to the
-  // field with the caret where the evaluator stopped, and the result is 1.
+  // field with the caret where the evaluator stopped, and the result is 1; else 0.
   int EvaluateField(int id);
   // The text read as a number, negated when below 0, written back "%.4f"; an empty
   // field becomes "0.0000".

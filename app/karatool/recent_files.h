@@ -23,7 +23,8 @@ class RecentFileList {
   // Puts path first (taking it out of its old place), drops the oldest past five and
   // writes the list. False when the file could not be written.
   bool add(const std::string& path);
-  // Takes a file out of the list (one that can no longer be opened) and writes it.
+  // Takes a file out of the list (one that can no longer be opened) and writes it;
+  // false as add.
   bool remove(const std::string& path);
   const std::vector<std::string>& files() const { return files_; }
 

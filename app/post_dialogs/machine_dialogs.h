@@ -9,6 +9,8 @@
 //
 //   CMachineListDlg list;
 //   list.DoModal();   // OK writes "KaratoolPost.txt"
+//
+// Every DoModal returns win::IDOK or win::IDCANCEL, -1 when the dialog cannot be shown.
 #pragma once
 
 #include <array>

@@ -5,6 +5,8 @@
 //   CPostOperationsDlg dlg;
 //   dlg.m_jobs[0] = ...; dlg.m_nJobs = n;      // the chosen passes; macro file loaded
 //   if (dlg.DoModal() == win::IDOK) doc.CreateNcFile(dlg.m_jobs.data(), dlg.m_nJobs, machine);
+//
+// Every DoModal returns win::IDOK or win::IDCANCEL, -1 when the dialog cannot be shown.
 #pragma once
 
 #include <array>

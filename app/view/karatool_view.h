@@ -202,7 +202,7 @@ class CKaratoolView {
 
   // ---- Picking and selection (in selection mode, while a command runs)
   // Picks the group under the device point: toggles it in the selection; opens a
-  // window selection on empty space. 1 when the selection changed.
+  // window selection on empty space. 1 when the selection changed, else 0.
   int PickAt(int x, int y);
   // The picking map of the last paint or resize.
   const PickingMap& GetPickingMap() const { return m_pick; }

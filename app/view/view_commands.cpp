@@ -362,8 +362,8 @@ void CViewCommands::FinishPocket(int kind) {
   WaitCursor wait;
   FillEngineInput(strokes);
   g_engineOutput = ll_create_list();
-  const int result = CreatePocketToolpath();
-  if (result != 0 || !g_engineOutput || g_engineOutput->count == 0) {
+  const PocketResult result = CreatePocketToolpath();
+  if (result != POCKET_DONE || !g_engineOutput || g_engineOutput->count == 0) {
     RemoveOperation(op);
   } else {
     AddToolpathStroke(*op);
@@ -448,9 +448,10 @@ bool CViewCommands::RecomputeToolpath(COperation& operation) {
   g_holeTool = operation.m_tool2;
   FillEngineInput(operation.m_geometryRefs);
   g_engineOutput = ll_create_list();
-  const int result = operation.m_nKind == OP_PROFILE ? CreateProfileToolpath() : CreatePocketToolpath();
+  const bool computed =
+      operation.m_nKind == OP_PROFILE ? CreateProfileToolpath() == 0 : CreatePocketToolpath() == POCKET_DONE;
   COperation fresh;
-  bool ok = result == 0 && g_engineOutput && g_engineOutput->count > 0;
+  bool ok = computed && g_engineOutput && g_engineOutput->count > 0;
   if (ok) {
     AddToolpathStroke(fresh);
     ok = !fresh.m_strokes.empty();

@@ -168,15 +168,15 @@ class LoopClassifier {
     orientation_ = area > 0.0 ? 1 : (area < 0.0 ? -1 : 0);
   }
 
-  int classify(const geo_point_2d& p) const {
-    if (vertices_.size() < 3) return 0;
+  geo_polygon_place classify(const geo_point_2d& p) const {
+    if (vertices_.size() < 3) return GEO_OUTSIDE;
     if (g_engineState.boxFilter &&
         (p.x < box_.min_x || p.x > box_.max_x || p.y < box_.min_y || p.y > box_.max_y))
-      return 0;
+      return GEO_OUTSIDE;
     if (orientation_ != 0) {
       for (const Band& band : bands_) {
         const int r = band.classify(p, orientation_);
-        if (r >= 0) return r;
+        if (r >= 0) return static_cast<geo_polygon_place>(r);
       }
     }
     return geo_point_in_polygon(&p, &polygon_);
@@ -236,7 +236,7 @@ class LoopClassifier {
 bool AllMidpointsInside(const LoopClassifier& outer, const ll_list* inner) {
   for (const ll_node* n = inner->head; n; n = n->next) {
     const geo_point_3d m = SegmentMidpoint(static_cast<const PathSegment*>(n->value));
-    if (outer.classify(Flat(m)) == 0) return false;
+    if (outer.classify(Flat(m)) == GEO_OUTSIDE) return false;
   }
   return true;
 }
@@ -314,8 +314,8 @@ bool PieceLies(const ll_list* piece, const LoopClassifier& other, int want) {
   int inside = 0, outside = 0;
   for (const ll_node* n = piece->head; n; n = n->next) {
     switch (other.classify(Flat(SegmentMidpoint(static_cast<const PathSegment*>(n->value))))) {
-      case 0: ++outside; break;
-      case 1: ++inside; break;
+      case GEO_OUTSIDE: ++outside; break;
+      case GEO_INSIDE: ++inside; break;
       default: return false;
     }
   }
@@ -519,7 +519,9 @@ bool SplitOffsetLoop(ll_list* offset, ll_list* source, double d) {
   return split;
 }
 
-int PointInLoop(const geo_point_2d& point, const ll_list* loop) { return LoopClassifier(loop).classify(point); }
+geo_polygon_place PointInLoop(const geo_point_2d& point, const ll_list* loop) {
+  return LoopClassifier(loop).classify(point);
+}
 
 bool LoopsIntersect(const ll_list* a, const ll_list* b) {
   if (!a || !b || !a->head || !b->head) return false;
@@ -567,11 +569,11 @@ CombineResult CombineLoops(const ll_list* a, const ll_list* b, int mode) {
   return COMBINE_DONE;
 }
 
-int LoopContains(const ll_list* a, const ll_list* b) {
-  if (!a || !b || !a->head || !b->head) return 0;
-  if (AllMidpointsInside(LoopClassifier(a), b)) return 1;
-  if (AllMidpointsInside(LoopClassifier(b), a)) return 2;
-  return 0;
+LoopContainment LoopContains(const ll_list* a, const ll_list* b) {
+  if (!a || !b || !a->head || !b->head) return LOOPS_APART;
+  if (AllMidpointsInside(LoopClassifier(a), b)) return LOOP_A_HOLDS_B;
+  if (AllMidpointsInside(LoopClassifier(b), a)) return LOOP_B_HOLDS_A;
+  return LOOPS_APART;
 }
 
 bool SortLoopsByContainment(ll_list* loops) {
@@ -583,10 +585,10 @@ bool SortLoopsByContainment(ll_list* loops) {
     ll_list* loop = list.front();
     list.erase(list.begin());
     for (std::size_t i = 0; i < list.size(); ++i) {
-      const int r = LoopContains(loop, list[i]);
-      if (r == 1) {
+      const LoopContainment r = LoopContains(loop, list[i]);
+      if (r == LOOP_A_HOLDS_B) {
         list.insert(list.begin(), loop);
-      } else if (r == 2) {
+      } else if (r == LOOP_B_HOLDS_A) {
         ll_list* outer = list[i];
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         list.insert(list.begin(), {outer, loop});
@@ -605,7 +607,7 @@ bool SortLoopsByContainment(ll_list* loops) {
   }
   ll_add_list_item(loops, LL_TAIL, list.front(), 0);
   for (std::size_t i = 1; i < list.size(); ++i) {
-    if (LoopContains(list.front(), list[i]) == 1)
+    if (LoopContains(list.front(), list[i]) == LOOP_A_HOLDS_B)
       ll_add_list_item(loops, LL_TAIL, list[i], 0);
     else
       FreeSegmentList(list[i]);

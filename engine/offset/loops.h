@@ -8,7 +8,7 @@
 #pragma once
 
 #include "kernel/path_segment.h"
-#include "kernel/geo_point.h"
+#include "kernel/geo_line.h"
 
 #include <cstdint>
 
@@ -41,10 +41,10 @@ bool SplitAllSelfIntersections(ll_list* loop, int closed, int maxCuts = -1);
 // segment midpoint nearer to the source than d - (|d|+1) 1e-5.
 bool IsValidOffsetLoop(const ll_list* offset, const ll_list* source, double d);
 
-// 0 outside, 1 inside, 2 on the boundary. Lines are taken as they are and arcs as
+// GEO_OUTSIDE, GEO_INSIDE or GEO_ON_OUTLINE (the boundary). Lines are taken as they are and arcs as
 // chords of at most 8 degrees, except that a point between an arc and its chords is
 // decided by the true arc.
-int PointInLoop(const geo_point_2d& point, const ll_list* loop);
+geo_polygon_place PointInLoop(const geo_point_2d& point, const ll_list* loop);
 
 // True when some segment of a crosses some segment of b.
 bool LoopsIntersect(const ll_list* a, const ll_list* b);
@@ -71,9 +71,13 @@ bool SortLoopsByContainment(ll_list* loops);
 // related, in which case they all go to the leftover list.
 ll_list* CollectMergedLoop();
 
-// 1 when every segment midpoint of b is inside a (or on its boundary); 2 when not, but
-// every midpoint of a is inside b; 0 otherwise, and for an empty or missing loop.
-int LoopContains(const ll_list* a, const ll_list* b);
+// How loop a lies against loop b (LoopContains).
+enum LoopContainment : int {
+  LOOPS_APART = 0,     // neither holds the other, or a loop is empty or missing
+  LOOP_A_HOLDS_B = 1,  // every segment midpoint of b is inside a (or on its boundary)
+  LOOP_B_HOLDS_A = 2,  // not so, but every midpoint of a is inside b
+};
+LoopContainment LoopContains(const ll_list* a, const ll_list* b);
 
 // Box of a segment list (arcs by their exact extents); false, with the values left at
 // -1e6 for the maxima and +1e6 for the minima, for a missing or empty list.

@@ -233,8 +233,8 @@ double PointToChordDistanceSquared(const geo_point_2d& p, const geo_point_2d& a,
   return dx * dx + dy * dy;
 }
 
-int ArcFromThreeMoves(const PathMove* a, const PathMove* m, const PathMove* b, PathSegment* out, double* radius,
-                      double* length, int plane) {
+ArcFromMovesResult ArcFromThreeMoves(const PathMove* a, const PathMove* m, const PathMove* b, PathSegment* out,
+                                     double* radius, double* length, int plane) {
   if (geo_points_equal_3d(&a->end, &m->end) || geo_points_equal_3d(&m->end, &b->end) ||
       geo_points_equal_3d(&a->end, &b->end))
     return ARC_FIT_SAME_POINTS;

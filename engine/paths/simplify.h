@@ -53,8 +53,8 @@ enum ArcFromMovesResult : int {
 };
 // The arc from a over m to b: sense, centre, radius and length. Too flat means a radius
 // above 50 inches (1270 mm in millimetre working units) with a sweep below 2 radians.
-int ArcFromThreeMoves(const PathMove* a, const PathMove* m, const PathMove* b, PathSegment* out, double* radius,
-                      double* length, int plane);
+ArcFromMovesResult ArcFromThreeMoves(const PathMove* a, const PathMove* m, const PathMove* b, PathSegment* out,
+                                     double* radius, double* length, int plane);
 // Every point of the run strictly between i and j, every midpoint of two neighbouring
 // points from i to j, lies within the tolerance of the circle (3-D distance from the
 // arc's centre). False when j <= i.

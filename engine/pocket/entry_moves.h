@@ -34,11 +34,11 @@ double RampStepLength();
 int EntryMoves(const geo_point_3d& p, double zFrom, double zTo, double startDistance, double rE, ll_list* out);
 
 // The start S (at zFrom) of a straight ramp at `angle` degrees from the horizontal that
-// ends at P at zTo. 1 when found.
+// ends at P at zTo. 1 when found, else 0.
 int StraightRampStart(const geo_point_3d& p, double zFrom, double zTo, double angle, double rE, geo_point_3d* s);
 // The n points of a curved ramp of radius R down to P, or of a helix of radius R
 // sweeping `angle` degrees down to P, appended to `out` in cutting order (P itself not
-// included). 1 when placed.
+// included). 1 when placed, else 0.
 int CurvedRampPoints(const geo_point_3d& p, double zFrom, double zTo, double radius, int n, double rE,
                      std::vector<geo_point_3d>* out);
 int HelixPoints(const geo_point_3d& p, double zFrom, double zTo, double radius, double angle, int n, double rE,

@@ -62,7 +62,7 @@ std::vector<ll_list*> OffsetPieces(ll_list* source, double d, bool* split = null
 void KeepInside(std::vector<ll_list*>& pieces, const ll_list* source) {
   std::vector<ll_list*> kept;
   for (ll_list* piece : pieces) {
-    if (LoopContainsFiltered(source, piece) == 1)
+    if (LoopContainsFiltered(source, piece) == LOOP_A_HOLDS_B)
       kept.push_back(piece);
     else
       FreeSegmentList(piece);
@@ -183,12 +183,12 @@ bool MergeInto(IslandEntry& a, IslandEntry& b) {
     for (ll_list* hole : holes) QueueRegion(hole, 1);
     return true;
   }
-  const int c = LoopContainsFiltered(a.loop, b.loop);
-  if (c == 1) {
+  const LoopContainment c = LoopContainsFiltered(a.loop, b.loop);
+  if (c == LOOP_A_HOLDS_B) {
     Absorb(a, b, a.loop);
     return true;
   }
-  if (c == 2) {
+  if (c == LOOP_B_HOLDS_A) {
     Absorb(a, b, b.loop);
     return true;
   }
@@ -226,7 +226,7 @@ bool LoopEntersLoop(const ll_list* loop, const ll_list* other, double tol) {
     for (int k = 0; k < 8; ++k) {
       const geo_point_3d p = SegmentPointAt(s, k / 8.0);
       const geo_point_2d q{p.x, p.y};
-      if (PointInLoop(q, other) != 1) continue;
+      if (PointInLoop(q, other) != GEO_INSIDE) continue;
       double nearest = 1e300;
       for (const PathSegment* w : segs) nearest = std::fmin(nearest, PointSegmentDistance(q, w));
       if (nearest > tol) return true;
@@ -326,9 +326,10 @@ void QueueRegion(ll_list* loop, int flag) {
   if (flag == 1 && walls && walls->count) {
     // The loop is a tool-centre path: it must keep the offset distance from every wall
     // and lie inside the boundary, outside the islands; walls inside it are its islands.
-    bool admitted = !LoopNearWalls(loop, walls, w.offsetDistance) && LoopContainsFiltered(FirstLoop(walls), loop) == 1;
+    bool admitted = !LoopNearWalls(loop, walls, w.offsetDistance) &&
+                    LoopContainsFiltered(FirstLoop(walls), loop) == LOOP_A_HOLDS_B;
     for (const ll_node* n = walls->head->next; admitted && n; n = n->next)
-      if (LoopContainsFiltered(static_cast<const ll_list*>(n->value), loop) == 1) admitted = false;
+      if (LoopContainsFiltered(static_cast<const ll_list*>(n->value), loop) == LOOP_A_HOLDS_B) admitted = false;
     if (!admitted) {
       FreeQueuedRegion(region);
       return;
@@ -337,7 +338,8 @@ void QueueRegion(ll_list* loop, int flag) {
     CopyLoopList(walls, region->walls);
     for (const ll_node* n = walls->head->next; n; n = n->next) {
       const auto* wall = static_cast<const ll_list*>(n->value);
-      if (LoopContainsFiltered(loop, wall) == 1) ll_add_list_item(region->loops, LL_TAIL, DuplicateSegmentList(wall), 0);
+      if (LoopContainsFiltered(loop, wall) == LOOP_A_HOLDS_B)
+        ll_add_list_item(region->loops, LL_TAIL, DuplicateSegmentList(wall), 0);
     }
   }
   if (!w.regionList) w.regionList = ll_create_list();
@@ -407,15 +409,15 @@ bool LoopBoxes(const ll_list* loop, geo_box* box, geo_box* midpoints) {
   return true;
 }
 
-int LoopContainsFiltered(const ll_list* a, const ll_list* b) {
+LoopContainment LoopContainsFiltered(const ll_list* a, const ll_list* b) {
   if (g_engineState.boxFilter) {
     geo_box boxA, midA, boxB, midB;
-    if (!LoopBoxes(a, &boxA, &midA) || !LoopBoxes(b, &boxB, &midB)) return 0;
+    if (!LoopBoxes(a, &boxA, &midA) || !LoopBoxes(b, &boxB, &midB)) return LOOPS_APART;
     auto within = [](const geo_box& inner, const geo_box& outer) {
       return inner.min_x >= outer.min_x && inner.max_x <= outer.max_x && inner.min_y >= outer.min_y &&
              inner.max_y <= outer.max_y;
     };
-    if (!within(midB, boxA) && !within(midA, boxB)) return 0;
+    if (!within(midB, boxA) && !within(midA, boxB)) return LOOPS_APART;
   }
   return LoopContains(a, b);
 }
@@ -448,7 +450,7 @@ bool LoopNearWalls(const ll_list* loop, const ll_list* walls, double distance) {
   return false;
 }
 
-int OffsetIslands() {
+IslandOffsetResult OffsetIslands() {
   PocketWork& w = g_pocketWork;
   const std::uint32_t count = w.islandList ? w.islandList->count : 0;
   if (count == 0) return ISLANDS_NONE;
@@ -459,13 +461,14 @@ int OffsetIslands() {
     std::vector<ll_list*> pieces = OffsetPieces(island, w.offsetDistance);
     // An island without a tool-centre loop around it is not left out: the region is
     // refused.
-    const bool around = !pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == 1;
+    const bool around =
+        !pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B;
     FreeSegmentList(island);
     if (!around) {
       FreeAll(pieces);
       return ISLANDS_OFFSET_FAILED;
     }
-    if (LoopContainsFiltered(pieces[0], boundary) == 1) {
+    if (LoopContainsFiltered(pieces[0], boundary) == LOOP_A_HOLDS_B) {
       FreeAll(pieces);
       return ISLANDS_SWALLOW_BOUNDARY;
     }
@@ -539,7 +542,8 @@ double FindIslandClearance(ll_list* loop, ll_list* island, double r) {
     FreeSegmentList(copy);
     bool clear = true;
     for (const ll_list* piece : pieces)
-      if ((LoopBoxesMeet(piece, loop) && LoopsIntersect(piece, loop)) || LoopContainsFiltered(piece, loop) == 1) {
+      if ((LoopBoxesMeet(piece, loop) && LoopsIntersect(piece, loop)) ||
+          LoopContainsFiltered(piece, loop) == LOOP_A_HOLDS_B) {
         clear = false;
         break;
       }
@@ -590,7 +594,7 @@ void PrepareBoundaryLoops() {
     std::vector<ll_list*> pieces = OffsetPieces(source, spacing);
     FreeSegmentList(source);
     ll_list* keepOut = nullptr;
-    if (!pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == 1) {
+    if (!pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B) {
       keepOut = pieces[0];
       for (std::size_t k = 1; k < pieces.size(); ++k) QueueRegion(pieces[k], 1);
     } else {
@@ -681,7 +685,7 @@ void BuildOffsetLoops() {
           cutSpacing();
           removeLoop(S, L);
           moveOn = true;
-        } else if (LoopContainsFiltered(I.loop, L) == 1) {
+        } else if (LoopContainsFiltered(I.loop, L) == LOOP_A_HOLDS_B) {
           if (!I.touching && !I.loopCut) {
             I.loopCut = true;
             addProcess(static_cast<std::int32_t>(index), -1, DuplicateSegmentList(I.loop));
@@ -840,7 +844,7 @@ void CutSinglePass() {
         for (ll_list* piece : TakeNewProcessLoops(before)) collected.push_back({piece, applied});
         consumed[i] = 1;
         dropped = true;
-      } else if (LoopContainsFiltered(islands[i].loop, s) == 1 ||
+      } else if (LoopContainsFiltered(islands[i].loop, s) == LOOP_A_HOLDS_B ||
                  (result == COMBINE_NO_LOOP && LoopEntersLoop(s, islands[i].loop, tol))) {
         dropped = true;
       }
@@ -852,7 +856,7 @@ void CutSinglePass() {
   for (std::size_t i = 0; i < islands.size(); ++i) {
     bool inside = false;
     for (const ll_list* loop : originals)
-      if (LoopContainsFiltered(loop, islands[i].loop) == 1) inside = true;
+      if (LoopContainsFiltered(loop, islands[i].loop) == LOOP_A_HOLDS_B) inside = true;
     if (!consumed[i] && inside) EmitSegmentPass(islands[i].loop, reverse);
   }
   PutIslandEntries(islands);

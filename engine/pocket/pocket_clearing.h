@@ -6,6 +6,7 @@
 // moves a clockwise boundary inward and a counter-clockwise island outward.
 #pragma once
 
+#include "engine/offset/loops.h"
 #include "kernel/geo_line.h"
 #include "kernel/ll_list.h"
 
@@ -77,8 +78,8 @@ void FreeRegionList();
 // Frees the region's list header.
 bool LoadRegionLoops(ll_list* region, bool orient);
 
-// The islands' tool-centre loops (an IslandOffsetResult).
-int OffsetIslands();
+// The islands' tool-centre loops.
+IslandOffsetResult OffsetIslands();
 // Unites islands whose loops cross, and drops an island that lies inside another.
 void MergeOverlappingIslands();
 // The same for the keep-out loops of the free islands, joining their spacing loops.
@@ -115,6 +116,6 @@ bool LoopNearWalls(const ll_list* loop, const ll_list* walls, double distance);
 bool LoopBoxes(const ll_list* loop, geo_box* box, geo_box* midpoints);
 // LoopContains, skipped (0) when the boxes show that no midpoint of one loop can lie
 // inside the other; the result is the same.
-int LoopContainsFiltered(const ll_list* a, const ll_list* b);
+LoopContainment LoopContainsFiltered(const ll_list* a, const ll_list* b);
 // True when the widened boxes of the loops meet (or the box filter is off).
 bool LoopBoxesMeet(const ll_list* a, const ll_list* b);

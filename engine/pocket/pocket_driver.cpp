@@ -80,8 +80,8 @@ void RegionTree::insert(ll_list* loop) {
   RegionNode* at = root_;
   RegionNode* previous = nullptr;
   for (;;) {
-    const int r = LoopContainsFiltered(node->loop, at->loop);
-    if (r == 0) {
+    const LoopContainment r = LoopContainsFiltered(node->loop, at->loop);
+    if (r == LOOPS_APART) {
       node->parent = at->parent;
       if (!at->next) {
         at->next = node;
@@ -91,7 +91,7 @@ void RegionTree::insert(ll_list* loop) {
       at = at->next;
       continue;
     }
-    if (r == 2) {
+    if (r == LOOP_B_HOLDS_A) {
       node->parent = at;
       if (!at->child) {
         at->child = node;
@@ -118,12 +118,12 @@ void RegionTree::insert(ll_list* loop) {
     while (sibling) {
       RegionNode* following = sibling->next;
       sibling->next = nullptr;
-      const int c = LoopContainsFiltered(node->loop, sibling->loop);
-      if (c == 1) {
+      const LoopContainment c = LoopContainsFiltered(node->loop, sibling->loop);
+      if (c == LOOP_A_HOLDS_B) {
         sibling->parent = node;
         lastChild->next = sibling;
         lastChild = sibling;
-      } else if (c == 2) {
+      } else if (c == LOOP_B_HOLDS_A) {
         // A later sibling encloses the new loop: contours that cross each other. The
         // rest of the siblings stay where they were.
         PocketWarning("The selected contours cross each other:\nthe pocket regions may be incomplete.");
@@ -369,7 +369,7 @@ bool BuildRegions(ll_list* loops, ll_list* regions) {
   return true;
 }
 
-int MachinePocketLoops(ll_list* loops) {
+PocketResult MachinePocketLoops(ll_list* loops) {
   PocketWork& w = g_pocketWork;
   const MachiningParams& prm = g_machiningParams;
   if (g_pocketCancel) {
@@ -458,7 +458,7 @@ int MachinePocketLoops(ll_list* loops) {
   return POCKET_DONE;
 }
 
-int CreatePocketToolpath() {
+PocketResult CreatePocketToolpath() {
   // A cancel left over from an earlier window must not stop this computation.
   g_pocketCancel = 0;
   const SavedSettings saved;
@@ -498,7 +498,7 @@ int CreatePocketToolpath() {
   ll_list* loops = ll_create_list();
   BuildInputLoops(loops);
   const bool facing = prm.pocketStyle == 1;
-  const int result = MachinePocketLoops(loops);
+  const PocketResult result = MachinePocketLoops(loops);
   FreeLoops(loops);
   ll_destroy_list(loops);
   saved.restore();

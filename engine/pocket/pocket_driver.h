@@ -17,11 +17,11 @@ enum PocketResult : int {
 inline constexpr std::string_view kPocketCaption = "POCKET Information";
 
 // The driver, for OP_POCKET and OP_FACE_MILL operations (the current operation).
-int CreatePocketToolpath();
+PocketResult CreatePocketToolpath();
 
 // The driver from step 4 on, for loops already built (every loop of `loops` is
 // consumed; the list header stays with the caller).
-int MachinePocketLoops(ll_list* loops);
+PocketResult MachinePocketLoops(ll_list* loops);
 
 // Region nesting: consumes every loop of `loops` and appends the regions (lists of
 // loops, the boundary first) to `regions`, deeper regions first. False only when

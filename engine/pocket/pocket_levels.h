@@ -28,7 +28,7 @@ void ArmPocketWarnings();
 // stretched over that many levels, with a message once per operation.
 void ExpandDepthLevels();
 // The moves of one level built from the template into `out` (null: the template itself
-// is rewritten). 1 when the entry method could not be used at some entry point.
+// is rewritten). 1 when the entry method could not be used at some entry point, else 0.
 int BuildDepthLevel(ll_list* moves, double zFrom, double zTo, double startDistance, ll_list* out);
 // The exit method (PRM_EXIT_METHOD 1 arc, 2 perpendicular) in place of the level's
 // final retract.

@@ -297,7 +297,7 @@ int OffsetForPreviousTool(ll_list* boundary, ll_list* islands, double previousOf
   SplitOffsetLoop(offset, boundary, a);
   std::vector<ll_list*> pending;
   for (ll_list* piece : TakeLoops(g_loopList)) {
-    if (LoopContainsFiltered(boundary, piece) == 1)
+    if (LoopContainsFiltered(boundary, piece) == LOOP_A_HOLDS_B)
       pending.push_back(piece);
     else
       FreeSegmentList(piece);

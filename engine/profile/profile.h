@@ -22,5 +22,5 @@ extern double g_chamferToolTip;
 std::int16_t CreateProfileToolpath();
 
 // Appends to `passes` one move list per side pass of the chain's segments (which may be
-// simplified, reoriented and offset in place). 1 for a null or empty segment list.
+// simplified, reoriented and offset in place). 1 for a null or empty segment list, else 0.
 int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes);

@@ -13,8 +13,8 @@ MessageBoxHook& hook() {
 
 }  // namespace
 
-int default_answer(unsigned style) {
-  static const int kButtons[6][3] = {
+MessageBoxResult default_answer(unsigned style) {
+  static const MessageBoxResult kButtons[6][3] = {
       {IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDCANCEL},    {IDABORT, IDRETRY, IDIGNORE},
       {IDYES, IDNO, IDCANCEL},      {IDYES, IDNO, IDNO},           {IDRETRY, IDCANCEL, IDCANCEL},
   };
@@ -31,8 +31,8 @@ MessageBoxHook set_message_box_hook(MessageBoxHook h) {
   return old;
 }
 
-int message_box(std::string_view text, std::string_view caption, unsigned style) {
-  if (hook()) return hook()(text, caption, style);
+MessageBoxResult message_box(std::string_view text, std::string_view caption, unsigned style) {
+  if (hook()) return static_cast<MessageBoxResult>(hook()(text, caption, style));
   std::string line;
   if (!caption.empty()) line.append(caption).append(": ");
   line.append(text).append("\n");

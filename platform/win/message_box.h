@@ -29,6 +29,7 @@ enum MessageBoxStyle : unsigned {
   MB_SYSTEMMODAL = 0x1000,  // stays in front of every window until answered
 };
 
+// The button that answered.
 enum MessageBoxResult : int {
   IDOK = 1,
   IDCANCEL = 2,
@@ -39,10 +40,11 @@ enum MessageBoxResult : int {
   IDNO = 7,
 };
 
-int message_box(std::string_view text, std::string_view caption = {}, unsigned style = MB_OK);
+// The answer: the hook's, or without one the default button's.
+MessageBoxResult message_box(std::string_view text, std::string_view caption = {}, unsigned style = MB_OK);
 
 // The answer the default button gives for a style (what Enter would press).
-int default_answer(unsigned style);
+MessageBoxResult default_answer(unsigned style);
 
 using MessageBoxHook = std::function<int(std::string_view text, std::string_view caption, unsigned style)>;
 // Installs the service; returns the one it replaces. An empty function restores the

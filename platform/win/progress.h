@@ -47,7 +47,7 @@ ProgressView* GetProgressView();
 bool IsProgressWindowOpen();
 
 // The loading window of STL files: file title in 615, the facet count in 617. It
-// closes itself at once on Cancel.
+// closes itself at once on Cancel. False when no window could be opened.
 bool CreateProgressWindow(std::string_view fileTitle);
 void SetProgressCaption(std::string_view caption);
 // Shows percent and g_nPatchCount when percent grows, then pumps events.
@@ -55,7 +55,7 @@ void SetProgressPercent(int percent);
 
 // The calculation windows: no file line, the message in 617. The finishing window
 // stays open on Cancel until the computation closes it; the roughing window closes at
-// once.
+// once. 1 when the window opened, 0 when it could not.
 int CreateCalcProgressWindow(std::string_view message);
 int CreateRoughProgressWindow(std::string_view message);
 void SetProgressMessage(std::string_view message);

@@ -56,6 +56,8 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
+  // open() and write() return false, the reason in error(), when they fail; after a
+  // failed write every later write fails too.
   bool open();
   std::FILE* file() { return file_; }
   bool write(std::string_view bytes);

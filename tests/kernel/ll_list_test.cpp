@@ -159,7 +159,7 @@ TEST(KernelList, DeleteWhileWalking) {
 
 TEST(KernelList, DestroyRefusesNonEmptyList) {
   ll_list* l = make(2, 0);
-  EXPECT_EQ(ll_destroy_list(l), 8);
+  EXPECT_EQ(ll_destroy_list(l), LL_NOT_EMPTY);
   ll_add_list_item(l, LL_TAIL, v(3), 0);  // still usable
   EXPECT_EQ(contents(l), (std::vector<std::intptr_t>{1, 2, 3}));
   clear(l);
@@ -207,7 +207,7 @@ TEST(KernelList, IterationIdiomVisitsEachOnce) {
   ll_move_list_current(l, LL_HEAD);
   do {
     seen.push_back(current(l));
-  } while (ll_move_list_current(l, LL_NEXT) == 2);
+  } while (ll_move_list_current(l, LL_NEXT) == LL_NEXT);
   EXPECT_EQ(seen, (std::vector<std::intptr_t>{1, 2, 3, 4}));
   clear(l);
 }

@@ -25,7 +25,7 @@ class CJobcastApp {
   ~CJobcastApp();
 
   // Start-up: the recent files and the saved printer are read, the frame window and
-  // its form are created and shown.
+  // its form are created and shown. False when the window could not be created.
   bool InitInstance();
   // The command line: "/p" and "/pt" output the file at once and ask to close; a file
   // name opens it; nothing starts a new document. False when start-up fails.
@@ -38,6 +38,7 @@ class CJobcastApp {
   bool OnCommand(int id);
   // Files dropped on the window: each is opened in turn; ignored while input is off.
   void OnDropFiles(const std::vector<std::string>& paths);
+  // False for an empty path or a file the document could not open.
   bool OpenDocumentFile(const std::string& path);
   void OnFileNew();
   void DoPrintSetup();

@@ -25,6 +25,7 @@ std::string jobcast_profile_path();
 class JobcastProfile {
  public:
   explicit JobcastProfile(std::string path = jobcast_profile_path());
+  // Every Write returns false when a key could not be written.
 
   // "Default"/"BlockSize": kDefaultBlockSize when missing, not a whole number or
   // outside the valid range.

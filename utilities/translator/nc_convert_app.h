@@ -1,5 +1,7 @@
 // The translator program. With a file path it translates that NC file in place and
 // shows no window; without one it runs its dialog.
+//
+// Exit status: 0 success, 1 a failed translation or dialog, 2 no screen for the dialog.
 #pragma once
 
 #include <functional>
@@ -23,5 +25,5 @@ class CNcConvertApp {
 extern CNcConvertApp theApp;
 
 // Translates the file in place; on failure writes "NcConvert: <path>: <reason>" to
-// standard error. Returns the exit status.
+// standard error. Returns the exit status, 0 or 1.
 int RunTranslationInPlace(const std::string& path);

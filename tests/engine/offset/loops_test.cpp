@@ -172,22 +172,22 @@ TEST_F(LoopOps, PointsNearArcsAreJudgedByTheTrueArc) {
     SCOPED_TRACE(kind);
     ll_list* circle = Circle(0, 0, 1, kind);
     auto at = [](double r, double a) { return geo_point_2d{r * std::cos(a), r * std::sin(a)}; };
-    EXPECT_EQ(PointInLoop(at(0.999, chordMid), circle), 1);  // between chord and arc
-    EXPECT_EQ(PointInLoop(at(1.0, chordMid), circle), 2);
-    EXPECT_EQ(PointInLoop(at(1.0005, chordMid), circle), 0);
-    EXPECT_EQ(PointInLoop(at(0.5, 1.0), circle), 1);
-    EXPECT_EQ(PointInLoop(at(3, 1.0), circle), 0);
+    EXPECT_EQ(PointInLoop(at(0.999, chordMid), circle), GEO_INSIDE);  // between chord and arc
+    EXPECT_EQ(PointInLoop(at(1.0, chordMid), circle), GEO_ON_OUTLINE);
+    EXPECT_EQ(PointInLoop(at(1.0005, chordMid), circle), GEO_OUTSIDE);
+    EXPECT_EQ(PointInLoop(at(0.5, 1.0), circle), GEO_INSIDE);
+    EXPECT_EQ(PointInLoop(at(3, 1.0), circle), GEO_OUTSIDE);
     FreeSegmentList(circle);
   }
   // A square with a half-disc bitten out of its bottom side (a clockwise arc).
   ll_list* bitten = List({Line(0, 0, 0.5, 0), Arc(SEG_ARC_CW, 0.5, 0, 1.5, 0, 1, 0), Line(1.5, 0, 2, 0), Line(2, 0, 2, 2),
                           Line(2, 2, 0, 2), Line(0, 2, 0, 0)});
   const double step = kPi / 23, mid = kPi - step / 2;  // 23 chords over 180 degrees
-  EXPECT_EQ(PointInLoop({1 + 0.4995 * std::cos(mid), 0.4995 * std::sin(mid)}, bitten), 0);
-  EXPECT_EQ(PointInLoop({1 + 0.5 * std::cos(mid), 0.5 * std::sin(mid)}, bitten), 2);
-  EXPECT_EQ(PointInLoop({1 + 0.6 * std::cos(mid), 0.6 * std::sin(mid)}, bitten), 1);
-  EXPECT_EQ(PointInLoop({1, 0.3}, bitten), 0);
-  EXPECT_EQ(PointInLoop({2, 1}, bitten), 2);
+  EXPECT_EQ(PointInLoop({1 + 0.4995 * std::cos(mid), 0.4995 * std::sin(mid)}, bitten), GEO_OUTSIDE);
+  EXPECT_EQ(PointInLoop({1 + 0.5 * std::cos(mid), 0.5 * std::sin(mid)}, bitten), GEO_ON_OUTLINE);
+  EXPECT_EQ(PointInLoop({1 + 0.6 * std::cos(mid), 0.6 * std::sin(mid)}, bitten), GEO_INSIDE);
+  EXPECT_EQ(PointInLoop({1, 0.3}, bitten), GEO_OUTSIDE);
+  EXPECT_EQ(PointInLoop({2, 1}, bitten), GEO_ON_OUTLINE);
   FreeSegmentList(bitten);
 
   ll_list* chords = ll_create_list();
@@ -205,12 +205,12 @@ TEST_F(LoopOps, Containment) {
   ll_list* crossing = Square(3, 3, 5, 5);
   ll_list* apart = Square(6, 6, 7, 7);
   ll_list* empty = ll_create_list();
-  EXPECT_EQ(LoopContains(outer, inner), 1);
-  EXPECT_EQ(LoopContains(inner, outer), 2);
-  EXPECT_EQ(LoopContains(outer, touching), 1);  // a midpoint on the edge counts as inside
-  EXPECT_EQ(LoopContains(outer, crossing), 0);
-  EXPECT_EQ(LoopContains(outer, apart), 0);
-  EXPECT_EQ(LoopContains(outer, empty), 0);
+  EXPECT_EQ(LoopContains(outer, inner), LOOP_A_HOLDS_B);
+  EXPECT_EQ(LoopContains(inner, outer), LOOP_B_HOLDS_A);
+  EXPECT_EQ(LoopContains(outer, touching), LOOP_A_HOLDS_B);  // a midpoint on the edge counts as inside
+  EXPECT_EQ(LoopContains(outer, crossing), LOOPS_APART);
+  EXPECT_EQ(LoopContains(outer, apart), LOOPS_APART);
+  EXPECT_EQ(LoopContains(outer, empty), LOOPS_APART);
   EXPECT_TRUE(LoopsIntersect(outer, crossing));
   EXPECT_FALSE(LoopsIntersect(outer, inner));
   EXPECT_FALSE(LoopsIntersect(outer, empty));
@@ -225,7 +225,7 @@ TEST_F(LoopOps, SortingByContainmentKeepsTheOutermostAndItsContents) {
   const std::vector<ll_list*> kept = Loops(loops);
   ASSERT_EQ(kept.size(), 3u);
   ExpectBox(kept[0], 0, 0, 4, 4);
-  for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(LoopContains(kept[0], kept[i]), 1);
+  for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(LoopContains(kept[0], kept[i]), LOOP_A_HOLDS_B);
 
   ll_list* unrelated = ll_create_list();
   for (ll_list* l : {Square(0, 0, 1, 1), Square(2, 0, 3, 1), Square(4, 0, 5, 1)}) ll_add_list_item(unrelated, LL_TAIL, l, 0);

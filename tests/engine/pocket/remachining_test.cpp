@@ -41,7 +41,7 @@ class RemachiningTest : public PocketTest {
   }
   static const ll_list* Boundary(const ll_list* region) { return static_cast<const ll_list*>(region->head->value); }
   static bool Inside(const ll_list* region, double x, double y) {
-    return PointInLoop({x, y}, Boundary(region)) == 1;
+    return PointInLoop({x, y}, Boundary(region)) == GEO_INSIDE;
   }
 };
 
