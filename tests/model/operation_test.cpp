@@ -147,11 +147,9 @@ TEST(Operation, RoundTripKeepsEverythingButUnitsAndFeedMode) {
   EXPECT_TRUE(back->m_geometryRefs.empty());
   EXPECT_EQ(drawnBack->m_entities.size(), 1u);  // references are not deleted
   delete back;
-  drawnBack->DeleteEntities();
   delete drawnBack;
   op->DeleteContents();
   delete op;
-  drawn.DeleteEntities();
 }
 
 TEST(Operation, TheToolDatabaseGivesBackTheFeedOfAToolItHoldsUnchanged) {
