@@ -58,6 +58,7 @@ void Archive::fail(ArchiveError error) {
 }
 
 void Archive::discard_loaded_objects() {
+  for (Persistent* object : created_) object->ReleaseOwned();
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) delete *it;
   created_.clear();
   loadMap_.resize(1);

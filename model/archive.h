@@ -56,6 +56,9 @@ class Persistent {
   virtual ~Persistent() = default;
   virtual const PersistentClass& GetRuntimeClass() const = 0;
   virtual void Serialize(Archive& ar) = 0;
+  // Forgets, without deleting them, the objects this one deletes with itself. A failed
+  // load calls it on every object it created before it deletes each of them once.
+  virtual void ReleaseOwned() {}
 
  protected:
   Persistent() = default;

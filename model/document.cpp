@@ -255,7 +255,6 @@ bool read_stl_undoable(const std::string& path, StrokeList& strokes) {
   if (result.stroke) {
     if (strokes.size() > strokesBefore) {
       strokes.remove(result.stroke);
-      result.stroke->DeleteEntities();
       delete result.stroke;
     } else {
       CGeometryList& list = result.stroke->m_entities;

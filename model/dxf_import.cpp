@@ -506,7 +506,6 @@ DxfReadResult ImportDxfFile(const std::filesystem::path& path, StrokeList& strok
     while (strokes.size() > strokesBefore) {
       CStroke* added = strokes.back();
       strokes.pop_back();
-      added->DeleteEntities();
       delete added;
     }
     result.strokes = 0;

@@ -189,6 +189,8 @@ void CStroke::Serialize(Archive& ar) {
   m_entities.Serialize(ar, ObjectUse::owned);
 }
 
+CStroke::~CStroke() { DeleteEntities(); }
+
 void CStroke::DeleteEntities() {
   for (CEntity* e : m_entities) delete e;
   m_entities.clear();
@@ -208,9 +210,12 @@ CEntity* NewFacet(const FacetGeometry& geometry) {
 }
 
 void DeleteStrokes(StrokeList& strokes) {
-  for (CStroke* s : strokes) {
-    s->DeleteEntities();
-    delete s;
-  }
+  for (CStroke* s : strokes) delete s;
   strokes.clear();
+}
+
+void DeleteBorrowingStroke(CStroke* stroke) {
+  if (!stroke) return;
+  stroke->m_entities.clear();
+  delete stroke;
 }

@@ -1,9 +1,11 @@
 // The drawing's persistent classes: an element (CEntity), a list of elements
 // (CGeometryList) and a named group of elements (CStroke).
 //
-// Ownership: a stroke owns the entities of its list, but its destructor frees only the
-// list; owners call DeleteEntities first. Lists of strokes (the drawing, a toolpath)
-// are ObjectList<CStroke>; DeleteStrokes empties one completely.
+// Ownership: a stroke owns the entities of its list and frees them when it is deleted;
+// code that moves entities to another owner takes them off the list first. A window
+// selection's stroke only lists entities of the drawing: DeleteBorrowingStroke frees it.
+// Lists of strokes (the drawing, a toolpath) are ObjectList<CStroke>; DeleteStrokes
+// empties one completely.
 //
 // Stream layouts (schema 1 each):
 //   CEntity        kind (BYTE), colour (int32), id (int32), then by kind:
@@ -111,8 +113,15 @@ class CStroke final : public Persistent {
   static const PersistentClass kClass;
   const PersistentClass& GetRuntimeClass() const override { return kClass; }
   void Serialize(Archive& ar) override;
-  // Frees the name and the list, not the entities.
-  ~CStroke() override = default;
+  // Lets go of the entities: the failed load that created them deletes them itself.
+  void ReleaseOwned() override { m_entities.clear(); }
+
+  CStroke() = default;
+  // Deletes every entity still on the list.
+  ~CStroke() override;
+  // One owner per entity: a stroke is not copied.
+  CStroke(const CStroke&) = delete;
+  CStroke& operator=(const CStroke&) = delete;
 
   // Deletes every entity and empties the list; the stroke stays.
   void DeleteEntities();
@@ -131,3 +140,7 @@ CEntity* NewFacet(const FacetGeometry& geometry);
 
 // Deletes every stroke of the list with its entities and empties the list.
 void DeleteStrokes(StrokeList& strokes);
+
+// Deletes a stroke whose list only borrows entities other strokes own (a window
+// selection's stroke around one entity of the drawing); the entities stay.
+void DeleteBorrowingStroke(CStroke* stroke);

@@ -153,7 +153,6 @@ bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool recta
       if (geometry.size() > before) {
         CStroke* partial = geometry.back();
         geometry.remove(partial);
-        partial->DeleteEntities();
         delete partial;
       }
       return false;
@@ -234,7 +233,6 @@ bool RemoveStockStroke(StrokeList& geometry) {
   if (geometry.size() != 2) return false;
   CStroke* last = geometry.back();
   geometry.remove(last);
-  last->DeleteEntities();
   delete last;
   return true;
 }

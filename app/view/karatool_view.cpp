@@ -373,7 +373,7 @@ bool CKaratoolView::IsWindowStroke(const CStroke* stroke) const {
 
 void CKaratoolView::ClearSelection() {
   m_selection.clear();
-  for (CStroke* s : m_windowStrokes) delete s;  // the entities stay with their strokes
+  for (CStroke* s : m_windowStrokes) DeleteBorrowingStroke(s);
   m_windowStrokes.clear();
 }
 

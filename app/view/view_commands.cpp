@@ -222,7 +222,7 @@ void CViewCommands::FinishUngroup() {
     s->m_entities.clear();
     delete s;
   }
-  if (window) delete s;
+  if (window) DeleteBorrowingStroke(s);
 }
 
 void CViewCommands::FinishProperties() {
@@ -256,7 +256,7 @@ void CViewCommands::FinishProperties() {
     }
     g_pPropertyGeometry = nullptr;
   }
-  if (window) delete s;
+  if (window) DeleteBorrowingStroke(s);
 }
 
 // ---- operations
@@ -562,7 +562,6 @@ bool CViewCommands::OnImportDxf() {
     while (doc.m_geometry.size() > before) {
       CStroke* s = doc.m_geometry.back();
       doc.m_geometry.pop_back();
-      s->DeleteEntities();
       delete s;
     }
     return false;

@@ -304,7 +304,6 @@ bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
         if (!take(pending[k])) refused = true;
     }
     if (refused) {
-      work->DeleteEntities();
       delete work;
       win::message_box(kTooManyFacets.text, {}, win::MB_OK | win::MB_ICONSTOP);
       return false;

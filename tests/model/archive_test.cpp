@@ -10,10 +10,7 @@
 
 namespace {
 
-using testbytes::hex;
-using testbytes::le16;
-using testbytes::le32;
-using testbytes::new_class;
+using namespace testbytes;
 
 // A node of a tree of objects that counts its live instances, so a test can see that
 // a failed load leaves nothing behind. Its children are an owned list; its links a

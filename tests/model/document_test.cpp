@@ -161,7 +161,7 @@ TEST_F(DocumentTest, SelectInWindowTakesWholeLinesAndArcBoxes) {
       EXPECT_EQ(s->m_nGroup, 0);
       EXPECT_TRUE(s->m_strName.empty());
       EXPECT_EQ(s->m_entities.size(), 1u);
-      delete s;  // the entities stay in their strokes
+      DeleteBorrowingStroke(s);
     }
     EXPECT_EQ(b->m_entities.size(), 4u);
   }
@@ -174,8 +174,8 @@ TEST_F(DocumentTest, SelectInWindowTakesWholeLinesAndArcBoxes) {
   EXPECT_TRUE(doc.SelectInWindow({3, 0}, {0, 3}, swapped));
   ASSERT_EQ(swapped.size(), 1u);
   EXPECT_EQ(swapped[0]->m_entities[0], inside);
-  delete lines[0];
-  delete swapped[0];
+  DeleteBorrowingStroke(lines[0]);
+  DeleteBorrowingStroke(swapped[0]);
   StrokeList none;
   EXPECT_FALSE(doc.SelectInWindow({100, 100}, {200, 200}, none));
 }
@@ -235,7 +235,6 @@ TEST_F(DocumentTest, AStrokeLeavingTheDrawingLeavesEveryOperation) {
   EXPECT_EQ(op1->m_geometryRefs[0], b);
   EXPECT_TRUE(op2->m_geometryRefs.empty());
   ASSERT_EQ(doc.m_geometry.size(), 1u);
-  a->DeleteEntities();
   delete a;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/text_file.h"
 #include "tests/model/dxf_test_support.h"
+#include "tests/support/file_dialog_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -283,16 +284,6 @@ TEST_F(DxfImportTest, PocketWithIslands) {
 
 // ---- DXFIn: dialog, messages, result, extents
 
-class AnsweringHooks : public DocumentHooks {
- public:
-  std::optional<std::string> ask_open_file(const FileDialogRequest& r) override {
-    requests.push_back(r);
-    return answer;
-  }
-  std::optional<std::string> answer;
-  std::vector<FileDialogRequest> requests;
-};
-
 class DxfInTest : public DxfImportTest {
  protected:
   void SetUp() override {
@@ -303,7 +294,7 @@ class DxfInTest : public DxfImportTest {
     SetDocumentHooks(nullptr);
     DxfImportTest::TearDown();
   }
-  AnsweringHooks hooks;
+  testsupport::FileDialogRecorder hooks;
 };
 
 TEST_F(DxfInTest, AsksForADxfFileAndOnlyWidensTheExtents) {

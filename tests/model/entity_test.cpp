@@ -9,12 +9,7 @@
 
 namespace {
 
-using testbytes::f32;
-using testbytes::f64;
-using testbytes::hex;
-using testbytes::le16;
-using testbytes::le32;
-using testbytes::new_class;
+using namespace testbytes;
 
 
 std::string doubles(std::initializer_list<double> values) {

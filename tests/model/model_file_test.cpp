@@ -13,12 +13,7 @@
 
 namespace {
 
-using testbytes::f32;
-using testbytes::f64;
-using testbytes::hex;
-using testbytes::le16;
-using testbytes::le32;
-using testbytes::new_class;
+using namespace testbytes;
 using namespace testdoc;
 
 std::string str(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }

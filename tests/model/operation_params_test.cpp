@@ -9,10 +9,7 @@
 
 namespace {
 
-using testbytes::f64;
-using testbytes::hex;
-using testbytes::le16;
-using testbytes::le32;
+using namespace testbytes;
 
 // The storing orders, as ids.
 const std::vector<int> kPocketOrder{201, 1, 202, 203, 2, 206, 207, 3, 4, 5, 208, 209, 210, 205, 204, 211, 212,

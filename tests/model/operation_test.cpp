@@ -10,10 +10,7 @@
 
 namespace {
 
-using testbytes::f64;
-using testbytes::hex;
-using testbytes::le16;
-using testbytes::le32;
+using namespace testbytes;
 
 std::string str(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
 std::string new_class(const std::string& name) { return hex("FFFF 0100") + le16(static_cast<std::uint16_t>(name.size())) + name; }
@@ -147,11 +144,9 @@ TEST(Operation, RoundTripKeepsEverythingButUnitsAndFeedMode) {
   EXPECT_TRUE(back->m_geometryRefs.empty());
   EXPECT_EQ(drawnBack->m_entities.size(), 1u);  // references are not deleted
   delete back;
-  drawnBack->DeleteEntities();
   delete drawnBack;
   op->DeleteContents();
   delete op;
-  drawn.DeleteEntities();
 }
 
 TEST(Operation, TheToolDatabaseGivesBackTheFeedOfAToolItHoldsUnchanged) {

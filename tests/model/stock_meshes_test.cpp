@@ -132,7 +132,6 @@ TEST_F(StockMeshTest, RemoveStockStrokeOnlyWithExactlyTwoStrokes) {
   EXPECT_EQ(geometry.size(), 3u);
   CStroke* third = geometry.back();
   geometry.remove(third);
-  third->DeleteEntities();
   delete third;
   EXPECT_TRUE(RemoveStockStroke(geometry));  // the stroke and its facets are freed
   EXPECT_EQ(geometry.size(), 1u);

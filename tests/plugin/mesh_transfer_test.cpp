@@ -72,13 +72,11 @@ TEST_F(TransferTest, AStripOfNQuadsGivesTwoNFacetsAndBadFacesNone) {
     CStroke stroke;
     EXPECT_EQ(TransferMesh(plugintest::QuadStrip(n), stroke), 2 * n);
     EXPECT_EQ(stroke.m_entities.size(), static_cast<std::size_t>(2 * n));
-    stroke.DeleteEntities();
   }
   ON_Mesh broken = plugintest::QuadStrip(1);
   broken.m_F.Append({{0, 1, 7, 7}});  // a vertex the mesh does not have
   CStroke stroke;
   EXPECT_EQ(TransferMesh(broken, stroke), 2);
-  stroke.DeleteEntities();
 }
 
 TEST(HostUnits, TheStartDistanceAndTheSettingsFollowTheHost) {

@@ -18,19 +18,10 @@
 #include "post/machine_list.h"
 #include "post/nc_writer.h"
 #include "tests/post/nc_test_support.h"
+#include "tests/support/file_dialog_recorder.h"
 #include "tests/support/program_folder.h"
 
 namespace nctest {
-
-class SaveDialogRecorder : public DocumentHooks {
- public:
-  std::optional<std::string> ask_save_file(const FileDialogRequest& request) override {
-    requests.push_back(request);
-    return answer;
-  }
-  std::optional<std::string> answer;
-  std::vector<FileDialogRequest> requests;
-};
 
 class WrittenFilesRecorder : public NcWriterHooks {
  public:
@@ -115,7 +106,7 @@ class NcWriterTest : public PostStateTest {
 
   testsupport::ProgramFolder folder;
   CKaratoolDoc doc;
-  SaveDialogRecorder saveDialog;
+  testsupport::FileDialogRecorder saveDialog;
   WrittenFilesRecorder written;
   std::vector<MessageRecord> messages;
   std::vector<std::vector<std::string>> launches;

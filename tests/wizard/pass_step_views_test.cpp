@@ -77,7 +77,7 @@ class PassStepViews : public testsupport::ScriptedUiTest {
   ui::ResourceScope forms{karatool::pass_step_form_resources()};
   testsupport::ProgramFolder folder;
   CKaratoolDoc doc;
-  nctest::SaveDialogRecorder saveDialog;
+  testsupport::FileDialogRecorder saveDialog;
   std::vector<std::vector<std::string>> launches;
   std::string nextTool = "Sferica 1 mm";
   std::size_t handedJobs = 0;

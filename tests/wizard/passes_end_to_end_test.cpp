@@ -182,7 +182,7 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
   }
 
   testsupport::ProgramFolder folder;
-  nctest::SaveDialogRecorder saveDialog;
+  testsupport::FileDialogRecorder saveDialog;
 
  private:
   DocumentHooks* previousHooks_ = nullptr;

@@ -5,30 +5,18 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 #include "app/dialogs/operation_dialog_common.h"
 #include "app/dialogs/pocket_dialogs.h"
 #include "model/operation_params.h"
 #include "platform/qt/qt_backend.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/qt_app.h"
 
 namespace {
 
-class PocketDialogQtTest : public ::testing::Test {
+class PocketDialogQtTest : public testsupport::QtApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "dialogs_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app = qtui::make_application(argc, argv).release();
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
   void SetUp() override {
     g_machiningParams.reset();
     g_currentTool = MakeEmptyTool();
@@ -42,22 +30,11 @@ class PocketDialogQtTest : public ::testing::Test {
     operation.DeleteContents();
   }
 
-  // Runs `drive` inside the next modal loop; a stuck loop is ended after a while.
-  static void inside_modal(std::function<void()> drive) {
-    QTimer::singleShot(0, std::move(drive));
-    QTimer::singleShot(10000, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
-  }
-
-  static QApplication* app;
   qtui::QtBackend backend;
   ui::BackendScope scope{backend};
   ui::ResourceScope resources{karatool::resources()};
   COperation operation;
 };
-
-QApplication* PocketDialogQtTest::app = nullptr;
 
 TEST_F(PocketDialogQtTest, AnExpressionConfirmedWithEnterIsStored) {
   OperationList document;

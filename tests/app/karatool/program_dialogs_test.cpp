@@ -5,13 +5,10 @@
 #include "app/dialogs/advanced_dialogs.h"
 #include "app/dialogs/preferences_dialog.h"
 #include "app/dialogs/standard_dialog.h"
-#include "app/karatool/application.h"
 #include "app/karatool/karatool_ids.h"
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
-#include "resources/karatool/resources.h"
-#include "tests/app/karatool/user_folders.h"
-#include "tests/support/scripted_ui.h"
+#include "tests/app/karatool/program_fixture.h"
 #include "wizard/placement_step.h"
 #include "wizard/steps/step_view.h"
 
@@ -22,16 +19,7 @@ namespace ad = advanced_dialogs;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
-class ProgramDialogsTest : public testsupport::ScriptedUiTest, protected testsupport::UserFolders {
- protected:
-  void SetUp() override { ASSERT_TRUE(app.InitInstance({})); }
-  ui::Window* shown() { return app.Frame().splitter()->current_view(0, 0); }
-  ui::Window& step(int n) { return *app.Frame().StepView(n); }
-  bool run(int command) { return app.Frame().commands().execute(command); }
-
-  karatool::ProgramResources resources;
-  CKaratoolApp app;
-};
+class ProgramDialogsTest : public testsupport::ProgramTest {};
 
 TEST_F(ProgramDialogsTest, AvanzatiOfTheBlockStepOpensTheLimitsOnTheEnvelope) {
   script.answer_file(kBand);

@@ -2,13 +2,10 @@
 // opens a ring, chooses a machining kind, places the ring and defines its stock.
 #include <gtest/gtest.h>
 
-#include "app/karatool/application.h"
 #include "app/karatool/karatool_ids.h"
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
-#include "resources/karatool/resources.h"
-#include "tests/support/scripted_ui.h"
-#include "tests/app/karatool/user_folders.h"
+#include "tests/app/karatool/program_fixture.h"
 #include "wizard/steps/step_view.h"
 
 namespace {
@@ -17,13 +14,8 @@ using namespace karatool;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
-class WizardStepsUiTest : public testsupport::ScriptedUiTest, protected testsupport::UserFolders {
+class WizardStepsUiTest : public testsupport::ProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(app.InitInstance({})); }
-  ui::Window* shown() { return app.Frame().splitter()->current_view(0, 0); }
-  ui::Window& step(int n) { return *app.Frame().StepView(n); }
-  CKaratoolDoc& doc() { return app.Document(); }
-
   // Step 1: the band opened, then Next.
   void OpenBand() {
     script.answer_file(kBand);
@@ -34,9 +26,6 @@ class WizardStepsUiTest : public testsupport::ScriptedUiTest, protected testsupp
     ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
     ASSERT_EQ(shown(), &step(3));
   }
-
-  karatool::ProgramResources resources;
-  CKaratoolApp app;
 };
 
 TEST_F(WizardStepsUiTest, ARingOfStyleTwoIsPlacedInItsStockAndTurnedBack) {

@@ -18,6 +18,7 @@
 #include "tests/platform/gl/triangle_list.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/view_window.h"
+#include "tests/support/qt_app.h"
 
 // The X keyboard library Qt loads reads key names with strndup past the end of its
 // buffer when the server's names fill it (the X server under test does): the
@@ -66,26 +67,19 @@ class ViewFrame : public ui::Window {
   int errors = 0;
 };
 
-class QtGlViewTest : public ::testing::Test {
+class QtGlViewTest : public testsupport::QtApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "qt_view_tests";
-    static char* argv[] = {name, nullptr};
-    app = qtui::make_application(argc, argv).release();
-  }
   // The application stays to the end: its platform plugin and the libraries that
   // plugin loads stay loaded, so the leak checker can name them.
+  static void TearDownTestSuite() {}
   void SetUp() override {
     testgl::CompileTriangle(lists, 0, 0, 1);
   }
-  static QApplication* app;
   qtui::QtBackend backend;
   ui::BackendScope scope{backend};
   ui::ResourceScope resources{kSet};
   DisplayListStore lists;
 };
-QApplication* QtGlViewTest::app = nullptr;
 
 TEST_F(QtGlViewTest, TheWidgetPaintsThroughItsContextAndTakesMouseAndKeys) {
   ViewFrame frame(lists);

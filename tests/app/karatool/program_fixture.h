@@ -1,0 +1,27 @@
+// The desktop program on the scripted backend, started without arguments before each
+// test, its folders in temporary folders; the wizard's step views at hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/karatool/application.h"
+#include "resources/karatool/resources.h"
+#include "tests/app/karatool/user_folders.h"
+#include "tests/support/scripted_ui.h"
+
+namespace testsupport {
+
+class ProgramTest : public ScriptedUiTest, protected UserFolders {
+ protected:
+  void SetUp() override { ASSERT_TRUE(app.InitInstance({})); }
+  // The step view the frame's pane shows.
+  ui::Window* shown() { return app.Frame().splitter()->current_view(0, 0); }
+  ui::Window& step(int n) { return *app.Frame().StepView(n); }
+  bool run(int command) { return app.Frame().commands().execute(command); }
+  CKaratoolDoc& doc() { return app.Document(); }
+
+  karatool::ProgramResources resources;
+  karatool::CKaratoolApp app;
+};
+
+}  // namespace testsupport
