@@ -18,6 +18,11 @@ extern DocumentCounters g_documentCounters;
 extern std::int32_t& g_nextEntityId;
 extern std::int32_t& g_nextGroupNumber;
 
+// Puts the model's process-wide state back as the program starts: the document's
+// counters, the CAM settings, the machining parameters, the current operation with its
+// tools, the facet count. The document (g_pDoc) and the wizard's values stay.
+void ResetModelState();
+
 // The largest entity id and group number. An import that would need more stops with
 // kDocumentIdsExhausted before it takes one: a counter must never pass its maximum.
 inline constexpr std::int32_t kMaxDocumentId = std::numeric_limits<std::int32_t>::max();

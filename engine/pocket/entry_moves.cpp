@@ -12,7 +12,14 @@
 #include <cmath>
 #include <cstdlib>
 
-ll_list* g_preDrillList = nullptr;
+ll_list*& g_preDrillList = g_pocketWork.preDrillList;
+
+void FreePreDrillList() {
+  if (!g_preDrillList) return;
+  while (g_preDrillList->count) std::free(ll_remove_list_item(g_preDrillList, LL_HEAD, 0));
+  ll_destroy_list(g_preDrillList);
+  g_preDrillList = nullptr;
+}
 
 namespace {
 

@@ -18,7 +18,9 @@ struct ll_list;
 
 // The drilling cycles of the pre-drilled-hole entry (PathMove). The pocket driver
 // creates it empty for that method and leaves it none otherwise.
-extern ll_list* g_preDrillList;
+extern ll_list*& g_preDrillList;
+// Frees g_preDrillList with its moves and leaves it none.
+void FreePreDrillList();
 
 // The most points a curved ramp or helix is cut into; a helix that would need more
 // cannot be placed.
