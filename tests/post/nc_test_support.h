@@ -16,6 +16,9 @@
 #include "model/wizard_state.h"
 #include "post/macro.h"
 #include "post/nc_emitter.h"
+#include "tests/support/clean_macro.h"
+#include "tests/support/clean_model.h"
+#include "tests/support/clean_post.h"
 
 namespace nctest {
 
@@ -89,16 +92,15 @@ inline void SetPass(MeshOperation& op, int type, const std::string& name, const 
 }
 
 // Every state the NC output reads, back to its start; millimetres.
-class PostStateTest : public ::testing::Test {
+class PostStateTest : public testsupport::CleanStateTest {
  protected:
-  void SetUp() override { Clean(); }
-  void TearDown() override { Clean(); }
-  static void Clean() {
-    g_post.reset();
-    g_wizard.reset();
-    g_camSettings.reset();
+  void SetUp() override {
+    CleanStateTest::SetUp();
     g_units = 1;
-    g_macroState.reset();
+  }
+  void TearDown() override {
+    CleanStateTest::TearDown();
+    g_units = 1;
   }
 };
 

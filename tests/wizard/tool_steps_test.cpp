@@ -9,6 +9,7 @@
 #include "model/wizard_state.h"
 #include "wizard/mesh_records.h"
 #include "wizard/tool_steps.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
@@ -28,11 +29,10 @@ std::vector<int> Types(const CKaratoolDoc& doc) {
   return types;
 }
 
-class ToolStepsTest : public ::testing::Test {
+class ToolStepsTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_wizard.reset();
-    g_camSettings.reset();
+    CleanStateTest::SetUp();
     InitToolStep(face);
     InitToolStep(rotary);
   }

@@ -12,6 +12,7 @@
 #include "platform/win/program_folder.h"
 #include "resources/karatool/resources.h"
 #include "tests/model/tool_texts.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -42,10 +43,7 @@ ToolRecord tool(int type, double diameter, const std::string& description, doubl
 
 class ToolDialogTest : public testsupport::ScriptedUiTest {
  protected:
-  void SetUp() override {
-    g_camSettings.reset();
-    g_currentTool = MakeEmptyTool();
-  }
+  void SetUp() override { testsupport::ResetAllState(); }
 
   // A database of flat tools 1, 3, 6, a ball 0.5 and a conical tool.
   void write_database() {

@@ -9,6 +9,7 @@
 #include "model/operation_params.h"
 #include "model/tool_record.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/scripted_ui.h"
 
 namespace dialogtest {
@@ -25,9 +26,8 @@ inline ToolRecord Tool(double bodyRadius, const char* description, int type = TO
 class OperationDialogTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_machiningParams.reset();
+    testsupport::ResetAllState();
     g_currentTool = Tool(1.0, "Piana 2");
-    g_holeTool = MakeEmptyTool();
     g_pCurOperation = &operation;
   }
   void TearDown() override {

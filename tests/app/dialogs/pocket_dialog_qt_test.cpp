@@ -14,10 +14,11 @@
 #include "model/operation_params.h"
 #include "platform/qt/qt_backend.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
-class PocketDialogQtTest : public ::testing::Test {
+class PocketDialogQtTest : public testsupport::CleanStateTest {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;
@@ -30,8 +31,7 @@ class PocketDialogQtTest : public ::testing::Test {
     app = nullptr;
   }
   void SetUp() override {
-    g_machiningParams.reset();
-    g_currentTool = MakeEmptyTool();
+    CleanStateTest::SetUp();
     g_currentTool.bodyRadius = g_currentTool.tipRadius = 1.0;
     g_currentTool.bodyDiameter = 2.0;
     SetToolText(g_currentTool.description, "Piana 2");

@@ -19,6 +19,7 @@
 #include "model/wizard_state.h"
 #include "platform/ui/resources.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/scripted_ui.h"
 
 namespace viewtest {
@@ -99,15 +100,11 @@ inline ToolRecord MillTool(double radius) {
 class ViewCommandsTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_wizard.reset();
+    testsupport::ResetAllState();
     InitStandardViews();
     g_nViewType = VIEW_TOP;
-    g_nFacetCount = 0;
     DeleteAllDisplayLists();
-    g_machiningParams.reset();
     g_currentTool = MillTool(1.0);
-    g_holeTool = MakeEmptyTool();
-    g_pCurOperation = nullptr;
     g_pCommandBar = &bar;
     SetDocumentHooks(&hooks);
     BindViewWindow(pane, kView, view);

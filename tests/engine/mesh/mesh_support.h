@@ -19,6 +19,8 @@
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "tests/engine/mesh/reference_fill.h"
+#include "tests/support/clean_mesh.h"
+#include "tests/support/clean_model.h"
 
 namespace meshtest {
 
@@ -89,12 +91,10 @@ class RecordingProgress : public ProgressView {
   std::vector<std::string> pumpMessages;
 };
 
-class MeshFixture : public ::testing::Test {
+class MeshFixture : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_camSettings.reset();
-    g_wizard.reset();
-    g_meshEngine.reset();
+    CleanStateTest::SetUp();
     g_bProgressCancel = 0;
     g_displayLists.clear();
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
@@ -107,7 +107,7 @@ class MeshFixture : public ::testing::Test {
     CloseProgressWindow();
     SetProgressView(nullptr);
     win::set_message_box_hook({});
-    FreeHeightGrid();
+    CleanStateTest::TearDown();
     g_bProgressCancel = 0;
   }
   void SetEnvelope(double minX, double minY, double minZ, double maxX, double maxY, double maxZ) {
