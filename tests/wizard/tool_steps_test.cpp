@@ -10,17 +10,14 @@
 #include "wizard/mesh_records.h"
 #include "wizard/tool_steps.h"
 #include "tests/support/clean_model.h"
+#include "tests/support/tool_records.h"
 
 namespace {
 
 using namespace wizard;
 
 ToolRecord NamedTool(const char* description, double radius) {
-  ToolRecord t = MakeEmptyTool();
-  SetToolText(t.description, description);
-  t.bodyRadius = t.tipRadius = t.cornerRadius = radius;
-  t.bodyDiameter = t.bodyDiameter2 = 2 * radius;
-  return t;
+  return testsupport::MakeTestTool({.diameter = 2 * radius, .cornerRadius = radius, .texts = {.description = description}});
 }
 
 std::vector<int> Types(const CKaratoolDoc& doc) {

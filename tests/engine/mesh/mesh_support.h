@@ -21,17 +21,13 @@
 #include "tests/engine/mesh/reference_fill.h"
 #include "tests/support/clean_mesh.h"
 #include "tests/support/clean_model.h"
+#include "tests/support/tool_records.h"
 
 namespace meshtest {
 
 inline ToolRecord Tool(double bodyRadius, double cornerRadius, double angle = 0.0, double tipRadius = -1.0) {
-  ToolRecord t = MakeEmptyTool();
-  t.bodyRadius = bodyRadius;
-  t.bodyDiameter = t.bodyDiameter2 = 2 * bodyRadius;
-  t.tipRadius = tipRadius < 0 ? bodyRadius : tipRadius;
-  t.cornerRadius = cornerRadius;
-  t.angle = t.angle2 = angle;
-  return t;
+  return testsupport::MakeTestTool(
+      {.diameter = 2 * bodyRadius, .tipRadius = tipRadius, .cornerRadius = cornerRadius, .angle = angle});
 }
 inline ToolRecord BallTool(double r) { return Tool(r, r); }
 inline ToolRecord FlatTool(double r) { return Tool(r, 0.0); }
