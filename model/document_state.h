@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "model/message_text.h"
 
@@ -18,9 +20,22 @@ extern DocumentCounters g_documentCounters;
 extern std::int32_t& g_nextEntityId;
 extern std::int32_t& g_nextGroupNumber;
 
+inline constexpr std::string_view kCommandPrompt = "Command: ";
+
+// The document's values the view reads; g_szCommandPrompt, g_bNoGroupedPicks and
+// g_nFacetCount are references into it.
+struct DocumentViewState {
+  std::string commandPrompt{kCommandPrompt};  // the view's command prompt
+  int noGroupedPicks = 0;                   // the view's switch that picks single entities of groups
+  std::int32_t facetCount = 0;              // facets of the loaded model
+  void reset() { *this = DocumentViewState{}; }
+};
+
+extern DocumentViewState g_documentView;
+
 // Puts the model's process-wide state back as the program starts: the document's
-// counters, the CAM settings, the machining parameters, the current operation with its
-// tools, the facet count. The document (g_pDoc) and the wizard's values stay.
+// counters and view values, the CAM settings, the machining parameters, the current
+// operation with its tools. The document (g_pDoc) and the wizard's values stay.
 void ResetModelState();
 
 // The largest entity id and group number. An import that would need more stops with
