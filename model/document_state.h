@@ -1,6 +1,4 @@
-// Counters of the document that never give a number twice within one document: the
-// entity ids and the group numbers. The document resets them when it is renewed or
-// reopened and saves them with the model.
+// The document's process-wide state and the model's one reset.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +8,9 @@
 
 #include "model/message_text.h"
 
+// Counters of the document that never give a number twice within one document: the
+// entity ids and the group numbers. The document resets them when it is renewed or
+// reopened and saves them with the model.
 struct DocumentCounters {
   std::int32_t nextEntityId = 0;     // the last id given; the next entity takes ++ of it
   std::int32_t nextGroupNumber = 1;  // the number the next group takes
@@ -26,8 +27,8 @@ inline constexpr std::string_view kCommandPrompt = "Command: ";
 // g_nFacetCount are references into it.
 struct DocumentViewState {
   std::string commandPrompt{kCommandPrompt};  // the view's command prompt
-  int noGroupedPicks = 0;                   // the view's switch that picks single entities of groups
-  std::int32_t facetCount = 0;              // facets of the loaded model
+  int noGroupedPicks = 0;                     // the view's switch that picks single entities of groups
+  std::int32_t facetCount = 0;                // facets of the loaded model
   void reset() { *this = DocumentViewState{}; }
 };
 

@@ -151,11 +151,11 @@ extern MachiningParams g_machiningParams;
 // The operation the dialogs and the engine work on and its tools; the g_ names below
 // and those of the tool record and the operation are references into it.
 struct OperationState {
-  COperation* curOperation = nullptr;     // g_pCurOperation
+  COperation* curOperation = nullptr;        // g_pCurOperation
   ToolRecord currentTool = MakeEmptyTool();  // g_currentTool
   ToolRecord holeTool = MakeEmptyTool();     // g_holeTool
-  bool currentToolFeedKnown = true;       // g_currentToolFeedKnown
-  double toolRadius = 0.0;                // g_dToolRadius
+  bool currentToolFeedKnown = true;          // g_currentToolFeedKnown
+  double toolRadius = 0.0;                   // g_dToolRadius
 
   void reset() { *this = OperationState{}; }
 };

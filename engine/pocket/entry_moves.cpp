@@ -14,11 +14,11 @@
 
 ll_list*& g_preDrillList = g_pocketWork.preDrillList;
 
-void FreePreDrillList() {
-  if (!g_preDrillList) return;
-  while (g_preDrillList->count) std::free(ll_remove_list_item(g_preDrillList, LL_HEAD, 0));
-  ll_destroy_list(g_preDrillList);
-  g_preDrillList = nullptr;
+void FreePreDrillList(ll_list*& list) {
+  if (!list) return;
+  while (list->count) std::free(ll_remove_list_item(list, LL_HEAD, 0));
+  ll_destroy_list(list);
+  list = nullptr;
 }
 
 namespace {

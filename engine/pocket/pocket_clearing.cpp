@@ -258,7 +258,7 @@ void PocketWork::reset() {
     while (regionList->count) FreeQueuedRegion(static_cast<QueuedRegion*>(ll_remove_list_item(regionList, LL_HEAD, 0)));
     ll_destroy_list(regionList);
   }
-  FreePreDrillList();
+  FreePreDrillList(preDrillList);
   *this = PocketWork{};
 }
 

@@ -489,7 +489,7 @@ int CreatePocketToolpath() {
     prm.startZ = g_currentPoint.z;
   }
   FreeLoops(EngineLoopList());
-  FreePreDrillList();
+  FreePreDrillList(g_preDrillList);
   if (prm.entryMethod == ENTRY_PREDRILLED) g_preDrillList = ll_create_list();
 
   ll_list* loops = ll_create_list();

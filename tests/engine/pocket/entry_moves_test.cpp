@@ -301,7 +301,7 @@ TEST_F(EntryMovesTest, DrillingCycleAtEveryEntryPoint) {
     EXPECT_DOUBLE_EQ(c[2].feed, 10.0 * g_camSettings.DrillInFeed * 0.01);
     EXPECT_EQ(c[3].end.z, prm.clearanceZ);
   }
-  FreePreDrillList();
+  FreePreDrillList(g_preDrillList);
 }
 
 }  // namespace
