@@ -11,7 +11,7 @@ namespace testsupport {
 
 // The six text fields of a record, in the record's order.
 struct ToolTexts {
-  std::string_view feed{}, speed{}, toolNumber{}, diameterOffset{}, lengthOffset{}, description{};
+  std::string_view feed = "", speed = "", toolNumber = "", diameterOffset = "", lengthOffset = "", description = "";
 };
 
 inline void SetTexts(ToolRecord& t, const ToolTexts& texts) {
