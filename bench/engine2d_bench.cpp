@@ -2,6 +2,7 @@
 // clearing loops: 50 inward offsets, each joined at its corners, cut at its
 // self-intersections and validated against the contour. Argument: the box filter
 // (1 on, 0 off), which changes the speed and nothing else.
+#include "engine/engine_reset.h"
 #include "engine/paths/engine_state.h"
 #include "engine/offset/loops.h"
 #include "engine/offset/offset.h"
@@ -58,7 +59,6 @@ static void BM_OffsetAndSplit2000x50(benchmark::State& state) {
   }
   state.counters["loops"] = static_cast<double>(loops);
   FreeSegmentList(source);
-  g_engineState.reset();
-  g_pocketState.reset();
+  ResetEngineState();
 }
 BENCHMARK(BM_OffsetAndSplit2000x50)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,14 @@
 // A 100 x 60 mm pocket with 5 islands cleared with a 3 mm tool at 40% stepover: region
 // nesting, island offsets and spacing, the tree of clearing loops and the linked moves.
 // Argument: the box filter (1 on, 0 off), which changes the speed and nothing else.
+#include "engine/engine_reset.h"
 #include "engine/paths/engine_state.h"
 #include "engine/paths/path_moves.h"
 #include "engine/pocket/pocket_clearing.h"
 #include "engine/pocket/pocket_driver.h"
 #include "engine/offset/pocket_process.h"
 #include "model/cam_settings.h"
+#include "model/document_state.h"
 #include "model/operation_params.h"
 
 #include <benchmark/benchmark.h>
@@ -43,11 +45,9 @@ std::vector<ll_list*> Pocket() {
 }  // namespace
 
 static void BM_Pocket100x60FiveIslands(benchmark::State& state) {
-  g_engineState.reset();
-  g_pocketState.reset();
-  g_camSettings.reset();
+  ResetEngineState();
+  ResetModelState();
   g_settingsUnits = 1;
-  g_machiningParams.reset();
   g_engineState.boxFilter = state.range(0) != 0;
   g_dToolRadius = 1.5;
   MachiningParams& p = g_machiningParams;
@@ -72,8 +72,6 @@ static void BM_Pocket100x60FiveIslands(benchmark::State& state) {
   state.counters["moves"] = static_cast<double>(moves);
   ll_destroy_list(g_engineOutput);
   g_engineOutput = nullptr;
-  g_pocketWork.reset();
-  g_engineState.reset();
-  g_pocketState.reset();
+  ResetEngineState();
 }
 BENCHMARK(BM_Pocket100x60FiveIslands)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

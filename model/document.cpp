@@ -19,8 +19,6 @@
 #include "platform/win/text_file.h"
 
 CKaratoolDoc* g_pDoc = nullptr;
-std::string g_szCommandPrompt{kCommandPrompt};
-int g_bNoGroupedPicks = 0;
 
 namespace {
 

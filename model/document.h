@@ -19,6 +19,7 @@
 
 #include "kernel/geo_point.h"
 #include "model/archive.h"
+#include "model/document_state.h"
 #include "model/entity.h"
 #include "model/operation.h"
 #include "model/raster_point.h"
@@ -66,7 +67,6 @@ inline constexpr std::string_view kStlFilter = "STL File (*.stl)|*.stl||";
 inline constexpr std::string_view kMachineFilter = "*.cfg File (*.cfg)|*.cfg||";
 inline constexpr std::string_view kMacroFilter = "*.mac File (*.mac)|*.mac||";
 inline constexpr std::string_view kPostFolder = "Post Processors";
-inline constexpr std::string_view kCommandPrompt = "Command: ";
 
 // Commands of the document (ids of the main menu).
 enum DocumentCommand : int {
@@ -271,6 +271,6 @@ extern CKaratoolDoc* g_pDoc;
 // a shell), else the desktop's opener.
 std::vector<std::string> TextEditorCommand();
 // The command prompt of the view ("Command: " after a reset).
-extern std::string g_szCommandPrompt;
+extern std::string& g_szCommandPrompt;
 // The view's switch that picks single entities of groups; 0 after a reset.
-extern int g_bNoGroupedPicks;
+extern int& g_bNoGroupedPicks;

@@ -7,8 +7,6 @@ const PersistentClass CParameterList::kClass{"CParameterList", 1,
                                              []() -> Persistent* { return new CParameterList; }};
 const PersistentClass COperation::kClass{"COperation", 1, []() -> Persistent* { return new COperation; }};
 
-COperation* g_pCurOperation = nullptr;
-
 namespace {
 
 const bool registered = RegisterPersistentClass(CParameter::kClass) &&

@@ -97,7 +97,7 @@ using OperationList = ObjectList<COperation>;
 
 // The operation being created, edited or computed (set by the view and the
 // operation tree); the parameter transfer works on its list.
-extern COperation* g_pCurOperation;
+extern COperation*& g_pCurOperation;
 
 // Stores or loads a tool record as an operation writes it (see above).
 void SerializeOperationTool(Archive& ar, ToolRecord& tool);

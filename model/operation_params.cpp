@@ -1,7 +1,13 @@
 #include "model/operation_params.h"
 
 MachiningParams g_machiningParams;
-double g_dToolRadius = 0.0;
+
+OperationState g_operationState;
+COperation*& g_pCurOperation = g_operationState.curOperation;
+ToolRecord& g_currentTool = g_operationState.currentTool;
+ToolRecord& g_holeTool = g_operationState.holeTool;
+bool& g_currentToolFeedKnown = g_operationState.currentToolFeedKnown;
+double& g_dToolRadius = g_operationState.toolRadius;
 
 namespace {
 

@@ -148,9 +148,23 @@ struct MachiningParams {
 
 extern MachiningParams g_machiningParams;
 
+// The operation the dialogs and the engine work on and its tools; the g_ names below
+// and those of the tool record and the operation are references into it.
+struct OperationState {
+  COperation* curOperation = nullptr;        // g_pCurOperation
+  ToolRecord currentTool = MakeEmptyTool();  // g_currentTool
+  ToolRecord holeTool = MakeEmptyTool();     // g_holeTool
+  bool currentToolFeedKnown = true;          // g_currentToolFeedKnown
+  double toolRadius = 0.0;                   // g_dToolRadius
+
+  void reset() { *this = OperationState{}; }
+};
+
+extern OperationState g_operationState;
+
 // The engine's tool radius, set from g_currentTool's body radius whenever an
 // operation's parameter list is loaded.
-extern double g_dToolRadius;
+extern double& g_dToolRadius;
 
 // Face milling stores PRM_ISLANDS_LAST 0, as the pocket dialog does: the face-milling
 // dialog sets this value and saves its set with OP_POCKET.

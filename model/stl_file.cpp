@@ -17,8 +17,6 @@
 #include "platform/win/numbers.h"
 #include "platform/win/text_file.h"
 
-std::int32_t g_nFacetCount = 0;
-
 namespace {
 
 constexpr std::size_t kHeaderSize = 80;

@@ -18,7 +18,7 @@
 // Facets of the loaded model; the view draws a box instead of a large mesh while the
 // user drags it. After an ASCII file it is the entity counter, after a binary file
 // the facets read are added to it.
-extern std::int32_t g_nFacetCount;
+extern std::int32_t& g_nFacetCount;
 
 enum class StlStatus {
   ok,

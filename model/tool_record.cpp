@@ -8,10 +8,6 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/text_file.h"
 
-ToolRecord g_currentTool = MakeEmptyTool();
-ToolRecord g_holeTool = MakeEmptyTool();
-bool g_currentToolFeedKnown = true;
-
 namespace {
 
 class Writer {

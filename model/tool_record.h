@@ -111,12 +111,12 @@ ToolRecord DecodeToolRecord(const unsigned char* bytes);
 
 // The program-wide current tool, filled by the tool dialog on OK, and the tool that
 // drills the entry hole of a pocket entered through a pre-drilled hole.
-extern ToolRecord g_currentTool;
-extern ToolRecord g_holeTool;
+extern ToolRecord& g_currentTool;
+extern ToolRecord& g_holeTool;
 // Whether the feed units and feed mode of g_currentTool are the tool's own: false while
 // it holds the tool of an operation read back from a model file that the tool
 // database could not name (the file keeps neither field). The tool dialog's OK sets it.
-extern bool g_currentToolFeedKnown;
+extern bool& g_currentToolFeedKnown;
 
 // "Karatool.tdb" in the program folder.
 inline constexpr std::string_view kToolDatabaseName = "Karatool.tdb";

@@ -28,3 +28,5 @@ unsigned char& g_bFillToFloor = g_wizard.fillToFloor;
 unsigned char& g_bTrimFloorPoints = g_wizard.trimFloorPoints;
 int& g_nPassNumber = g_wizard.passNumber;
 std::string& g_strPassCaption = g_wizard.passCaption;
+
+void ResetWizardState() { g_wizard.reset(); }

@@ -68,6 +68,8 @@ struct WizardState {
 };
 
 extern WizardState g_wizard;
+// Puts the wizard's values back as the program starts (g_wizard.reset()).
+void ResetWizardState();
 extern unsigned char& g_bStlAppend;
 extern int& g_nMachiningType;
 extern unsigned char& g_bRectangularStock;

@@ -7,8 +7,6 @@
 #include "platform/win/profile.h"
 #include "platform/win/program_folder.h"
 
-std::array<PostEntry, kPostListRows> g_postList;
-
 namespace {
 
 std::string section_name(int row) { return win::format("POST%d", row); }

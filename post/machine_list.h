@@ -23,7 +23,7 @@ struct PostEntry {
   std::string fileName;     // configuration file, a name in "Post Processors"
 };
 
-extern std::array<PostEntry, kPostListRows> g_postList;
+extern std::array<PostEntry, kPostListRows>& g_postList;  // in g_post
 
 // g_szAppDir followed by "KaratoolPost.txt".
 std::string PostListPath();

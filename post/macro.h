@@ -148,6 +148,8 @@ struct MacroState {
 };
 
 extern MacroState g_macroState;
+// Puts the macro state back as the program starts (g_macroState.reset()).
+void ResetMacroState();
 
 // The tables and stores under their established names.
 inline float (&g_macroNumbers)[kMacroNumberSlots] = g_macroState.numbers;

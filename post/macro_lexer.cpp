@@ -68,6 +68,8 @@ MacroState g_macroState;
 
 MacroState::MacroState() { reset(); }
 
+void ResetMacroState() { g_macroState.reset(); }
+
 void MacroState::reset() {
   std::memset(numbers, 0, sizeof numbers);
   std::memset(strings, 0, sizeof strings);

@@ -12,6 +12,7 @@
 
 PostState g_post;
 
+std::array<PostEntry, kPostListRows>& g_postList = g_post.postList;
 std::string& g_szWordDelimiter = g_post.machine.wordDelimiter;
 int& g_bUseCoolant = g_post.machine.useCoolant;
 int& g_bTrapShortXYMoves = g_post.machine.trapShortXYMoves;
@@ -25,6 +26,8 @@ double& g_dFromHour = g_post.settings.fromHour;
 double& g_dToHour = g_post.settings.toHour;
 NcPoint& g_lastPoint = g_post.lastPoint;
 int& g_bFeedWritten = g_post.feedWritten;
+
+void ResetPostState() { g_post.reset(); }
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "model/raster_point.h"
+#include "post/machine_list.h"
 #include "model/tool_record.h"
 
 // Which program the post-processor runs in. The plug-in writes no word delimiter
@@ -59,6 +60,7 @@ struct NcPoint {
 
 struct PostState {
   PostFlavour flavour = PostFlavour::Program;
+  std::array<PostEntry, kPostListRows> postList;  // g_postList: the machine list
   NcMachine machine;
   PostSettings settings;
   NcPoint lastPoint;      // g_lastPoint
@@ -67,6 +69,10 @@ struct PostState {
 };
 
 extern PostState g_post;
+
+// Puts the post state back as the program starts (g_post.reset()): no machine list, the
+// job dialog's settings at their start values, no NC file.
+void ResetPostState();
 
 // The globals under their established names.
 extern std::string& g_szWordDelimiter;

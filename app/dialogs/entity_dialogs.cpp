@@ -9,8 +9,9 @@
 
 using namespace entity_dialogs;
 
-char g_szNewGroupName[kGroupNameSize] = {};
-const CEntity* g_pPropertyGeometry = nullptr;
+EntityDialogState g_entityDialogs;
+char (&g_szNewGroupName)[kGroupNameSize] = g_entityDialogs.newGroupName;
+const CEntity*& g_pPropertyGeometry = g_entityDialogs.propertyGeometry;
 
 namespace {
 

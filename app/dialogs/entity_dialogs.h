@@ -34,10 +34,17 @@ inline constexpr int kDescription = 176, kNumber = 196, kArcs = 194, kCircles = 
 inline constexpr std::size_t kGroupNameSize = 256;
 }  // namespace entity_dialogs
 
-// The description typed in the new-group dialog, read by the view after the dialog.
-extern char g_szNewGroupName[entity_dialogs::kGroupNameSize];
-// The entity whose geometry the line, arc and circle dialogs show; the view sets it.
-extern const CEntity* g_pPropertyGeometry;
+// What the entity dialogs share with the view; the g_ names are references into it.
+struct EntityDialogState {
+  // The description typed in the new-group dialog, read by the view after the dialog.
+  char newGroupName[entity_dialogs::kGroupNameSize] = {};
+  // The entity whose geometry the line, arc and circle dialogs show; the view sets it.
+  const CEntity* propertyGeometry = nullptr;
+};
+
+extern EntityDialogState g_entityDialogs;
+extern char (&g_szNewGroupName)[entity_dialogs::kGroupNameSize];
+extern const CEntity*& g_pPropertyGeometry;
 
 class CNewGroupDlg : public CStandardDialog {
  public:

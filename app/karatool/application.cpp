@@ -15,7 +15,10 @@
 
 namespace karatool {
 
-CMainFrame* g_hMainWnd = nullptr;
+ProgramState g_program;
+CMainFrame*& g_hMainWnd = g_program.mainWnd;
+std::uint8_t& g_bCmdLineParams = g_program.cmdLineParams;
+int& g_bSmallButtons = g_program.smallButtons;
 
 void FrameHooks::clear_operation_tree() {
   if (g_pOperationTreeDlg) g_pOperationTreeDlg->ClearTree();

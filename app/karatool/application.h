@@ -4,6 +4,7 @@
 // raises the window when asked.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,7 +96,15 @@ class CKaratoolApp {
   std::function<void()> raise_;
 };
 
-// The main window once the frame exists (null before and after).
-extern CMainFrame* g_hMainWnd;
+// The desktop program's process-wide values; g_hMainWnd, g_bCmdLineParams and
+// g_bSmallButtons are references into it.
+struct ProgramState {
+  CMainFrame* mainWnd = nullptr;    // the main window once the frame exists (null before and after)
+  std::uint8_t cmdLineParams = 0;  // 1 when at least one command-line parameter was stored
+  int smallButtons = 0;             // 1 while the main toolbar's buttons are small
+};
+
+extern ProgramState g_program;
+extern CMainFrame*& g_hMainWnd;
 
 }  // namespace karatool

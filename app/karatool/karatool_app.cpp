@@ -13,7 +13,6 @@
 
 namespace karatool {
 
-std::uint8_t g_bCmdLineParams = 0;
 
 namespace {
 

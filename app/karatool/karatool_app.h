@@ -57,8 +57,8 @@ class CKaratoolCommandLineInfo {
   int count_ = 0;
 };
 
-// 1 when at least one command-line parameter was stored.
-extern std::uint8_t g_bCmdLineParams;
+// 1 when at least one command-line parameter was stored (in g_program).
+extern std::uint8_t& g_bCmdLineParams;
 
 // Opens the STL model at path into the document's drawing and, when it was read,
 // shows it fitted in the isometric view and enables `stepOne`'s "Avanti ->". A failed

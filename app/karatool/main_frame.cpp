@@ -9,7 +9,6 @@
 
 namespace karatool {
 
-int g_bSmallButtons = 0;
 
 namespace {
 

@@ -23,8 +23,9 @@ class CViewPane : public ui::Window {
   CKaratoolView& view_;
 };
 
-// 1 while the main toolbar's buttons are small (the dialogs choose their font by it).
-extern int g_bSmallButtons;
+// 1 while the main toolbar's buttons are small (the dialogs choose their font by it; in
+// g_program).
+extern int& g_bSmallButtons;
 
 class CMainFrame : public ui::Frame {
  public:

@@ -14,14 +14,16 @@
 #include "platform/gl/display_list_gl.h"
 #include "platform/gl/offscreen_context.h"
 
-std::array<StandardViewRecord, kStandardViewCount> g_StandardViews{};
-int g_nViewType = VIEW_TOP;
-ViewRect g_rcViewClient;
-CKaratoolView* g_pCurrentView = nullptr;
-ViewCommandBar* g_pCommandBar = nullptr;
-int g_nViewCommand = VIEWCMD_NONE;
-int g_bMultiSelect = 0;
-geo_point_3d g_ptPicked{};
+ViewState g_viewState;
+std::array<StandardViewRecord, kStandardViewCount>& g_StandardViews = g_viewState.standardViews;
+int& g_nViewType = g_viewState.viewType;
+ViewRect& g_rcViewClient = g_viewState.viewClient;
+CKaratoolView*& g_pCurrentView = g_viewState.currentView;
+ViewCommandBar*& g_pCommandBar = g_viewState.commandBar;
+int& g_nViewCommand = g_viewState.viewCommand;
+int& g_bMultiSelect = g_viewState.multiSelect;
+geo_point_3d& g_ptPicked = g_viewState.picked;
+COperationTreeDlg*& g_pOperationTreeDlg = g_viewState.operationTree;
 
 namespace {
 

@@ -52,11 +52,13 @@ enum ViewType : int { VIEW_TOP = 0, VIEW_FRONT = 1, VIEW_SIDE = 2, VIEW_ISOMETRI
 // From this many facets up, a drag draws the model's box instead of the model.
 inline constexpr std::int32_t kLargeModelFacets = 600001;
 
-extern std::array<StandardViewRecord, kStandardViewCount> g_StandardViews;
-extern int g_nViewType;          // the standard view shown, 0 to 3
-extern ViewRect g_rcViewClient;  // the view's client rectangle
+// The view's globals are references into g_viewState (below).
+extern std::array<StandardViewRecord, kStandardViewCount>& g_StandardViews;
+extern int& g_nViewType;          // the standard view shown, 0 to 3
+extern ViewRect& g_rcViewClient;  // the view's client rectangle
 class CKaratoolView;
-extern CKaratoolView* g_pCurrentView;  // the view made last
+class COperationTreeDlg;
+extern CKaratoolView*& g_pCurrentView;  // the view made last
 
 // Fills the orientation matrices of the eight records (the extents are left alone).
 void InitStandardViews();
@@ -107,10 +109,26 @@ class TextCommandBar : public ViewCommandBar {
   int focused = 0;
 };
 
-extern ViewCommandBar* g_pCommandBar;
-extern int g_nViewCommand;     // the running command (ViewCommandId)
-extern int g_bMultiSelect;     // 0: the first pick finishes the command
-extern geo_point_3d g_ptPicked;  // the last picked or typed point
+// The process-wide state of the 3-D view.
+struct ViewState {
+  std::array<StandardViewRecord, kStandardViewCount> standardViews{};  // g_StandardViews
+  int viewType = VIEW_TOP;                  // g_nViewType
+  ViewRect viewClient;                      // g_rcViewClient
+  CKaratoolView* currentView = nullptr;     // g_pCurrentView
+  ViewCommandBar* commandBar = nullptr;     // g_pCommandBar
+  int viewCommand = VIEWCMD_NONE;           // g_nViewCommand
+  int multiSelect = 0;                      // g_bMultiSelect
+  geo_point_3d picked{};                    // g_ptPicked
+  COperationTreeDlg* operationTree = nullptr;  // g_pOperationTreeDlg: the operation tree, while it exists
+  void reset() { *this = ViewState{}; }
+};
+
+extern ViewState g_viewState;
+
+extern ViewCommandBar*& g_pCommandBar;
+extern int& g_nViewCommand;     // the running command (ViewCommandId)
+extern int& g_bMultiSelect;     // 0: the first pick finishes the command
+extern geo_point_3d& g_ptPicked;  // the last picked or typed point
 
 // The map between the view's pixels and the drawing's plane (z 0 of the world) under
 // the view's present matrices: device = origin + ax * x + ay * y. Seen edge-on (a front

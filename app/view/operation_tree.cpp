@@ -7,8 +7,6 @@
 #include "model/operation_params.h"
 #include "platform/win/numbers.h"
 
-COperationTreeDlg* g_pOperationTreeDlg = nullptr;
-
 namespace {
 
 using Item = OperationTreeItem;

@@ -48,4 +48,4 @@ class COperationTreeDlg : public ui::Window {
   int m_bInitialised = 0;
 };
 
-extern COperationTreeDlg* g_pOperationTreeDlg;
+extern COperationTreeDlg*& g_pOperationTreeDlg;  // in g_viewState

@@ -1,8 +1,15 @@
 #include "engine/mesh/mesh_state.h"
 
+#include "engine/mesh/height_grid.h"
+
 MeshEngineState g_meshEngine;
 int& g_nToolShape = g_meshEngine.toolShape;
 double& g_dTaperOffset = g_meshEngine.taperOffset;
 double& g_dBallTaperDrop = g_meshEngine.ballTaperDrop;
 unsigned char& g_bColumnPasses = g_meshEngine.columnPasses;
 unsigned char& g_bOptimizeToolPath = g_meshEngine.optimizeToolPath;
+
+void ResetMeshEngineState() {
+  FreeHeightGrid();
+  g_meshEngine.reset();
+}

@@ -38,6 +38,9 @@ extern double& g_dBallTaperDrop;
 extern unsigned char& g_bColumnPasses;
 extern unsigned char& g_bOptimizeToolPath;
 
+// Frees the height grid and puts the mesh engine's state back as the program starts.
+void ResetMeshEngineState();
+
 // Texts of the mesh passes (string table id, text).
 inline constexpr MessageText kGridMemoryLow{635, "Memoria insufficiente per eseguire il comando.\nAumentare la memoria di sistema."};
 inline constexpr MessageText kGridAllocFailed{636, "Memoria insufficiente per creare il percorso utensile..."};

@@ -12,7 +12,14 @@
 #include <cmath>
 #include <cstdlib>
 
-ll_list* g_preDrillList = nullptr;
+ll_list*& g_preDrillList = g_pocketWork.preDrillList;
+
+void FreePreDrillList(ll_list*& list) {
+  if (!list) return;
+  while (list->count) std::free(ll_remove_list_item(list, LL_HEAD, 0));
+  ll_destroy_list(list);
+  list = nullptr;
+}
 
 namespace {
 

@@ -18,7 +18,9 @@ struct ll_list;
 
 // The drilling cycles of the pre-drilled-hole entry (PathMove). The pocket driver
 // creates it empty for that method and leaves it none otherwise.
-extern ll_list* g_preDrillList;
+extern ll_list*& g_preDrillList;
+// Frees a list of drilling cycles with its moves and leaves it null (nothing for null).
+void FreePreDrillList(ll_list*& list);
 
 // The most points a curved ramp or helix is cut into; a helix that would need more
 // cannot be placed.

@@ -4,6 +4,7 @@
 #include "engine/offset/loops.h"
 #include "engine/offset/offset.h"
 #include "engine/paths/path_moves.h"
+#include "engine/pocket/entry_moves.h"
 #include "engine/pocket/pocket_driver.h"
 #include "engine/pocket/pocket_linking.h"
 #include "engine/offset/pocket_process.h"
@@ -257,6 +258,7 @@ void PocketWork::reset() {
     while (regionList->count) FreeQueuedRegion(static_cast<QueuedRegion*>(ll_remove_list_item(regionList, LL_HEAD, 0)));
     ll_destroy_list(regionList);
   }
+  FreePreDrillList(preDrillList);
   *this = PocketWork{};
 }
 

@@ -23,7 +23,7 @@ struct QueuedRegion {
   ll_list* walls;
 };
 
-// The working state of the pocket engine for the region being machined.
+// The working state of the pocket engine for the region and the operation being machined.
 struct PocketWork {
   ll_list* regionList = nullptr;        // QueuedRegion*, taken by the driver
   ll_list* boundaryList = nullptr;      // the boundary loop, clockwise
@@ -42,6 +42,11 @@ struct PocketWork {
   std::uint32_t loopsMade = 0;          // offset loops made in this operation
   bool loopCapReported = false;
   bool islandFailureReported = false;
+  ll_list* preDrillList = nullptr;      // g_preDrillList
+  // The once-per-operation messages still to be shown (ArmPocketWarnings arms them).
+  int entryWarningArmed = 1;            // g_entryWarningArmed
+  bool levelCapArmed = true;
+  bool geometryWarningArmed = true;
 
   void reset();
 };

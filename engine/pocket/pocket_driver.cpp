@@ -1,6 +1,7 @@
 #include "engine/pocket/pocket_driver.h"
 
 #include "engine/paths/chain.h"
+#include "engine/pocket/entry_moves.h"
 #include "engine/paths/engine_state.h"
 #include "engine/offset/loop_refine.h"
 #include "engine/offset/loops.h"
@@ -488,11 +489,7 @@ PocketResult CreatePocketToolpath() {
     prm.startZ = g_currentPoint.z;
   }
   FreeLoops(EngineLoopList());
-  if (g_preDrillList) {
-    while (g_preDrillList->count) std::free(ll_remove_list_item(g_preDrillList, LL_HEAD, 0));
-    ll_destroy_list(g_preDrillList);
-    g_preDrillList = nullptr;
-  }
+  FreePreDrillList(g_preDrillList);
   if (prm.entryMethod == ENTRY_PREDRILLED) g_preDrillList = ll_create_list();
 
   ll_list* loops = ll_create_list();

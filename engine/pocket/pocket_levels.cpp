@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <vector>
 
-int g_entryWarningArmed = 1;
+int& g_entryWarningArmed = g_pocketWork.entryWarningArmed;
 
 namespace {
 
-bool g_levelCapArmed = true;
+bool& g_levelCapArmed = g_pocketWork.levelCapArmed;
 
 PathMove* MoveAt(const ll_node* n) { return static_cast<PathMove*>(n->value); }
 

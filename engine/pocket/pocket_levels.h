@@ -10,9 +10,7 @@
 struct ll_list;
 
 // 1 while the entry-method warning may still be shown in the current operation.
-extern int g_entryWarningArmed;
-// The drilling cycles of the pre-drilled-hole entry (defined with the entry moves).
-extern ll_list* g_preDrillList;
+extern int& g_entryWarningArmed;
 
 inline constexpr std::string_view kEntryMethodWarning =
     "User defined entry method can not be used for every entry point!";

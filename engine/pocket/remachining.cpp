@@ -18,7 +18,7 @@
 
 namespace {
 
-bool g_geometryWarningArmed = true;
+bool& g_geometryWarningArmed = g_pocketWork.geometryWarningArmed;
 
 void ReportGeometryFailure() {
   if (!g_geometryWarningArmed) return;

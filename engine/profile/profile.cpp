@@ -16,9 +16,11 @@
 #include <cmath>
 #include <cstdlib>
 
-double g_chamferOffset = 0.0;
-double g_chamferToolAngle = 0.0;
-double g_chamferToolTip = 0.0;
+ProfileState g_profileState;
+
+double& g_chamferOffset = g_profileState.chamferOffset;
+double& g_chamferToolAngle = g_profileState.chamferToolAngle;
+double& g_chamferToolTip = g_profileState.chamferToolTip;
 
 namespace {
 

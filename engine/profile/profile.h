@@ -8,12 +8,23 @@
 
 struct ll_list;
 
-// The chamfer working values: the offset of the tool's axis from the contour, and the
-// chamfer tool's half-angle (degrees, from its axis) and tip radius, taken from
-// g_currentTool when the profile is computed.
-extern double g_chamferOffset;
-extern double g_chamferToolAngle;
-extern double g_chamferToolTip;
+// The profile engine's working values. The chamfer values: the offset of the tool's axis
+// from the contour, and the chamfer tool's half-angle (degrees, from its axis) and tip
+// radius, taken from g_currentTool when the profile is computed.
+struct ProfileState {
+  double chamferOffset = 0.0;
+  double chamferToolAngle = 0.0;
+  double chamferToolTip = 0.0;
+  bool levelsCapped = false;  // set by the emitters when a chain needed more levels than allowed
+
+  void reset() { *this = ProfileState{}; }
+};
+
+extern ProfileState g_profileState;
+
+extern double& g_chamferOffset;
+extern double& g_chamferToolAngle;
+extern double& g_chamferToolTip;
 
 // Computes the profile of the current operation (parameters loaded with OP_PROFILE).
 // Every element of g_engineInput that is a line or an arc is handed back in it; the

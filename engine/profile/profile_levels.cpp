@@ -3,6 +3,7 @@
 #include "engine/offset/offset.h"
 #include "engine/paths/path_moves.h"
 #include "engine/paths/segment_geometry.h"
+#include "engine/profile/profile.h"
 #include "model/cam_settings.h"
 #include "model/operation_params.h"
 #include "platform/win/message_box.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr double kZero = 1e-7;
 constexpr double kSamePlace = 1e-5;  // first and last point of a closed pass, start point and entry
 
-// Set by the emitters when a chain needed more levels than allowed.
-bool g_levelsCapped = false;
+bool& g_levelsCapped = g_profileState.levelsCapped;
 
 double Tol(double v) { return (std::fabs(v) + 1.0) * 1e-7; }
 PathMove* MoveAt(const ll_node* n) { return static_cast<PathMove*>(n->value); }

@@ -9,6 +9,9 @@
 #include "kernel/ll_list.h"
 #include "model/cam_settings.h"
 #include "model/operation_params.h"
+#include "tests/support/clean_engine.h"
+#include "tests/support/clean_model.h"
+#include "tests/support/clean_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +23,7 @@ namespace engine_test {
 
 inline constexpr double kPi = 3.141592653589793;
 
-class EngineTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
-  static void ResetAll() {
-    g_engineState.reset();
-    g_pocketState.reset();
-    g_camSettings.reset();
-    g_machiningParams.reset();
-  }
-};
+using EngineTest = testsupport::CleanStateTest;
 
 inline geo_point_3d P3(double x, double y, double z = 0.0) { return {x, y, z}; }
 

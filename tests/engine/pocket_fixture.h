@@ -53,7 +53,6 @@ class PocketTest : public EngineTest {
   static void ResetPocket() {
     g_pocketWork.reset();
     g_pocketCancel = 0;
-    g_entryWarningArmed = 1;
   }
   void FreeMoves() { EmptyMoves(g_engineOutput); }
   // The pocket engine from the loops on (the loops are consumed), with the offset

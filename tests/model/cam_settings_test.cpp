@@ -12,17 +12,13 @@
 #include "platform/win/profile.h"
 #include "platform/win/program_folder.h"
 #include "tests/support/child_process.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/program_folder.h"
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testsupport::CleanStateTest {
  protected:
-  void SetUp() override {
-    g_camSettings.reset();
-    g_machiningParams.reset();
-  }
-
   void ini(const std::string& text) { testsupport::write_bytes(dir.file("KaratoolCAM.INI"), text); }
   std::string value(const char* section, const char* key) {
     return win::profile_get_string(dir.file("KaratoolCAM.INI"), section, key, "<none>", 125);

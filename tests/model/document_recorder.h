@@ -18,6 +18,7 @@
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
+#include "tests/support/clean_model.h"
 #include "platform/win/program_folder.h"
 #include "tests/support/program_folder.h"
 
@@ -81,12 +82,10 @@ class RecordingHooks : public DocumentHooks {
   }
 };
 
-class DocumentFixture : public ::testing::Test {
+class DocumentFixture : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_camSettings.reset();
-    g_machiningParams.reset();
-    g_wizard.reset();
+    CleanStateTest::SetUp();
     SetDocumentHooks(&hooks);
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned style) {
       messages.push_back(std::string(text) + "|" + std::to_string(style));
@@ -96,6 +95,7 @@ class DocumentFixture : public ::testing::Test {
   void TearDown() override {
     SetDocumentHooks(nullptr);
     win::set_message_box_hook({});
+    CleanStateTest::TearDown();
   }
 
   testsupport::ProgramFolder folder;

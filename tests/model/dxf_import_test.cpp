@@ -16,6 +16,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/text_file.h"
 #include "tests/model/dxf_test_support.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,11 +92,10 @@ void ExpectStrokes(const StrokeList& strokes, const std::vector<StrokeSpec>& spe
   }
 }
 
-class DxfImportTest : public ::testing::Test {
+class DxfImportTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_documentCounters.reset();
-    g_wizard.reset();
+    CleanStateTest::SetUp();
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned style) {
       messages.push_back(std::string(text) + "|" + std::to_string(style));
       return win::IDOK;

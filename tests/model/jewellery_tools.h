@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "model/tool_record.h"
-#include "tests/model/tool_texts.h"
+#include "tests/support/tool_records.h"
 #include "platform/win/numbers.h"
 
 namespace testtools {
@@ -29,24 +29,15 @@ struct ToolSpec {
 };
 
 inline ToolRecord MakeTool(const ToolSpec& s, int number) {
-  ToolRecord t = MakeEmptyTool();
-  t.type = s.type;
-  t.bodyDiameter = t.bodyDiameter2 = s.diameter;
-  t.bodyRadius = s.diameter / 2;
-  // Ball and flat tools: the tip is the body (what the tool dialog stores).
-  t.tipRadius = s.type == TOOL_CONICAL ? s.tipDiameter / 2 : t.bodyRadius;
-  t.cornerRadius = s.corner;
-  t.angle = t.angle2 = s.angle;
-  t.fluteLength = std::round(s.fluteLength * 100) / 100;
-  t.height = s.type == TOOL_CONICAL ? t.fluteLength : 0.0;
-  t.flutes = s.flutes;
-  t.material = TOOL_CARBIDE;
+  const double fluteLength = std::round(s.fluteLength * 100) / 100;
   const std::string n = std::to_string(number);
-  SetTexts(t, {s.feed, s.speed, n, n, n, s.description});
-  t.metric = 1;
-  t.feedUnits = 1;
-  t.feedMode = FEED_PER_TOOTH;
-  return t;
+  // Ball and flat tools: the tip is the body (what the tool dialog stores).
+  return testsupport::MakeTestTool({.type = s.type, .diameter = s.diameter,
+                                    .tipRadius = s.type == TOOL_CONICAL ? s.tipDiameter / 2 : -1,
+                                    .cornerRadius = s.corner, .angle = s.angle, .fluteLength = fluteLength,
+                                    .height = s.type == TOOL_CONICAL ? fluteLength : 0.0, .flutes = s.flutes,
+                                    .material = TOOL_CARBIDE, .texts = {s.feed, s.speed, n, n, n, s.description},
+                                    .millimetres = true, .feedMode = FEED_PER_TOOTH});
 }
 
 inline std::string mm(double v) { return win::format("%g", v); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/model/bytes.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
@@ -29,12 +30,10 @@ void fill(std::span<const ParamSlot> set) {
   }
 }
 
-class ParamsTest : public ::testing::Test {
+class ParamsTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_machiningParams.reset();
-    g_currentTool = MakeEmptyTool();
-    g_dToolRadius = 0;
+    CleanStateTest::SetUp();
     g_pCurOperation = &op;
   }
   void TearDown() override {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/model/bytes.h"
-#include "tests/model/tool_texts.h"
+#include "tests/support/tool_records.h"
 
 namespace {
 
@@ -51,19 +51,11 @@ TEST(Parameter, ValueSizeFollowsTheId) {
 }
 
 ToolRecord tool_with(const std::string& description, double diameter) {
-  ToolRecord t = MakeEmptyTool();
+  ToolRecord t = testsupport::MakeTestTool({.type = TOOL_BALL, .diameter = diameter, .cornerRadius = diameter / 2,
+                                            .fluteLength = 3, .height = 9, .flutes = 2, .material = TOOL_HSS,
+                                            .texts = {"0.01 PT", "20000 RPM", "4", "5", "6", description},
+                                            .millimetres = true, .feedMode = FEED_PER_MINUTE});
   t.reserved = 5;
-  t.type = TOOL_BALL;
-  t.bodyRadius = t.tipRadius = t.cornerRadius = diameter / 2;
-  t.bodyDiameter = t.bodyDiameter2 = diameter;
-  t.fluteLength = 3;
-  t.height = 9;
-  t.flutes = 2;
-  t.material = TOOL_HSS;
-  testtools::SetTexts(t, {"0.01 PT", "20000 RPM", "4", "5", "6", description});
-  t.metric = 1;
-  t.feedUnits = 1;
-  t.feedMode = FEED_PER_MINUTE;
   return t;
 }
 

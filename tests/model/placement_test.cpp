@@ -11,18 +11,15 @@
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "tests/model/mesh_helpers.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
 using testmesh::box_stroke;
 using testmesh::facet;
 
-class PlacementTest : public ::testing::Test {
+class PlacementTest : public testsupport::CleanStateTest {
  protected:
-  void SetUp() override {
-    g_documentCounters.reset();
-    g_wizard.reset();
-  }
   void TearDown() override { DeleteStrokes(strokes); }
 
   CEntity& first() { return *strokes[0]->m_entities[0]; }

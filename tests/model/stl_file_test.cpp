@@ -12,6 +12,7 @@
 #include "platform/win/message_box.h"
 #include "tests/model/bytes.h"
 #include "tests/model/write_limit.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -48,12 +49,10 @@ class RecordingView : public ProgressView {
   const StrokeList& strokes_;
 };
 
-class StlFileTest : public ::testing::Test {
+class StlFileTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_documentCounters.reset();
-    g_wizard.reset();
-    g_nFacetCount = 0;
+    CleanStateTest::SetUp();
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned style) {
       messages.push_back({std::string(text), style});
       return win::IDOK;

@@ -11,6 +11,7 @@
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "tests/model/mesh_helpers.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ using testmesh::box_stroke;
 const StockSource kRound{-10, 10, -10, 10, 10.0, 5.0, 0.0};
 const StockSource kBlock{-12, 14, -9, 11, 0.0, 5.0, 0.0};
 
-class StockMeshTest : public ::testing::Test {
+class StockMeshTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_documentCounters.reset();
-    g_wizard.reset();
+    CleanStateTest::SetUp();
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
       messages.emplace_back(text);
       return win::IDOK;

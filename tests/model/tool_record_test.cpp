@@ -13,9 +13,9 @@
 #include "platform/win/program_folder.h"
 #include "tests/model/bytes.h"
 #include "tests/model/jewellery_tools.h"
-#include "tests/model/tool_texts.h"
 #include "tests/model/write_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_records.h"
 
 namespace {
 
@@ -30,24 +30,12 @@ std::string text30(const std::string& s) {
 
 // A record with a different value in every field.
 ToolRecord sample(int type, double diameter, const std::string& description) {
-  ToolRecord t = MakeEmptyTool();
+  ToolRecord t = testsupport::MakeTestTool({.type = type, .diameter = diameter, .tipRadius = 0.25, .cornerRadius = 0.2,
+                                            .angle = 10, .fluteLength = 4.5, .height = 7.25, .flutes = 3,
+                                            .material = TOOL_CARBIDE,
+                                            .texts = {"0.002", "5000 RPM", "12", "13", "14", description},
+                                            .millimetres = true, .feedMode = FEED_PER_MINUTE});
   t.reserved = 77;
-  t.type = type;
-  t.bodyRadius = diameter / 2;
-  t.tipRadius = 0.25;
-  t.bodyDiameter = diameter;
-  t.angle = 10;
-  t.fluteLength = 4.5;
-  t.cornerRadius = 0.2;
-  t.bodyDiameter2 = diameter;
-  t.angle2 = 10;
-  t.height = 7.25;
-  t.flutes = 3;
-  t.material = TOOL_CARBIDE;
-  testtools::SetTexts(t, {"0.002", "5000 RPM", "12", "13", "14", description});
-  t.metric = 1;
-  t.feedUnits = 1;
-  t.feedMode = FEED_PER_MINUTE;
   return t;
 }
 

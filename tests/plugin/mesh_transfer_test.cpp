@@ -7,6 +7,7 @@
 #include "model/cam_settings.h"
 #include "model/document_state.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ Facet Of(const CEntity& e) {
   return f;
 }
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public testsupport::CleanStateTest {
  protected:
-  void SetUp() override { g_documentCounters.reset(); }
   void TearDown() override { DeleteStrokes(drawing); }
   StrokeList drawing;
 };

@@ -18,6 +18,7 @@
 #include "plugin/wizard_sheets.h"
 #include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scripted_ui.h"
 
@@ -29,9 +30,7 @@ constexpr int kNext = ui::kNextId, kBack = ui::kBackId;
 class WizardPages : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_camSettings.reset();
-    g_machiningParams.reset();
-    g_wizard.reset();
+    testsupport::ResetAllState();
     testsupport::write_bytes(folder.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
     Reload();
     SetDocumentHooks(&GetPlugInDocumentHooks());

@@ -13,17 +13,13 @@
 #include "post/machine_config.h"
 #include "post/machine_list.h"
 #include "tests/support/child_process.h"
+#include "tests/support/clean_post.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class MachineList : public ::testing::Test {
+class MachineList : public testsupport::CleanStateTest {
  protected:
-  void SetUp() override { Clear(); }
-  void TearDown() override { Clear(); }
-  static void Clear() {
-    for (PostEntry& e : g_postList) e = PostEntry{};
-  }
   std::vector<std::string> Descriptions() const {
     std::vector<std::string> d;
     for (int i = 0; i < PostListCount(); ++i) d.push_back(g_postList[static_cast<std::size_t>(i)].description);
@@ -61,7 +57,7 @@ TEST_F(MachineList, WritesAllHundredSections) {
   EXPECT_EQ(win::profile_get_string(path, "POST2", "Desc", "?", 40), "");
   EXPECT_EQ(win::profile_get_string(path, "POST99", "Filename", "?", 40), "");
   EXPECT_NE(testsupport::read_bytes(path).find("[POST99]\r\nDesc=\r\nFilename=\r\n"), std::string::npos);
-  Clear();
+  ResetPostState();
   EXPECT_EQ(ReadPostList(path), 2);
 }
 

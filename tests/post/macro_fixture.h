@@ -11,6 +11,7 @@
 
 #include "platform/win/message_box.h"
 #include "post/macro.h"
+#include "tests/support/clean_macro.h"
 
 namespace macrotest {
 
@@ -20,10 +21,10 @@ struct Box {
   unsigned style = 0;
 };
 
-class MacroTest : public testing::Test {
+class MacroTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_macroState.reset();
+    CleanStateTest::SetUp();
     old_ = win::set_message_box_hook([this](std::string_view text, std::string_view caption, unsigned style) {
       boxes_.push_back({std::string(text), std::string(caption), style});
       return win::IDOK;
@@ -31,7 +32,7 @@ class MacroTest : public testing::Test {
   }
   void TearDown() override {
     win::set_message_box_hook(old_);
-    g_macroState.reset();
+    CleanStateTest::TearDown();
   }
 
   // Runs a section and returns the bytes its PRINT statements wrote.

@@ -16,6 +16,10 @@
 #include "model/wizard_state.h"
 #include "post/macro.h"
 #include "post/nc_emitter.h"
+#include "tests/support/clean_macro.h"
+#include "tests/support/clean_model.h"
+#include "tests/support/clean_post.h"
+#include "tests/support/tool_records.h"
 
 namespace nctest {
 
@@ -52,17 +56,8 @@ class Points {
 // A millimetre tool fed in millimetres per minute (or in `mode`).
 inline ToolRecord PerMinuteTool(const char* feed, const char* number = "1", const char* speed = "10000",
                                 int mode = FEED_PER_MINUTE) {
-  ToolRecord t = MakeEmptyTool();
-  SetToolText(t.feed, feed);
-  SetToolText(t.speed, speed);
-  SetToolText(t.toolNumber, number);
-  SetToolText(t.lengthOffset, number);
-  SetToolText(t.diameterOffset, number);
-  t.flutes = 2;
-  t.metric = 1;
-  t.feedUnits = 1;
-  t.feedMode = mode;
-  return t;
+  return testsupport::MakeTestTool(
+      {.flutes = 2, .texts = {feed, speed, number, number, number, ""}, .millimetres = true, .feedMode = mode});
 }
 
 // Collects what a function writes into a FILE.
@@ -89,16 +84,15 @@ inline void SetPass(MeshOperation& op, int type, const std::string& name, const 
 }
 
 // Every state the NC output reads, back to its start; millimetres.
-class PostStateTest : public ::testing::Test {
+class PostStateTest : public testsupport::CleanStateTest {
  protected:
-  void SetUp() override { Clean(); }
-  void TearDown() override { Clean(); }
-  static void Clean() {
-    g_post.reset();
-    g_wizard.reset();
-    g_camSettings.reset();
+  void SetUp() override {
+    CleanStateTest::SetUp();
     g_units = 1;
-    g_macroState.reset();
+  }
+  void TearDown() override {
+    CleanStateTest::TearDown();
+    g_units = 1;
   }
 };
 

@@ -48,7 +48,6 @@ class NcWriterTest : public PostStateTest {
  protected:
   void SetUp() override {
     PostStateTest::SetUp();
-    for (PostEntry& e : g_postList) e = PostEntry{};
     std::filesystem::create_directories(PostFolder());
     previousHooks_ = SetDocumentHooks(&saveDialog);
     previousWriterHooks_ = SetNcWriterHooks(&written);
@@ -69,7 +68,6 @@ class NcWriterTest : public PostStateTest {
     win::set_message_box_hook(previousBox_);
     SetNcWriterHooks(previousWriterHooks_);
     SetDocumentHooks(previousHooks_);
-    for (PostEntry& e : g_postList) e = PostEntry{};
     PostStateTest::TearDown();
   }
 

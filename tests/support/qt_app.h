@@ -1,5 +1,6 @@
 // Tests of the Qt backend: one application object per test program (Qt's offscreen
-// platform, set by the test runner), and a helper that drives a modal loop.
+// platform, set by the test runner), clean state around each test, and a helper that
+// drives a modal loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +11,11 @@
 #include <functional>
 
 #include "platform/qt/qt_backend.h"
+#include "tests/support/clean_state.h"
 
 namespace testsupport {
 
-class QtApplicationTest : public ::testing::Test {
+class QtApplicationTest : public CleanStateTest {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;

@@ -23,11 +23,9 @@ namespace {
 class PassStepViews : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_camSettings.reset();
-    g_wizard.reset();
+    testsupport::ResetAllState();
     g_displayLists.clear();
     g_units = 1;
-    for (PostEntry& e : g_postList) e = PostEntry{};
     nctest::CopyExampleMachines(folder);
     g_pDoc = &doc;
     ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/dome-binary.stl", doc.m_geometry).status,
@@ -58,12 +56,11 @@ class PassStepViews : public testsupport::ScriptedUiTest {
     win::set_launch_hook({});
     SetDocumentHooks(previousHooks_);
     FreeMacroProgram();
-    g_macroState.reset();
+    testsupport::ResetAllState();
     g_pDoc = nullptr;
     g_pSideODTool = nullptr;
     g_pSideBar9 = nullptr;
     g_pSideBar10 = nullptr;
-    for (PostEntry& e : g_postList) e = PostEntry{};
     ScriptedUiTest::TearDown();
   }
 

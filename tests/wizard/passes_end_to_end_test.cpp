@@ -133,7 +133,6 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
   void SetUp() override {
     WizardFixture::SetUp();
     g_units = 1;
-    for (PostEntry& e : g_postList) e = PostEntry{};
     nctest::CopyExampleMachines(folder);
     previousHooks_ = SetDocumentHooks(&saveDialog);
     win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
@@ -144,9 +143,6 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
     win::set_launch_hook({});
     SetDocumentHooks(previousHooks_);
     FreeMacroProgram();
-    g_macroState.reset();
-    g_post.reset();
-    for (PostEntry& e : g_postList) e = PostEntry{};
     WizardFixture::TearDown();
   }
 

@@ -9,17 +9,15 @@
 #include "model/wizard_state.h"
 #include "wizard/mesh_records.h"
 #include "wizard/tool_steps.h"
+#include "tests/support/clean_model.h"
+#include "tests/support/tool_records.h"
 
 namespace {
 
 using namespace wizard;
 
 ToolRecord NamedTool(const char* description, double radius) {
-  ToolRecord t = MakeEmptyTool();
-  SetToolText(t.description, description);
-  t.bodyRadius = t.tipRadius = t.cornerRadius = radius;
-  t.bodyDiameter = t.bodyDiameter2 = 2 * radius;
-  return t;
+  return testsupport::MakeTestTool({.diameter = 2 * radius, .cornerRadius = radius, .texts = {.description = description}});
 }
 
 std::vector<int> Types(const CKaratoolDoc& doc) {
@@ -28,11 +26,10 @@ std::vector<int> Types(const CKaratoolDoc& doc) {
   return types;
 }
 
-class ToolStepsTest : public ::testing::Test {
+class ToolStepsTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_wizard.reset();
-    g_camSettings.reset();
+    CleanStateTest::SetUp();
     InitToolStep(face);
     InitToolStep(rotary);
   }

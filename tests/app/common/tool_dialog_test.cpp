@@ -11,10 +11,11 @@
 #include "platform/win/numbers.h"
 #include "platform/win/program_folder.h"
 #include "resources/karatool/resources.h"
-#include "tests/model/tool_texts.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_records.h"
 
 namespace {
 
@@ -22,30 +23,17 @@ using namespace tool_dialog;
 
 ToolRecord tool(int type, double diameter, const std::string& description, double corner = 0, double angle = 0,
                 double tipDiameter = 0) {
-  ToolRecord t = MakeEmptyTool();
-  t.type = type;
-  t.bodyDiameter = t.bodyDiameter2 = diameter;
-  t.bodyRadius = diameter / 2;
-  t.tipRadius = type == TOOL_CONICAL ? tipDiameter / 2 : diameter / 2;
-  t.cornerRadius = corner;
-  t.angle = t.angle2 = angle;
-  t.fluteLength = 3 * diameter;
-  t.height = 2 * diameter;
-  t.flutes = 2;
-  t.material = TOOL_CARBIDE;
-  testtools::SetTexts(t, {"0.01", "20000 RPM", "7", "8", "9", description});
-  t.metric = 1;
-  t.feedUnits = 1;
-  t.feedMode = FEED_PER_MINUTE;
-  return t;
+  return testsupport::MakeTestTool({.type = type, .diameter = diameter,
+                                    .tipRadius = type == TOOL_CONICAL ? tipDiameter / 2 : -1, .cornerRadius = corner,
+                                    .angle = angle, .fluteLength = 3 * diameter, .height = 2 * diameter, .flutes = 2,
+                                    .material = TOOL_CARBIDE,
+                                    .texts = {"0.01", "20000 RPM", "7", "8", "9", description},
+                                    .millimetres = true, .feedMode = FEED_PER_MINUTE});
 }
 
 class ToolDialogTest : public testsupport::ScriptedUiTest {
  protected:
-  void SetUp() override {
-    g_camSettings.reset();
-    g_currentTool = MakeEmptyTool();
-  }
+  void SetUp() override { testsupport::ResetAllState(); }
 
   // A database of flat tools 1, 3, 6, a ball 0.5 and a conical tool.
   void write_database() {

@@ -11,6 +11,7 @@
 #include "model/wizard_state.h"
 #include "resources/ktrhino/resources.h"
 #include "tests/app/dialogs/edit_dialogs_fixture.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using namespace advanced_dialogs;
 
 class AdvancedDialogTest : public testsupport::EditDialogTest {
  protected:
-  void SetUp() override { g_wizard.reset(); }
+  void SetUp() override { testsupport::ResetAllState(); }
   std::vector<std::string> Texts(ui::Window& w, std::initializer_list<int> ids) {
     std::vector<std::string> v;
     for (int id : ids) v.push_back(w.text(id));

@@ -7,6 +7,7 @@
 
 #include "model/document_state.h"
 #include "tests/app/dialogs/edit_dialogs_fixture.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using namespace entity_dialogs;
 class EntityDialogTest : public testsupport::EditDialogTest {
  protected:
   void SetUp() override {
-    g_documentCounters.reset();
+    testsupport::ResetAllState();
     g_szNewGroupName[0] = '\0';
   }
 };

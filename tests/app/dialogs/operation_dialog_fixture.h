@@ -9,25 +9,21 @@
 #include "model/operation_params.h"
 #include "model/tool_record.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/tool_records.h"
 
 namespace dialogtest {
 
 inline ToolRecord Tool(double bodyRadius, const char* description, int type = TOOL_FLAT) {
-  ToolRecord t = MakeEmptyTool();
-  t.type = type;
-  t.bodyRadius = t.tipRadius = bodyRadius;
-  t.bodyDiameter = t.bodyDiameter2 = 2 * bodyRadius;
-  SetToolText(t.description, description);
-  return t;
+  return testsupport::MakeTestTool({.type = type, .diameter = 2 * bodyRadius, .texts = {.description = description}});
 }
 
 class OperationDialogTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_machiningParams.reset();
+    testsupport::ResetAllState();
     g_currentTool = Tool(1.0, "Piana 2");
-    g_holeTool = MakeEmptyTool();
     g_pCurOperation = &operation;
   }
   void TearDown() override {

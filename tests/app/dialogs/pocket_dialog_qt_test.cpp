@@ -11,6 +11,7 @@
 #include "model/operation_params.h"
 #include "platform/qt/qt_backend.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/qt_app.h"
 
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class PocketDialogQtTest : public testsupport::QtApplicationTest {
  protected:
   void SetUp() override {
-    g_machiningParams.reset();
-    g_currentTool = MakeEmptyTool();
+    QtApplicationTest::SetUp();
     g_currentTool.bodyRadius = g_currentTool.tipRadius = 1.0;
     g_currentTool.bodyDiameter = 2.0;
     SetToolText(g_currentTool.description, "Piana 2");

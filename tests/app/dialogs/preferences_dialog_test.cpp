@@ -13,6 +13,8 @@
 #include "model/document.h"
 #include "platform/win/profile.h"
 #include "tests/app/dialogs/edit_dialogs_fixture.h"
+#include "tests/support/clean_mesh.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
@@ -23,8 +25,7 @@ int g_stepUnits = -1;
 class PreferencesTest : public testsupport::EditDialogTest {
  protected:
   void SetUp() override {
-    g_camSettings.reset();
-    g_meshEngine.reset();
+    testsupport::ResetAllState();
     g_stepUnits = -1;
     CPreferencesDlg::SetModelStepUnitsHook([](int units) { g_stepUnits = units; });
   }

@@ -12,6 +12,7 @@
 #include "platform/win/launch.h"
 #include "resources/karatool/resources.h"
 #include "tests/model/document_recorder.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/scripted_ui.h"
 
 namespace {
@@ -24,7 +25,7 @@ const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.st
 class AppTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_wizard.reset();
+    testsupport::ResetAllState();
     SetDocumentHooks(&hooks);
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "post/machine_config.h"
 #include "post/machine_list.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_post.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scripted_ui.h"
 
@@ -22,10 +23,10 @@ class MachineDialogTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(PostFolderPath());
-    for (PostEntry& e : g_postList) e = PostEntry{};
+    testsupport::ResetAllState();
   }
   void TearDown() override {
-    for (PostEntry& e : g_postList) e = PostEntry{};
+    testsupport::ResetAllState();
     ScriptedUiTest::TearDown();
   }
   std::string PostFile(const std::string& name) const { return PostFolderPath() + name; }

@@ -22,6 +22,9 @@
 #include "post/macro.h"
 #include "resources/karatool/resources.h"
 #include "tests/post/nc_test_support.h"
+#include "tests/support/clean_macro.h"
+#include "tests/support/clean_model.h"
+#include "tests/support/clean_post.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scripted_ui.h"
 
@@ -39,12 +42,8 @@ class LayerFileDialogs : public DocumentHooks {
 class NcFileEndToEnd : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_post.reset();
-    g_wizard.reset();
-    g_camSettings.reset();
+    testsupport::ResetAllState();
     g_units = 1;
-    g_macroState.reset();
-    for (PostEntry& e : g_postList) e = PostEntry{};
     fs::copy(fs::path(KARATOOL_TEST_FIXTURES) / "post/program", folder.dir().path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ::chmod((PostFolderPath() + "nctool").c_str(), 0755);
@@ -58,10 +57,7 @@ class NcFileEndToEnd : public testsupport::ScriptedUiTest {
     win::set_launch_hook({});
     SetDocumentHooks(previousHooks_);
     FreeMacroProgram();
-    g_macroState.reset();
-    g_post.reset();
-    g_camSettings.reset();
-    for (PostEntry& e : g_postList) e = PostEntry{};
+    testsupport::ResetAllState();
     ScriptedUiTest::TearDown();
   }
 

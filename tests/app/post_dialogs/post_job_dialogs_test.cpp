@@ -9,6 +9,9 @@
 #include "model/cam_settings.h"
 #include "post/macro.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_macro.h"
+#include "tests/support/clean_model.h"
+#include "tests/support/clean_post.h"
 #include "tests/support/scripted_ui.h"
 
 namespace {
@@ -18,9 +21,7 @@ using namespace post_job_dialogs;
 class PostJobDialogTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_post.reset();
-    g_camSettings.reset();
-    g_macroState.reset();
+    testsupport::ResetAllState();
     ASSERT_EQ(LoadMacroText("macro start\r\nend\r\nmacro tool\r\nend\r\nmacro notool\r\nend\r\nmacro stop\r\nend\r\n"
                             "macro Pausa\r\nend\r\nmacro start\r\nend\r\n"),
               kMacroLoadOk);
@@ -31,9 +32,7 @@ class PostJobDialogTest : public testsupport::ScriptedUiTest {
     }
   }
   void TearDown() override {
-    g_macroState.reset();
-    g_camSettings.reset();
-    g_post.reset();
+    testsupport::ResetAllState();
     ScriptedUiTest::TearDown();
   }
   // A dialog holding the three passes.

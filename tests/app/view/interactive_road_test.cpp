@@ -22,6 +22,8 @@
 #include "post/nc_writer.h"
 #include "platform/win/numbers.h"
 #include "tests/app/view/view_commands_fixture.h"
+#include "tests/support/clean_macro.h"
+#include "tests/support/clean_post.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/rs274.h"
 #include "tests/support/temp_dir.h"
@@ -37,10 +39,7 @@ class InteractiveRoadTest : public ViewCommandsTest {
  protected:
   void SetUp() override {
     ViewCommandsTest::SetUp();
-    g_post.reset();
-    g_camSettings.reset();
     g_units = 1;
-    g_macroState.reset();
     const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
     fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"));
     fs::copy(examples / "Post Processors", folder.file("Post Processors"), fs::copy_options::recursive);
@@ -52,9 +51,7 @@ class InteractiveRoadTest : public ViewCommandsTest {
   }
   void TearDown() override {
     tree.destroy();
-    for (PostEntry& e : g_postList) e = PostEntry{};
-    g_post.reset();
-    g_macroState.reset();
+    testsupport::ResetAllState();
     ViewCommandsTest::TearDown();
   }
 

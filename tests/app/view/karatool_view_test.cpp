@@ -15,16 +15,16 @@
 #include "model/wizard_state.h"
 #include "platform/gl/offscreen_context.h"
 #include "tests/model/mesh_helpers.h"
+#include "tests/support/clean_model.h"
 
 namespace {
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_wizard.reset();
+    CleanStateTest::SetUp();
     InitStandardViews();
     g_nViewType = VIEW_TOP;
-    g_nFacetCount = 0;
     g_bShowFixture = 0;
     DeleteAllDisplayLists();
     SetDocumentHooks(&hooks);
@@ -33,7 +33,7 @@ class ViewTest : public ::testing::Test {
   void TearDown() override {
     SetDocumentHooks(nullptr);
     DeleteAllDisplayLists();
-    g_nFacetCount = 0;
+    CleanStateTest::TearDown();
   }
 
   // The model: one stroke of a box from lo to hi, measured and compiled.

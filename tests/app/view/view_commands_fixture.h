@@ -19,7 +19,9 @@
 #include "model/wizard_state.h"
 #include "platform/ui/resources.h"
 #include "resources/karatool/resources.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/tool_records.h"
 
 namespace viewtest {
 
@@ -78,36 +80,19 @@ inline CEntity* Arc(geo_point_2d start, geo_point_2d end, geo_point_2d centre, s
 }
 
 inline ToolRecord MillTool(double radius) {
-  ToolRecord t = MakeEmptyTool();
-  t.type = TOOL_FLAT;
-  t.bodyRadius = t.tipRadius = radius;
-  t.bodyDiameter = t.bodyDiameter2 = 2 * radius;
-  t.fluteLength = 10;
-  t.flutes = 2;
-  t.feedMode = FEED_PER_MINUTE;
-  t.feedUnits = 1;
-  t.metric = 1;
-  SetToolText(t.description, "Fresa 2");
-  SetToolText(t.feed, "300");
-  SetToolText(t.speed, "12000");
-  SetToolText(t.toolNumber, "1");
-  SetToolText(t.lengthOffset, "1");
-  SetToolText(t.diameterOffset, "1");
-  return t;
+  return testsupport::MakeTestTool({.type = TOOL_FLAT, .diameter = 2 * radius, .fluteLength = 10, .flutes = 2,
+                                    .texts = {"300", "12000", "1", "1", "1", "Fresa 2"}, .millimetres = true,
+                                    .feedMode = FEED_PER_MINUTE});
 }
 
 class ViewCommandsTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_wizard.reset();
+    testsupport::ResetAllState();
     InitStandardViews();
     g_nViewType = VIEW_TOP;
-    g_nFacetCount = 0;
     DeleteAllDisplayLists();
-    g_machiningParams.reset();
     g_currentTool = MillTool(1.0);
-    g_holeTool = MakeEmptyTool();
-    g_pCurOperation = nullptr;
     g_pCommandBar = &bar;
     SetDocumentHooks(&hooks);
     BindViewWindow(pane, kView, view);

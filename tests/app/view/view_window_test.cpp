@@ -12,6 +12,7 @@
 #include "platform/gl/png.h"
 #include "platform/ui/resources.h"
 #include "tests/model/mesh_helpers.h"
+#include "tests/support/clean_model.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +26,7 @@ const ui::ResourceSet kSet{"view pane test", kDialogs, {}};
 class ViewWindowBindingTest : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
-    g_wizard.reset();
+    testsupport::ResetAllState();
     InitStandardViews();
     g_nViewType = VIEW_TOP;
     DeleteAllDisplayLists();
@@ -41,7 +42,7 @@ class ViewWindowBindingTest : public testsupport::ScriptedUiTest {
     pane.destroy();
     SetDocumentHooks(nullptr);
     DeleteAllDisplayLists();
-    g_nFacetCount = 0;
+    testsupport::ResetAllState();
     ScriptedUiTest::TearDown();
   }
   std::array<int, 3> Centre() {

@@ -19,17 +19,15 @@
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "tests/engine/mesh/reference_fill.h"
+#include "tests/support/clean_mesh.h"
+#include "tests/support/clean_model.h"
+#include "tests/support/tool_records.h"
 
 namespace meshtest {
 
 inline ToolRecord Tool(double bodyRadius, double cornerRadius, double angle = 0.0, double tipRadius = -1.0) {
-  ToolRecord t = MakeEmptyTool();
-  t.bodyRadius = bodyRadius;
-  t.bodyDiameter = t.bodyDiameter2 = 2 * bodyRadius;
-  t.tipRadius = tipRadius < 0 ? bodyRadius : tipRadius;
-  t.cornerRadius = cornerRadius;
-  t.angle = t.angle2 = angle;
-  return t;
+  return testsupport::MakeTestTool(
+      {.diameter = 2 * bodyRadius, .tipRadius = tipRadius, .cornerRadius = cornerRadius, .angle = angle});
 }
 inline ToolRecord BallTool(double r) { return Tool(r, r); }
 inline ToolRecord FlatTool(double r) { return Tool(r, 0.0); }
@@ -89,12 +87,10 @@ class RecordingProgress : public ProgressView {
   std::vector<std::string> pumpMessages;
 };
 
-class MeshFixture : public ::testing::Test {
+class MeshFixture : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
-    g_camSettings.reset();
-    g_wizard.reset();
-    g_meshEngine.reset();
+    CleanStateTest::SetUp();
     g_bProgressCancel = 0;
     g_displayLists.clear();
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
@@ -107,7 +103,7 @@ class MeshFixture : public ::testing::Test {
     CloseProgressWindow();
     SetProgressView(nullptr);
     win::set_message_box_hook({});
-    FreeHeightGrid();
+    CleanStateTest::TearDown();
     g_bProgressCancel = 0;
   }
   void SetEnvelope(double minX, double minY, double minZ, double maxX, double maxY, double maxZ) {

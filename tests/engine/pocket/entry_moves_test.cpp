@@ -301,9 +301,7 @@ TEST_F(EntryMovesTest, DrillingCycleAtEveryEntryPoint) {
     EXPECT_DOUBLE_EQ(c[2].feed, 10.0 * g_camSettings.DrillInFeed * 0.01);
     EXPECT_EQ(c[3].end.z, prm.clearanceZ);
   }
-  while (g_preDrillList->count) std::free(ll_remove_list_item(g_preDrillList, LL_HEAD, 0));
-  ll_destroy_list(g_preDrillList);
-  g_preDrillList = nullptr;
+  FreePreDrillList(g_preDrillList);
 }
 
 }  // namespace

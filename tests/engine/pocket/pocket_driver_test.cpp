@@ -14,7 +14,6 @@ class PocketDriver : public PocketTest {
  protected:
   void SetUp() override {
     PocketTest::SetUp();
-    g_currentTool = MakeEmptyTool();
     g_currentTool.bodyRadius = 1.0;
     g_pCurOperation = &op_;
     op_.m_nKind = OP_POCKET;

@@ -17,7 +17,6 @@ class Profile : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    savedTool_ = g_currentTool;
     g_currentTool.bodyRadius = 0.5;
     g_currentTool.tipRadius = 0.5;
     g_currentTool.angle = 0.0;
@@ -33,7 +32,6 @@ class Profile : public EngineTest {
     while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
     ll_destroy_list(g_engineInput);
     DropOperation();
-    g_currentTool = savedTool_;
     EngineTest::TearDown();
   }
   void DropOperation() {
@@ -71,7 +69,6 @@ class Profile : public EngineTest {
   }
   Drawing d;
   std::unique_ptr<COperation> op_;
-  ToolRecord savedTool_{};
 };
 
 // The horizontal cutting moves below the clearance height, as travelled.

@@ -1,0 +1,11 @@
+// Registers the 2-D engine's reset with the clean start (clean_state.h).
+#pragma once
+
+#include "engine/engine_reset.h"
+#include "tests/support/clean_state.h"
+
+namespace testsupport {
+
+inline const RegisteredReset kEngineStateReset{&ResetEngineState};
+
+}  // namespace testsupport
