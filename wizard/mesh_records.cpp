@@ -7,18 +7,16 @@
 
 namespace {
 
-// Frees the slot's path and clears every pointer to it.
+// Takes the slot's path out of every slot and entry that shows it.
 void free_slot_points(CKaratoolDoc& doc, MeshOperation& slot) {
-  RasterPointList* points = slot.points;
+  const RasterPath points = slot.points;
   if (!points) return;
   for (MeshOperation& op : doc.m_meshOps)
-    if (op.points == points) op.points = nullptr;
-  for (RasterPointList*& entry : doc.m_toolpathPoints)
-    if (entry == points) entry = nullptr;
+    if (op.points == points) op.points.reset();
+  for (RasterPath& entry : doc.m_toolpathPoints)
+    if (entry == points) entry.reset();
   for (MeshOperation* running : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
-    if (running->points == points) running->points = nullptr;
-  FreeRasterPoints(*points);
-  delete points;
+    if (running->points == points) running->points.reset();
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
   if (ok) {
     if (g_bDuplicateSide) {
       const int n = g_nPassNumber;
-      RasterPointList* points = n >= 0 && n < kMeshOpSlots ? doc.m_meshOps[std::size_t(n)].points : nullptr;
+      const RasterPath points = n >= 0 && n < kMeshOpSlots ? doc.m_meshOps[std::size_t(n)].points : nullptr;
       g_nPassNumber = n + 1;
       if (n + 1 >= 0 && n + 1 < kMeshOpSlots) {
         doc.m_meshOps[std::size_t(n + 1)].points = points;
