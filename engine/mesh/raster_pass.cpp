@@ -207,6 +207,16 @@ MeshPassInput MeshPassInput::Current() {
   in.rotaryOffset = g_camSettings.RotaryOffset;
   in.gridThreads = g_meshEngine.gridThreads;
   in.passCaption = g_strPassCaption;
+  in.stockWidth = g_dStockWidth;
+  in.rotaryRadius = g_dRotaryRadius;
+  in.noAngleRange = g_bNoAngleRange == 1;
+  in.rotaryStartAngle = g_dRotaryStartAngle;
+  in.rotaryEndAngle = g_dRotaryEndAngle;
+  in.roughLeft = g_bRoughLeft != 0;
+  in.roughRight = g_bRoughRight != 0;
+  in.duplicateSide = g_bDuplicateSide != 0;
+  in.coreAndSupports = g_bCoreAndSupports != 0;
+  in.supportThickness = g_dSupportThickness;
   return in;
 }
 

@@ -37,6 +37,17 @@ struct MeshPassInput {
   int gridThreads = 0;           // g_meshEngine.gridThreads
   std::string passCaption;       // g_strPassCaption: the progress window's message
   DropTool tool;                 // the working tool, as PrepareMeshPass left it
+  // Read by the drivers (mesh_drivers.h) that set up the passes of rotary and ring-face work.
+  double stockWidth = 0;         // g_dStockWidth
+  double rotaryRadius = 0;       // g_dRotaryRadius
+  bool noAngleRange = true;      // g_bNoAngleRange == 1: the rotary passes go all the way round
+  double rotaryStartAngle = 0;   // g_dRotaryStartAngle
+  double rotaryEndAngle = 0;     // g_dRotaryEndAngle
+  bool roughLeft = true;         // g_bRoughLeft: rough ring face 1
+  bool roughRight = true;        // g_bRoughRight: rough ring face 2
+  bool duplicateSide = false;    // g_bDuplicateSide: face 2 takes face 1's roughing
+  bool coreAndSupports = false;  // g_bCoreAndSupports
+  double supportThickness = 0;   // g_dSupportThickness: the ring-face floor with a core
 
   // The values of the engine's state, the wizard and the settings as they stand now.
   static MeshPassInput Current();
