@@ -8,7 +8,7 @@
 namespace {
 
 // Takes the slot's path out of every slot and entry that shows it.
-void free_slot_points(CKaratoolDoc& doc, MeshOperation& slot) {
+void forget_slot_path(CKaratoolDoc& doc, MeshOperation& slot) {
   const RasterPath points = slot.points;
   if (!points) return;
   for (MeshOperation& op : doc.m_meshOps)
@@ -25,7 +25,7 @@ bool AppendMeshOperation(CKaratoolDoc& doc, const MeshOperation& op) {
   if (doc.m_nMeshOps < 0) doc.m_nMeshOps = 0;
   if (doc.m_nMeshOps >= kMaxMeshOps) return false;
   MeshOperation& slot = doc.m_meshOps[static_cast<std::size_t>(doc.m_nMeshOps + 1)];
-  free_slot_points(doc, slot);
+  forget_slot_path(doc, slot);
   slot = op;
   ++doc.m_nMeshOps;
   return true;
@@ -35,7 +35,7 @@ bool RemoveLastMeshOperation(CKaratoolDoc& doc) {
   if (doc.m_nMeshOps <= 0) return false;
   const int last = std::min(doc.m_nMeshOps, kMaxMeshOps);
   MeshOperation& slot = doc.m_meshOps[static_cast<std::size_t>(last)];
-  free_slot_points(doc, slot);
+  forget_slot_path(doc, slot);
   slot = MeshOperation{};
   doc.m_nMeshOps = last - 1;
   return true;
