@@ -24,16 +24,15 @@ struct Pass {
   Pass() {
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kColumns; ++c) {
-        auto* p = new RasterPoint;
-        p->x = (r % 2 ? kColumns - 1 - c : c) * 0.02;
-        p->y = r * 0.02;
-        p->z = -0.5 + 0.3 * std::sin(p->x) * std::cos(p->y);
-        p->kind = (r == 0 && c == 0) ? 3 : (r == 0 ? 2 : 1);
+        RasterPoint p;
+        p.x = (r % 2 ? kColumns - 1 - c : c) * 0.02;
+        p.y = r * 0.02;
+        p.z = -0.5 + 0.3 * std::sin(p.x) * std::cos(p.y);
+        p.kind = (r == 0 && c == 0) ? 3 : (r == 0 ? 2 : 1);
         points.push_back(p);
       }
     }
   }
-  ~Pass() { FreeRasterPoints(points); }
 };
 
 ToolRecord tool() {

@@ -156,23 +156,11 @@ void CKaratoolDoc::DeleteContents() {
 }
 
 void CKaratoolDoc::FreeMeshOperationPaths() {
-  // A list may be held by a slot and an entry at once: each is emptied and deleted
-  // once, and every pointer to it is cleared.
-  std::vector<RasterPointList*> freed;
-  auto release = [&freed](RasterPointList*& list) {
-    if (!list) return;
-    if (std::find(freed.begin(), freed.end(), list) == freed.end()) {
-      FreeRasterPoints(*list);
-      freed.push_back(list);
-    }
-    list = nullptr;
-  };
-  for (int i = kMeshOpSlots - 1; i >= 1; --i) release(m_meshOps[static_cast<std::size_t>(i)].points);
+  // A list goes with the last slot or entry that holds it.
+  for (int i = kMeshOpSlots - 1; i >= 1; --i) m_meshOps[static_cast<std::size_t>(i)].points.reset();
   m_nMeshOps = 0;
-  for (RasterPointList*& entry : m_toolpathPoints) release(entry);
-  // The running slots hold copies of a slot's pointer.
-  for (MeshOperation* running : {&m_roughOp, &m_finishOp, &m_rotaryFinishOp}) running->points = nullptr;
-  for (RasterPointList* list : freed) delete list;
+  m_toolpathPoints.fill(nullptr);
+  for (MeshOperation* running : {&m_roughOp, &m_finishOp, &m_rotaryFinishOp}) running->points.reset();
 }
 
 void CKaratoolDoc::DeleteOperations() {

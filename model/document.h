@@ -50,7 +50,7 @@ struct MeshOperation {
   std::int32_t passes = 1;    // passes or levels, at least 1
   std::int32_t type = 0;      // MeshOperationType 1 to 8
   std::string name;           // the toolpath's title
-  RasterPointList* points = nullptr;  // the computed path; may be shared with m_toolpathPoints
+  RasterPath points;          // the computed path; may be shared with m_toolpathPoints
 };
 
 struct PostJob;
@@ -253,7 +253,7 @@ class CKaratoolDoc {
   StrokeList m_geometry;
   StrokeList m_fixture;
   StrokeList m_workMesh;
-  std::array<RasterPointList*, kToolpathPointLists> m_toolpathPoints{};
+  std::array<RasterPath, kToolpathPointLists> m_toolpathPoints{};
   OperationList m_operations;
 
  private:

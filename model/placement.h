@@ -101,7 +101,7 @@ class ToolpathMapping {
 // Starts toolpath list `listId`: lighting off, red, one line strip to fill.
 DisplayListRecord& BeginToolpathList(DisplayListStore& store, int listId);
 
-// Compiles toolpath list `listId` from the points (pointers to RasterPoint) in order.
+// Compiles toolpath list `listId` from the points (RasterPoint values) in order.
 // Returns 0; -1 when the mapping needs a positive stock radius and has none: then the
 // list is compiled empty, so no old path stays on screen.
 template <class PointList>
@@ -113,8 +113,8 @@ int CompileToolpathList(DisplayListStore& store, int listId, const PointList& po
     return -1;
   }
   DisplayListRecord& r = BeginToolpathList(store, listId);
-  for (const RasterPoint* p : points) {
-    const geo_point_3d q = mapping.map(p->x, p->y, p->z);
+  for (const RasterPoint& p : points) {
+    const geo_point_3d q = mapping.map(p.x, p.y, p.z);
     r.vertex(q.x, q.y, q.z);
   }
   r.end();

@@ -1,10 +1,12 @@
-// One cell of the height grid and, copied, one point of a raster toolpath. Toolpath
-// lists hold owned pointers to such records (allocated with new); the NC emitters read
-// them in list order.
+// One cell of the height grid and, copied, one point of a raster toolpath. A toolpath
+// holds its points by value, in the order the NC emitters read them; once its pass
+// has finished it is shared, unchanged, by every slot and entry that shows or writes it.
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
 
 struct RasterPoint {
   double x = 0;
@@ -15,10 +17,11 @@ struct RasterPoint {
   float highZ = -1000000.0f;
 };
 
-using RasterPointList = std::list<RasterPoint*>;
+using RasterPointList = std::vector<RasterPoint>;
 
-// Deletes every point of the list and empties it; the list object stays.
-inline void FreeRasterPoints(RasterPointList& points) {
-  for (RasterPoint* p : points) delete p;
-  points.clear();
+// A finished toolpath; it goes with the last slot or entry that holds it.
+using RasterPath = std::shared_ptr<const RasterPointList>;
+
+inline RasterPath MakeRasterPath(RasterPointList points) {
+  return std::make_shared<const RasterPointList>(std::move(points));
 }

@@ -108,9 +108,9 @@ class PassWriter {
     bool first = true;
     coolantOn_ = false;
     int previousKind = 0;
-    for (const RasterPoint* stored : points) {
-      int kind = stored->kind;
-      const NcPoint p = map(*stored, kind);
+    for (const RasterPoint& stored : points) {
+      int kind = stored.kind;
+      const NcPoint p = map(stored, kind);
       if (first) {
         g_lastPoint = p;
         g_bFeedWritten = 0;
@@ -350,21 +350,21 @@ bool EmitPass(std::FILE* file, NcDialect dialect, int pass, const RasterPointLis
 // ---- The document's emitters: the point slot and the work slot of each pass.
 
 void CKaratoolDoc::EmitXyzPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Xyz, 0, m_toolpathPoints[2], m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Xyz, 1, m_toolpathPoints[1], m_finishOp.tool, m_stockRadius);
+  if (pass == 0) EmitPass(file, NcDialect::Xyz, 0, m_toolpathPoints[2].get(), m_roughOp.tool, m_stockRadius);
+  if (pass == 1) EmitPass(file, NcDialect::Xyz, 1, m_toolpathPoints[1].get(), m_finishOp.tool, m_stockRadius);
 }
 
 void CKaratoolDoc::EmitRotaryPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Rotary, 0, m_toolpathPoints[8], m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Rotary, 1, m_toolpathPoints[7], m_rotaryFinishOp.tool, m_stockRadius);
+  if (pass == 0) EmitPass(file, NcDialect::Rotary, 0, m_toolpathPoints[8].get(), m_roughOp.tool, m_stockRadius);
+  if (pass == 1) EmitPass(file, NcDialect::Rotary, 1, m_toolpathPoints[7].get(), m_rotaryFinishOp.tool, m_stockRadius);
 }
 
 void CKaratoolDoc::EmitFlippedPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Flipped, 0, m_toolpathPoints[6], m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Flipped, 1, m_toolpathPoints[5], m_finishOp.tool, m_stockRadius);
+  if (pass == 0) EmitPass(file, NcDialect::Flipped, 0, m_toolpathPoints[6].get(), m_roughOp.tool, m_stockRadius);
+  if (pass == 1) EmitPass(file, NcDialect::Flipped, 1, m_toolpathPoints[5].get(), m_finishOp.tool, m_stockRadius);
 }
 
 void CKaratoolDoc::EmitWrappedPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Wrapped, 0, m_toolpathPoints[4], m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Wrapped, 1, m_toolpathPoints[3], m_finishOp.tool, m_stockRadius);
+  if (pass == 0) EmitPass(file, NcDialect::Wrapped, 0, m_toolpathPoints[4].get(), m_roughOp.tool, m_stockRadius);
+  if (pass == 1) EmitPass(file, NcDialect::Wrapped, 1, m_toolpathPoints[3].get(), m_finishOp.tool, m_stockRadius);
 }

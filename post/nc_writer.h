@@ -35,7 +35,7 @@ inline constexpr int kPostJobMacro = 9;
 struct PostJob {
   int kind = 0;                           // MeshOperationType 1 to 8, or kPostJobMacro
   MeshOperation* operation = nullptr;     // kinds 1 to 8: the wizard pass (points taken from it)
-  RasterPointList* points = nullptr;      // kinds 1 to 8: the pass's points, as the step gave them
+  RasterPath points;                      // kinds 1 to 8: the pass's points, as the step gave them
   std::string section;                    // kind 9: the macro section to run
 };
 

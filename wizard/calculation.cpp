@@ -45,24 +45,15 @@ bool is_side_two(int type, int n) { return (type == MESHOP_TOOL1 && n > 1) || (t
 
 MeshOperation& record(CKaratoolDoc& doc, int n) { return doc.m_meshOps[static_cast<std::size_t>(n)]; }
 
-// Frees the toolpath of every record (each list once, wherever it is held), keeping
-// the records themselves.
+// Lets go of the toolpath of every record, wherever it is held, keeping the records
+// themselves.
 void free_record_paths(CKaratoolDoc& doc) {
-  std::vector<RasterPointList*> lists;
-  auto take = [&lists](RasterPointList*& list) {
-    if (list && std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
-    list = nullptr;
-  };
   for (int n = 1; n < kMeshOpSlots; ++n) {
-    take(record(doc, n).points);
+    record(doc, n).points.reset();
     record(doc, n).name.clear();
   }
-  for (RasterPointList*& list : doc.m_toolpathPoints) take(list);
-  for (MeshOperation* running : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp}) take(running->points);
-  for (RasterPointList* list : lists) {
-    FreeRasterPoints(*list);
-    delete list;
-  }
+  doc.m_toolpathPoints.fill(nullptr);
+  for (MeshOperation* running : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp}) running->points.reset();
 }
 
 // What a pass may change and a failed pass puts back.

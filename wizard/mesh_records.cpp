@@ -7,18 +7,16 @@
 
 namespace {
 
-// Frees the slot's path and clears every pointer to it.
-void free_slot_points(CKaratoolDoc& doc, MeshOperation& slot) {
-  RasterPointList* points = slot.points;
+// Takes the slot's path out of every slot and entry that shows it.
+void forget_slot_path(CKaratoolDoc& doc, MeshOperation& slot) {
+  const RasterPath points = slot.points;
   if (!points) return;
   for (MeshOperation& op : doc.m_meshOps)
-    if (op.points == points) op.points = nullptr;
-  for (RasterPointList*& entry : doc.m_toolpathPoints)
-    if (entry == points) entry = nullptr;
+    if (op.points == points) op.points.reset();
+  for (RasterPath& entry : doc.m_toolpathPoints)
+    if (entry == points) entry.reset();
   for (MeshOperation* running : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
-    if (running->points == points) running->points = nullptr;
-  FreeRasterPoints(*points);
-  delete points;
+    if (running->points == points) running->points.reset();
 }
 
 }  // namespace
@@ -27,7 +25,7 @@ bool AppendMeshOperation(CKaratoolDoc& doc, const MeshOperation& op) {
   if (doc.m_nMeshOps < 0) doc.m_nMeshOps = 0;
   if (doc.m_nMeshOps >= kMaxMeshOps) return false;
   MeshOperation& slot = doc.m_meshOps[static_cast<std::size_t>(doc.m_nMeshOps + 1)];
-  free_slot_points(doc, slot);
+  forget_slot_path(doc, slot);
   slot = op;
   ++doc.m_nMeshOps;
   return true;
@@ -37,7 +35,7 @@ bool RemoveLastMeshOperation(CKaratoolDoc& doc) {
   if (doc.m_nMeshOps <= 0) return false;
   const int last = std::min(doc.m_nMeshOps, kMaxMeshOps);
   MeshOperation& slot = doc.m_meshOps[static_cast<std::size_t>(last)];
-  free_slot_points(doc, slot);
+  forget_slot_path(doc, slot);
   slot = MeshOperation{};
   doc.m_nMeshOps = last - 1;
   return true;

@@ -10,13 +10,13 @@
 inline constexpr int kMaxMeshOps = kMeshOpSlots - 1;
 
 // Appends a copy of `op` in the next slot, which is emptied first (a path left there
-// by an earlier record is freed). False, and nothing written, when nine records are
-// held already.
+// by an earlier record leaves every slot and entry that shows it). False, and nothing
+// written, when nine records are held already.
 bool AppendMeshOperation(CKaratoolDoc& doc, const MeshOperation& op);
 
-// Removes the last record: its toolpath points are freed, every pointer to them (the
-// document's path entries and running slots included) cleared, and the slot emptied,
-// name included. False when there is none.
+// Removes the last record: its toolpath leaves every slot that holds it (the document's
+// path entries and running slots included), and the slot is emptied, name included.
+// False when there is none.
 bool RemoveLastMeshOperation(CKaratoolDoc& doc);
 
 // Removes records from the end while the last one's type is one of `types`; the

@@ -619,16 +619,16 @@ void WindowCommandBar::FocusEdit() { m_window.set_focus(m_editId); }
 
 // ---- NC output
 
-RasterPointList* ToolpathNcPoints(const COperation& operation, double tolerance) {
-  auto* points = new RasterPointList;
+RasterPointList ToolpathNcPoints(const COperation& operation, double tolerance) {
+  RasterPointList points;
   for (const CStroke* s : operation.m_strokes) {
     for (const auto& run : StrokeRuns(*s, tolerance)) {
       for (const geo_point_3d& p : run) {
-        auto* rp = new RasterPoint;
-        rp->x = p.x, rp->y = p.y, rp->z = p.z;
-        const bool plunge = points->empty() || p.z < points->back()->z - 1e-9;
-        rp->kind = plunge ? 3 : 1;
-        points->push_back(rp);
+        RasterPoint rp;
+        rp.x = p.x, rp.y = p.y, rp.z = p.z;
+        const bool plunge = points.empty() || p.z < points.back().z - 1e-9;
+        rp.kind = plunge ? 3 : 1;
+        points.push_back(rp);
       }
     }
   }
@@ -653,33 +653,23 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
     pass.type = MESHOP_TOOL1;
     pass.tool = op->m_tool;
     pass.name = op->m_strName;
-    pass.points = ToolpathNcPoints(*op, tolerance);
-    if (pass.points->empty()) {
-      delete pass.points;
-      continue;
-    }
+    RasterPointList points = ToolpathNcPoints(*op, tolerance);
+    if (points.empty()) continue;
+    pass.points = MakeRasterPath(std::move(points));
     passes.push_back(pass);
     if (!op->m_bToolFeedKnown && !unknownFeed) unknownFeed = number;
   }
-  auto free_passes = [&] {
-    for (MeshOperation& pass : passes) {
-      FreeRasterPoints(*pass.points);
-      delete pass.points;
-    }
-  };
   // A feed taken for per tooth in inches when the tool's is another is no feed to send
   // to a machine: nothing is written until the tool is chosen again.
   if (unknownFeed) {
     const COperation* op = doc.m_operations[static_cast<std::size_t>(unknownFeed - 1)];
     win::message_box(win::format(kUnknownToolFeed, unknownFeed, op->m_strName.c_str()), {},
                      win::MB_OK | win::MB_ICONSTOP);
-    free_passes();
     return false;
   }
   if (passes.empty() || passes.size() > static_cast<std::size_t>(kMaxPostJobs)) {
     win::message_box(passes.empty() ? std::string(kNoOperationToolpath) : win::format(kTooManyOperations, kMaxPostJobs),
                      {}, win::MB_OK | win::MB_ICONINFORMATION);
-    free_passes();
     return false;
   }
   std::vector<PostJob> jobs;
@@ -694,7 +684,7 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
   // own passes and height come back afterwards.
   double top = doc.m_clearanceZ;
   for (const MeshOperation& pass : passes)
-    for (const RasterPoint* p : *pass.points) top = std::max(top, p->z);
+    for (const RasterPoint& p : *pass.points) top = std::max(top, p.z);
   const MeshOperation rough = doc.m_roughOp;
   const auto lists = doc.m_toolpathPoints;
   const double clearance = doc.m_clearanceZ;
@@ -703,6 +693,5 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
   doc.m_clearanceZ = clearance;
   doc.m_roughOp = rough;
   doc.m_toolpathPoints = lists;
-  free_passes();
   return written;
 }

@@ -135,4 +135,4 @@ class WindowCommandBar : public ViewCommandBar {
 
 // The NC points of an operation's toolpath: lines as they are, arcs as chords within
 // `tolerance`; the first point and every plunge (a move down) at plunge feed.
-RasterPointList* ToolpathNcPoints(const COperation& operation, double tolerance);
+RasterPointList ToolpathNcPoints(const COperation& operation, double tolerance);

@@ -16,8 +16,6 @@
 #include "platform/win/memory_status.h"
 #include "platform/win/message_box.h"
 
-RasterPoint* g_pHeightGrid = nullptr;
-
 namespace {
 
 void show(const MessageText& text) { win::message_box(text.text, {}, win::MB_OK | win::MB_ICONSTOP); }

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/mesh_state.h"
 #include "model/raster_point.h"
 
 class CKaratoolDoc;
-
-extern RasterPoint* g_pHeightGrid;
 
 // Bytes the memory check counts per cell.
 inline constexpr std::uint64_t kHeightGridCellBytes = 40;

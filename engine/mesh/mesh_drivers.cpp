@@ -36,12 +36,14 @@ void fix_normals_when_set(StrokeList& strokes) {
 
 
 // The arc length the rotary passes cover: the whole turn, or the wizard's angle window.
-double rotary_arc(double radius) {
+double rotary_arc(double radius, const MeshPassInput& in) {
   const double turn = GEO_TWO_PI * radius;
-  return g_bNoAngleRange == 1 ? turn : turn * (g_dRotaryEndAngle - g_dRotaryStartAngle) / 360.0;
+  return in.noAngleRange ? turn : turn * (in.rotaryEndAngle - in.rotaryStartAngle) / 360.0;
 }
 
-double rotary_turn() { return g_bNoAngleRange == 1 ? 0.0 : g_dRotaryStartAngle; }
+double rotary_turn(const MeshPassInput& in = MeshPassInput::Current()) {
+  return in.noAngleRange ? 0.0 : in.rotaryStartAngle;
+}
 
 // Measures the working copy (list 16 and the extents) and fixes its normals when set.
 void measure_work_mesh(CKaratoolDoc& doc) {
@@ -317,26 +319,27 @@ bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
 // ---- Drivers --------------------------------------------------------------------------------
 
 char CalcFaceRoughing(CKaratoolDoc& doc) {
+  MeshPassInput in = MeshPassInput::Current();
   const int type = g_nMachiningType;
   const double radius = doc.m_stockRadius;
   DeleteStrokes(doc.m_workMesh);
   CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
   RotateModel(doc.m_workMesh, kAxisY, 90.0);
   measure_work_mesh(doc);
-  const double half = g_dStockWidth / 2.0;
+  const double half = in.stockWidth / 2.0;
   auto zRange = [&] {
     doc.m_minZ = -half;
     doc.m_maxZ = half;
   };
   zRange();
   doc.m_roughOp.levelDepth = half / std::max(1, doc.m_roughOp.passes);
-  g_nMachiningType = 3;
-  g_dFloorZ = 0.0;
-  char ok = g_bRoughLeft ? CalcRoughPass(doc, doc.m_workMesh) : 1;
+  g_nMachiningType = in.machiningType = 3;
+  g_dFloorZ = in.floorZ = 0.0;
+  char ok = in.roughLeft ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in) : 1;
   if (ok) {
-    if (g_bDuplicateSide) {
-      const int n = g_nPassNumber;
-      RasterPointList* points = n >= 0 && n < kMeshOpSlots ? doc.m_meshOps[std::size_t(n)].points : nullptr;
+    if (in.duplicateSide) {
+      const int n = in.passNumber;
+      const RasterPath points = n >= 0 && n < kMeshOpSlots ? doc.m_meshOps[std::size_t(n)].points : nullptr;
       g_nPassNumber = n + 1;
       if (n + 1 >= 0 && n + 1 < kMeshOpSlots) {
         doc.m_meshOps[std::size_t(n + 1)].points = points;
@@ -346,11 +349,11 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
       RotateModel(doc.m_workMesh, kAxisX, 180.0);
       measure_work_mesh(doc);
       zRange();
-      g_nMachiningType = 4;
-      g_dFloorZ = 0.0;
-      ++g_nPassNumber;
-      g_strPassCaption = kLeftSideCaption.text;
-      ok = g_bRoughRight ? CalcRoughPass(doc, doc.m_workMesh) : 1;
+      g_nMachiningType = in.machiningType = 4;
+      g_dFloorZ = in.floorZ = 0.0;
+      g_nPassNumber = ++in.passNumber;
+      g_strPassCaption = in.passCaption = kLeftSideCaption.text;
+      ok = in.roughRight ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in) : 1;
       RotateModel(doc.m_workMesh, kAxisX, -180.0);
     }
   }
@@ -360,32 +363,33 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
 }
 
 char CalcFaceFinishing(CKaratoolDoc& doc) {
+  MeshPassInput in = MeshPassInput::Current();
   const int type = g_nMachiningType;
   DeleteStrokes(doc.m_workMesh);
   if (!UnwrapModel(doc, 1)) return 0;
   const double radius = doc.m_stockRadius;
-  const double offset = g_camSettings.RotaryOffset;
+  const double offset = in.rotaryOffset;
   WrappedModel model = WrapModel(doc, WrapKind::faceTop);
   auto side = [&](int sideType) {
     measure_work_mesh(doc);
     doc.m_stockRadius = radius;
     doc.m_minY = 0.0;
     doc.m_maxY = GEO_TWO_PI * radius;
-    g_nMachiningType = sideType;
-    if (!g_bCoreAndSupports) g_dSupportThickness = 0.0;
-    g_dFloorZ = g_dSupportThickness;
+    g_nMachiningType = in.machiningType = sideType;
+    if (!in.coreAndSupports) g_dSupportThickness = in.supportThickness = 0.0;
+    g_dFloorZ = in.floorZ = in.supportThickness;
   };
   side(3);
   doc.m_minX -= offset;
-  char ok = CalcFinishPass(doc, doc.m_workMesh, &model);
+  char ok = CalcFinishPass(doc, doc.m_workMesh, &model, in);
   if (ok) {
     RotateModel(doc.m_workMesh, kAxisY, -180.0);
     side(4);
     doc.m_maxX += offset;
-    ++g_nPassNumber;
-    g_strPassCaption = kRightSideCaption.text;
+    g_nPassNumber = ++in.passNumber;
+    g_strPassCaption = in.passCaption = kRightSideCaption.text;
     model.kind = WrapKind::faceBottom;
-    ok = CalcFinishPass(doc, doc.m_workMesh, &model);
+    ok = CalcFinishPass(doc, doc.m_workMesh, &model, in);
     RotateModel(doc.m_workMesh, kAxisY, 180.0);
   }
   g_nMachiningType = type;
@@ -396,20 +400,21 @@ char CalcFaceFinishing(CKaratoolDoc& doc) {
 char CalcRotaryRoughing(CKaratoolDoc& doc) {
   DeleteStrokes(doc.m_workMesh);
   if (!UnwrapModel(doc, 0, rotary_turn())) return 0;
+  MeshPassInput in = MeshPassInput::Current();
   const double radius = doc.m_stockRadius;
   const DocumentBox model = DocumentBox::Of(doc);
   measure_work_mesh(doc);
   doc.m_stockRadius = radius;
-  const double grow = (g_dStockWidth - (model.maxX - model.minX)) / 2.0;
+  const double grow = (in.stockWidth - (model.maxX - model.minX)) / 2.0;
   doc.m_minX = model.minX - grow;
   doc.m_maxX = model.maxX + grow;
-  g_dFloorZ = doc.m_minZ;
+  g_dFloorZ = in.floorZ = doc.m_minZ;
   doc.m_minY = 0.0;
-  doc.m_maxY = rotary_arc(radius);
-  doc.m_maxZ = g_dRotaryRadius;
+  doc.m_maxY = rotary_arc(radius, in);
+  doc.m_maxZ = in.rotaryRadius;
   doc.m_roughOp.levelDepth = (doc.m_maxZ - doc.m_minZ) / std::max(1, doc.m_roughOp.passes);
-  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn());
-  const char ok = CalcRoughPass(doc, doc.m_workMesh, &wrapped);
+  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn(in));
+  const char ok = CalcRoughPass(doc, doc.m_workMesh, &wrapped, in);
   finish_driver(doc, radius);
   model.RestoreTo(doc);
   return ok;
@@ -418,6 +423,7 @@ char CalcRotaryRoughing(CKaratoolDoc& doc) {
 char CalcRotaryFinishing(CKaratoolDoc& doc) {
   DeleteStrokes(doc.m_workMesh);
   if (!UnwrapModel(doc, 0, rotary_turn())) return 0;
+  MeshPassInput in = MeshPassInput::Current();
   const MeshOperation finishSlot = doc.m_finishOp;
   doc.m_finishOp = doc.m_rotaryFinishOp;
   const double radius = doc.m_stockRadius;
@@ -425,12 +431,12 @@ char CalcRotaryFinishing(CKaratoolDoc& doc) {
   measure_work_mesh(doc);
   doc.m_stockRadius = radius;
   doc.m_minY = 0.0;
-  doc.m_maxY = rotary_arc(radius);
-  doc.m_minX = model.minX - g_camSettings.RotaryOffset;
-  doc.m_maxX = model.maxX + g_camSettings.RotaryOffset;
-  g_dFloorZ = doc.m_minZ;
-  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn());
-  const char ok = CalcFinishPass(doc, doc.m_workMesh, &wrapped);
+  doc.m_maxY = rotary_arc(radius, in);
+  doc.m_minX = model.minX - in.rotaryOffset;
+  doc.m_maxX = model.maxX + in.rotaryOffset;
+  g_dFloorZ = in.floorZ = doc.m_minZ;
+  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn(in));
+  const char ok = CalcFinishPass(doc, doc.m_workMesh, &wrapped, in);
   finish_driver(doc, radius);
   model.RestoreTo(doc);
   doc.m_finishOp = finishSlot;

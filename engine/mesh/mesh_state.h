@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/message_text.h"
+#include "model/raster_point.h"
 
 // Tool shape codes of the drop cutter.
 enum MeshToolShape : int {
@@ -27,8 +28,14 @@ struct MeshEngineState {
   int gridThreads = 0;
   // Facets an unwrapped copy may hold (subdivision and seam copies included).
   unsigned long long maxUnwrappedFacets = 10000000;
+  // g_pHeightGrid: the cells of the one height grid (new[]), from AllocHeightGrid until
+  // the sweep that fills it frees it.
+  RasterPoint* heightGrid = nullptr;
 
-  void reset() { *this = MeshEngineState{}; }
+  void reset() {
+    delete[] heightGrid;
+    *this = MeshEngineState{};
+  }
 };
 
 extern MeshEngineState g_meshEngine;
@@ -37,6 +44,7 @@ extern double& g_dTaperOffset;
 extern double& g_dBallTaperDrop;
 extern unsigned char& g_bColumnPasses;
 extern unsigned char& g_bOptimizeToolPath;
+extern RasterPoint*& g_pHeightGrid;
 
 // Frees the height grid and puts the mesh engine's state back as the program starts.
 void ResetMeshEngineState();

@@ -28,18 +28,9 @@ bool finite_values(std::initializer_list<double> values) {
   return true;
 }
 
-// A list owned for the time of a pass; its points are deleted with it unless released.
-struct OwnedPoints {
-  std::unique_ptr<RasterPointList> list = std::make_unique<RasterPointList>();
-  ~OwnedPoints() {
-    if (list) FreeRasterPoints(*list);
-  }
-  RasterPointList* release() { return list.release(); }
-};
-
 // The facets of the strokes that the sweep drops, prepared for the drop.
 std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor,
-                                      PassProgress& progress, bool* cancelled) {
+                                      double floorZ, PassProgress& progress, bool* cancelled) {
   std::vector<const FacetGeometry*> source;
   for (const CStroke* s : strokes)
     for (const CEntity* e : s->m_entities)
@@ -56,7 +47,7 @@ std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& st
     }
     const FacetGeometry& g = *source[k];
     if (winding[k] != 0 && winding[k] * FacetNormal(g).z < -1e-9) continue;
-    if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > g_dFloorZ)) continue;
+    if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > floorZ)) continue;
     facets.emplace_back();
     PrepareDropFacet(tool, g, &facets.back());
     if (!facets.back().usable) facets.pop_back();
@@ -64,7 +55,8 @@ std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& st
   return facets;
 }
 
-int assemble_row(std::vector<RasterPoint>& row, RasterPointList& out);
+int assemble_row(RasterPointList& row, RasterPointList& out, const MeshPassInput& in);
+void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassInput& in);
 
 enum class SweepKind { finish, rough };
 
@@ -74,36 +66,36 @@ struct RowRule {
   bool firstYielding; // kind 2 for the first row that yields a point (else for row 0)
 };
 
-RowRule row_rule(SweepKind kind) {
-  const int type = g_nMachiningType;
-  const bool round = g_bRectangularStock == 0;
+RowRule row_rule(SweepKind kind, const MeshPassInput& in) {
+  const int type = in.machiningType;
+  const bool round = in.roundStock;
   if (kind == SweepKind::finish) return {true, type == 0 && round};
   const bool allCells = (type == 0 && !round) || type == 1 || type == 2;
   return {!allCells, !allCells};
 }
 
-int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, const WrappedModel* wrapped, RasterPointList& out,
-          PassProgress& progress, SweepKind kind) {
+int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
+          RasterPointList& out, PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
   const double lo = progress.lo(), hi = progress.hi();
   auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
-  const double floorZ = g_dFloorZ;
+  const double floorZ = in.floorZ;
 
   // The drop.
   if (part(0.0, 0.85)) {
     FreeHeightGrid();
     return 1;
   }
-  const DropTool tool = MakeDropTool(doc.m_machTool);
+  const DropTool& tool = in.tool;
   const HeightGridFrame grid = CurrentHeightGrid(doc);
   const GridFillProgress report = [&](double f) { return progress.report(f); };
   bool cancelled = false;
   if (wrapped) {
     const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
-    cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, g_meshEngine.gridThreads, report) != 0;
+    cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report) != 0;
   } else {
-    const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, progress, &cancelled);
-    cancelled = cancelled || FillHeightGrid(grid, tool, facets, g_meshEngine.gridThreads, report) != 0;
+    const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, floorZ, progress, &cancelled);
+    cancelled = cancelled || FillHeightGrid(grid, tool, facets, in.gridThreads, report) != 0;
   }
   if (cancelled) {
     FreeHeightGrid();
@@ -118,9 +110,9 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, const WrappedM
     return 1;
   }
   const double allowance = finishing ? 0.0 : doc.m_dStockAllowance;
-  const bool fill = g_bFillToFloor == 1;
-  const int type = g_nMachiningType;
-  const bool stockCut = g_bRectangularStock == 0 && (type == 0 || (!finishing && (type == 3 || type == 4)));
+  const bool fill = in.fillToFloor;
+  const int type = in.machiningType;
+  const bool stockCut = in.roundStock && (type == 0 || (!finishing && (type == 3 || type == 4)));
   const double r2 = doc.m_stockRadius * doc.m_stockRadius;
   for (std::uint64_t k = 0; k < cells; ++k) {
     RasterPoint& c = grid.cells[k];
@@ -137,20 +129,20 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, const WrappedM
   }
 
   // The rows.
-  const bool columnsAsTheyAre = type > 0 && g_bColumnPasses == 1;
+  const bool columnsAsTheyAre = type > 0 && in.columnPasses;
   SetProgressMessage(columnsAsTheyAre ? kAssemblingMessage.text
-                                      : (g_bOptimizeToolPath == 1 ? kOptimizingMessage.text : std::string_view{}));
+                                      : (in.optimizeToolPath ? kOptimizingMessage.text : std::string_view{}));
   if (part(0.9, 1.0)) {
     FreeHeightGrid();
     return 1;
   }
-  const RowRule rule = row_rule(kind);
+  const RowRule rule = row_rule(kind, in);
   const bool byRows = mode == 1;
   const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + 1;
   const std::uint32_t rowLength = (byRows ? grid.nx : grid.ny) + 1;
   const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
   bool yielded = false;
-  const bool assemble = !columnsAsTheyAre && g_bOptimizeToolPath == 1;
+  const bool assemble = !columnsAsTheyAre && in.optimizeToolPath;
   std::vector<RasterPoint> row;
   row.reserve(rowLength);
   for (std::uint32_t r = 0; r < rowCount; ++r) {
@@ -172,11 +164,10 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, const WrappedM
       row.push_back(p);
     }
     if (!row.empty()) yielded = true;
-    if (assemble) {
-      assemble_row(row, out);
-    } else {
-      for (const RasterPoint& p : row) out.push_back(new RasterPoint(p));
-    }
+    if (assemble)
+      assemble_row(row, out, in);
+    else
+      out.insert(out.end(), row.begin(), row.end());
     row.clear();
   }
   FreeHeightGrid();
@@ -184,11 +175,11 @@ int sweep(CKaratoolDoc& doc, int mode, const StrokeList& strokes, const WrappedM
 }
 
 // Opens the pass's window with its message and caption.
-void open_window(bool roughing) {
+void open_window(bool roughing, const std::string& caption) {
   if (roughing)
-    CreateRoughProgressWindow(g_strPassCaption);
+    CreateRoughProgressWindow(caption);
   else
-    CreateCalcProgressWindow(g_strPassCaption);
+    CreateCalcProgressWindow(caption);
   SetProgressCaption(kPassWindowCaption.text);
 }
 
@@ -201,7 +192,35 @@ char refuse_grid() {
 
 }  // namespace
 
-bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing) {
+MeshPassInput MeshPassInput::Current() {
+  MeshPassInput in;
+  in.passNumber = g_nPassNumber;
+  in.machiningType = g_nMachiningType;
+  in.roundStock = g_bRectangularStock == 0;
+  in.floorZ = g_dFloorZ;
+  in.fillToFloor = g_bFillToFloor == 1;
+  in.trimFloorPoints = g_bTrimFloorPoints == 1;
+  in.optimizeToolPath = g_bOptimizeToolPath == 1;
+  in.columnPasses = g_bColumnPasses == 1;
+  in.tolerance = g_camSettings.Tolerance;
+  in.rasterPixs = g_camSettings.RasterPixs;
+  in.rotaryOffset = g_camSettings.RotaryOffset;
+  in.gridThreads = g_meshEngine.gridThreads;
+  in.passCaption = g_strPassCaption;
+  in.stockWidth = g_dStockWidth;
+  in.rotaryRadius = g_dRotaryRadius;
+  in.noAngleRange = g_bNoAngleRange == 1;
+  in.rotaryStartAngle = g_dRotaryStartAngle;
+  in.rotaryEndAngle = g_dRotaryEndAngle;
+  in.roughLeft = g_bRoughLeft != 0;
+  in.roughRight = g_bRoughRight != 0;
+  in.duplicateSide = g_bDuplicateSide != 0;
+  in.coreAndSupports = g_bCoreAndSupports != 0;
+  in.supportThickness = g_dSupportThickness;
+  return in;
+}
+
+bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing, const MeshPassInput& in) {
   doc.m_machTool = slot.tool;
   doc.ConvertUnits();
   const double d = roughing ? slot.stockAllowance : 0.0;
@@ -218,7 +237,7 @@ bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing
   if (alpha > 0) {
     // The flute reaches the whole machining depth; the body is the cone's width there.
     g_dTaperOffset = t.tipRadius / tanA;
-    t.fluteLength = doc.m_maxZ - g_dFloorZ;
+    t.fluteLength = doc.m_maxZ - in.floorZ;
     t.bodyRadius = std::min(t.bodyRadius, std::max(t.tipRadius, tanA * (t.fluteLength + g_dTaperOffset)));
   }
   const double rc0 = t.cornerRadius > 1e-7 ? t.cornerRadius : 0.0;
@@ -244,72 +263,82 @@ bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing
     g_dTaperOffset = t.tipRadius / tanA;
   else if (g_nToolShape == SHAPE_TAPERED_BALL)
     g_dTaperOffset = (t.tipRadius - t.cornerRadius * (1.0 - std::cos(rad))) / tanA;
-  doc.m_dRasterStep = 1.0 / g_camSettings.RasterPixs;
+  doc.m_dRasterStep = 1.0 / in.rasterPixs;
   return true;
 }
 
-int SweepFinishGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                    PassProgress& progress, const WrappedModel* wrapped) {
-  return sweep(doc, mode, strokes, wrapped, out, progress, SweepKind::finish);
+int SweepFinishGrid(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes,
+                    RasterPointList& out, PassProgress& progress, const WrappedModel* wrapped) {
+  return sweep(doc, in, mode, strokes, wrapped, out, progress, SweepKind::finish);
 }
 
-int SweepRoughGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                   PassProgress& progress, const WrappedModel* wrapped) {
-  return sweep(doc, mode, strokes, wrapped, out, progress, SweepKind::rough);
+int SweepRoughGrid(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes,
+                   RasterPointList& out, PassProgress& progress, const WrappedModel* wrapped) {
+  return sweep(doc, in, mode, strokes, wrapped, out, progress, SweepKind::rough);
 }
 
-char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped) {
+char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped,
+                    const MeshPassInput& in) {
   MeshOperation& slot = doc.m_finishOp;
-  if (!PrepareMeshPass(doc, slot, false)) return 0;
+  if (!PrepareMeshPass(doc, slot, false, in)) return 0;
+  MeshPassInput pass = in;
+  pass.tool = MakeDropTool(doc.m_machTool);
   const int mode = slot.crosswise == 0 && slot.column == 1 ? 0 : 1;
   g_bColumnPasses = mode == 0 ? 1 : 0;
-  open_window(false);
-  OwnedPoints out;
+  pass.columnPasses = mode == 0;
+  open_window(false, pass.passCaption);
+  RasterPointList out;
   PassProgress progress;
   const bool crosswise = slot.crosswise == 1;
   progress.stage(0, crosswise ? 50 : 100);
   if (AllocHeightGrid(doc, mode, &slot.stepover)) return refuse_grid();
-  int cancelled = SweepFinishGrid(doc, mode, strokes, *out.list, progress, wrapped);
+  int cancelled = SweepFinishGrid(doc, pass, mode, strokes, out, progress, wrapped);
   if (!cancelled && crosswise) {
     SetProgressMessage(kSecondPassMessage.text);
     g_bColumnPasses = 1;
+    pass.columnPasses = true;
     progress.stage(50, 100);
     if (AllocHeightGrid(doc, 0, &slot.stepover)) return refuse_grid();
-    cancelled = SweepFinishGrid(doc, 0, strokes, *out.list, progress, wrapped);
+    cancelled = SweepFinishGrid(doc, pass, 0, strokes, out, progress, wrapped);
   }
   CloseProgressWindow();
   if (cancelled || PassProgress::cancelled()) return 0;
-  StorePassResult(doc, slot, out.release());
+  StorePassResult(doc, slot, MakeRasterPath(std::move(out)), pass);
   return 1;
 }
 
-char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped) {
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped,
+                   const MeshPassInput& in) {
   MeshOperation& slot = doc.m_roughOp;
-  if (!PrepareMeshPass(doc, slot, true)) return 0;
+  if (!PrepareMeshPass(doc, slot, true, in)) return 0;
+  MeshPassInput pass = in;
+  pass.tool = MakeDropTool(doc.m_machTool);
   g_bColumnPasses = 0;
-  open_window(true);
-  OwnedPoints surface, levels;
+  pass.columnPasses = false;
+  open_window(true, pass.passCaption);
+  RasterPointList surface, levels;
   PassProgress progress;
   progress.stage(0, 50);
   if (AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
-  bool cancelled = SweepRoughGrid(doc, 1, strokes, *surface.list, progress, wrapped) != 0;
+  bool cancelled = SweepRoughGrid(doc, pass, 1, strokes, surface, progress, wrapped) != 0;
   if (!cancelled) {
     SetProgressMessage(kRoughLevelsMessage.text);
     progress.stage(50, 100);
-    cancelled = BuildRoughLevels(doc, *surface.list, std::max(1, slot.passes), *levels.list, progress);
+    cancelled = BuildRoughLevels(doc, surface, std::max(1, slot.passes), levels, progress, pass);
   }
   CloseProgressWindow();
   if (cancelled || PassProgress::cancelled()) return 0;
-  StorePassResult(doc, slot, levels.release());
+  StorePassResult(doc, slot, MakeRasterPath(std::move(levels)), pass);
   return 1;
 }
 
 bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, int levels, RasterPointList& out,
-                      PassProgress& progress) {
-  const double bottom = g_dFloorZ + 0.001;
+                      PassProgress& progress, const MeshPassInput& in) {
+  const double bottom = in.floorZ + 0.001;
   const double step = (doc.m_maxZ - bottom) / levels;
   const std::size_t total = surface.size() * std::size_t(levels);
   std::size_t done = 0;
+  out.reserve(out.size() + total);
   for (int i = 0; i < levels; ++i) {
     if (progress.report(double(i) / levels)) return true;
     const double level = i == levels - 1 ? bottom : doc.m_maxZ - (i + 1) * step;
@@ -317,45 +346,45 @@ bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, i
     int state = 0;
     double firstY = 0;
     bool clamped = false;
-    RasterPoint* last = nullptr;
+    bool any = false;  // the level has a point: out.back() is its last
     auto append = [&](const RasterPoint& p, double z) {
-      auto* q = new RasterPoint(p);
-      q->z = z;
+      RasterPoint q = p;
+      q.z = z;
       switch (state) {
         case 0:
-          q->kind = 3;
+          q.kind = 3;
           state = 1;
           break;
         case 1:
-          q->kind = 2;
-          firstY = q->y;
+          q.kind = 2;
+          firstY = q.y;
           state = 2;
           break;
         case 2:
-          if (std::fabs(q->y - firstY) < 0.001) {
-            q->kind = 2;
+          if (std::fabs(q.y - firstY) < 0.001) {
+            q.kind = 2;
           } else {
-            q->kind = 1;
+            q.kind = 1;
             state = 3;
           }
           break;
         default:
-          if (odd && q->kind > 1) q->kind = 1;
+          if (odd && q.kind > 1) q.kind = 1;
           break;
       }
       out.push_back(q);
-      last = q;
+      any = true;
     };
-    auto visit = [&](const RasterPoint* p) {
-      if (p->z <= level) {
-        append(*p, level);
+    auto visit = [&](const RasterPoint& p) {
+      if (p.z <= level) {
+        append(p, level);
         clamped = true;
       } else {
         if (clamped) {
-          append(*p, p->z);  // the end of the clamped run
+          append(p, p.z);  // the end of the clamped run
           clamped = false;
         }
-        append(*p, p->z);
+        append(p, p.z);
       }
       return progress.tick(double(++done) / double(total));
     };
@@ -363,10 +392,13 @@ bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, i
       for (auto it = surface.rbegin(); it != surface.rend(); ++it)
         if (visit(*it)) return true;
     } else {
-      for (const RasterPoint* p : surface)
+      for (const RasterPoint& p : surface)
         if (visit(p)) return true;
     }
-    if (clamped && last) append(*last, last->z);
+    if (clamped && any) {
+      const RasterPoint last = out.back();
+      append(last, last.z);
+    }
   }
   return false;
 }
@@ -447,11 +479,11 @@ class RunSleeve {
 
 namespace {
 
-// The assembly over a row of values: only the points kept are allocated.
-int assemble_row(std::vector<RasterPoint>& row, RasterPointList& out) {
-  const double tol = g_camSettings.Tolerance;
-  RasterPointList kept;
-  auto keep = [&](std::size_t k) { kept.push_back(new RasterPoint(row[k])); };
+// The assembly over a row: the points kept are appended to `out`.
+int assemble_row(RasterPointList& row, RasterPointList& out, const MeshPassInput& in) {
+  const double tol = in.tolerance;
+  const std::size_t start = out.size();
+  auto keep = [&](std::size_t k) { out.push_back(row[k]); };
   std::vector<std::size_t> window;  // indices into the row; after a break the first is the copy of the run's end
   std::vector<RasterPoint*> test;
   bool first = true;  // the window holds three points for the first time
@@ -482,35 +514,28 @@ int assemble_row(std::vector<RasterPoint>& row, RasterPointList& out) {
       continue;
     }
     // row[n] breaks the run: its predecessor ends it.
-    if (kept.empty()) keep(window.front());
+    if (out.size() == start) keep(window.front());
     const std::size_t end = window.back();
     keep(end);
     window.assign({end, n});
     sleeve.reset(&row[end], &row[n]);
   }
   if (!window.empty()) {
-    if (kept.empty() && window.size() > 1) keep(window.front());
+    if (out.size() == start && window.size() > 1) keep(window.front());
     RasterPoint& last = row[window.back()];
     if (window.size() > 1 && row[window[window.size() - 2]].z > last.z + 3 * tol) last.z = row[window[window.size() - 2]].z;
     keep(window.back());
   }
-  if (g_bTrimFloorPoints == 1) TrimFloorPoints(kept);
-  const int count = static_cast<int>(kept.size());
-  out.splice(out.end(), kept);
-  return count;
+  if (in.trimFloorPoints) trim_floor_points(out, start, in);
+  return static_cast<int>(out.size() - start);
 }
 
 }  // namespace
 
-int AssembleRasterRows(RasterPointList& row, RasterPointList& out) {
-  std::vector<RasterPoint> values;
-  values.reserve(row.size());
-  for (RasterPoint* p : row) {
-    values.push_back(*p);
-    delete p;
-  }
+int AssembleRasterRows(RasterPointList& row, RasterPointList& out, const MeshPassInput& in) {
+  const int count = assemble_row(row, out, in);
   row.clear();
-  return assemble_row(values, out);
+  return count;
 }
 
 // ---- Floor leads ------------------------------------------------------------------------
@@ -520,19 +545,19 @@ namespace {
 // Walking away from the point next to the first point off the floor (F), floor points
 // stay while they lie within `lead` of F; the first one beyond is pulled in to exactly
 // `lead` from F, and the rest are dropped. Returns the index of the farthest kept.
-std::size_t trim_lead(std::vector<RasterPoint*>& p, std::size_t f, int dir, std::size_t end, double lead) {
-  const RasterPoint* F = p[f];
+std::size_t trim_lead(RasterPoint* p, std::size_t f, int dir, std::size_t end, double lead) {
+  const RasterPoint F = p[f];
   std::size_t k = f;
   while (k != end) {
     const std::size_t j = dir < 0 ? k - 1 : k + 1;
-    RasterPoint* q = p[j];
-    const double dx = q->x - F->x, dy = q->y - F->y, dz = q->z - F->z;
+    RasterPoint& q = p[j];
+    const double dx = q.x - F.x, dy = q.y - F.y, dz = q.z - F.z;
     const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (d > lead) {
       const double t = lead / d;
-      q->x = F->x + dx * t;
-      q->y = F->y + dy * t;
-      q->z = F->z + dz * t;
+      q.x = F.x + dx * t;
+      q.y = F.y + dy * t;
+      q.z = F.z + dz * t;
       return j;
     }
     k = j;
@@ -540,52 +565,44 @@ std::size_t trim_lead(std::vector<RasterPoint*>& p, std::size_t f, int dir, std:
   return end;
 }
 
-}  // namespace
-
-void TrimFloorPoints(RasterPointList& row) {
-  if (row.empty()) return;
-  const double floorZ = g_dFloorZ;
-  const double band = (std::fabs(floorZ) + 1.0) / g_camSettings.RasterPixs;
-  const double lead = std::max(0.0, g_camSettings.RotaryOffset);
-  std::vector<RasterPoint*> p(row.begin(), row.end());
-  row.clear();
-  auto onFloor = [&](const RasterPoint* q) { return std::fabs(q->z - floorZ) <= band; };
+// The row is the points of `list` from `start` on.
+void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassInput& in) {
+  if (list.size() <= start) return;
+  const double floorZ = in.floorZ;
+  const double band = (std::fabs(floorZ) + 1.0) / in.rasterPixs;
+  const double lead = std::max(0.0, in.rotaryOffset);
+  RasterPoint* p = list.data() + start;
+  const std::size_t n = list.size() - start;
+  auto onFloor = [&](const RasterPoint& q) { return std::fabs(q.z - floorZ) <= band; };
   std::size_t first = 0;
-  while (first < p.size() && onFloor(p[first])) ++first;
-  if (first == p.size()) {
-    for (RasterPoint* q : p) delete q;
+  while (first < n && onFloor(p[first])) ++first;
+  if (first == n) {
+    list.resize(start);
     return;
   }
-  std::size_t last = p.size() - 1;
+  std::size_t last = n - 1;
   while (onFloor(p[last])) --last;
   const std::size_t from = first > 0 ? trim_lead(p, first - 1, -1, 0, lead) : 0;
-  const std::size_t to = last + 1 < p.size() ? trim_lead(p, last + 1, +1, p.size() - 1, lead) : p.size() - 1;
-  for (std::size_t k = 0; k < p.size(); ++k) {
-    if (k < from || k > to)
-      delete p[k];
-    else
-      row.push_back(p[k]);
-  }
+  const std::size_t to = last + 1 < n ? trim_lead(p, last + 1, +1, n - 1, lead) : n - 1;
+  list.resize(start + to + 1);
+  list.erase(list.begin() + std::ptrdiff_t(start), list.begin() + std::ptrdiff_t(start + from));
 }
+
+}  // namespace
+
+void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in) { trim_floor_points(row, 0, in); }
 
 // ---- The result -------------------------------------------------------------------------
 
-void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPointList* points) {
-  const int n = g_nPassNumber;
+void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPath points, const MeshPassInput& in) {
+  const int n = in.passNumber;
   const bool slotted = n >= 0 && n < kMeshOpSlots;
-  RasterPointList* old = slotted ? doc.m_meshOps[std::size_t(n)].points : running.points;
-  if (slotted) doc.m_meshOps[std::size_t(n)].points = points;
-  running.points = points;
-  if (old && old != points) {
-    bool held = false;
-    for (const MeshOperation& op : doc.m_meshOps) held = held || op.points == old;
-    for (const RasterPointList* list : doc.m_toolpathPoints) held = held || list == old;
-    if (!held) {
-      for (MeshOperation* r : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
-        if (r->points == old) r->points = nullptr;
-      FreeRasterPoints(*old);
-      delete old;
-    }
-  }
-  if (n >= 1 && n < kMeshOpSlots) doc.BuildToolpathDisplayList(ToolpathListId(n), *points);
+  RasterPath& held = slotted ? doc.m_meshOps[std::size_t(n)].points : running.points;
+  // The running slots hold copies of a record's path: none keeps the one replaced.
+  if (held)
+    for (MeshOperation* r : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
+      if (r != &running && r->points == held) r->points.reset();
+  held = points;
+  running.points = std::move(points);
+  if (n >= 1 && n < kMeshOpSlots) doc.BuildToolpathDisplayList(ToolpathListId(n), *running.points);
 }

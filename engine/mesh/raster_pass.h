@@ -4,58 +4,96 @@
 // and slices it into Z levels from the top down.
 //
 // The passes read the running slot of the document (m_finishOp, m_roughOp), the
-// extents as the envelope, the floor and switches of the wizard and the settings.
-// The result becomes the point list of record g_nPassNumber (and of the running
-// slot), compiled as toolpath display list g_nPassNumber + 4. A cancelled or refused
-// pass returns 0 and leaves every record as it was.
+// extents as the envelope, and a MeshPassInput: the floor and switches of the wizard
+// and the settings, gathered when the pass is called. The result becomes the point
+// list of record `passNumber` (and of the running slot), compiled as toolpath display
+// list passNumber + 4. A cancelled or refused pass returns 0 and leaves every record
+// as it was.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "engine/mesh/drop_cutter.h"
 #include "model/document.h"
 #include "model/raster_point.h"
 
 class PassProgress;
 struct WrappedModel;
 
+// What one pass reads besides the document and its running slot.
+struct MeshPassInput {
+  int passNumber = 0;            // g_nPassNumber: the record the result goes to
+  int machiningType = 0;         // g_nMachiningType
+  bool roundStock = true;        // g_bRectangularStock == 0
+  double floorZ = 0;             // g_dFloorZ
+  bool fillToFloor = false;      // g_bFillToFloor == 1: cells below the floor rise to it
+  bool trimFloorPoints = false;  // g_bTrimFloorPoints == 1
+  bool optimizeToolPath = true;  // g_bOptimizeToolPath == 1: rows keep only the ends of straight runs
+  bool columnPasses = false;     // g_bColumnPasses == 1: the sweep runs along Y (set by the pass)
+  double tolerance = 0.001;      // [PARAMETERS] Tolerance
+  double rasterPixs = 25.0;      // [PARAMETERS] RasterPixs
+  double rotaryOffset = 0.1;     // [PARAMETERS] RotaryOffset
+  int gridThreads = 0;           // g_meshEngine.gridThreads
+  std::string passCaption;       // g_strPassCaption: the progress window's message
+  DropTool tool;                 // the working tool, as PrepareMeshPass left it
+  // Read by the drivers (mesh_drivers.h) that set up the passes of rotary and ring-face work.
+  double stockWidth = 0;         // g_dStockWidth
+  double rotaryRadius = 0;       // g_dRotaryRadius
+  bool noAngleRange = true;      // g_bNoAngleRange == 1: the rotary passes go all the way round
+  double rotaryStartAngle = 0;   // g_dRotaryStartAngle
+  double rotaryEndAngle = 0;     // g_dRotaryEndAngle
+  bool roughLeft = true;         // g_bRoughLeft: rough ring face 1
+  bool roughRight = true;        // g_bRoughRight: rough ring face 2
+  bool duplicateSide = false;    // g_bDuplicateSide: face 2 takes face 1's roughing
+  bool coreAndSupports = false;  // g_bCoreAndSupports
+  double supportThickness = 0;   // g_dSupportThickness: the ring-face floor with a core
+
+  // The values of the engine's state, the wizard and the settings as they stand now.
+  static MeshPassInput Current();
+};
+
 // The tool of the slot becomes the working tool m_machTool, converted to the working
 // unit, with the taper's flute rule, the roughing allowance and the shape code and
 // derived values of the engine. False (message shown) for a tool whose sizes are not
 // usable numbers.
-bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing);
+bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing,
+                     const MeshPassInput& in = MeshPassInput::Current());
 
 // 1 done, 0 cancelled or refused. With `wrapped` (rotary and ring-face work) the grid
 // stands around the ring's axis and the tool is dropped onto that model in its own
 // frame; `strokes`, the unwrapped copy, then only shows the model.
-char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr);
-char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr);
+char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr,
+                    const MeshPassInput& in = MeshPassInput::Current());
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr,
+                   const MeshPassInput& in = MeshPassInput::Current());
 
-// Fill the allocated grid from the strokes' facets (or the wrapped model) and append
-// its rows to `out`; the grid is freed. 1 when cancelled, else 0. The stages fill the
-// bar between the progress's current lo and hi.
-int SweepFinishGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                    PassProgress& progress, const WrappedModel* wrapped = nullptr);
-int SweepRoughGrid(CKaratoolDoc& doc, int mode, const StrokeList& strokes, RasterPointList& out,
-                   PassProgress& progress, const WrappedModel* wrapped = nullptr);
+// Fill the allocated grid from the strokes' facets (or the wrapped model) with in.tool
+// and append its rows to `out`; the grid is freed. 1 when cancelled, else 0. The
+// stages fill the bar between the progress's current lo and hi.
+int SweepFinishGrid(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes,
+                    RasterPointList& out, PassProgress& progress, const WrappedModel* wrapped = nullptr);
+int SweepRoughGrid(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes,
+                   RasterPointList& out, PassProgress& progress, const WrappedModel* wrapped = nullptr);
 
-// Keeps the ends of the straight runs of a row (within [PARAMETERS] Tolerance),
-// trims its floor leads when g_bTrimFloorPoints is 1, and moves the kept points to
-// `out`; the others are deleted and the row is left empty. Returns the number moved.
-int AssembleRasterRows(RasterPointList& row, RasterPointList& out);
+// Keeps the ends of the straight runs of a row (within the tolerance), trims its floor
+// leads when in.trimFloorPoints is set, and appends the kept points to `out`; the row
+// is left empty. Returns the number appended.
+int AssembleRasterRows(RasterPointList& row, RasterPointList& out, const MeshPassInput& in = MeshPassInput::Current());
 // 1 when every point of the run lies within `tolerance` of the 3-D line through its
 // first and last points, else 0.
 int IsRunWithinTolerance(const std::vector<RasterPoint*>& run, double tolerance);
 // Leaves at most a lead of [PARAMETERS] RotaryOffset along the floor before the first
 // and after the last point off the floor; a row wholly on the floor loses every point.
-void TrimFloorPoints(RasterPointList& row);
+void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in = MeshPassInput::Current());
 
 // The roughing levels of a surface toolpath: `levels` levels from m_maxZ down to
-// g_dFloorZ + 0.001, each walking the surface (backwards on odd levels) with every
+// in.floorZ + 0.001, each walking the surface (backwards on odd levels) with every
 // point below the level lifted to it. Appended to `out`; true when cancelled.
 bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, int levels, RasterPointList& out,
-                      PassProgress& progress);
+                      PassProgress& progress, const MeshPassInput& in = MeshPassInput::Current());
 
-// Makes the list the toolpath of record g_nPassNumber and of the running slot,
-// freeing the list it replaces when nothing else holds it, and compiles its display
-// list.
-void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPointList* points);
+// Makes the path the toolpath of record in.passNumber and of the running slot, and
+// compiles its display list. The other running slots let go of the path it replaces.
+void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPath points,
+                     const MeshPassInput& in = MeshPassInput::Current());

@@ -59,7 +59,7 @@ TEST_F(DocumentDisplayTest, NewDocumentDeletesEveryList) {
 }
 
 TEST_F(DocumentDisplayTest, ToolpathListIsMappedWithTheWizardValues) {
-  RasterPointList points{new RasterPoint{3, 5 * GEO_PI, 4, 1, 0, 0}};
+  const RasterPointList points{{3, 5 * GEO_PI, 4, 1, 0, 0}};
   doc->m_stockRadius = 10;
   g_nMachiningType = 2;
   g_bNoAngleRange = 0;
@@ -71,7 +71,6 @@ TEST_F(DocumentDisplayTest, ToolpathListIsMappedWithTheWizardValues) {
   EXPECT_NEAR(v.z, -4, 1e-5);
   doc->m_stockRadius = 0;
   EXPECT_EQ(doc->BuildToolpathDisplayList(ToolpathListId(2), points), -1);
-  FreeRasterPoints(points);
 }
 
 TEST_F(DocumentDisplayTest, FixtureListDrawsTheFixture) {

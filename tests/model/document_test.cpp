@@ -12,6 +12,7 @@
 #include "platform/win/launch.h"
 #include "tests/model/bytes.h"
 #include "tests/model/document_recorder.h"
+#include "tests/support/raster_points.h"
 #include "tests/model/write_limit.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(DocumentTest, ConstructionSetsTheGlobalsAndDefaults) {
     EXPECT_EQ(doc.m_bShowStock + doc.m_bShowToolpath + doc.m_bShowSimulation + doc.m_bShowUnwrapped, 0);
     EXPECT_EQ(doc.m_nMeshOps, 0);
     for (const MeshOperation& m : doc.m_meshOps) EXPECT_EQ(m.points, nullptr);
-    for (RasterPointList* l : doc.m_toolpathPoints) EXPECT_EQ(l, nullptr);
+    for (const RasterPath& l : doc.m_toolpathPoints) EXPECT_EQ(l, nullptr);
   }
   EXPECT_EQ(g_pDoc, nullptr);
 }
@@ -182,20 +183,15 @@ TEST_F(DocumentTest, SelectInWindowTakesWholeLinesAndArcBoxes) {
 
 TEST_F(DocumentTest, FreeMeshOperationPathsFreesSharedListsOnce) {
   CKaratoolDoc doc;
-  auto list = [](int points) {
-    auto* l = new RasterPointList;
-    for (int i = 0; i < points; ++i) l->push_back(new RasterPoint);
-    return l;
-  };
   doc.m_nMeshOps = 3;
-  for (int i = 1; i <= 3; ++i) doc.m_meshOps[i].points = list(i);
+  for (int i = 1; i <= 3; ++i) doc.m_meshOps[i].points = testsupport::BlankRasterPath(std::size_t(i));
   doc.m_toolpathPoints[1] = doc.m_meshOps[2].points;  // shared with slot 2
-  doc.m_toolpathPoints[0] = list(4);
+  doc.m_toolpathPoints[0] = testsupport::BlankRasterPath(4);
   doc.m_finishOp = doc.m_meshOps[3];
   doc.FreeMeshOperationPaths();
   EXPECT_EQ(doc.m_nMeshOps, 0);
   for (const MeshOperation& m : doc.m_meshOps) EXPECT_EQ(m.points, nullptr);
-  for (RasterPointList* l : doc.m_toolpathPoints) EXPECT_EQ(l, nullptr);
+  for (const RasterPath& l : doc.m_toolpathPoints) EXPECT_EQ(l, nullptr);
   EXPECT_EQ(doc.m_finishOp.points, nullptr);
   // The sanitizer build reports a leak or a second delete if the rule is broken.
 }

@@ -392,8 +392,7 @@ const ToolpathCase kToolpaths[] = {
 TEST_F(PlacementTest, ToolpathPointsAreMappedByMachiningType) {
   for (const ToolpathCase& c : kToolpaths) {
     SCOPED_TRACE(c.name);
-    std::vector<RasterPoint> points{{c.in.x, c.in.y, c.in.z, 1, 0, 0}, {0, 0, 0, 1, 0, 0}};
-    std::vector<const RasterPoint*> list{&points[0], &points[1]};
+    const RasterPointList list{{c.in.x, c.in.y, c.in.z, 1, 0, 0}, {0, 0, 0, 1, 0, 0}};
     ASSERT_EQ(CompileToolpathList(store, c.listId, list, c.machiningType, 10.0, c.noAngleRange, c.startAngle), 0);
     const DisplayListRecord& r = *store.find(c.listId);
     const auto prims = Primitives(r);
@@ -409,8 +408,7 @@ TEST_F(PlacementTest, ToolpathPointsAreMappedByMachiningType) {
 }
 
 TEST_F(PlacementTest, WrappingWithoutAStockRadiusIsRefused) {
-  RasterPoint p{1, 2, 3, 1, 0, 0};
-  std::vector<const RasterPoint*> list{&p};
+  const RasterPointList list{{1, 2, 3, 1, 0, 0}};
   for (int type : {1, 2}) {
     ASSERT_EQ(CompileToolpathList(store, 5, list, 0, 0.0, true, 0), 0);
     EXPECT_EQ(CompileToolpathList(store, 5, list, type, 0.0, true, 0), -1);

@@ -24,8 +24,8 @@ class EmitterTest : public nctest::PostStateTest {
     g_szWordDelimiter = " ";
   }
   std::string Emit(NcDialect dialect, int pass, const std::vector<Pt>& pts, double radius = 10) {
-    nctest::Points points(pts);
-    return nctest::Capture([&](std::FILE* f) { EXPECT_TRUE(EmitPass(f, dialect, pass, points.list(), tool_, radius)); });
+    const RasterPointList points = testsupport::RasterPoints(pts);
+    return nctest::Capture([&](std::FILE* f) { EXPECT_TRUE(EmitPass(f, dialect, pass, &points, tool_, radius)); });
   }
   // Cut feed 1000; plunge and full depth at their initial 10 %: 100.
   ToolRecord tool_ = nctest::PerMinuteTool("1000");
@@ -133,20 +133,21 @@ TEST_F(EmitterTest, EmptyOrMissingPassWritesNothing) {
 TEST_F(EmitterTest, RotaryPassByPass) {
   g_dClearanceZ = 20;
   g_dRotaryFeedPct = 50;  // window feed 500
-  nctest::Points points({{1, 0, 5, 3}, {1, y_at(90), 4, 1}, {2, y_at(-30), 4, 1}, {2, y_at(-30), 4, 2}});
+  const RasterPointList points =
+      testsupport::RasterPoints({{1, 0, 5, 3}, {1, y_at(90), 4, 1}, {2, y_at(-30), 4, 1}, {2, y_at(-30), 4, 2}});
   const std::string head = "G0 X1.0000 Y0.0000\r\nG0 A0.0000\r\nG0 Z20.0000\r\nG1 Z5.0000 F100.00\r\n";
   // No Y words after the start; A is not wrapped: -30 stays negative (and still lies
   // in the window, as 330).
   const std::string moves = "Z4.0000 A90.000 F500.00 \r\nX2.0000 A-30.000 \r\nF100.00 \r\n";
-  EXPECT_EQ(nctest::Capture([&](std::FILE* f) { EmitPass(f, NcDialect::Rotary, 0, points.list(), tool_, 10); }),
+  EXPECT_EQ(nctest::Capture([&](std::FILE* f) { EmitPass(f, NcDialect::Rotary, 0, &points, tool_, 10); }),
             head + moves + "G0 Z20.0000\r\nG0 A0.000\r\n");
   EXPECT_EQ(g_lastPoint.y, 0.0);
   g_bUseCoolant = 1;
-  EXPECT_EQ(nctest::Capture([&](std::FILE* f) { EmitPass(f, NcDialect::Rotary, 1, points.list(), tool_, 10); }),
+  EXPECT_EQ(nctest::Capture([&](std::FILE* f) { EmitPass(f, NcDialect::Rotary, 1, &points, tool_, 10); }),
             head + "Z4.0000 A90.000 F500.00 M08\r\nX2.0000 A-30.000 \r\nF100.00 \r\nG0 Z20.0000\r\nM09\r\n");
   // The stored kinds stay as they were.
   int kinds[4], i = 0;
-  for (const RasterPoint* p : *points.list()) kinds[i++] = p->kind;
+  for (const RasterPoint& p : points) kinds[i++] = p.kind;
   EXPECT_EQ(std::vector<int>(kinds, kinds + 4), (std::vector<int>{3, 1, 1, 2}));
 }
 
@@ -265,8 +266,7 @@ TEST_F(EmitterTest, DocumentEmittersUseTheirSlots) {
   for (const Case& c : cases) {
     CKaratoolDoc doc;
     doc.m_stockRadius = 10;
-    nctest::Points points({{0, 0, 0, 3}});
-    doc.m_toolpathPoints[static_cast<std::size_t>(c.pointSlot)] = points.list();
+    doc.m_toolpathPoints[static_cast<std::size_t>(c.pointSlot)] = testsupport::RasterPathOf({{0, 0, 0, 3}});
     (doc.*c.work).tool = nctest::PerMinuteTool("4560");  // plunge 456
     const std::string out = nctest::Capture([&](std::FILE* f) { (doc.*c.emit)(f, c.pass); });
     EXPECT_NE(out.find("F456.00"), std::string::npos) << c.pointSlot;

@@ -1,5 +1,5 @@
-// Shared pieces of the NC output tests: a clean post-processor state, hand-made point
-// lists, tools and a capture of what is written into a file.
+// Shared pieces of the NC output tests: a clean post-processor state, tools, wizard
+// passes of hand-made points and a capture of what is written into a file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,39 +19,12 @@
 #include "tests/support/clean_macro.h"
 #include "tests/support/clean_model.h"
 #include "tests/support/clean_post.h"
+#include "tests/support/raster_points.h"
 #include "tests/support/tool_records.h"
 
 namespace nctest {
 
-struct Pt {
-  double x, y, z;
-  int kind;
-};
-
-// Appends the points to a list (owned points, allocated with new).
-inline void AppendPoints(RasterPointList& list, const std::vector<Pt>& pts) {
-  for (const Pt& p : pts) {
-    auto* r = new RasterPoint;
-    r->x = p.x;
-    r->y = p.y;
-    r->z = p.z;
-    r->kind = p.kind;
-    list.push_back(r);
-  }
-}
-
-// A list of owned points, freed with the object.
-class Points {
- public:
-  explicit Points(const std::vector<Pt>& pts) { AppendPoints(list_, pts); }
-  ~Points() { FreeRasterPoints(list_); }
-  Points(const Points&) = delete;
-  Points& operator=(const Points&) = delete;
-  RasterPointList* list() { return &list_; }
-
- private:
-  RasterPointList list_;
-};
+using Pt = testsupport::RasterPt;
 
 // A millimetre tool fed in millimetres per minute (or in `mode`).
 inline ToolRecord PerMinuteTool(const char* feed, const char* number = "1", const char* speed = "10000",
@@ -73,14 +46,13 @@ std::string Capture(F&& write) {
   return out;
 }
 
-// A wizard pass with its own new list of the points (the document frees it).
+// A wizard pass with its own path of the points.
 inline void SetPass(MeshOperation& op, int type, const std::string& name, const ToolRecord& tool,
                     const std::vector<Pt>& pts) {
   op.type = type;
   op.tool = tool;
   op.name = name;
-  op.points = new RasterPointList;
-  AppendPoints(*op.points, pts);
+  op.points = testsupport::RasterPathOf(pts);
 }
 
 // Every state the NC output reads, back to its start; millimetres.

@@ -76,7 +76,7 @@ TEST_F(CalculationTest, FrontAndBackWithTwoToolsGivesTheSidesInRecordOrder) {
   // bottom (now at z 0), side 1 reaches up to the dome's top.
   auto highest = [&](int n) {
     double z = -1e9;
-    for (const RasterPoint* p : *doc.m_meshOps[static_cast<std::size_t>(n)].points) z = std::max(z, p->z);
+    for (const RasterPoint& p : *doc.m_meshOps[static_cast<std::size_t>(n)].points) z = std::max(z, p.z);
     return z;
   };
   EXPECT_NEAR(highest(3), -before.extents.box.minZ, 1e-6);

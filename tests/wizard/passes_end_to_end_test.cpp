@@ -96,7 +96,7 @@ int BallGouges(const std::vector<P3>& path, const StrokeList& mesh, double r, do
 
 std::vector<P3> PointsOf(const RasterPointList& path) {
   std::vector<P3> points;
-  for (const RasterPoint* p : path) points.push_back({p->x, p->y, p->z});
+  for (const RasterPoint& p : path) points.push_back({p.x, p.y, p.z});
   return points;
 }
 
@@ -194,7 +194,7 @@ TEST_F(PassesEndToEnd, FrontAndBackWithTwoToolsNeverCutsIntoTheRing) {
   ExpectInterpreterAccepts(nc);
   // The finishing passes: record 2 on side 1, record 4 on the model turned about X.
   for (int n : {2, 4}) {
-    const RasterPointList* path = doc.m_meshOps[static_cast<std::size_t>(n)].points;
+    const RasterPointList* path = doc.m_meshOps[static_cast<std::size_t>(n)].points.get();
     ASSERT_NE(path, nullptr);
     EXPECT_GT(path->size(), 200u);
     std::string first;

@@ -10,6 +10,7 @@
 #include "wizard/mesh_records.h"
 #include "wizard/tool_steps.h"
 #include "tests/support/clean_model.h"
+#include "tests/support/raster_points.h"
 #include "tests/support/tool_records.h"
 
 namespace {
@@ -266,9 +267,9 @@ TEST_F(ToolStepsTest, BackRemovesTheStepsRecordsAndFreesTheirToolpaths) {
   Choose(face, 1, ball, doc.m_faceTool);
   AppendFaceRecords(doc, face, rotary);
   AppendRotaryRecords(doc, rotary);
-  auto* shared = new RasterPointList{new RasterPoint{}};
+  const RasterPath shared = testsupport::BlankRasterPath(1);
   doc.m_meshOps[1].points = doc.m_meshOps[2].points = shared;  // a duplicated side
-  doc.m_meshOps[3].points = new RasterPointList{new RasterPoint{}, new RasterPoint{}};
+  doc.m_meshOps[3].points = testsupport::BlankRasterPath(2);
   doc.m_roughOp.points = doc.m_meshOps[3].points;
   EXPECT_EQ(RemoveRecordsOnBack(doc, 9), 1);
   EXPECT_EQ(doc.m_roughOp.points, nullptr);

@@ -2,6 +2,7 @@
 // records, the model step and the placement step's refusals.
 #include <gtest/gtest.h>
 
+#include "tests/support/raster_points.h"
 #include "tests/wizard/wizard_fixture.h"
 
 namespace {
@@ -47,8 +48,7 @@ class MeshRecordTest : public WizardFixture {
     MeshOperation op;
     op.type = type;
     op.name = name;
-    op.points = new RasterPointList;
-    for (int i = 0; i < points; ++i) op.points->push_back(new RasterPoint{});
+    op.points = testsupport::BlankRasterPath(std::size_t(points));
     return op;
   }
 };
@@ -60,13 +60,11 @@ TEST_F(MeshRecordTest, NoTenthRecordIsWritten) {
   EXPECT_EQ(doc.m_nMeshOps, 9);
   EXPECT_NE(doc.m_meshOps[9].name, "tenth");
   EXPECT_TRUE(doc.m_meshOps[0].name.empty());
-  FreeRasterPoints(*tenth.points);
-  delete tenth.points;
 }
 
 TEST_F(MeshRecordTest, RemovingARecordFreesItsPointsAndClearsPointerAndName) {
   ASSERT_TRUE(AppendMeshOperation(doc, Record(MESHOP_TOOL1, "Sgrossatura")));
-  RasterPointList* points = doc.m_meshOps[1].points;
+  const RasterPath points = doc.m_meshOps[1].points;
   doc.m_toolpathPoints[2] = points;  // the emitters' entry for the same path
   doc.m_roughOp.points = points;
   ASSERT_TRUE(RemoveLastMeshOperation(doc));

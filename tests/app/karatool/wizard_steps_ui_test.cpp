@@ -108,7 +108,7 @@ TEST_F(WizardStepsUiTest, OpeningAnotherModelStartsTheWizardAgain) {
   ASSERT_EQ(shown(), &step(4));
   MeshOperation record;
   record.type = MESHOP_ROTARY_TOOL1;
-  record.points = new RasterPointList;
+  record.points = MakeRasterPath({});
   doc().m_meshOps[1] = record;
   doc().m_nMeshOps = 1;
   script.answer_file(std::string(KARATOOL_TEST_FIXTURES) + "/dome-binary.stl");

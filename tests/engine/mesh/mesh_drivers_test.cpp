@@ -263,13 +263,13 @@ TEST_F(DriverTest, RotaryPassesLeaveTheModelAndTheDocumentAsTheyWere) {
   EXPECT_TRUE(doc.m_workMesh.empty());
   EXPECT_EQ(Now(), state);
   // The finishing path runs over the unwrapped band, 5 from the axis, within the arc.
-  const RasterPointList* finish = doc.m_meshOps[1].points;
+  const RasterPointList* finish = doc.m_meshOps[1].points.get();
   ASSERT_NE(finish, nullptr);
   ASSERT_FALSE(finish->empty());
-  for (const RasterPoint* p : *finish) {
-    EXPECT_GE(p->y, -1e-9);
-    EXPECT_LE(p->y, GEO_TWO_PI * 5 + 1e-4);
-    EXPECT_GE(p->z, 4.9);
+  for (const RasterPoint& p : *finish) {
+    EXPECT_GE(p.y, -1e-9);
+    EXPECT_LE(p.y, GEO_TWO_PI * 5 + 1e-4);
+    EXPECT_GE(p.z, 4.9);
   }
   EXPECT_EQ(doc.m_finishOp.points, nullptr);  // the finishing slot got its own list back
   ASSERT_NE(doc.m_meshOps[2].points, nullptr);

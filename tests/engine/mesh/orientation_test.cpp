@@ -76,8 +76,8 @@ class OrientationTest : public MeshFixture {
     std::vector<std::vector<Point>> out;
     for (int n = 1; n <= g_nPassNumber; ++n) {
       out.emplace_back();
-      if (const RasterPointList* list = doc.m_meshOps[std::size_t(n)].points)
-        for (const RasterPoint* p : *list) out.back().emplace_back(p->x, p->y, p->z, p->kind);
+      if (const RasterPointList* list = doc.m_meshOps[std::size_t(n)].points.get())
+        for (const RasterPoint& p : *list) out.back().emplace_back(p.x, p.y, p.z, p.kind);
     }
     return out;
   }

@@ -8,40 +8,17 @@
 #include "engine/mesh/pass_progress.h"
 #include "platform/win/memory_status.h"
 #include "tests/engine/mesh/mesh_support.h"
+#include "tests/support/raster_points.h"
 
 namespace {
 
 using namespace meshtest;
 
-struct P {
-  double x, y, z;
-  int kind;
-  bool operator==(const P&) const = default;
-};
+using P = testsupport::RasterPt;
+using testsupport::RasterPoints;
 
-std::ostream& operator<<(std::ostream& os, const P& p) {
-  return os << "(" << p.x << ", " << p.y << ", " << p.z << ", kind " << p.kind << ")";
-}
-
-std::vector<P> Points(const RasterPointList* list) {
-  std::vector<P> out;
-  if (list)
-    for (const RasterPoint* r : *list) out.push_back({r->x, r->y, r->z, r->kind});
-  return out;
-}
-
-RasterPointList* NewList(std::initializer_list<P> points) {
-  auto* list = new RasterPointList;
-  for (const P& p : points) {
-    auto* r = new RasterPoint;
-    r->x = p.x;
-    r->y = p.y;
-    r->z = p.z;
-    r->kind = p.kind;
-    list->push_back(r);
-  }
-  return list;
-}
+std::vector<P> Points(const RasterPath& path) { return testsupport::RasterPtsOf(path); }
+std::vector<P> Points(const RasterPointList& list) { return testsupport::RasterPtsOf(&list); }
 
 class RasterPassTest : public MeshFixture {
  protected:
@@ -127,11 +104,11 @@ TEST_F(RasterPassTest, RoundStockKeepsCellsWithinItsRadius) {
 
 TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
   // Two rows of a surface; three levels from 10 down to the floor at 0.
-  RasterPointList* surface = NewList({{0, 0, 8, 2}, {1, 0, 2, 2}, {1, 1, 5, 1}, {0, 1, 9, 1}});
+  const RasterPointList surface = RasterPoints({{0, 0, 8, 2}, {1, 0, 2, 2}, {1, 1, 5, 1}, {0, 1, 9, 1}});
   RasterPointList out;
   PassProgress progress;
   doc.m_maxZ = 10;
-  ASSERT_FALSE(BuildRoughLevels(doc, *surface, 3, out, progress));
+  ASSERT_FALSE(BuildRoughLevels(doc, surface, 3, out, progress));
   const double l0 = 10 - (10 - 0.001) / 3, l1 = 10 - 2 * (10 - 0.001) / 3;
   EXPECT_NEAR(l0, 6.667, 1e-12);
   EXPECT_NEAR(l1, 3.334, 1e-12);
@@ -143,7 +120,7 @@ TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
       {0, 1, 9, 3}, {1, 1, 5, 2}, {1, 0, l1, 1}, {0, 0, 8, 1}, {0, 0, 8, 1},
       // level 3 lies at the floor plus 0.001, exactly.
       {0, 0, 8, 3}, {1, 0, 2, 2}, {1, 1, 5, 1}, {0, 1, 9, 1}};
-  const std::vector<P> got = Points(&out);
+  const std::vector<P> got = Points(out);
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t k = 0; k < got.size(); ++k) {
     EXPECT_EQ(got[k].x, expected[k].x) << k;
@@ -151,21 +128,16 @@ TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
     EXPECT_NEAR(got[k].z, expected[k].z, 1e-12) << k;
     EXPECT_EQ(got[k].kind, expected[k].kind) << k;
   }
-  FreeRasterPoints(out);
+  out.clear();
   // A walk that ends clamped repeats its last point.
-  RasterPointList* low = NewList({{0, 0, 8, 2}, {1, 0, 2, 2}});
-  ASSERT_FALSE(BuildRoughLevels(doc, *low, 1, out, progress));
-  EXPECT_EQ(Points(&out), (std::vector<P>{{0, 0, 8, 3}, {1, 0, 2, 2}}));
-  FreeRasterPoints(out);
-  ASSERT_FALSE(BuildRoughLevels(doc, *low, 3, out, progress));
-  const std::vector<P> all = Points(&out);
+  const RasterPointList low = RasterPoints({{0, 0, 8, 2}, {1, 0, 2, 2}});
+  ASSERT_FALSE(BuildRoughLevels(doc, low, 1, out, progress));
+  EXPECT_EQ(Points(out), (std::vector<P>{{0, 0, 8, 3}, {1, 0, 2, 2}}));
+  out.clear();
+  ASSERT_FALSE(BuildRoughLevels(doc, low, 3, out, progress));
+  const std::vector<P> all = Points(out);
   const std::vector<P> first(all.begin(), all.begin() + 3);
   EXPECT_EQ(first, (std::vector<P>{{0, 0, 8, 3}, {1, 0, l0, 2}, {1, 0, l0, 2}}));
-  FreeRasterPoints(out);
-  for (RasterPointList* l : {surface, low}) {
-    FreeRasterPoints(*l);
-    delete l;
-  }
 }
 
 TEST_F(RasterPassTest, RoughingPassGrowsTheSurfaceByTheAllowance) {
@@ -189,21 +161,21 @@ TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
   // Ten floor points one unit apart, two off the floor, ten on the floor again.
   RasterPointList row;
   for (int k = 0; k < 22; ++k) {
-    auto* r = new RasterPoint;
-    r->x = k;
-    r->z = (k == 10 || k == 11) ? 1 : 0;
+    RasterPoint r;
+    r.x = k;
+    r.z = (k == 10 || k == 11) ? 1 : 0;
     row.push_back(r);
   }
   TrimFloorPoints(row);
   std::vector<double> xs;
-  for (const RasterPoint* r : row) xs.push_back(r->x);
+  for (const RasterPoint& r : row) xs.push_back(r.x);
   EXPECT_EQ(xs, (std::vector<double>{6.5, 7, 8, 9, 10, 11, 12, 13, 14, 14.5}));
-  FreeRasterPoints(row);
+  row.clear();
   // A row wholly on the floor (within (|floor| + 1) / RasterPixs) loses every point.
   for (int k = 0; k < 5; ++k) {
-    auto* r = new RasterPoint;
-    r->x = k;
-    r->z = 0.03;
+    RasterPoint r;
+    r.x = k;
+    r.z = 0.03;
     row.push_back(r);
   }
   TrimFloorPoints(row);
@@ -268,12 +240,10 @@ TEST_F(RasterPassTest, AssemblyKeepsTheEndsOfStraightRuns) {
       {{{0, 0, 5, 1}, {1, 0, 6, 1}}, {{0, 0, 5, 1}, {1, 0, 6, 1}}},
   };
   for (const Case& c : cases) {
-    RasterPointList row, out;
-    for (const P& p : c.row) row.push_back(new RasterPoint{p.x, p.y, p.z, p.kind});
+    RasterPointList row = RasterPoints(c.row), out;
     EXPECT_EQ(AssembleRasterRows(row, out), int(c.expected.size()));
     EXPECT_TRUE(row.empty());
-    EXPECT_EQ(Points(&out), c.expected);
-    FreeRasterPoints(out);
+    EXPECT_EQ(Points(out), c.expected);
   }
 }
 
@@ -297,11 +267,9 @@ TEST_F(RasterPassTest, AssemblyMatchesTheWholeWindowTestOnRandomRows) {
       const double a = (r % 4 < 2 ? k : 399 - k) * 0.02;
       row.push_back({alongX ? a : 3.0, alongX ? 3.0 : a, z, 1});
     }
-    RasterPointList list, out;
-    for (const P& p : row) list.push_back(new RasterPoint{p.x, p.y, p.z, p.kind});
+    RasterPointList list = RasterPoints(row), out;
     AssembleRasterRows(list, out);
-    EXPECT_EQ(Points(&out), PlainAssembly(row, 0.001)) << "row " << r;
-    FreeRasterPoints(out);
+    EXPECT_EQ(Points(out), PlainAssembly(row, 0.001)) << "row " << r;
   }
 }
 
@@ -311,7 +279,7 @@ class PassCancelTest : public RasterPassTest {
  protected:
   // The record holds a list of its own before the pass, as after an earlier run.
   void GiveRecordAList() {
-    doc.m_meshOps[1].points = NewList({{1, 2, 3, 1}});
+    doc.m_meshOps[1].points = testsupport::RasterPathOf({{1, 2, 3, 1}});
     doc.m_finishOp.points = doc.m_roughOp.points = doc.m_meshOps[1].points;
   }
   void ExpectRecordUntouched() {

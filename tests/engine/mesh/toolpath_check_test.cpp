@@ -181,10 +181,10 @@ std::vector<std::string> Gouges(const RasterPointList& path, const std::vector<F
                                 const CheckTool& tool) {
   const FacetIndex index(mesh, tool.R + 1e-3);
   std::vector<std::string> out;
-  for (const RasterPoint* p : path) {
+  for (const RasterPoint& p : path) {
     bool cut = false;
-    index.near(p->x, p->y, [&](const Triangle& t) { cut = cut || Cuts(tool, {p->x, p->y, p->z}, t); });
-    if (cut && out.size() < 10) out.push_back(std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z));
+    index.near(p.x, p.y, [&](const Triangle& t) { cut = cut || Cuts(tool, {p.x, p.y, p.z}, t); });
+    if (cut && out.size() < 10) out.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
   }
   return out;
 }
@@ -224,7 +224,7 @@ TEST_F(ToolpathCheckTest, ThreeAxisFinishingNeverCutsIntoTheRings) {
       doc.m_finishOp.tool = t.record;
       doc.m_finishOp.stepover = 0.25;
       ASSERT_EQ(CalcFinishPass(doc, doc.m_geometry), 1);
-      const RasterPointList* path = doc.m_meshOps[1].points;
+      const RasterPointList* path = doc.m_meshOps[1].points.get();
       ASSERT_NE(path, nullptr);
       EXPECT_GT(path->size(), 500u);
       EXPECT_EQ(Gouges(*path, mesh, t.check), std::vector<std::string>{}) << name << ", " << t.name;
@@ -272,7 +272,7 @@ std::vector<std::string> CloserThan(const RasterPointList& path, PathFrame frame
   const double grow = allowance - tol;
   const CheckTool grown{tool.R + grow, std::max(0.0, tool.rc + grow)};
   std::map<double, std::vector<const RasterPoint*>> rows;  // the points of one row share a frame
-  for (const RasterPoint* p : path) rows[p->y].push_back(p);
+  for (const RasterPoint& p : path) rows[p.y].push_back(&p);
   std::vector<std::string> out;
   *count = 0;
   for (const auto& [y, points] : rows) {
@@ -345,7 +345,7 @@ class WrappedToolpathTest : public ToolpathCheckTest {
     }
     ASSERT_EQ(ok, 1) << what;
     for (std::size_t side = 0; side < frames.size(); ++side) {
-      const RasterPointList* path = doc.m_meshOps[side + 1].points;
+      const RasterPointList* path = doc.m_meshOps[side + 1].points.get();
       ASSERT_NE(path, nullptr) << what;
       EXPECT_GT(path->size(), 300u) << what;
       std::size_t count = 0;

@@ -140,7 +140,7 @@ TEST_F(RenderTest, EmptyDocumentRaisesNoGlError) {
   ModelExtents e{};
   EXPECT_FALSE(CompileModelLists(store, LIST_MODEL, strokes, 0, &e));
   CompileStockLists(store, StockOutline{0, 0, 0, 0, 0, 0, 0, 0, 0});
-  std::vector<const RasterPoint*> none;
+  const RasterPointList none;
   EXPECT_EQ(CompileToolpathList(store, ToolpathListId(1), none, 0, 0, true, 0), 0);
   CompileFixtureList(store, strokes);
   SetUpIsometricView({0, 0, 0}, -1, 1);
