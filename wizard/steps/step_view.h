@@ -53,6 +53,8 @@ struct WizardForms {
   RingStockForm ring;
   TubeStockForm tube;
   CalculationFields calculation;
+
+  void reset() { *this = WizardForms{}; }
 };
 extern WizardForms g_stepForms;
 inline StockForms StepStockForms() {
