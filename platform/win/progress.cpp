@@ -2,10 +2,11 @@
 
 #include "platform/win/numbers.h"
 
-unsigned char g_bProgressCancel = 0;
-int g_pocketCancel = 0;
-std::int16_t g_nProgressPercent = 0;
-std::uint32_t g_nPatchCount = 0;
+ProgressValues g_progress;
+unsigned char& g_bProgressCancel = g_progress.cancel;
+int& g_pocketCancel = g_progress.pocketCancel;
+std::int16_t& g_nProgressPercent = g_progress.percent;
+std::uint32_t& g_nPatchCount = g_progress.patchCount;
 
 namespace {
 

@@ -12,14 +12,23 @@
 #include <cstdint>
 #include <string_view>
 
-// Set by the Cancel button, cleared when a window opens. Polled by every loop of a
-// computation (g_pocketCancel by the pocket engine).
-extern unsigned char g_bProgressCancel;
-extern int g_pocketCancel;
-// The percentage shown; the bar never moves back.
-extern std::int16_t g_nProgressPercent;
-// The count shown by the STL loading window ("%u Patches").
-extern std::uint32_t g_nPatchCount;
+// What the computations and the window share; the g_ names below refer into it.
+struct ProgressValues {
+  // Set by the Cancel button, cleared when a window opens. Polled by every loop of a
+  // computation (pocketCancel by the pocket engine).
+  unsigned char cancel = 0;      // g_bProgressCancel
+  int pocketCancel = 0;          // g_pocketCancel
+  std::int16_t percent = 0;      // g_nProgressPercent: the percentage shown; the bar never moves back
+  std::uint32_t patchCount = 0;  // g_nPatchCount: the count the STL loading window shows ("%u Patches")
+
+  void reset() { *this = ProgressValues{}; }
+};
+
+extern ProgressValues g_progress;
+extern unsigned char& g_bProgressCancel;
+extern int& g_pocketCancel;
+extern std::int16_t& g_nProgressPercent;
+extern std::uint32_t& g_nPatchCount;
 
 // The window, drawn by the program. Control ids of the dialog: 613 bar, 614 "File:",
 // 615 file title, 616 percentage, 617 message or facet count, 2 Cancel.
