@@ -78,8 +78,8 @@ Bench& Rotary() {
 void Label(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(1));
   state.SetLabel(std::string(kToolNames[state.range(0)]) + ", " +
-                 (threads ? std::to_string(threads) + " thread" : std::to_string(std::thread::hardware_concurrency()) +
-                                                                       " threads"));
+                 (threads ? std::to_string(threads) + " thread"
+                          : std::to_string(std::thread::hardware_concurrency()) + " threads"));
 }
 
 // The finishing grid of the flat ring, dropped afresh at each iteration by `drop`.

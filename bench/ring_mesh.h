@@ -18,7 +18,8 @@ constexpr long kFacets = 2L * kAround * kAcross;
 inline geo_point_3f torus_point(int i, int j, int around = kAround, int across = kAcross) {
   const double u = 2 * M_PI * (i % around) / around, v = 2 * M_PI * (j % across) / across;
   const double r = 9.0 + 1.5 * std::cos(v);
-  return {static_cast<float>(r * std::cos(u)), static_cast<float>(r * std::sin(u)), static_cast<float>(1.5 * std::sin(v))};
+  return {static_cast<float>(r * std::cos(u)), static_cast<float>(r * std::sin(u)),
+          static_cast<float>(1.5 * std::sin(v))};
 }
 
 inline geo_point_3f normal_of(const geo_point_3f& a, const geo_point_3f& b, const geo_point_3f& c) {

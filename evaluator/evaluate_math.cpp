@@ -74,8 +74,12 @@ bool starts_function_name(const char* p, std::size_t remaining) {
 }  // namespace
 
 CEvaluateMath::CEvaluateMath()
-    : m_nAngleMode(ANGLE_DEGREES), m_nTokenClass(TOKEN_END), m_pszStart(nullptr), m_pszPos(nullptr),
-      m_pszWhat(""), m_nWhere(0) {}
+    : m_nAngleMode(ANGLE_DEGREES),
+      m_nTokenClass(TOKEN_END),
+      m_pszStart(nullptr),
+      m_pszPos(nullptr),
+      m_pszWhat(""),
+      m_nWhere(0) {}
 
 CEvaluateMath::CEvaluateMath(const CEvaluateMath& other) = default;
 CEvaluateMath& CEvaluateMath::operator=(const CEvaluateMath& other) = default;

@@ -31,7 +31,7 @@
 namespace VOLMAR {
 
 class EXPRCALC_API CEvaluateMath {
-public:
+ public:
   // The only exception the evaluator throws; Evaluate catches it and returns 1.
   class EXPRCALC_API CMathError {};
 
@@ -59,7 +59,7 @@ public:
   // and its value stored in *result. The library's own knows none.
   virtual int UserFunctions(const char* name, double* args, int count, double* result);
 
-protected:
+ protected:
   // The grammar levels: operands, parentheses, sign, powers, products, sums.
   virtual void Level6(double* result);
   virtual void Level5(double* result);
@@ -68,7 +68,7 @@ protected:
   virtual void Level2(double* result);
   virtual void Level1(double* result);
 
-public:
+ public:
   // Message and character offset of the last error.
   const char* what() const;
   int where() const;
@@ -80,14 +80,14 @@ public:
   enum TokenClass { TOKEN_END = 0, TOKEN_OPERATOR = 1, TOKEN_NUMBER = 2, TOKEN_NAME = 3, TOKEN_OTHER = 4 };
   enum AngleMode { ANGLE_DEGREES = 0, ANGLE_RADIANS = 1 };
 
-  int m_nAngleMode;         // unit of trigonometric arguments and inverse results
-  int m_nTokenClass;        // class of the character at the position
-  const char* m_pszStart;   // start of the text being evaluated
-  const char* m_pszPos;     // current position in the text
-  const char* m_pszWhat;    // message of the last error
-  int m_nWhere;             // offset of the last error from the start of the text
+  int m_nAngleMode;        // unit of trigonometric arguments and inverse results
+  int m_nTokenClass;       // class of the character at the position
+  const char* m_pszStart;  // start of the text being evaluated
+  const char* m_pszPos;    // current position in the text
+  const char* m_pszWhat;   // message of the last error
+  int m_nWhere;            // offset of the last error from the start of the text
 
-protected:
+ protected:
   // Pre-scan of the whole text for characters and names the language never accepts.
   void CheckSyntax();
   // The value itself when finite; otherwise an error at the current position.
@@ -118,7 +118,7 @@ static_assert(sizeof(CEvaluateMath) == offsetof(CEvaluateMath, m_nWhere) + align
 // Destroy the object before the window object it is attached to (its destruction
 // detaches it; the control stays a plain edit).
 class EXPRCALC_API CExpressionEdit {
-public:
+ public:
   CExpressionEdit();
   virtual ~CExpressionEdit();
   CExpressionEdit(const CExpressionEdit&) = delete;
@@ -136,7 +136,7 @@ public:
   // ui::kFocusNone (it left the program), ui::kFocusOther or ui::kFocusWindow.
   void OnKillFocus(int next);
 
-private:
+ private:
   ui::Window* m_pParent = nullptr;
   int m_nID = 0;
   // Shared with the handler bound on the window; cleared when the object detaches.
@@ -154,7 +154,7 @@ private:
 //     ...
 //     dlg->destroy();                          // deletes dlg
 class EXPRCALC_API CEvalDialog : public ui::Window {
-public:
+ public:
   CEvalDialog();
   ~CEvalDialog() override;
 
@@ -174,7 +174,7 @@ public:
   // before the first.
   int m_bValid;
 
-protected:
+ protected:
   // The edit objects made by Create, in window order; the dialog owns them.
   std::list<CExpressionEdit*> m_editList;
 

@@ -6,7 +6,7 @@
 namespace {
 
 class CExprcalcApp {
-public:
+ public:
   // The library carries its own copy of the core's message service; its messages
   // (the "Parse Error" box) go to the window layer the program shows.
   CExprcalcApp() { ui::route_core_messages(); }

@@ -10,9 +10,15 @@ void append_axis_rotation(int axis, double c, double s, geo_matrix* m) {
   geo_matrix r;
   geo_matrix_identity(&r);
   switch (axis) {
-    case 1: r.m[0] = c, r.m[2] = -s, r.m[8] = s, r.m[10] = c; break;
-    case 2: r.m[0] = c, r.m[1] = s, r.m[4] = -s, r.m[5] = c; break;
-    default: r.m[5] = c, r.m[6] = s, r.m[9] = -s, r.m[10] = c; break;
+    case 1:
+      r.m[0] = c, r.m[2] = -s, r.m[8] = s, r.m[10] = c;
+      break;
+    case 2:
+      r.m[0] = c, r.m[1] = s, r.m[4] = -s, r.m[5] = c;
+      break;
+    default:
+      r.m[5] = c, r.m[6] = s, r.m[9] = -s, r.m[10] = c;
+      break;
   }
   geo_matrix_multiply(&r, m);
 }
@@ -59,10 +65,17 @@ void geo_matrix_rotate(geo_rotate_axis axis, double degrees, const geo_point_3d*
   geo_snap_zero(&s);
   geo_snap_zero(&c);
   switch (axis) {
-    case geo_rotate_axis::y: append_axis_rotation(1, c, s, m); return;
-    case geo_rotate_axis::z: append_axis_rotation(2, c, s, m); return;
-    case geo_rotate_axis::line: break;
-    default: append_axis_rotation(0, c, s, m); return;
+    case geo_rotate_axis::y:
+      append_axis_rotation(1, c, s, m);
+      return;
+    case geo_rotate_axis::z:
+      append_axis_rotation(2, c, s, m);
+      return;
+    case geo_rotate_axis::line:
+      break;
+    default:
+      append_axis_rotation(0, c, s, m);
+      return;
   }
   geo_point_3d d{second->x - first->x, second->y - first->y, second->z - first->z};
   const double len = std::sqrt(dot(d, d));
@@ -127,8 +140,8 @@ double geo_point_line_distance_3d(geo_line_source source, const geo_point_3d* po
   return std::sqrt(dot(perp, perp));
 }
 
-geo_result geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first,
-                                  const geo_point_3d* second, geo_plane* out) {
+geo_result geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first, const geo_point_3d* second,
+                                  geo_plane* out) {
   geo_point_3d n;
   geo_cross_product(first, second, &n);
   out->a = n.x, out->b = n.y, out->c = n.z;
@@ -151,10 +164,9 @@ bool geo_intersect_line_plane(geo_line_source source, const geo_point_3d* p1, co
   const double along = dot(n, l.direction);
   if (std::fabs(along) <= GEO_TOL) return false;
   const double t = (dot(n, l.origin) + plane->d) / along;
-  const geo_point_3d p{l.origin.x - t * l.direction.x, l.origin.y - t * l.direction.y,
-                       l.origin.z - t * l.direction.z};
-  if (source == geo_line_source::points && !geo_between_tol(p.x, p1->x, p2->x) &&
-      !geo_between_tol(p.y, p1->y, p2->y) && !geo_between_tol(p.z, p1->z, p2->z))
+  const geo_point_3d p{l.origin.x - t * l.direction.x, l.origin.y - t * l.direction.y, l.origin.z - t * l.direction.z};
+  if (source == geo_line_source::points && !geo_between_tol(p.x, p1->x, p2->x) && !geo_between_tol(p.y, p1->y, p2->y) &&
+      !geo_between_tol(p.z, p1->z, p2->z))
     return false;
   *out = p;
   return true;

@@ -86,8 +86,8 @@ double geo_point_line_distance_3d(geo_line_source source, const geo_point_3d* po
                                   const geo_point_3d* p2, const geo_line_3d* line);
 // The plane through the point with normal first x second (not normalised). Returns
 // GEO_PARALLEL_VECTORS when the normal is null (the plane is still written).
-geo_result geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first,
-                                  const geo_point_3d* second, geo_plane* out);
+geo_result geo_plane_from_vectors(const geo_point_3d* point, const geo_point_3d* first, const geo_point_3d* second,
+                                  geo_plane* out);
 // The point where the line meets the plane; false when they are parallel. A line built
 // from two points is accepted when at least one coordinate of the point lies between the
 // two points' coordinates (each bound widened by its tol). out is written only on true.

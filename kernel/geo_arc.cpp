@@ -6,33 +6,45 @@ namespace {
 
 geo_polar_mode polar_mode(geo_arc_mode mode) {
   switch (mode) {
-    case geo_arc_mode::degrees: return geo_polar_mode::degrees;
-    case geo_arc_mode::pseudo: return geo_polar_mode::pseudo;
-    default: return geo_polar_mode::radians;
+    case geo_arc_mode::degrees:
+      return geo_polar_mode::degrees;
+    case geo_arc_mode::pseudo:
+      return geo_polar_mode::pseudo;
+    default:
+      return geo_polar_mode::radians;
   }
 }
 
 geo_vector_angle_mode direction_mode(geo_arc_mode mode) {
   switch (mode) {
-    case geo_arc_mode::degrees: return geo_vector_angle_mode::degrees;
-    case geo_arc_mode::pseudo: return geo_vector_angle_mode::pseudo;
-    default: return geo_vector_angle_mode::radians;
+    case geo_arc_mode::degrees:
+      return geo_vector_angle_mode::degrees;
+    case geo_arc_mode::pseudo:
+      return geo_vector_angle_mode::pseudo;
+    default:
+      return geo_vector_angle_mode::radians;
   }
 }
 
 double full_turn(geo_arc_mode mode) {
   switch (mode) {
-    case geo_arc_mode::degrees: return 360.0;
-    case geo_arc_mode::pseudo: return 4.0;
-    default: return GEO_TWO_PI;
+    case geo_arc_mode::degrees:
+      return 360.0;
+    case geo_arc_mode::pseudo:
+      return 4.0;
+    default:
+      return GEO_TWO_PI;
   }
 }
 
 double to_degrees(geo_arc_mode mode, double angle) {
   switch (mode) {
-    case geo_arc_mode::degrees: return angle;
-    case geo_arc_mode::pseudo: return geo_pseudo_to_angle(geo_pseudo_mode::degrees, angle);
-    default: return geo_radians_to_degrees(angle);
+    case geo_arc_mode::degrees:
+      return angle;
+    case geo_arc_mode::pseudo:
+      return geo_pseudo_to_angle(geo_pseudo_mode::degrees, angle);
+    default:
+      return geo_radians_to_degrees(angle);
   }
 }
 
@@ -124,10 +136,18 @@ void geo_arc_box(const geo_circle* circle, const geo_point_2d* start, const geo_
   // Each quadrant boundary passed on the way counter-clockwise sets one side.
   for (int q = qs; q != qe; q = q % 4 + 1) {
     switch (q) {
-      case 1: box[3] = cy + r; break;  // +y
-      case 2: box[0] = cx - r; break;  // -x
-      case 3: box[1] = cy - r; break;  // -y
-      default: box[2] = cx + r; break;  // +x
+      case 1:
+        box[3] = cy + r;
+        break;  // +y
+      case 2:
+        box[0] = cx - r;
+        break;  // -x
+      case 3:
+        box[1] = cy - r;
+        break;  // -y
+      default:
+        box[2] = cx + r;
+        break;  // +x
     }
   }
 }
@@ -200,8 +220,7 @@ void geo_bulge_center(const geo_point_3d* start, const geo_point_3d* end, double
 
 bool geo_point_in_arc_sweep(const geo_arc* arc, const geo_point_2d* p) {
   const double direction = geo_vector_angle(geo_vector_angle_mode::degrees, &arc->centre, p);
-  return sweep_holds(direction, to_degrees(arc->mode, arc->start_angle), to_degrees(arc->mode, arc->end_angle),
-                     360.0);
+  return sweep_holds(direction, to_degrees(arc->mode, arc->start_angle), to_degrees(arc->mode, arc->end_angle), 360.0);
 }
 
 double geo_point_arc_end_distance(const geo_arc* arc, const geo_point_2d* p) {
@@ -240,8 +259,8 @@ bool geo_intersect_circle_ray(const geo_circle* circle, const geo_ray* ray, geo_
   return true;
 }
 
-bool geo_intersect_circle_segment(const geo_circle* circle, const geo_segment* s, geo_point_2d* p1,
-                                  geo_point_2d* p2, int* count) {
+bool geo_intersect_circle_segment(const geo_circle* circle, const geo_segment* s, geo_point_2d* p1, geo_point_2d* p2,
+                                  int* count) {
   *count = 0;
   geo_ray ray;
   if (geo_ray_from_points(&s->start, &s->end, &ray) != GEO_OK) return false;
@@ -283,8 +302,8 @@ bool geo_intersect_circle_segment_tol(const geo_circle* circle, const geo_segmen
   return *count > 0;
 }
 
-bool geo_intersect_circles(const geo_circle* c1, const geo_circle* c2, geo_point_2d* p1, geo_point_2d* p2,
-                           int* count, double tol) {
+bool geo_intersect_circles(const geo_circle* c1, const geo_circle* c2, geo_point_2d* p1, geo_point_2d* p2, int* count,
+                           double tol) {
   *count = 0;
   if (geo_points_equal_2d(&c1->centre, &c2->centre)) return false;
   const double dx = c2->centre.x - c1->centre.x, dy = c2->centre.y - c1->centre.y;
@@ -321,8 +340,7 @@ bool geo_intersect_arc_segment(const geo_arc* arc, const geo_segment* s, geo_poi
   return keep_on_arc(arc, c, n, p1, p2, count);
 }
 
-bool geo_intersect_arc_ray(const geo_arc* arc, const geo_ray* ray, geo_point_2d* p1, geo_point_2d* p2,
-                           int* count) {
+bool geo_intersect_arc_ray(const geo_arc* arc, const geo_ray* ray, geo_point_2d* p1, geo_point_2d* p2, int* count) {
   *count = 0;
   const geo_circle circle{arc->centre, arc->radius};
   geo_point_2d c[2];
@@ -331,8 +349,7 @@ bool geo_intersect_arc_ray(const geo_arc* arc, const geo_ray* ray, geo_point_2d*
   return keep_on_arc(arc, c, n, p1, p2, count);
 }
 
-bool geo_intersect_arc_line(const geo_arc* arc, const geo_line* line, geo_point_2d* p1, geo_point_2d* p2,
-                            int* count) {
+bool geo_intersect_arc_line(const geo_arc* arc, const geo_line* line, geo_point_2d* p1, geo_point_2d* p2, int* count) {
   *count = 0;
   geo_line l = *line;
   geo_ray ray;

@@ -80,14 +80,14 @@ bool geo_intersect_circle_ray(const geo_circle* circle, const geo_ray* ray, geo_
                               int* count);
 // Points on the segment (within its box); none at all when the first crossing of the
 // segment's line misses the circle by more than tol(radius).
-bool geo_intersect_circle_segment(const geo_circle* circle, const geo_segment* s, geo_point_2d* p1,
-                                  geo_point_2d* p2, int* count);
+bool geo_intersect_circle_segment(const geo_circle* circle, const geo_segment* s, geo_point_2d* p1, geo_point_2d* p2,
+                                  int* count);
 // The same with the caller's tolerance on the discriminant, without the radius check.
 bool geo_intersect_circle_segment_tol(const geo_circle* circle, const geo_segment* s, geo_point_2d* p1,
                                       geo_point_2d* p2, int* count, double tol);
 // Concentric circles give none; a touch within tol gives one point.
-bool geo_intersect_circles(const geo_circle* c1, const geo_circle* c2, geo_point_2d* p1, geo_point_2d* p2,
-                           int* count, double tol);
+bool geo_intersect_circles(const geo_circle* c1, const geo_circle* c2, geo_point_2d* p1, geo_point_2d* p2, int* count,
+                           double tol);
 
 // ---- Arc intersections ----------------------------------------------------------------
 
@@ -95,6 +95,5 @@ bool geo_intersect_arc_segment(const geo_arc* arc, const geo_segment* s, geo_poi
                                int* count);
 bool geo_intersect_arc_ray(const geo_arc* arc, const geo_ray* ray, geo_point_2d* p1, geo_point_2d* p2, int* count);
 // False for a line with a null normal.
-bool geo_intersect_arc_line(const geo_arc* arc, const geo_line* line, geo_point_2d* p1, geo_point_2d* p2,
-                            int* count);
+bool geo_intersect_arc_line(const geo_arc* arc, const geo_line* line, geo_point_2d* p1, geo_point_2d* p2, int* count);
 bool geo_intersect_arcs(const geo_arc* a1, const geo_arc* a2, geo_point_2d* p1, geo_point_2d* p2, int* count);

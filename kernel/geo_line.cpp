@@ -98,8 +98,7 @@ bool geo_box_overlap(const geo_box* box1, const geo_box* box2, geo_box* out) {
 }
 
 bool geo_intersect_lines(const geo_line* l1, const geo_line* l2, geo_point_2d* out) {
-  if (geo_coord_equal(l1->a, l2->a) && geo_coord_equal(l1->b, l2->b) && geo_coord_equal(l1->c, l2->c))
-    return false;
+  if (geo_coord_equal(l1->a, l2->a) && geo_coord_equal(l1->b, l2->b) && geo_coord_equal(l1->c, l2->c)) return false;
   const double det = l1->a * l2->b - l2->a * l1->b;
   if (std::fabs(det) <= GEO_TOL) return false;
   out->x = (l2->c * l1->b - l1->c * l2->b) / det;
@@ -126,8 +125,7 @@ bool geo_point_on_segment(const geo_segment* s, const geo_point_2d* p) {
   const bool flat = std::fabs(dy) <= GEO_TOL, upright = std::fabs(dx) <= GEO_TOL;
   if (flat && upright)
     return std::fabs(p->x - s->start.x) <= geo_tol(p->x) && std::fabs(p->y - s->start.y) <= geo_tol(p->y);
-  if (flat)
-    return geo_between_tol(p->x, s->start.x, s->end.x) && std::fabs(p->y - s->start.y) <= geo_tol(s->start.y);
+  if (flat) return geo_between_tol(p->x, s->start.x, s->end.x) && std::fabs(p->y - s->start.y) <= geo_tol(s->start.y);
   if (upright)
     return geo_between_tol(p->y, s->start.y, s->end.y) && std::fabs(p->x - s->start.x) <= geo_tol(s->start.x);
   if (!geo_point_in_segment_box(s, p)) return false;
@@ -140,9 +138,7 @@ bool geo_point_on_segment(const geo_segment* s, const geo_point_2d* p) {
 
 namespace {
 
-inline const geo_point_3d& start_of(const ll_node* node) {
-  return static_cast<const PathSegment*>(node->value)->start;
-}
+inline const geo_point_3d& start_of(const ll_node* node) { return static_cast<const PathSegment*>(node->value)->start; }
 
 // Calls edge(from, to) for every edge of the polygon, starting with the closing edge
 // from the last record to the first, until it returns true; true when one did.

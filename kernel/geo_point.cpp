@@ -95,10 +95,18 @@ geo_point_2d* geo_polar_point(geo_polar_mode mode, const geo_point_2d* origin, d
       double c, s;
       pseudo_parts(t, r, &c, &s);
       switch (static_cast<int>(q)) {
-        case 0: ox = c, oy = s; break;
-        case 1: ox = -s, oy = c; break;
-        case 2: ox = -c, oy = -s; break;
-        default: ox = s, oy = -c; break;
+        case 0:
+          ox = c, oy = s;
+          break;
+        case 1:
+          ox = -s, oy = c;
+          break;
+        case 2:
+          ox = -c, oy = -s;
+          break;
+        default:
+          ox = s, oy = -c;
+          break;
       }
     }
   } else {
@@ -144,15 +152,26 @@ double geo_vector_angle(geo_vector_angle_mode mode, const geo_point_2d* from, co
   if (std::fabs(dx) <= GEO_TOL && std::fabs(dy) <= GEO_TOL) return 0.0;
   double p;
   switch (geo_vector_quadrant(dx, dy)) {
-    case 1: p = dx > GEO_TOL ? geo_half_angle_tangent(dy / dx) : 1.0; break;
-    case 2: p = dy > GEO_TOL ? 1.0 + geo_half_angle_tangent(-dx / dy) : 2.0; break;
-    case 3: p = 2.0 + geo_half_angle_tangent(dy / dx); break;
-    default: p = 3.0 + geo_half_angle_tangent(-dx / dy); break;
+    case 1:
+      p = dx > GEO_TOL ? geo_half_angle_tangent(dy / dx) : 1.0;
+      break;
+    case 2:
+      p = dy > GEO_TOL ? 1.0 + geo_half_angle_tangent(-dx / dy) : 2.0;
+      break;
+    case 3:
+      p = 2.0 + geo_half_angle_tangent(dy / dx);
+      break;
+    default:
+      p = 3.0 + geo_half_angle_tangent(-dx / dy);
+      break;
   }
   switch (mode) {
-    case geo_vector_angle_mode::pseudo: return p;
-    case geo_vector_angle_mode::degrees: return geo_pseudo_to_angle(geo_pseudo_mode::degrees, p);
-    case geo_vector_angle_mode::radians: return geo_pseudo_to_angle(geo_pseudo_mode::radians, p);
+    case geo_vector_angle_mode::pseudo:
+      return p;
+    case geo_vector_angle_mode::degrees:
+      return geo_pseudo_to_angle(geo_pseudo_mode::degrees, p);
+    case geo_vector_angle_mode::radians:
+      return geo_pseudo_to_angle(geo_pseudo_mode::radians, p);
   }
   return 0.0;
 }
@@ -212,14 +231,17 @@ int geo_radians_quadrant(double angle) {
 
 int geo_angle_quadrant(geo_quadrant_mode mode, double angle, const geo_point_2d* vector) {
   switch (mode) {
-    case geo_quadrant_mode::vector: return geo_vector_quadrant(vector->x, vector->y);
+    case geo_quadrant_mode::vector:
+      return geo_vector_quadrant(vector->x, vector->y);
     case geo_quadrant_mode::pseudo: {
       const double p = normalise_period(angle, 4.0);
       if (!std::isfinite(p)) return 1;
       int q = static_cast<int>(std::floor(p)) + 1;
       return q < 1 ? 1 : (q > 4 ? 4 : q);
     }
-    case geo_quadrant_mode::degrees: return geo_degrees_quadrant(angle);
-    default: return geo_radians_quadrant(angle);
+    case geo_quadrant_mode::degrees:
+      return geo_degrees_quadrant(angle);
+    default:
+      return geo_radians_quadrant(angle);
   }
 }

@@ -63,7 +63,7 @@ inline bool geo_coord_equal(double a, double b) {
 // codes may still be passed with a cast where a routine defines their effect.
 enum class geo_polar_mode : int { degrees = 0, radians = 1, pseudo = 2 };
 enum class geo_vector_angle_mode : int { pseudo = 0, degrees = 1, radians = 2 };
-enum class geo_pseudo_mode : int { degrees = 0, radians = 1 };  // any code but 1 is degrees
+enum class geo_pseudo_mode : int { degrees = 0, radians = 1 };                            // any code but 1 is degrees
 enum class geo_quadrant_mode : int { vector = 0, pseudo = 1, degrees = 2, radians = 3 };  // any other: radians
 
 geo_point_2d* geo_make_point_2d(double x, double y, geo_point_2d* out);

@@ -59,25 +59,43 @@ void* ll_remove_list_item(ll_list* list, int which, int then) {
   if (!list || list->count == 0) return nullptr;
   ll_node* node;
   switch (which) {
-    case LL_HEAD: node = list->head; break;
-    case LL_TAIL: node = list->tail; break;
-    case LL_NEXT: node = list->current ? list->current->next : nullptr; break;
-    case LL_PREV: node = list->current ? list->current->prev : nullptr; break;
-    default: node = list->current; break;
+    case LL_HEAD:
+      node = list->head;
+      break;
+    case LL_TAIL:
+      node = list->tail;
+      break;
+    case LL_NEXT:
+      node = list->current ? list->current->next : nullptr;
+      break;
+    case LL_PREV:
+      node = list->current ? list->current->prev : nullptr;
+      break;
+    default:
+      node = list->current;
+      break;
   }
   if (!node) return nullptr;
 
   ll_node* before = node->prev;
   ll_node* after = node->next;
-  if (before) before->next = after;
-  else list->head = after;
-  if (after) after->prev = before;
-  else list->tail = before;
+  if (before)
+    before->next = after;
+  else
+    list->head = after;
+  if (after)
+    after->prev = before;
+  else
+    list->tail = before;
 
   const bool wasCurrent = node == list->current;
   switch (then) {
-    case 0: list->current = list->head; break;
-    case 1: list->current = list->tail; break;
+    case 0:
+      list->current = list->head;
+      break;
+    case 1:
+      list->current = list->tail;
+      break;
     case 2: {
       ll_node* n = wasCurrent ? after : list->current->next;
       list->current = n ? n : list->head;
@@ -111,15 +129,17 @@ bool ll_goto_list_item(ll_list* list, std::uint32_t n) {
   return true;
 }
 
-void* ll_get_current_item(const ll_list* list) {
-  return list && list->current ? list->current->value : nullptr;
-}
+void* ll_get_current_item(const ll_list* list) { return list && list->current ? list->current->value : nullptr; }
 
 ll_position ll_move_list_current(ll_list* list, int how) {
   if (!list || list->count == 0) return LL_TAIL;
   switch (how) {
-    case LL_HEAD: list->current = list->head; return LL_HEAD;
-    case LL_TAIL: list->current = list->tail; return LL_TAIL;
+    case LL_HEAD:
+      list->current = list->head;
+      return LL_HEAD;
+    case LL_TAIL:
+      list->current = list->tail;
+      return LL_TAIL;
     case LL_NEXT:
       if (list->current->next) {
         list->current = list->current->next;
@@ -134,7 +154,8 @@ ll_position ll_move_list_current(ll_list* list, int how) {
       }
       list->current = list->tail;
       return LL_TAIL;
-    default: return static_cast<ll_position>(how);
+    default:
+      return static_cast<ll_position>(how);
   }
 }
 

@@ -66,9 +66,7 @@ void Archive::discard_loaded_objects() {
 
 // ---- storing
 
-void Archive::put_bytes(const void* data, std::size_t size) {
-  out_.append(static_cast<const char*>(data), size);
-}
+void Archive::put_bytes(const void* data, std::size_t size) { out_.append(static_cast<const char*>(data), size); }
 
 void Archive::put_u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
 
@@ -257,9 +255,9 @@ Persistent* Archive::read_object(const PersistentClass* expected, ObjectUse use)
     }
     loadMap_.push_back({cls, nullptr});
   } else {
-    const std::uint32_t tag =
-        word == kBigObjectTag ? get_u32()
-                              : (static_cast<std::uint32_t>(word & kClassTag) << 16) | (word & ~kClassTag);
+    const std::uint32_t tag = word == kBigObjectTag
+                                  ? get_u32()
+                                  : (static_cast<std::uint32_t>(word & kClassTag) << 16) | (word & ~kClassTag);
     if (!ok()) return nullptr;
     const std::uint32_t index = tag & ~kBigClassTag;
     if (!(tag & kBigClassTag)) {

@@ -73,16 +73,16 @@ const PersistentClass* FindPersistentClass(std::string_view name);
 
 enum class ArchiveError {
   none,
-  end_of_file,     // the stream ended inside a value
-  bad_class,       // a class name that is not registered, or a name too long
-  bad_schema,      // a registered class stored with another schema
-  bad_index,       // a tag that names no class or object seen so far, or the wrong one
-  wrong_class,     // an object of a class the reader does not accept here
-  shared_object,   // a back-reference where the reader takes ownership of a new object
-  bad_string,      // a string in a form this archive does not read (wide characters)
-  too_deep,        // objects nested beyond any layout of the model
-  bad_value,       // a field no writer produces: an unknown entity kind, a number that is not finite
-  trailing_data,   // bytes after the end of the document
+  end_of_file,    // the stream ended inside a value
+  bad_class,      // a class name that is not registered, or a name too long
+  bad_schema,     // a registered class stored with another schema
+  bad_index,      // a tag that names no class or object seen so far, or the wrong one
+  wrong_class,    // an object of a class the reader does not accept here
+  shared_object,  // a back-reference where the reader takes ownership of a new object
+  bad_string,     // a string in a form this archive does not read (wide characters)
+  too_deep,       // objects nested beyond any layout of the model
+  bad_value,      // a field no writer produces: an unknown entity kind, a number that is not finite
+  trailing_data,  // bytes after the end of the document
 };
 
 // How a reader takes an object: an owner (a stroke's entities, the drawing) accepts
@@ -183,7 +183,7 @@ class Archive {
   std::size_t pos_ = 0;
   std::uint32_t nextIndex_ = 1;
   std::unordered_map<const void*, std::uint32_t> storeMap_;  // classes and objects
-  std::vector<LoadEntry> loadMap_;                            // index -> class or object
+  std::vector<LoadEntry> loadMap_;                           // index -> class or object
   std::vector<Persistent*> created_;
   int depth_ = 0;
 };

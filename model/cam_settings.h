@@ -23,22 +23,22 @@ inline constexpr MessageText kSettingsNotWritten{
     0, "Impossibile aggiornare il file delle impostazioni:\n%s\n%s\nIl file non è stato modificato."};
 
 struct CamSettings {
-  int units = 0;          // g_units
-  int settingsUnits = 0;  // g_settingsUnits
+  int units = 0;            // g_units
+  int settingsUnits = 0;    // g_settingsUnits
   int UseFixedClearHt = 0;  // 1: FixedClearHt is the clearance height
   double FixedClearHt = 10.0;
-  double Tolerance = 0.001;     // straight-run tolerance of raster paths
-  double RasterPixs = 25.0;     // raster points per unit
-  double rasterStep = 0.04;     // 1 / RasterPixs
+  double Tolerance = 0.001;  // straight-run tolerance of raster paths
+  double RasterPixs = 25.0;  // raster points per unit
+  double rasterStep = 0.04;  // 1 / RasterPixs
   double RotaryOffset = 0.1;
   double FinishStock = 0.0;
-  CoreFileChoice coreFile;      // g_strCoreFile: the core model of ring milling, or none
-  int FixSurfNormals = 0;       // 0 or 1
-  int SubDivideMesh = 0;        // 0 or 1
-  double Degrees = 2.0;         // mesh subdivision angle
-  double StepoverFine = 0.040;  // [Stepover] Fine
-  double StepoverMedium = 0.12; // [Stepover] Medium
-  double StepoverCourse = 0.25; // [Stepover] Course
+  CoreFileChoice coreFile;       // g_strCoreFile: the core model of ring milling, or none
+  int FixSurfNormals = 0;        // 0 or 1
+  int SubDivideMesh = 0;         // 0 or 1
+  double Degrees = 2.0;          // mesh subdivision angle
+  double StepoverFine = 0.040;   // [Stepover] Fine
+  double StepoverMedium = 0.12;  // [Stepover] Medium
+  double StepoverCourse = 0.25;  // [Stepover] Course
   // Feeds, percentages of the base feed.
   double AirUpFeed = 300.0;
   double InAirFeed = 500.0;

@@ -28,9 +28,7 @@ void reset_counters() {
   g_szCommandPrompt = kCommandPrompt;
 }
 
-void stop_message(const MessageText& message) {
-  win::message_box(message.text, {}, win::MB_OK | win::MB_ICONSTOP);
-}
+void stop_message(const MessageText& message) { win::message_box(message.text, {}, win::MB_OK | win::MB_ICONSTOP); }
 
 // Drops every reference to a stroke of the set from the operations.
 void forget_strokes(OperationList& operations, const std::unordered_set<const CStroke*>& gone) {
@@ -448,21 +446,50 @@ bool CKaratoolDoc::OnFileSaveAs() {
 
 bool CKaratoolDoc::OnCommand(int id) {
   switch (id) {
-    case ID_FILE_OPEN: OnFileOpen(); return true;
-    case ID_FILE_SAVE: OnFileSave(); return true;
-    case ID_FILE_SAVE_AS: OnFileSaveAs(); return true;
-    case ID_ZOOM_ALL: OnZoomAll(); return true;
-    case ID_ZOOM_IN: OnZoomIn(); return true;
-    case ID_ZOOM_OUT: OnZoomOut(); return true;
-    case ID_VIEW_TOP: OnStandardView(0); return true;
-    case ID_VIEW_FRONT: OnStandardView(1); return true;
-    case ID_VIEW_SIDE: OnStandardView(2); return true;
-    case ID_VIEW_ISOMETRIC: OnStandardView(3); return true;
-    case ID_CYCLE_TIME: OnCycleTime(); return true;
-    case ID_EDIT_MACHINE_LIST: OnEditMachineList(); return true;
-    case ID_EDIT_MACHINE_CONFIG: OnEditMachineConfig(); return true;
-    case ID_EDIT_MACRO: OnEditMacro(); return true;
-    default: return false;
+    case ID_FILE_OPEN:
+      OnFileOpen();
+      return true;
+    case ID_FILE_SAVE:
+      OnFileSave();
+      return true;
+    case ID_FILE_SAVE_AS:
+      OnFileSaveAs();
+      return true;
+    case ID_ZOOM_ALL:
+      OnZoomAll();
+      return true;
+    case ID_ZOOM_IN:
+      OnZoomIn();
+      return true;
+    case ID_ZOOM_OUT:
+      OnZoomOut();
+      return true;
+    case ID_VIEW_TOP:
+      OnStandardView(0);
+      return true;
+    case ID_VIEW_FRONT:
+      OnStandardView(1);
+      return true;
+    case ID_VIEW_SIDE:
+      OnStandardView(2);
+      return true;
+    case ID_VIEW_ISOMETRIC:
+      OnStandardView(3);
+      return true;
+    case ID_CYCLE_TIME:
+      OnCycleTime();
+      return true;
+    case ID_EDIT_MACHINE_LIST:
+      OnEditMachineList();
+      return true;
+    case ID_EDIT_MACHINE_CONFIG:
+      OnEditMachineConfig();
+      return true;
+    case ID_EDIT_MACRO:
+      OnEditMacro();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -557,7 +584,9 @@ void CKaratoolDoc::OnCycleTime() { GetDocumentHooks().estimate_cycle_time(); }
 
 void CKaratoolDoc::OnEditMachineConfig() {
   DocumentHooks& hooks = GetDocumentHooks();
-  const auto path = hooks.ask_open_file({.filter = std::string(kMachineFilter), .default_ext = "cfg", .folder = post_folder()});
+  const auto path = hooks.ask_open_file({.filter = std::string(kMachineFilter),
+                                         .default_ext = "cfg",
+                                         .folder = post_folder()});
   if (!path) return;
   hooks.edit_machine_config(std::filesystem::path(*path).filename().string(), *path);
 }
@@ -565,7 +594,9 @@ void CKaratoolDoc::OnEditMachineConfig() {
 void CKaratoolDoc::OnEditMachineList() { GetDocumentHooks().edit_machine_list(); }
 
 void CKaratoolDoc::OnEditMacro() {
-  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kMacroFilter), .default_ext = "mac", .folder = post_folder()});
+  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kMacroFilter),
+                                                      .default_ext = "mac",
+                                                      .folder = post_folder()});
   if (!path) return;
   std::vector<std::string> argv = TextEditorCommand();
   argv.push_back(*path);

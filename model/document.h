@@ -41,16 +41,16 @@ enum MeshOperationType : std::int32_t {
 // One machining pass of the wizard.
 struct MeshOperation {
   ToolRecord tool = MakeEmptyTool();
-  double stepover = 0;        // distance between passes
-  double levelDepth = 0;      // roughing: depth of each Z level
-  double stockAllowance = 0;  // material left on the surface
-  std::int32_t crosswise = 0; // 1: a second set of passes across the first
-  std::int32_t column = 0;    // 1: passes run along Y
+  double stepover = 0;           // distance between passes
+  double levelDepth = 0;         // roughing: depth of each Z level
+  double stockAllowance = 0;     // material left on the surface
+  std::int32_t crosswise = 0;    // 1: a second set of passes across the first
+  std::int32_t column = 0;       // 1: passes run along Y
   std::int32_t finishGrade = 0;  // 0 fine, 1 medium, 2 coarse, 3 user value
-  std::int32_t passes = 1;    // passes or levels, at least 1
-  std::int32_t type = 0;      // MeshOperationType 1 to 8
-  std::string name;           // the toolpath's title
-  RasterPath points;          // the computed path; may be shared with m_toolpathPoints
+  std::int32_t passes = 1;       // passes or levels, at least 1
+  std::int32_t type = 0;         // MeshOperationType 1 to 8
+  std::string name;              // the toolpath's title
+  RasterPath points;             // the computed path; may be shared with m_toolpathPoints
 };
 
 struct PostJob;
@@ -88,7 +88,7 @@ enum DocumentCommand : int {
 
 inline constexpr double kZoomStep = 1.15;
 inline constexpr double kFormatMarker = 0.1;
-inline constexpr int kMeshOpSlots = 10;      // slot 0 is never used
+inline constexpr int kMeshOpSlots = 10;  // slot 0 is never used
 inline constexpr int kToolpathPointLists = 9;
 
 class CKaratoolDoc {

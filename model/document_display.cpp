@@ -28,8 +28,8 @@ void CKaratoolDoc::BuildModelDisplayList(int listId, const StrokeList& strokes) 
 }
 
 void CKaratoolDoc::BuildStockDisplayLists() {
-  CompileStockLists(g_displayLists, {m_minX, m_minY, m_minZ, m_maxX, m_maxY, m_maxZ, m_stockRadius, m_stockRadius2,
-                                     g_nMachiningType});
+  CompileStockLists(g_displayLists,
+                    {m_minX, m_minY, m_minZ, m_maxX, m_maxY, m_maxZ, m_stockRadius, m_stockRadius2, g_nMachiningType});
 }
 
 void CKaratoolDoc::BuildFixtureDisplayList() { CompileFixtureList(g_displayLists, m_fixture); }
@@ -45,8 +45,8 @@ bool CKaratoolDoc::BuildStockFaces() {
 
 bool CKaratoolDoc::BuildCoreAndSupports(std::string_view offset, std::string_view count, std::string_view width,
                                         std::string_view thickness) {
-  return ::BuildCoreAndSupports(m_geometry, stock_source(*this), g_bRectangularStock != 0, g_strCoreFile, offset,
-                                count, width, thickness);
+  return ::BuildCoreAndSupports(m_geometry, stock_source(*this), g_bRectangularStock != 0, g_strCoreFile, offset, count,
+                                width, thickness);
 }
 
 bool CKaratoolDoc::BuildTubeSupports(std::string_view offset, std::string_view count, std::string_view width,

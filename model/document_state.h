@@ -46,9 +46,7 @@ inline constexpr MessageText kDocumentIdsExhausted{
     0, "Il documento ha raggiunto il numero massimo di entità: importazione interrotta."};
 
 // Entity ids still free: how many entities may yet be created in this document.
-inline std::int64_t EntityIdsLeft() {
-  return g_nextEntityId < 0 ? 0 : std::int64_t{kMaxDocumentId} - g_nextEntityId;
-}
+inline std::int64_t EntityIdsLeft() { return g_nextEntityId < 0 ? 0 : std::int64_t{kMaxDocumentId} - g_nextEntityId; }
 // Group numbers that may still be given (taking one moves the counter past it).
 inline std::int64_t GroupNumbersLeft() {
   return g_nextGroupNumber < 0 ? 0 : std::int64_t{kMaxDocumentId} - g_nextGroupNumber;

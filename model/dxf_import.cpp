@@ -26,10 +26,14 @@ double number(const std::string& value) { return ParseNumberOrNaN(value); }
 
 // Groups base, base + 10, base + 20 are the x, y and z of a point.
 bool take_point(const DxfPair& pair, int base, geo_point_3d& p) {
-  if (pair.code == base) p.x = number(pair.value);
-  else if (pair.code == base + 10) p.y = number(pair.value);
-  else if (pair.code == base + 20) p.z = number(pair.value);
-  else return false;
+  if (pair.code == base)
+    p.x = number(pair.value);
+  else if (pair.code == base + 10)
+    p.y = number(pair.value);
+  else if (pair.code == base + 20)
+    p.z = number(pair.value);
+  else
+    return false;
   return true;
 }
 
@@ -270,9 +274,12 @@ struct CircleFields {
 DxfEntityResult read_circle_fields(DxfReader& reader, CircleFields& f) {
   const bool complete = read_entity_pairs(reader, [&](const DxfPair& pair) {
     if (take_point(pair, 10, f.centre) || f.extrusion.take(pair)) return;
-    if (pair.code == 40) f.radius = number(pair.value);
-    else if (pair.code == 50) f.startAngle = number(pair.value);
-    else if (pair.code == 51) f.endAngle = number(pair.value);
+    if (pair.code == 40)
+      f.radius = number(pair.value);
+    else if (pair.code == 50)
+      f.startAngle = number(pair.value);
+    else if (pair.code == 51)
+      f.endAngle = number(pair.value);
   });
   if (!complete) return {DxfEntityStatus::cut, false};
   const Plane plane = f.extrusion.plane();
@@ -456,8 +463,10 @@ DxfReadResult ReadDxfStream(std::FILE* file, StrokeList& strokes, DxfExtents& ex
       heldAwaitsNext = !held.empty();
       continue;
     }
-    if (entity.status == DxfEntityStatus::cut) drop_held();
-    else commit_held();
+    if (entity.status == DxfEntityStatus::cut)
+      drop_held();
+    else
+      commit_held();
     switch (entity.status) {
       case DxfEntityStatus::read:
         if (entity.unended) {
@@ -526,12 +535,12 @@ DxfReadResult ImportDxfFile(const std::filesystem::path& path, StrokeList& strok
 extern "C" int DXFIn(StrokeList* strokes, double* minX, double* maxX, double* minY, double* maxY, double* minZ,
                      double* maxZ) {
   if (!strokes) return 1;
-  const std::optional<std::string> path =
-      GetDocumentHooks().ask_open_file({.filter = std::string(kDxfFilter), .default_ext = std::string(kDxfExtension)});
+  const std::optional<std::string> path = GetDocumentHooks().ask_open_file({.filter = std::string(kDxfFilter),
+                                                                            .default_ext = std::string(kDxfExtension)});
   if (!path) return 0;
   constexpr double inf = std::numeric_limits<double>::infinity();
-  DxfExtents extents{minX ? *minX : inf, maxX ? *maxX : -inf, minY ? *minY : inf,
-                     maxY ? *maxY : -inf, minZ ? *minZ : inf, maxZ ? *maxZ : -inf};
+  DxfExtents extents{minX ? *minX : inf,  maxX ? *maxX : -inf, minY ? *minY : inf,
+                     maxY ? *maxY : -inf, minZ ? *minZ : inf,  maxZ ? *maxZ : -inf};
   const DxfReadResult result = ImportDxfFile(*path, *strokes, extents);
   if (result.status != DxfStatus::ok) return 1;
   auto put = [](double* out, double value) {

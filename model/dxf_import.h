@@ -63,8 +63,7 @@ struct DxfReadResult {
 // The program exports it by this plain name for callers outside it (a C symbol of
 // default visibility; the program's executable must export its symbols).
 extern "C" __attribute__((visibility("default"))) int DXFIn(StrokeList* strokes, double* minX, double* maxX,
-                                                            double* minY, double* maxY, double* minZ,
-                                                            double* maxZ);
+                                                            double* minY, double* maxY, double* minZ, double* maxZ);
 
 // The import of DXFIn after its dialog: reads the file at path, shows messages 691 or
 // 692 (stop icon) on those failures, kDocumentIdsExhausted (stop icon, nothing kept)

@@ -13,8 +13,7 @@ const PersistentClass CStroke::kClass{"CStroke", 1, []() -> Persistent* { return
 
 namespace {
 
-const bool registered = RegisterPersistentClass(CEntity::kClass) &&
-                        RegisterPersistentClass(CGeometryList::kClass) &&
+const bool registered = RegisterPersistentClass(CEntity::kClass) && RegisterPersistentClass(CGeometryList::kClass) &&
                         RegisterPersistentClass(CStroke::kClass);
 
 // Coordinates: a loaded one that is not finite makes the load fail.
@@ -84,7 +83,8 @@ class EntityPool {
   struct FreeSlot {
     FreeSlot* next;
   };
-  static constexpr std::size_t kSlotSize = (sizeof(CEntity) + alignof(CEntity) - 1) / alignof(CEntity) * alignof(CEntity);
+  static constexpr std::size_t kSlotSize = (sizeof(CEntity) + alignof(CEntity) - 1) / alignof(CEntity) *
+                                           alignof(CEntity);
   static constexpr std::size_t kPerBlock = 8192;
 
   // Nothing is in use: keep the first block for the next entities.

@@ -8,17 +8,17 @@
 #include <cstdint>
 
 enum EntryMethod : std::int32_t {
-  ENTRY_PLUNGE = 1,         // straight down; also the fallback of every other method
-  ENTRY_CURVED_RAMP = 2,    // an arc in a vertical plane meeting the level tangentially
+  ENTRY_PLUNGE = 1,       // straight down; also the fallback of every other method
+  ENTRY_CURVED_RAMP = 2,  // an arc in a vertical plane meeting the level tangentially
   ENTRY_HELIX = 3,
-  ENTRY_PREDRILLED = 4,     // straight down into holes drilled beforehand
+  ENTRY_PREDRILLED = 4,  // straight down into holes drilled beforehand
   ENTRY_STRAIGHT_RAMP = 5,
-  ENTRY_OPEN_SIDE = 6,      // down outside the material at the open-side point
+  ENTRY_OPEN_SIDE = 6,  // down outside the material at the open-side point
 };
 
 // The entry dialog's radio buttons, top to bottom.
-inline constexpr std::array<EntryMethod, 6> kEntryRadioMethods{
-    ENTRY_PLUNGE, ENTRY_PREDRILLED, ENTRY_CURVED_RAMP, ENTRY_STRAIGHT_RAMP, ENTRY_HELIX, ENTRY_OPEN_SIDE};
+inline constexpr std::array<EntryMethod, 6> kEntryRadioMethods{ENTRY_PLUNGE,        ENTRY_PREDRILLED, ENTRY_CURVED_RAMP,
+                                                               ENTRY_STRAIGHT_RAMP, ENTRY_HELIX,      ENTRY_OPEN_SIDE};
 
 // The method of a radio button; an index out of range gives the plunge.
 constexpr EntryMethod EntryMethodFromRadio(int index) {

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 const PersistentClass CParameter::kClass{"CParameter", 1, []() -> Persistent* { return new CParameter; }};
-const PersistentClass CParameterList::kClass{"CParameterList", 1,
-                                             []() -> Persistent* { return new CParameterList; }};
+const PersistentClass CParameterList::kClass{"CParameterList", 1, []() -> Persistent* { return new CParameterList; }};
 const PersistentClass COperation::kClass{"COperation", 1, []() -> Persistent* { return new COperation; }};
 
 namespace {
 
 const bool registered = RegisterPersistentClass(CParameter::kClass) &&
-                        RegisterPersistentClass(CParameterList::kClass) &&
-                        RegisterPersistentClass(COperation::kClass);
+                        RegisterPersistentClass(CParameterList::kClass) && RegisterPersistentClass(COperation::kClass);
 
 void io_text(Archive& ar, ToolText& field) {
   if (ar.is_storing()) {
@@ -55,8 +53,8 @@ void SerializeOperationTool(Archive& ar, ToolRecord& tool) {
     ar.io_finite(*v);
   ar.io(tool.flutes);
   ar.io(tool.material);
-  for (ToolText* t : {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset,
-                      &tool.description})
+  for (ToolText* t :
+       {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset, &tool.description})
     io_text(ar, *t);
   ar.io(tool.metric);
 }

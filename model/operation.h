@@ -31,7 +31,7 @@
 #include "model/tool_record.h"
 
 enum OperationKind : std::int32_t {
-  OP_POCKET = 5000,     // full or re-machining pocket
+  OP_POCKET = 5000,  // full or re-machining pocket
   OP_PROFILE = 5007,
   OP_FACE_MILL = 5031,  // parameters kept in the pocket form, pocket style facing
 };
@@ -82,11 +82,11 @@ class COperation final : public Persistent {
 
   std::string m_strName;  // "Profile", "Pocket - Full", "Pocket - Re-Machine", "Face Milling"
   std::int32_t m_nKind = 0;
-  ToolRecord m_tool;   // the machining tool
-  ToolRecord m_tool2;  // the tool that drills the entry hole of a pre-drilled pocket
-  CParameterList m_params;      // owned
-  StrokeList m_strokes;         // computed toolpath, owned
-  StrokeList m_geometryRefs;    // strokes of the document's drawing, referenced
+  ToolRecord m_tool;          // the machining tool
+  ToolRecord m_tool2;         // the tool that drills the entry hole of a pre-drilled pocket
+  CParameterList m_params;    // owned
+  StrokeList m_strokes;       // computed toolpath, owned
+  StrokeList m_geometryRefs;  // strokes of the document's drawing, referenced
   // Whether m_tool's feed units and feed mode are the tool's own (not stored): true
   // for an operation made in this session or whose tool was chosen again, false for
   // one read back until the tool database names its tool.

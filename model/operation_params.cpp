@@ -31,8 +31,10 @@ void transfer(std::span<const ParamSlot> set, bool load) {
   for (const CParameter* p : op->m_params) {
     for (const ParamSlot& s : set) {
       if (s.id != p->m_id) continue;
-      if (s.intValue) v.*s.intValue = p->m_nValue;
-      else v.*s.doubleValue = p->m_dValue;
+      if (s.intValue)
+        v.*s.intValue = p->m_nValue;
+      else
+        v.*s.doubleValue = p->m_dValue;
       break;
     }
   }

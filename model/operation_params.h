@@ -88,29 +88,29 @@ inline constexpr std::int32_t CUT_DIRECTION_CONVENTIONAL = 1;  // "&Convenzional
 // The program-wide values, one per parameter name.
 struct MachiningParams {
   // ints
-  std::int32_t islandsLast = 0;          // 1: island processes after their siblings
-  std::int32_t exitMethod = 0;           // pocket: 0 straight up, 1 arc tangent, 2 perpendicular
-  std::int32_t leadOutType = 0;          // profile
-  std::int32_t entryMethod = 0;          // pocket
-  std::int32_t leadInType = 0;           // profile
+  std::int32_t islandsLast = 0;  // 1: island processes after their siblings
+  std::int32_t exitMethod = 0;   // pocket: 0 straight up, 1 arc tangent, 2 perpendicular
+  std::int32_t leadOutType = 0;  // profile
+  std::int32_t entryMethod = 0;  // pocket
+  std::int32_t leadInType = 0;   // profile
   std::int32_t int4 = 0;
-  std::int32_t cutDirection = 0;         // 1 conventional, 0 climb
-  std::int32_t cutMethod = 0;            // facing: one way or both ways
-  std::int32_t pocketStyle = 0;          // 0 full, 1 facing, 2 re-machining
+  std::int32_t cutDirection = 0;  // 1 conventional, 0 climb
+  std::int32_t cutMethod = 0;     // facing: one way or both ways
+  std::int32_t pocketStyle = 0;   // 0 full, 1 facing, 2 re-machining
   std::int32_t useRapids = 0;
   std::int32_t boundarySegmentation = 0;
-  std::int32_t int10 = 0;                // chord simplification with dbl217
-  std::int32_t int11 = 0;                // arc fitting with dbl218 to dbl221
+  std::int32_t int10 = 0;  // chord simplification with dbl217
+  std::int32_t int11 = 0;  // arc fitting with dbl218 to dbl221
   std::int32_t int12 = 0;
-  std::int32_t cutterCompensation = 0;   // 0 none, 1 left, 2 right
+  std::int32_t cutterCompensation = 0;  // 0 none, 1 left, 2 right
   std::int32_t int14 = 0;
-  std::int32_t offsetSide = 0;           // 0 none, 1 left, -1 right
-  std::int32_t closedSide = 0;           // 0 inside, 1 outside
-  std::int32_t closedDirection = 0;      // 0 clockwise, 1 counter-clockwise
+  std::int32_t offsetSide = 0;       // 0 none, 1 left, -1 right
+  std::int32_t closedSide = 0;       // 0 inside, 1 outside
+  std::int32_t closedDirection = 0;  // 0 clockwise, 1 counter-clockwise
   std::int32_t returnToSafeZ = 0;
   std::int32_t returnToStart = 0;
-  std::int32_t int20 = 0;                // link chains without retracting
-  std::int32_t int21 = 0;                // extra side passes
+  std::int32_t int20 = 0;  // link chains without retracting
+  std::int32_t int21 = 0;  // extra side passes
   std::int32_t int22 = 0;
   std::int32_t noEntryPoint = 0;
   // doubles

@@ -32,8 +32,8 @@ void AppendAxes(DisplayListRecord& r) {
 // stored order. When `b` is given, the extents are widened by every facet of the
 // stroke: its box, and each vertex's distance from the machine axis (squared until
 // the end). True when the stroke has a facet.
-bool AppendStrokeFacets(DisplayListRecord& r, const CStroke& stroke, ModelExtents* b = nullptr,
-                        bool aboutX = false, double* radius2 = nullptr) {
+bool AppendStrokeFacets(DisplayListRecord& r, const CStroke& stroke, ModelExtents* b = nullptr, bool aboutX = false,
+                        double* radius2 = nullptr) {
   const std::size_t most = stroke.m_entities.size();
   if (most == 0) return false;
   r.begin(GlPrimitive::triangles, NormalMode::per_triangle);
@@ -259,8 +259,7 @@ DisplayListRecord& BeginToolpathList(DisplayListStore& store, int listId) {
 
 // ---- Toolpath mapping -------------------------------------------------------------------------
 
-bool ToolpathMapping::init(int listId, int machiningType, double stockRadius, bool noAngleRange,
-                           double startAngle) {
+bool ToolpathMapping::init(int listId, int machiningType, double stockRadius, bool noAngleRange, double startAngle) {
   *this = ToolpathMapping{};
   geo_matrix_identity(&before_);
   geo_matrix_identity(&after_);

@@ -11,8 +11,8 @@
 struct RasterPoint {
   double x = 0;
   double y = 0;
-  double z = -1000000.0;  // tool-tip height; no contact yet in a fresh cell
-  std::int32_t kind = -1; // in toolpath lists: 3 first point of a level, 2 first row, 1 other
+  double z = -1000000.0;   // tool-tip height; no contact yet in a fresh cell
+  std::int32_t kind = -1;  // in toolpath lists: 3 first point of a level, 2 first row, 1 other
   float lowZ = 1000000.0f;
   float highZ = -1000000.0f;
 };

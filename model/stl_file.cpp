@@ -64,8 +64,7 @@ geo_point_3f parse_point(std::string_view& line) {
 
 class StlReader {
  public:
-  StlReader(std::FILE* file, std::uint64_t length, CStroke* stroke)
-      : file_(file), length_(length), stroke_(stroke) {}
+  StlReader(std::FILE* file, std::uint64_t length, CStroke* stroke) : file_(file), length_(length), stroke_(stroke) {}
 
   StlStatus read_ascii();
   StlStatus read_binary();
@@ -201,8 +200,8 @@ StlStatus StlReader::read_binary() {
     append_facet(g);  // ids for every record were checked above
   }
   // A count for the view only: it stops at its largest value rather than overflow.
-  g_nFacetCount = static_cast<std::int32_t>(
-      std::min<std::int64_t>(std::int64_t{g_nFacetCount} + loaded_, std::numeric_limits<std::int32_t>::max()));
+  g_nFacetCount = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{g_nFacetCount} + loaded_,
+                                                                   std::numeric_limits<std::int32_t>::max()));
   if (g_bProgressCancel && i < count) return StlStatus::cancelled;
   if (truncated || std::ferror(file_) || dropped_ > 0) return StlStatus::bad_data;
   return StlStatus::ok;
@@ -354,7 +353,7 @@ StlReadResult ReadStlFile(const std::filesystem::path& path, StrokeList& strokes
     result.stroke = nullptr;
   }
   const MessageText* failure = result.status == StlStatus::bad_data ? &kStlDamaged
-                               : result.status == StlStatus::empty ? &kStlEmpty
+                               : result.status == StlStatus::empty  ? &kStlEmpty
                                : result.status == StlStatus::no_ids ? &kDocumentIdsExhausted
                                                                     : nullptr;
   if (failure) win::message_box(failure->text, {}, win::MB_OK | win::MB_ICONSTOP);

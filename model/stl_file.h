@@ -32,9 +32,9 @@ enum class StlStatus {
 
 struct StlReadResult {
   StlStatus status = StlStatus::open_failed;
-  CStroke* stroke = nullptr;   // the stroke that received the facets (null: not opened)
-  std::uint32_t facets = 0;    // facets added to it by this read
-  std::uint32_t dropped = 0;   // triangles of the file that were not loaded
+  CStroke* stroke = nullptr;  // the stroke that received the facets (null: not opened)
+  std::uint32_t facets = 0;   // facets added to it by this read
+  std::uint32_t dropped = 0;  // triangles of the file that were not loaded
 };
 
 // Messages of the reader and the writer: string table id and text.

@@ -186,9 +186,8 @@ bool BuildCoreAndSupports(StrokeList& geometry, const StockSource& s, bool recta
   return true;
 }
 
-bool BuildTubeSupports(StrokeList& geometry, double stockWidth, std::string_view offsetText,
-                       std::string_view countText, std::string_view widthText, std::string_view thicknessText,
-                       std::string_view innerDiameterText) {
+bool BuildTubeSupports(StrokeList& geometry, double stockWidth, std::string_view offsetText, std::string_view countText,
+                       std::string_view widthText, std::string_view thicknessText, std::string_view innerDiameterText) {
   SupportFields f;
   if (!ReadSupportFields(offsetText, countText, widthText, thicknessText, &f)) return false;
   const double rI = win::parse_double(innerDiameterText) / 2.0;

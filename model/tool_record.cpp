@@ -72,22 +72,20 @@ void SetToolText(ToolText& field, std::string_view text) {
   std::memcpy(field, text.data(), n);
 }
 
-std::string_view ToolTextView(const ToolText& field) {
-  return {field, strnlen(field, kToolTextSize - 1)};
-}
+std::string_view ToolTextView(const ToolText& field) { return {field, strnlen(field, kToolTextSize - 1)}; }
 
 ToolRecordBytes EncodeToolRecord(const ToolRecord& tool) {
   ToolRecordBytes bytes{};
   Writer w(bytes.data());
   w.i32(tool.reserved);
   w.i32(tool.type);
-  for (double v : {tool.bodyRadius, tool.tipRadius, tool.bodyDiameter, tool.angle, tool.fluteLength,
-                   tool.cornerRadius, tool.bodyDiameter2, tool.angle2, tool.height})
+  for (double v : {tool.bodyRadius, tool.tipRadius, tool.bodyDiameter, tool.angle, tool.fluteLength, tool.cornerRadius,
+                   tool.bodyDiameter2, tool.angle2, tool.height})
     w.f64(v);
   w.i32(tool.flutes);
   w.i32(tool.material);
-  for (const ToolText* t : {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset,
-                            &tool.description})
+  for (const ToolText* t :
+       {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset, &tool.description})
     w.text(*t);
   w.i32(tool.metric);
   w.i32(tool.feedUnits);
@@ -105,8 +103,8 @@ ToolRecord DecodeToolRecord(const unsigned char* bytes) {
     *v = r.f64();
   tool.flutes = r.i32();
   tool.material = r.i32();
-  for (ToolText* t : {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset,
-                      &tool.description})
+  for (ToolText* t :
+       {&tool.feed, &tool.speed, &tool.toolNumber, &tool.diameterOffset, &tool.lengthOffset, &tool.description})
     r.text(*t);
   tool.metric = r.i32();
   tool.feedUnits = r.i32();
@@ -184,14 +182,14 @@ std::size_t ToolDatabase::size() const {
 
 bool SameStoredTool(const ToolRecord& a, const ToolRecord& b) {
   if (a.type != b.type || a.flutes != b.flutes || a.material != b.material || a.metric != b.metric) return false;
-  const double ToolRecord::*dims[] = {&ToolRecord::bodyRadius,   &ToolRecord::tipRadius,   &ToolRecord::bodyDiameter,
-                                      &ToolRecord::angle,        &ToolRecord::fluteLength, &ToolRecord::cornerRadius,
-                                      &ToolRecord::bodyDiameter2, &ToolRecord::angle2,     &ToolRecord::height};
+  const double ToolRecord::*dims[] = {&ToolRecord::bodyRadius,    &ToolRecord::tipRadius,   &ToolRecord::bodyDiameter,
+                                      &ToolRecord::angle,         &ToolRecord::fluteLength, &ToolRecord::cornerRadius,
+                                      &ToolRecord::bodyDiameter2, &ToolRecord::angle2,      &ToolRecord::height};
   for (auto d : dims)
     if (a.*d != b.*d) return false;
-  const ToolText ToolRecord::*texts[] = {&ToolRecord::feed,           &ToolRecord::speed,
-                                         &ToolRecord::toolNumber,     &ToolRecord::diameterOffset,
-                                         &ToolRecord::lengthOffset,   &ToolRecord::description};
+  const ToolText ToolRecord::*texts[] = {&ToolRecord::feed,         &ToolRecord::speed,
+                                         &ToolRecord::toolNumber,   &ToolRecord::diameterOffset,
+                                         &ToolRecord::lengthOffset, &ToolRecord::description};
   for (auto t : texts)
     if (ToolTextView(a.*t) != ToolTextView(b.*t)) return false;
   return true;

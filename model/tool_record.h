@@ -44,28 +44,28 @@ inline constexpr std::size_t kToolTextSize = 30;
 using ToolText = char[kToolTextSize];
 
 struct ToolRecord {
-  std::int32_t reserved;      // not set by the dialog; kept as the caller set it
-  std::int32_t type;          // ToolType, 0 to 6
-  double bodyRadius;          // D / 2
-  double tipRadius;           // d / 2
-  double bodyDiameter;        // D
-  double angle;               // A, degrees: the half-angle of a tapered tool, from its axis
-  double fluteLength;         // L
-  double cornerRadius;        // R
-  double bodyDiameter2;       // D again
-  double angle2;              // A again
-  double height;              // H
+  std::int32_t reserved;  // not set by the dialog; kept as the caller set it
+  std::int32_t type;      // ToolType, 0 to 6
+  double bodyRadius;      // D / 2
+  double tipRadius;       // d / 2
+  double bodyDiameter;    // D
+  double angle;           // A, degrees: the half-angle of a tapered tool, from its axis
+  double fluteLength;     // L
+  double cornerRadius;    // R
+  double bodyDiameter2;   // D again
+  double angle2;          // A again
+  double height;          // H
   std::int32_t flutes;
-  std::int32_t material;      // ToolMaterial
-  ToolText feed;              // e.g. "0.002"
-  ToolText speed;             // e.g. "5000 RPM"
+  std::int32_t material;  // ToolMaterial
+  ToolText feed;          // e.g. "0.002"
+  ToolText speed;         // e.g. "5000 RPM"
   ToolText toolNumber;
-  ToolText diameterOffset;    // register
-  ToolText lengthOffset;      // register
-  ToolText description;       // shown in the tool list
-  std::int32_t metric;        // 1: the dimensions are millimetres
-  std::int32_t feedUnits;     // 0 inches, 1 millimetres
-  std::int32_t feedMode;      // ToolFeedMode
+  ToolText diameterOffset;  // register
+  ToolText lengthOffset;    // register
+  ToolText description;     // shown in the tool list
+  std::int32_t metric;      // 1: the dimensions are millimetres
+  std::int32_t feedUnits;   // 0 inches, 1 millimetres
+  std::int32_t feedMode;    // ToolFeedMode
 };
 
 // The record is its own file layout: every byte belongs to a field.

@@ -99,4 +99,6 @@ int CCommandKTEditMachConfig::Execute(const CRhinoCommandContext&) {
   return RunSmallCommand(&CKaratoolDoc::OnEditMachineConfig);
 }
 
-int CCommandKTEditMachMacro::Execute(const CRhinoCommandContext&) { return RunSmallCommand(&CKaratoolDoc::OnEditMacro); }
+int CCommandKTEditMachMacro::Execute(const CRhinoCommandContext&) {
+  return RunSmallCommand(&CKaratoolDoc::OnEditMacro);
+}

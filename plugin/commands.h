@@ -22,8 +22,8 @@
 inline constexpr std::wstring_view kUnitsError = L"Karatool Error: Units are not set to millimeters or inches.\n";
 inline constexpr std::wstring_view kSelectPrompt = L"Select mesh, surface, or polysurface objects";
 // Meshes, surfaces and polysurfaces (of both kinds).
-inline constexpr unsigned kMeshSourceFilter =
-    ON::surface_object | ON::mesh_object | ON::polysurface_object | ON::extrusion_object;
+inline constexpr unsigned kMeshSourceFilter = ON::surface_object | ON::mesh_object | ON::polysurface_object |
+                                              ON::extrusion_object;
 static_assert(kMeshSourceFilter == 0x201028);
 
 class CCommandKaratool final : public CRhinoCommand {

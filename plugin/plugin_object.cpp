@@ -56,13 +56,20 @@ int CKaratoolPlugIn::OnLoadPlugIn() {
 
 std::wstring_view MenuItemScript(int id) {
   switch (id) {
-    case ktrhino::ID_CREATE_TOOLPATH: return L"! Karatool";
-    case ktrhino::ID_CYCLE_TIME: return L"! KTCycleTime";
-    case ktrhino::ID_EDIT_MACHINE_LIST: return L"! KTEditMachList";
-    case ktrhino::ID_EDIT_MACHINE_CONFIG: return L"! KTEditMachConfig";
-    case ktrhino::ID_EDIT_MACHINE_MACRO: return L"! KTEditMachMacro";
-    case ktrhino::ID_ABOUT: return L"KTAbout";
-    default: return {};
+    case ktrhino::ID_CREATE_TOOLPATH:
+      return L"! Karatool";
+    case ktrhino::ID_CYCLE_TIME:
+      return L"! KTCycleTime";
+    case ktrhino::ID_EDIT_MACHINE_LIST:
+      return L"! KTEditMachList";
+    case ktrhino::ID_EDIT_MACHINE_CONFIG:
+      return L"! KTEditMachConfig";
+    case ktrhino::ID_EDIT_MACHINE_MACRO:
+      return L"! KTEditMachMacro";
+    case ktrhino::ID_ABOUT:
+      return L"KTAbout";
+    default:
+      return {};
   }
 }
 

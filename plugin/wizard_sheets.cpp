@@ -87,8 +87,7 @@ void EnglishLabels(Form& form) {
 
 CPreviewGLWnd* g_currentPreview = nullptr;
 
-constexpr const char* kOldestFileUnlisted =
-    "The list of files created holds ten files: \"%s\" is no longer listed.";
+constexpr const char* kOldestFileUnlisted = "The list of files created holds ten files: \"%s\" is no longer listed.";
 
 // The shared core hooks, with the document's repaints sent to the page's preview.
 class PlugInHooks final : public CoreDocumentHooks {
@@ -295,8 +294,7 @@ void CRotMoveScalePP::OnApply(int axis) {
 }
 
 void CRotMoveScalePP::OnCenter() {
-  if (win::message_box(kPlugInWizard.centreQuestion, kPlugInWizard.centreCaption, win::MB_YESNO) != win::IDYES)
-    return;
+  if (win::message_box(kPlugInWizard.centreQuestion, kPlugInWizard.centreCaption, win::MB_YESNO) != win::IDYES) return;
   CentreModel(doc());
   m_preview.Repaint();
 }
@@ -756,7 +754,11 @@ CODToolPP::CODToolPP() : CToolPP(IDD_OD_TOOLS, wizard::RotaryToolStepDefaults())
     Layout();
     const bool ring = g_nMachiningType == 2;
     const int style = ring ? g_nRingStyle : -1;
-    set_picture(141, g_nMachiningType == 0 ? 6059 : g_nMachiningType == 1 ? 6057 : style == 0 ? 6049 : style == 1 ? 6053 : 6054);
+    set_picture(141, g_nMachiningType == 0   ? 6059
+                     : g_nMachiningType == 1 ? 6057
+                     : style == 0            ? 6049
+                     : style == 1            ? 6053
+                                             : 6054);
     for (int id : {468, 469, 470, 471, 472, 473, 6062, 6042, 6043}) show(id, false);
     if (style == 1) {
       for (int id : {468, 469, 470, 471, 472, 473}) show(id);
@@ -1026,7 +1028,8 @@ CWizardSheet::CWizardSheet(std::string_view title, std::vector<CWizardPage*> pag
     add_page(*p);
   }
   const int n = static_cast<int>(m_pages.size());
-  for (int i = 0; i < n; ++i) m_pages[static_cast<std::size_t>(i)]->m_strStepCaption = win::format("Step %d of %d", i + 1, n);
+  for (int i = 0; i < n; ++i)
+    m_pages[static_cast<std::size_t>(i)]->m_strStepCaption = win::format("Step %d of %d", i + 1, n);
   add_sheet_button(IDC_PREFERENCES, "Preferences", 50);
   add_sheet_button(IDC_HELP, "Help", 50);
   on_init([this] {

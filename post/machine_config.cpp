@@ -88,9 +88,13 @@ std::string DecodeDelimiter(std::string_view text, bool codes) {
   if (!codes && !(text == "0" || text == "1" || text == "2")) return std::string(text);
   if (text.empty()) return {};
   switch (text.front()) {
-    case '0': return "";
-    case '1': return " ";
-    case '2': return "\t";
-    default: return std::string(text);
+    case '0':
+      return "";
+    case '1':
+      return " ";
+    case '2':
+      return "\t";
+    default:
+      return std::string(text);
   }
 }

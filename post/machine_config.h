@@ -48,8 +48,8 @@ struct MachineConfig {
 
 // The axis letters and the key names of their multipliers, in the order X, Y, Z, A.
 inline constexpr std::array<std::string_view, kMachineAxes> kAxisKeys{"X", "Y", "Z", "A"};
-inline constexpr std::array<std::string_view, kMachineAxes> kAxisMultiplierKeys{
-    "XMultiplier", "YMultiplier", "ZMultiplier", "AMultiplier"};
+inline constexpr std::array<std::string_view, kMachineAxes> kAxisMultiplierKeys{"XMultiplier", "YMultiplier",
+                                                                                "ZMultiplier", "AMultiplier"};
 
 // Reads every key of the file (a missing file gives the defaults).
 MachineConfig ReadMachineConfig(const std::string& path);

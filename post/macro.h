@@ -71,16 +71,16 @@ enum MacroKeywordId : int {
 
 // String system variables the system itself fills (slot = keyword id).
 enum MacroStringId : int {
-  MSTR_TOOL_NUM = 32,        // "nc_tool_num$": "T" + tool number text       (writer, each tool job)
-  MSTR_TOOL_DOFFSET = 33,    // "nc_tool_doffset$": "D" + diameter offset     (writer, each tool job)
-  MSTR_TOOL_LOFFSET = 34,    // "nc_tool_loffset$": "H" + length offset       (writer, each tool job)
-  MSTR_BLOCK_NUM = 35,       // "nc_block_num$": emptied by BLOCKNUM
-  MSTR_SPINDLE_RPM = 36,     // "nc_spindle_rpm$": "S" + speed, whole number  (writer, each tool job)
-  MSTR_FEED = 37,            // "nc_feed$": core mill feed rate text          (writer, at the start)
-  MSTR_RPLANE = 46,          // "nc_rplane$": stock top Z + start distance    (writer, at the start)
-  MSTR_CLEAR_HEIGHT = 70,    // "nc_clear_height$": Z letter + clearance      (writer, at the start)
-  MSTR_CORE_Z = 122,         // "nc_core_z$": stock top Z                     (writer, at the start)
-  MSTR_CORECAVITY_Z = 123,   // "nc_corecavity_z$": stock top Z - cavity depth (writer, at the start)
+  MSTR_TOOL_NUM = 32,       // "nc_tool_num$": "T" + tool number text       (writer, each tool job)
+  MSTR_TOOL_DOFFSET = 33,   // "nc_tool_doffset$": "D" + diameter offset     (writer, each tool job)
+  MSTR_TOOL_LOFFSET = 34,   // "nc_tool_loffset$": "H" + length offset       (writer, each tool job)
+  MSTR_BLOCK_NUM = 35,      // "nc_block_num$": emptied by BLOCKNUM
+  MSTR_SPINDLE_RPM = 36,    // "nc_spindle_rpm$": "S" + speed, whole number  (writer, each tool job)
+  MSTR_FEED = 37,           // "nc_feed$": core mill feed rate text          (writer, at the start)
+  MSTR_RPLANE = 46,         // "nc_rplane$": stock top Z + start distance    (writer, at the start)
+  MSTR_CLEAR_HEIGHT = 70,   // "nc_clear_height$": Z letter + clearance      (writer, at the start)
+  MSTR_CORE_Z = 122,        // "nc_core_z$": stock top Z                     (writer, at the start)
+  MSTR_CORECAVITY_Z = 123,  // "nc_corecavity_z$": stock top Z - cavity depth (writer, at the start)
 };
 
 struct MacroKeyword {
@@ -93,26 +93,26 @@ extern const MacroKeyword g_macroKeywords[158];
 extern const char* const g_macroErrors[15];
 
 struct MacroToken {
-  std::string text;           // words are lower case; strings and comments without their marks
+  std::string text;  // words are lower case; strings and comments without their marks
   int kind = TOK_NONE;
-  int id = 0;                 // keyword id, KW_EOL, KW_FINISHED, else 0
-  std::size_t start = 0;      // program position where the token begins
+  int id = 0;             // keyword id, KW_EOL, KW_FINISHED, else 0
+  std::size_t start = 0;  // program position where the token begins
 };
 
 struct LabelEntry {
-  std::string name;           // empty: free
-  std::size_t position = 0;   // just after the label's number
+  std::string name;          // empty: free
+  std::size_t position = 0;  // just after the label's number
 };
 
 struct MacroEntry {
-  std::size_t position = 0;   // first character of the line after the header
-  std::string name;           // lower case
+  std::size_t position = 0;  // first character of the line after the header
+  std::string name;          // lower case
 };
 
 struct MacroForEntry {
-  int variable = 0;           // 0..25 for A..Z
+  int variable = 0;  // 0..25 for A..Z
   float limit = 0;
-  std::size_t body = 0;       // where the loop body starts
+  std::size_t body = 0;  // where the loop body starts
 };
 
 struct MacroState {

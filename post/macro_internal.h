@@ -53,6 +53,4 @@ int CountLineEnds(std::size_t offset);
 
 // Current token tests.
 bool TokenIs(char delimiter);
-inline bool TokenIsKeyword(int id) {
-  return g_macroState.token.kind == TOK_KEYWORD && g_macroState.token.id == id;
-}
+inline bool TokenIsKeyword(int id) { return g_macroState.token.kind == TOK_KEYWORD && g_macroState.token.id == id; }

@@ -234,7 +234,8 @@ void ExecIf() {
   EvalExpression(left);
   GetToken();
   const MacroToken& t = Token();
-  if (t.kind != TOK_DELIMITER || t.text.size() != 1 || std::string_view("=<>!").find(t.text[0]) == std::string_view::npos)
+  if (t.kind != TOK_DELIMITER || t.text.size() != 1 ||
+      std::string_view("=<>!").find(t.text[0]) == std::string_view::npos)
     MacroError(0);
   char op = t.text[0];
   if (op == '<' && s.program[s.position] == '>') {
@@ -371,16 +372,34 @@ void RunStatements() {
         continue;
       }
       switch (t.id) {
-        case KW_PRINT: ExecPrint(); break;
-        case KW_IF: ExecIf(); break;
-        case KW_FOR: ExecFor(); break;
-        case KW_NEXT: ExecNext(); break;
-        case KW_GOTO: ExecGoto(); break;
-        case KW_GOSUB: ExecGosub(); break;
-        case KW_RETURN: ExecReturn(); break;
-        case KW_BLOCKNUM: ExecBlocknum(); break;
-        case KW_END: return;
-        default: break;  // THEN, TO, MACRO
+        case KW_PRINT:
+          ExecPrint();
+          break;
+        case KW_IF:
+          ExecIf();
+          break;
+        case KW_FOR:
+          ExecFor();
+          break;
+        case KW_NEXT:
+          ExecNext();
+          break;
+        case KW_GOTO:
+          ExecGoto();
+          break;
+        case KW_GOSUB:
+          ExecGosub();
+          break;
+        case KW_RETURN:
+          ExecReturn();
+          break;
+        case KW_BLOCKNUM:
+          ExecBlocknum();
+          break;
+        case KW_END:
+          return;
+        default:
+          break;  // THEN, TO, MACRO
       }
     } else if (t.kind == TOK_DELIMITER && t.text.empty()) {
       MacroError(0);  // a character that starts no token
@@ -404,7 +423,7 @@ MacroLoadResult LoadMacroText(std::string_view text) {
   if (!BeginLoad()) return kMacroLoadFailed;
   // A program is refused whole rather than cut: a section past the limit, or past a
   // NUL byte that would end the text, would vanish without a word.
-  const std::string_view refused = text.size() > kMacroProgramSize - 1 ? kMacroTooLarge
+  const std::string_view refused = text.size() > kMacroProgramSize - 1         ? kMacroTooLarge
                                    : text.find('\0') != std::string_view::npos ? kMacroHoldsNul
                                                                                : std::string_view();
   if (!refused.empty()) {

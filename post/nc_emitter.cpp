@@ -130,14 +130,17 @@ class PassWriter {
   // ---- Point mapping
   NcPoint map(const RasterPoint& s, int& kind) const {
     switch (dialect_) {
-      case NcDialect::Xyz: return {s.x, s.y, s.z - zOrigin_};
+      case NcDialect::Xyz:
+        return {s.x, s.y, s.z - zOrigin_};
       case NcDialect::Rotary: {
         const double a = s.y / radius_ * kDegreesPerRadian + startAngle_;
         if (kind == 1 && in_window(a)) kind = 4;
         return {s.x, a, s.z};
       }
-      case NcDialect::Flipped: return wrap(-s.x, -s.y, s.z);  // half a turn about X, then about Y
-      case NcDialect::Wrapped: return wrap(s.x, s.y, s.z);
+      case NcDialect::Flipped:
+        return wrap(-s.x, -s.y, s.z);  // half a turn about X, then about Y
+      case NcDialect::Wrapped:
+        return wrap(s.x, s.y, s.z);
     }
     return {s.x, s.y, s.z};
   }
@@ -317,10 +320,18 @@ double ToolFeedRate(const ToolRecord& tool, int units) {
   const double speed = win::parse_int(ToolTextView(tool.speed));
   double rate;
   switch (tool.feedMode) {
-    case FEED_PER_TOOTH: rate = feed * speed * tool.flutes; break;
-    case FEED_PER_REVOLUTION: rate = feed * speed; break;
-    case FEED_PER_MINUTE: rate = feed; break;
-    default: rate = feed * 60.0; break;
+    case FEED_PER_TOOTH:
+      rate = feed * speed * tool.flutes;
+      break;
+    case FEED_PER_REVOLUTION:
+      rate = feed * speed;
+      break;
+    case FEED_PER_MINUTE:
+      rate = feed;
+      break;
+    default:
+      rate = feed * 60.0;
+      break;
   }
   const bool toolMetric = tool.feedUnits != 0;
   if (units == 0 && toolMetric) rate *= kMillimetreToInch;

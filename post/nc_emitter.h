@@ -34,23 +34,23 @@ enum class NcDialect { Xyz, Rotary, Flipped, Wrapped };
 
 // What the NC writer keeps of the machine configuration for the emitters.
 struct NcMachine {
-  std::string wordDelimiter;                                 // g_szWordDelimiter
+  std::string wordDelimiter;  // g_szWordDelimiter
   std::array<std::string, 4> axisLetters{"X", "Y", "Z", "A"};
   std::array<double, 4> axisMultipliers{1.0, 1.0, 1.0, 1.0};
-  int useCoolant = 0;                                        // g_bUseCoolant
-  int trapShortXYMoves = 0;                                  // g_bTrapShortXYMoves
-  double shortXYMoveSize = 1.0;                              // g_dShortXYMoveSize
-  double clearanceZ = 0;                                     // g_dClearanceZ
-  std::FILE* ncFile = nullptr;                               // g_ncFile, while writing
+  int useCoolant = 0;            // g_bUseCoolant
+  int trapShortXYMoves = 0;      // g_bTrapShortXYMoves
+  double shortXYMoveSize = 1.0;  // g_dShortXYMoveSize
+  double clearanceZ = 0;         // g_dClearanceZ
+  std::FILE* ncFile = nullptr;   // g_ncFile, while writing
 };
 
 // The post settings of the job dialog; they live for the program's run, no file.
 struct PostSettings {
-  double plungeFeedPct = 10;      // g_dPlungeFeedPct
-  double fullDepthFeedPct = 10;   // g_dFullDepthFeedPct
-  double rotaryFeedPct = 100;     // g_dRotaryFeedPct
-  double fromHour = 0;            // g_dFromHour
-  double toHour = 12;             // g_dToHour
+  double plungeFeedPct = 10;     // g_dPlungeFeedPct
+  double fullDepthFeedPct = 10;  // g_dFullDepthFeedPct
+  double rotaryFeedPct = 100;    // g_dRotaryFeedPct
+  double fromHour = 0;           // g_dFromHour
+  double toHour = 12;            // g_dToHour
 };
 
 // The last written point, before multipliers: x, y (the rotary dialect keeps A here), z.
@@ -63,8 +63,8 @@ struct PostState {
   std::array<PostEntry, kPostListRows> postList;  // g_postList: the machine list
   NcMachine machine;
   PostSettings settings;
-  NcPoint lastPoint;      // g_lastPoint
-  int feedWritten = 0;    // g_bFeedWritten
+  NcPoint lastPoint;    // g_lastPoint
+  int feedWritten = 0;  // g_bFeedWritten
   void reset() { *this = PostState{}; }
 };
 
@@ -97,10 +97,14 @@ struct PassFeeds {
   double cut = 0;        // every other kind
   double for_kind(int kind) const {
     switch (kind) {
-      case 3: return plunge;
-      case 2: return fullDepth;
-      case 4: return window;
-      default: return cut;
+      case 3:
+        return plunge;
+      case 2:
+        return fullDepth;
+      case 4:
+        return window;
+      default:
+        return cut;
     }
   }
 };

@@ -22,8 +22,8 @@ inline constexpr double kNcUnknownPosition = -99999000000.0;
 enum NcAxis : int { NC_X = 0, NC_Y = 1, NC_Z = 2, NC_A = 3, NC_AXES = 4 };
 
 struct NcLineWords {
-  bool tool = false;     // a T word
-  bool motion = false;   // G0 to G3, or an axis word
+  bool tool = false;    // a T word
+  bool motion = false;  // G0 to G3, or an axis word
   bool hasG = false;
   int g = 0;
   bool hasAxis[NC_AXES] = {false, false, false, false};

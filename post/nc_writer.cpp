@@ -45,14 +45,14 @@ struct JobRoute {
 
 const JobRoute* route_of(int kind) {
   static const JobRoute kRoutes[8] = {
-      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},           // MESHOP_TOOL1
-      {&CKaratoolDoc::m_finishOp, 1, NcDialect::Xyz, 1},          // MESHOP_TOOL2
-      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},           // MESHOP_FACE1_TOOL1
-      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},           // MESHOP_FACE2_TOOL1
-      {&CKaratoolDoc::m_roughOp, 8, NcDialect::Rotary, 0},        // MESHOP_ROTARY_TOOL1
-      {&CKaratoolDoc::m_finishOp, 3, NcDialect::Wrapped, 1},      // MESHOP_FACE1_TOOL2
-      {&CKaratoolDoc::m_finishOp, 5, NcDialect::Flipped, 1},      // MESHOP_FACE2_TOOL2
-      {&CKaratoolDoc::m_rotaryFinishOp, 7, NcDialect::Rotary, 1}, // MESHOP_ROTARY_TOOL2
+      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},            // MESHOP_TOOL1
+      {&CKaratoolDoc::m_finishOp, 1, NcDialect::Xyz, 1},           // MESHOP_TOOL2
+      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},            // MESHOP_FACE1_TOOL1
+      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},            // MESHOP_FACE2_TOOL1
+      {&CKaratoolDoc::m_roughOp, 8, NcDialect::Rotary, 0},         // MESHOP_ROTARY_TOOL1
+      {&CKaratoolDoc::m_finishOp, 3, NcDialect::Wrapped, 1},       // MESHOP_FACE1_TOOL2
+      {&CKaratoolDoc::m_finishOp, 5, NcDialect::Flipped, 1},       // MESHOP_FACE2_TOOL2
+      {&CKaratoolDoc::m_rotaryFinishOp, 7, NcDialect::Rotary, 1},  // MESHOP_ROTARY_TOOL2
   };
   if (kind < MESHOP_TOOL1 || kind > MESHOP_ROTARY_TOOL2) return nullptr;
   return &kRoutes[kind - 1];
@@ -168,8 +168,8 @@ std::optional<std::string> FollowOnProgram(std::string_view name, std::string* r
     return std::nullopt;
   };
   if (name.empty()) return refuse("no program named");
-  if (name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos ||
-      name == "." || name.find('\0') != std::string_view::npos) {
+  if (name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos || name == "." ||
+      name.find('\0') != std::string_view::npos) {
     return refuse("not a plain file name");
   }
   const std::string path = PostFolderPath() + std::string(name);
@@ -264,10 +264,18 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     m_toolpathPoints[static_cast<std::size_t>(route->pointSlot)] = job.operation->points;
     if (face) m_toolpathPoints[0] = job.operation->points;
     switch (route->dialect) {
-      case NcDialect::Xyz: EmitXyzPath(out.file(), route->pass); break;
-      case NcDialect::Rotary: EmitRotaryPath(out.file(), route->pass); break;
-      case NcDialect::Flipped: EmitFlippedPath(out.file(), route->pass); break;
-      case NcDialect::Wrapped: EmitWrappedPath(out.file(), route->pass); break;
+      case NcDialect::Xyz:
+        EmitXyzPath(out.file(), route->pass);
+        break;
+      case NcDialect::Rotary:
+        EmitRotaryPath(out.file(), route->pass);
+        break;
+      case NcDialect::Flipped:
+        EmitFlippedPath(out.file(), route->pass);
+        break;
+      case NcDialect::Wrapped:
+        EmitWrappedPath(out.file(), route->pass);
+        break;
     }
     if (face) m_toolpathPoints[0] = nullptr;
   }

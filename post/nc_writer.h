@@ -33,19 +33,17 @@ inline constexpr int kPostJobMacro = 9;
 
 // One item of the job list.
 struct PostJob {
-  int kind = 0;                           // MeshOperationType 1 to 8, or kPostJobMacro
-  MeshOperation* operation = nullptr;     // kinds 1 to 8: the wizard pass (points taken from it)
-  RasterPath points;                      // kinds 1 to 8: the pass's points, as the step gave them
-  std::string section;                    // kind 9: the macro section to run
+  int kind = 0;                        // MeshOperationType 1 to 8, or kPostJobMacro
+  MeshOperation* operation = nullptr;  // kinds 1 to 8: the wizard pass (points taken from it)
+  RasterPath points;                   // kinds 1 to 8: the pass's points, as the step gave them
+  std::string section;                 // kind 9: the macro section to run
 };
 
 inline constexpr PostText kNcCompleted{690, "Post processing completato!", "Post Processing Complete!"};
-inline constexpr PostText kNcOpenFailed{
-    0, "Impossibile aprire in scrittura il file NC:\n%s\n%s",
-    "Can't open the NC file for writing:\n%s\n%s"};
-inline constexpr PostText kNcWriteFailed{
-    0, "Impossibile scrivere il file NC:\n%s\n%s\nIl file NC non è stato scritto.",
-    "Can't write the NC file:\n%s\n%s\nNo NC file was written."};
+inline constexpr PostText kNcOpenFailed{0, "Impossibile aprire in scrittura il file NC:\n%s\n%s",
+                                        "Can't open the NC file for writing:\n%s\n%s"};
+inline constexpr PostText kNcWriteFailed{0, "Impossibile scrivere il file NC:\n%s\n%s\nIl file NC non è stato scritto.",
+                                         "Can't write the NC file:\n%s\n%s\nNo NC file was written."};
 inline constexpr PostText kNcConfigUnreadable{
     0, "Impossibile leggere la configurazione macchina:\n%s\n%s\nIl file NC non è stato scritto.",
     "Can't read the machine configuration:\n%s\n%s\nNo NC file was written."};
@@ -53,19 +51,23 @@ inline constexpr PostText kNcMacroFailed{
     0, "Errore nelle macro della configurazione macchina.\nIl file NC non è stato scritto:\n%s",
     "Error in the macros of the machine configuration.\nThe NC file was not written:\n%s"};
 inline constexpr PostText kNcBadMultiplier{
-    0, "Il coefficiente dell'asse %s della configurazione macchina non è valido: \"%s\".\nIl file NC non è stato scritto.",
+    0,
+    "Il coefficiente dell'asse %s della configurazione macchina non è valido: \"%s\".\nIl file NC non è stato scritto.",
     "The %s axis multiplier of the machine configuration is not valid: \"%s\".\nNo NC file was written."};
 inline constexpr PostText kNcBadStockRadius{
-    0, "Il raggio del grezzo è nullo: il percorso \"%s\" non può essere avvolto sul cilindro.\nIl file NC non è stato scritto.",
+    0,
+    "Il raggio del grezzo è nullo: il percorso \"%s\" non può essere avvolto sul cilindro.\nIl file NC non è stato scritto.",
     "The stock radius is zero: the toolpath \"%s\" cannot be wrapped onto the cylinder.\nNo NC file was written."};
 inline constexpr PostText kNcBadFeed{
-    0, "L'avanzamento del percorso \"%s\" è nullo o negativo (F%s).\nControllare avanzamento, regime e taglienti "
-       "dell'utensile e le percentuali di avanzamento.\nIl file NC non è stato scritto.",
+    0,
+    "L'avanzamento del percorso \"%s\" è nullo o negativo (F%s).\nControllare avanzamento, regime e taglienti "
+    "dell'utensile e le percentuali di avanzamento.\nIl file NC non è stato scritto.",
     "The feed rate of the toolpath \"%s\" is zero or below (F%s).\nCheck the tool's feed, speed and flutes and the "
     "feed rate percentages.\nNo NC file was written."};
 inline constexpr PostText kNcFollowOnRefused{
-    0, "Il post processor secondario \"%s\" non è un programma della cartella Post Processors e non è stato avviato.\n"
-       "Il file NC è stato scritto.",
+    0,
+    "Il post processor secondario \"%s\" non è un programma della cartella Post Processors e non è stato avviato.\n"
+    "Il file NC è stato scritto.",
     "The secondary post processor \"%s\" is not a program of the Post Processors folder and was not started.\n"
     "The NC file was written."};
 inline constexpr PostText kNcFollowOnFailed{

@@ -164,12 +164,15 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
     ok = run.pass(n, slot, caption, 0, [&]() -> char {
       set_up_side(doc, state.saved, sideTwo);
       const int passes = std::max(1, slot.passes);
-      slot.levelDepth = rough ? (doc.m_maxZ - std::max(g_dFloorZ, doc.m_minZ)) / passes : (doc.m_maxZ - doc.m_minZ) / passes;
+      slot.levelDepth = rough ? (doc.m_maxZ - std::max(g_dFloorZ, doc.m_minZ)) / passes
+                              : (doc.m_maxZ - doc.m_minZ) / passes;
       const char done = rough ? CalcRoughPass(doc, doc.m_workMesh) : CalcFinishPass(doc, doc.m_workMesh);
       if (done && sideTwo) tear_down_side_two(doc, state.saved);
       return done;
     });
-    if (ok) run.entry(n, rough ? (sideTwo ? t.side2Tool1Entry : t.side1Tool1Entry) : (sideTwo ? t.side2Tool2Entry : t.side1Tool2Entry));
+    if (ok)
+      run.entry(n, rough ? (sideTwo ? t.side2Tool1Entry : t.side1Tool1Entry)
+                         : (sideTwo ? t.side2Tool2Entry : t.side1Tool2Entry));
   }
   return ok;
 }
@@ -180,7 +183,8 @@ bool run_rotary(CKaratoolDoc& doc, Run& run, const CalculationTexts& t) {
   if (!run.pass(1, doc.m_roughOp, t.rotaryTool1Caption, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
   run.entry(1, t.rotaryTool1Entry);
   if (g_bTwoTools != 1 || doc.m_nMeshOps < 2) return true;
-  if (!run.pass(2, doc.m_rotaryFinishOp, t.rotaryTool2Caption, 1, [&] { return CalcRotaryFinishing(doc); })) return false;
+  if (!run.pass(2, doc.m_rotaryFinishOp, t.rotaryTool2Caption, 1, [&] { return CalcRotaryFinishing(doc); }))
+    return false;
   run.entry(2, t.rotaryTool2Entry);
   return true;
 }
@@ -249,8 +253,14 @@ void SavedExtents::RestoreTo(CKaratoolDoc& doc) const {
 }
 
 SafeHeightBasis CurrentSafeHeightBasis(const CKaratoolDoc& doc, int zChoice) {
-  return {g_camSettings.UseFixedClearHt, g_camSettings.FixedClearHt, doc.m_startDist, doc.m_maxZ, g_dFloorZ,
-          g_nMachiningType, g_nSideMode, zChoice};
+  return {g_camSettings.UseFixedClearHt,
+          g_camSettings.FixedClearHt,
+          doc.m_startDist,
+          doc.m_maxZ,
+          g_dFloorZ,
+          g_nMachiningType,
+          g_nSideMode,
+          zChoice};
 }
 
 std::string ComputedSafeHeight(const SafeHeightBasis& b) {
@@ -330,8 +340,8 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   if (!ok) {
     doc.m_nToolpathList = 0;
     doc.m_bShowToolpath = 0;
-    state.entries.assign(
-        1, std::string(g_nMachiningType == 0 ? texts.hideAfterThreeAxisFailure : texts.hideAfterFailure));
+    state.entries.assign(1,
+                         std::string(g_nMachiningType == 0 ? texts.hideAfterThreeAxisFailure : texts.hideAfterFailure));
     state.selected = 0;
     g_nPassNumber = 0;
   }

@@ -49,28 +49,41 @@ struct CalculationTexts {
   std::string_view hideAtStart, hideAfterThreeAxisFailure, hideAfterFailure;
 };
 inline constexpr CalculationTexts kProgramCalculationTexts{
-    kCaptionSide1Tool1.text, kEntrySide1Tool1.text, kCaptionSide2Tool1.text, kEntrySide2Tool1.text,
-    kCaptionSide1Tool2.text, kEntrySide1Tool2.text, kCaptionSide2Tool2.text, kEntrySide2Tool2.text,
-    kCaptionSide1Tool1.text, kEntrySide1Tool1.text, kEntrySide2Tool1.text,
-    kCaptionSide1Tool2.text, kEntrySide1Tool2.text, kEntrySide2Tool2.text,
-    kCaptionRotaryTool1.text, kEntryRotaryTool1.text, kCaptionRotaryTool2.text, kEntryRotaryTool2.text,
-    kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
-    kHideToolpathItalian, kHideToolpath, kHideToolpathItalian};
+    kCaptionSide1Tool1.text,  kEntrySide1Tool1.text,  kCaptionSide2Tool1.text,  kEntrySide2Tool1.text,
+    kCaptionSide1Tool2.text,  kEntrySide1Tool2.text,  kCaptionSide2Tool2.text,  kEntrySide2Tool2.text,
+    kCaptionSide1Tool1.text,  kEntrySide1Tool1.text,  kEntrySide2Tool1.text,    kCaptionSide1Tool2.text,
+    kEntrySide1Tool2.text,    kEntrySide2Tool2.text,  kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
+    kCaptionRotaryTool2.text, kEntryRotaryTool2.text, kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
+    kHideToolpathItalian,     kHideToolpath,          kHideToolpathItalian};
 // The plug-in's calculation page.
-inline constexpr CalculationTexts kPlugInCalculationTexts{
-    "Creating Side 1 Toolpath - Tool 1", "Side 1 Toolpath - Tool 1", "Creating Side 2 Toolpath - Tool 1",
-    "Side 2 Toolpath - Tool 1", "Creating Side 1 Toolpath - Tool 2", "Side 1 Toolpath - Tool 2",
-    "Creating Side 2 Toolpath - Tool 2", "Side 2 Toolpath - Tool 2",
-    "Creating Left Toolpath - Tool 1", "Left Toolpath - Tool 1", "Right Toolpath - Tool 1",
-    "Creating Left Toolpath - Tool 2", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
-    "Creating Rotary Toolpath - Tool 1", "Rotary Toolpath - Tool 1", "Creating Rotary Toolpath - Tool 2",
-    "Rotary Toolpath - Tool 2", "Creating Rotary Toolpath", "Rotary Toolpath",
-    kHideToolpath, kHideToolpath, kHideToolpath};
+inline constexpr CalculationTexts kPlugInCalculationTexts{"Creating Side 1 Toolpath - Tool 1",
+                                                          "Side 1 Toolpath - Tool 1",
+                                                          "Creating Side 2 Toolpath - Tool 1",
+                                                          "Side 2 Toolpath - Tool 1",
+                                                          "Creating Side 1 Toolpath - Tool 2",
+                                                          "Side 1 Toolpath - Tool 2",
+                                                          "Creating Side 2 Toolpath - Tool 2",
+                                                          "Side 2 Toolpath - Tool 2",
+                                                          "Creating Left Toolpath - Tool 1",
+                                                          "Left Toolpath - Tool 1",
+                                                          "Right Toolpath - Tool 1",
+                                                          "Creating Left Toolpath - Tool 2",
+                                                          "Left Toolpath - Tool 2",
+                                                          "Right Toolpath - Tool 2",
+                                                          "Creating Rotary Toolpath - Tool 1",
+                                                          "Rotary Toolpath - Tool 1",
+                                                          "Creating Rotary Toolpath - Tool 2",
+                                                          "Rotary Toolpath - Tool 2",
+                                                          "Creating Rotary Toolpath",
+                                                          "Rotary Toolpath",
+                                                          kHideToolpath,
+                                                          kHideToolpath,
+                                                          kHideToolpath};
 
 // What the program says when the wizard pane, a new or opened document or a view
 // command is asked for while a pass runs.
-inline constexpr MessageText kCalculationRunning{
-    0, "Calcolo del percorso in corso: attendere la fine o premere Annulla."};
+inline constexpr MessageText kCalculationRunning{0,
+                                                 "Calcolo del percorso in corso: attendere la fine o premere Annulla."};
 
 // The extents and stock radius of the document, as "Calcolo" found them.
 struct SavedExtents {

@@ -61,8 +61,8 @@ int RemoveRecordsOnBack(CKaratoolDoc& doc, int step) {
     case 12:
     case 13:
       if (!TwoSidedRing()) return 0;
-      return RemoveTrailingMeshOperations(
-          doc, {MESHOP_FACE1_TOOL1, MESHOP_FACE2_TOOL1, MESHOP_FACE1_TOOL2, MESHOP_FACE2_TOOL2});
+      return RemoveTrailingMeshOperations(doc, {MESHOP_FACE1_TOOL1, MESHOP_FACE2_TOOL1, MESHOP_FACE1_TOOL2,
+                                                MESHOP_FACE2_TOOL2});
     default:
       return 0;
   }

@@ -20,8 +20,9 @@ namespace wizard {
 // The job list handed to the job dialog holds at most this many passes.
 inline constexpr int kMaxChosenPasses = 10;
 inline constexpr MessageText kTooManyPasses{
-    0, "Sono state selezionate %d lavorazioni: un file NC ne può contenere al massimo 10.\n"
-       "Selezionare al massimo 10 lavorazioni."};
+    0,
+    "Sono state selezionate %d lavorazioni: un file NC ne può contenere al massimo 10.\n"
+    "Selezionare al massimo 10 lavorazioni."};
 
 struct NcFilesState {
   std::vector<std::string> machines;  // the machine combo
@@ -29,9 +30,9 @@ struct NcFilesState {
   std::vector<std::string> passes;    // the operation list: row k stands for record k + 1
   CreatedNcFiles created;             // the created-files list and the paths it stands for
   int createdSelection = -1;
-  bool createEnabled = false;         // "Crea file NC"
-  bool createdEnabled = false;        // the created-files list and "Modifica"
-  bool timeEnabled = true;            // "Tempo"
+  bool createEnabled = false;   // "Crea file NC"
+  bool createdEnabled = false;  // the created-files list and "Modifica"
+  bool timeEnabled = true;      // "Tempo"
 };
 
 // Reads the machine list ("KaratoolPost.txt" of the program folder) into g_postList

@@ -149,8 +149,12 @@ bool PlacementApply(CKaratoolDoc& doc, const PlacementForm& form, int axis, cons
   DocumentHooks& hooks = GetDocumentHooks();
   hooks.set_wait_cursor(true);
   switch (form.mode) {
-    case PLACE_TURN: RotateModel(doc.m_geometry, axis, v); break;
-    case PLACE_MOVE: MoveModel(doc.m_geometry, axis, v); break;
+    case PLACE_TURN:
+      RotateModel(doc.m_geometry, axis, v);
+      break;
+    case PLACE_MOVE:
+      MoveModel(doc.m_geometry, axis, v);
+      break;
     default:
       if (uniform) {
         ScaleModel(doc.m_geometry, v);
@@ -208,8 +212,8 @@ void prepare_core(CKaratoolDoc& doc, RingStockForm& ring) {
   } else {
     g_strCoreFile.assign(win::profile_get_string(CamSettingsPath(), "PARAMETERS", "CoreFile", "", 125));
     ring.noCore = 0;
-    ring.coreFileName =
-        g_strCoreFile.none ? std::string(kNoCoreText) : std::filesystem::path(g_strCoreFile.text).filename().string();
+    ring.coreFileName = g_strCoreFile.none ? std::string(kNoCoreText)
+                                           : std::filesystem::path(g_strCoreFile.text).filename().string();
   }
   RingStockEnableCore(ring);
 }

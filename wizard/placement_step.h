@@ -19,7 +19,7 @@ inline constexpr int kPicturePlacement3D = 217;
 inline constexpr int kPicturePlacementOther = 218;
 
 struct MachiningTypeForm {
-  int ringStyle = 0;               // the ring-style radios
+  int ringStyle = 0;  // the ring-style radios
   int picture = kPicture3D;
   bool sidesEnabled = true;        // "1 lato", "Fronte/retro"
   bool ringStylesEnabled = false;  // the three ring styles
@@ -66,9 +66,9 @@ bool PlacementApply(CKaratoolDoc& doc, const PlacementForm& form, int axis, cons
 void CentreModel(CKaratoolDoc& doc);
 
 struct StockForms {
-  BlockStockForm& block;   // step 4
-  RingStockForm& ring;     // step 11
-  TubeStockForm& tube;     // step 14
+  BlockStockForm& block;           // step 4
+  RingStockForm& ring;             // step 11
+  TubeStockForm& tube;             // step 14
   CalculationFields& calculation;  // step 9
 };
 

@@ -21,12 +21,12 @@ struct PlacementForm {
   std::string x = "90.0", y = "90.0", z = "90.0";
   int mode = PLACE_TURN;
   std::string xLabel = "Asse X";
-  int nonUniform = 0;              // "Scala non uniforme"
-  unsigned char heightTaken = 0;   // the height range was taken by a Next
+  int nonUniform = 0;             // "Scala non uniforme"
+  unsigned char heightTaken = 0;  // the height range was taken by a Next
   // Controls.
-  bool centreEnabled = false;      // "Centra modello"
-  bool yzEnabled = true;           // the Y and Z rows
-  bool nonUniformShown = false;    // "Scala non uniforme"
+  bool centreEnabled = false;    // "Centra modello"
+  bool yzEnabled = true;         // the Y and Z rows
+  bool nonUniformShown = false;  // "Scala non uniforme"
 };
 
 // Step 4: block or cylinder of 3-D and rotary milling.
@@ -36,11 +36,11 @@ struct BlockStockForm {
   int rectangular = 1;
   int cutToBoundary = 1;
   // Controls.
-  bool depthShown = true;       // 359, 355 to 357, 360, 358
-  bool baseEnabled = false;     // 360, 358 (with "Lavora sino a valore")
-  bool heightShown = true;      // 350, 351
-  bool rectangularShown = true; // 398 "Usa grezzo rettangolare"
-  bool advancedShown = true;    // 457 "Avanzati"
+  bool depthShown = true;           // 359, 355 to 357, 360, 358
+  bool baseEnabled = false;         // 360, 358 (with "Lavora sino a valore")
+  bool heightShown = true;          // 350, 351
+  bool rectangularShown = true;     // 398 "Usa grezzo rettangolare"
+  bool advancedShown = true;        // 457 "Avanzati"
   bool cutToBoundaryShown = false;  // 503 stays hidden
 };
 
@@ -48,8 +48,7 @@ struct BlockStockForm {
 struct TubeStockForm {
   std::string margin, outerDiameter, thickness, tubeDiameter;
   int useSupports = 0;
-  std::string supportWidth = "3.0", supportThickness = "0.75", angle = "30.0", count = "6.0",
-              innerDiameter = "19.0";
+  std::string supportWidth = "3.0", supportThickness = "0.75", angle = "30.0", count = "6.0", innerDiameter = "19.0";
   // Controls: the support fields and "Applica".
   bool supportsEnabled = false;
 };
@@ -71,8 +70,8 @@ struct RingStockForm {
   int fixtureLoaded = 0;
   // Controls.
   std::string coreCheckText;
-  bool heightShown = true;       // 350, 351
-  bool noCoreShown = true;       // 472
+  bool heightShown = true;  // 350, 351
+  bool noCoreShown = true;  // 472
   bool noCoreEnabled = false;
   bool coreFileEnabled = false;  // 437, 438
   bool countEnabled = false;     // 406 to 409
@@ -84,6 +83,6 @@ struct RingStockForm {
 // What the calculation step shows of the stock: its safe-height text and groups.
 struct CalculationFields {
   std::string safeHeight;
-  bool zZeroShown = true;        // 386, 387, 377, 378, 380
-  bool angleFieldsShown = false; // table picture, angles, table radius
+  bool zZeroShown = true;         // 386, 387, 377, 378, 380
+  bool angleFieldsShown = false;  // table picture, angles, table radius
 };

@@ -9,18 +9,28 @@ int NextStep(int step) {
   const int t = g_nMachiningType;
   const int r = g_nRingStyle;
   switch (step) {
-    case 1: return 3;
-    case 3: return 2;
-    case 2: return t == 2 ? (r == 0 ? 14 : 11) : 4;
+    case 1:
+      return 3;
+    case 3:
+      return 2;
+    case 2:
+      return t == 2 ? (r == 0 ? 14 : 11) : 4;
     // Step 4 is reached with 3-D and rotary milling only; its branch to the older
     // roughing step is never taken.
-    case 4: return 12;
-    case 14: return 12;
-    case 11: return 13;
-    case 13: return 12;
-    case 12: return 9;
-    case 9: return 10;
-    default: return 0;
+    case 4:
+      return 12;
+    case 14:
+      return 12;
+    case 11:
+      return 13;
+    case 13:
+      return 12;
+    case 12:
+      return 9;
+    case 9:
+      return 10;
+    default:
+      return 0;
   }
 }
 
@@ -28,16 +38,26 @@ int BackStep(int step) {
   const int t = g_nMachiningType;
   const int r = g_nRingStyle;
   switch (step) {
-    case 3: return 1;
-    case 2: return 3;
-    case 4: return 2;
-    case 14: return 2;
-    case 11: return 2;
-    case 13: return 11;
-    case 12: return t < 2 ? 4 : (r == 0 ? 14 : 13);
-    case 9: return 12;
-    case 10: return 9;
-    default: return 0;
+    case 3:
+      return 1;
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 14:
+      return 2;
+    case 11:
+      return 2;
+    case 13:
+      return 11;
+    case 12:
+      return t < 2 ? 4 : (r == 0 ? 14 : 13);
+    case 9:
+      return 12;
+    case 10:
+      return 9;
+    default:
+      return 0;
   }
 }
 

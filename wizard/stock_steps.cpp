@@ -60,9 +60,12 @@ std::string clearance_text(CKaratoolDoc& doc, double top, bool fixedAllowed) {
 
 double floor_by_depth_mode(const CKaratoolDoc& doc, const BlockStockForm& form, double floor) {
   switch (g_nDepthMode) {
-    case 0: return floor < doc.m_minZ ? doc.m_minZ : floor;
-    case 1: return doc.m_maxZ - (doc.m_maxZ - doc.m_minZ) / 2;
-    default: return FieldValue(form.baseHeight);
+    case 0:
+      return floor < doc.m_minZ ? doc.m_minZ : floor;
+    case 1:
+      return doc.m_maxZ - (doc.m_maxZ - doc.m_minZ) / 2;
+    default:
+      return FieldValue(form.baseHeight);
   }
 }
 
@@ -218,7 +221,8 @@ void remove_generated(CKaratoolDoc& doc) {
 void RingStockInit(CKaratoolDoc& doc, RingStockForm& form) {
   doc.m_stockRadius2 = FieldValue(form.innerDiameter) / 2;
   fill_block_fields(doc, form);
-  form.coreFileName = g_strCoreFile.none && g_strCoreFile.text.empty() ? std::string() : file_name_of(g_strCoreFile.text);
+  form.coreFileName = g_strCoreFile.none && g_strCoreFile.text.empty() ? std::string()
+                                                                       : file_name_of(g_strCoreFile.text);
   form.rectangular = g_bRectangularStock;
   RingStockEnableCore(form);
   if (!form.coreAndSupports && form.applied) {

@@ -155,7 +155,8 @@ int AppendRotaryRecords(CKaratoolDoc& doc, const ToolStepFields& rotary) {
   const double step1 = number(rotary.stepover1);
   if (rotary.toolCount == 0) {
     if (free_slots(doc) < (twoSides ? 2 : 1)) return 0;
-    const int type = milling ? MESHOP_TOOL1 : (g_nRingStyle == 2 && passes == 1 ? MESHOP_ROTARY_TOOL2 : MESHOP_ROTARY_TOOL1);
+    const int type = milling ? MESHOP_TOOL1
+                             : (g_nRingStyle == 2 && passes == 1 ? MESHOP_ROTARY_TOOL2 : MESHOP_ROTARY_TOOL1);
     for (int k = 0; k < (twoSides ? 2 : 1); ++k)
       AppendMeshRecord(doc, doc.m_rotaryTool[0], step1, rotary.grade1, passes, 0.0, type);
     return twoSides ? 2 : 1;
@@ -167,7 +168,8 @@ int AppendRotaryRecords(CKaratoolDoc& doc, const ToolStepFields& rotary) {
   for (int k = 0; k < (twoSides ? 2 : 1); ++k) {
     AppendMeshRecord(doc, doc.m_rotaryTool[0], step1, rotary.grade1, passes, allowance,
                      milling ? MESHOP_TOOL1 : MESHOP_ROTARY_TOOL1);
-    AppendMeshRecord(doc, doc.m_rotaryTool[1], step2, rotary.grade2, 1, 0.0, milling ? MESHOP_TOOL2 : MESHOP_ROTARY_TOOL2);
+    AppendMeshRecord(doc, doc.m_rotaryTool[1], step2, rotary.grade2, 1, 0.0,
+                     milling ? MESHOP_TOOL2 : MESHOP_ROTARY_TOOL2);
   }
   return twoSides ? 4 : 2;
 }

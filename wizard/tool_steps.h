@@ -19,8 +19,9 @@ inline constexpr std::string_view kNoToolSelected = "Nessun utensile selezionato
 inline constexpr MessageText kToolRequired{
     0, "Errore: è necessario selezionare un utensile per accedere al passaggio successivo!"};
 inline constexpr MessageText kSecondToolRequired{
-    0, "Errore: con due utensili è necessario selezionare anche il secondo utensile per accedere al passaggio "
-       "successivo!"};
+    0,
+    "Errore: con due utensili è necessario selezionare anche il secondo utensile per accedere al passaggio "
+    "successivo!"};
 inline constexpr MessageText kStepoverNotPositive{
     0, "Errore: la passata laterale deve essere un numero maggiore di zero."};
 inline constexpr MessageText kRecordsFull{0, "Errore: sono già state definite tutte le lavorazioni possibili (9)."};
@@ -88,8 +89,8 @@ int AppendRotaryRecords(CKaratoolDoc& doc, const ToolStepFields& rotary);
 // What the rotary step's Next sets in the calculation step.
 struct CalculationStepLayout {
   std::string title;
-  bool showZZero = false;            // the Z-zero group
-  bool showMargin = false;           // the margin label and edit
+  bool showZZero = false;   // the Z-zero group
+  bool showMargin = false;  // the margin label and edit
 };
 CalculationStepLayout CalculationLayoutAfterTools(const CKaratoolDoc& doc);
 

@@ -12,8 +12,9 @@ const WizardProgram kKaratoolWizard{
     .zeroScale = "Una scala di 0 non è ammessa: il modello non è stato scalato.",
     .centreCaption = "Avvertenza",
     .centreQuestion = "L'anello verrà centrato in X0Y0Z0.\\Questo spostamento non può essere annullato.\nProseguire?",
-    .ringNotAligned = "Il modello non sembra correttamente ruotato.\nL'asse dell'anello deve coincidere con l'asse X "
-                      "(verde). Ruotare il modello.",
+    .ringNotAligned =
+        "Il modello non sembra correttamente ruotato.\nL'asse dell'anello deve coincidere con l'asse X "
+        "(verde). Ruotare il modello.",
     .fixtureMissing = "Impossibile leggere il file dello staffaggio:\n%s",
 };
 
@@ -24,10 +25,12 @@ const WizardProgram kPlugInWizard{
     .notANumber = "The value \"%s\" is not a number: the model was not changed.",
     .zeroScale = "A scale of 0 is not allowed: the model was not scaled.",
     .centreCaption = "Warning",
-    .centreQuestion = "You are about to center the model about X0Y0Z0.\nThis move cannot be undone.\n\nDo you wish to "
-                      "continue!",
-    .ringNotAligned = "The model does not seem to be rotated correctly.\nThe center of the ring should be inline with "
-                      "the\nX axis (green).  \n\nDo you want to rotate the model?",
+    .centreQuestion =
+        "You are about to center the model about X0Y0Z0.\nThis move cannot be undone.\n\nDo you wish to "
+        "continue!",
+    .ringNotAligned =
+        "The model does not seem to be rotated correctly.\nThe center of the ring should be inline with "
+        "the\nX axis (green).  \n\nDo you want to rotate the model?",
     .fixtureMissing = "The fixture file could not be read:\n%s",
 };
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 RasterCanvas::RasterCanvas(int width, int height, std::uint32_t background)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), background) {}
 
 void RasterCanvas::stretch_bitmap(const ui::BitmapTemplate& bitmap, const PictureRect& dest) {

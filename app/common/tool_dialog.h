@@ -35,13 +35,13 @@ inline constexpr int kToolNumber = 125;
 inline constexpr int kDiameterOffset = 126;
 inline constexpr int kLengthOffset = 127;
 inline constexpr int kFlutes = 129;
-inline constexpr int kFeedInches = 321;    // radios: feed units
+inline constexpr int kFeedInches = 321;  // radios: feed units
 inline constexpr int kFeedMillimetres = 322;
 inline constexpr int kFeed = 130;
 inline constexpr int kFeedPerTooth = 448;  // radios 448 to 451: feed mode
 inline constexpr int kFeedPerSecond = 451;
 inline constexpr int kSpeed = 131;
-inline constexpr int kDelete = 3;          // "Elimina utensile"
+inline constexpr int kDelete = 3;  // "Elimina utensile"
 // Labels of the edits, enabled with them.
 inline constexpr int kDescriptionLabel = 198;
 inline constexpr int kFluteLengthLabel = 202;

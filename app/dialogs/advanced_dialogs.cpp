@@ -110,8 +110,7 @@ void CAdvancedRotaryDlg::OnInitDialog() {
   update_data(false);
 }
 
-bool CAdvancedRotaryDlg::CheckAngle(int id, std::string& member, double low, double high,
-                                    const MessageText& message) {
+bool CAdvancedRotaryDlg::CheckAngle(int id, std::string& member, double low, double high, const MessageText& message) {
   const double remembered = win::parse_double(member);
   update_data(true);
   const double value = win::parse_double(member);

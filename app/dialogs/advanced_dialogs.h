@@ -23,7 +23,8 @@ inline constexpr int kRotaryBitmap = 276;
 inline constexpr int kEndAngle = 470, kStartAngle = 469, kTableRadius = 473;
 inline constexpr MessageText kStartAngleMessage{705, "L'angolo iniziale deve essere compreso tra 0 e -90°"};
 inline constexpr MessageText kEndAngleMessage{706, "L'angolo finale deve essere compreso tra 0 e 90°"};
-inline constexpr MessageText kTableRadiusMessage{707, "Il grezzo deve essere maggiore o uguale al diametro del modello."};
+inline constexpr MessageText kTableRadiusMessage{707,
+                                                 "Il grezzo deve essere maggiore o uguale al diametro del modello."};
 
 inline constexpr int kRoughingTemplate = 259;
 inline constexpr int kRoughLeft = 465, kRoughBezel = 464, kRoughRight = 463;

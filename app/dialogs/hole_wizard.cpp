@@ -160,7 +160,8 @@ bool CHoleCircularPatternDlg::ReadOmitList(HoleWizardData& d) {
   std::vector<std::string_view> pieces;
   for (std::size_t from = 0;;) {
     const std::size_t comma = list.find(',', from);
-    const std::string_view piece = std::string_view(list).substr(from, comma == std::string::npos ? comma : comma - from);
+    const std::string_view piece = std::string_view(list).substr(from,
+                                                                 comma == std::string::npos ? comma : comma - from);
     // "1,2," and "1, ,2" hold two numbers.
     if (!Trim(piece).empty()) pieces.push_back(piece);
     if (comma == std::string::npos) break;

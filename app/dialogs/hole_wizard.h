@@ -22,8 +22,8 @@ inline constexpr int kDefinitionTemplate = 134;
 inline constexpr int kCycleTemplate = 155;
 // The result of "<- Indietro": the page before shows itself again.
 inline constexpr int kBackResult = 9999;
-inline constexpr int kBack = 132;      // "<- Indietro" on the pattern, definition and cycle pages
-inline constexpr int kNext = 115;      // "Avanti" on the start and pattern pages
+inline constexpr int kBack = 132;  // "<- Indietro" on the pattern, definition and cycle pages
+inline constexpr int kNext = 115;  // "Avanti" on the start and pattern pages
 // Start page.
 inline constexpr int kIntroText = 140;
 inline constexpr int kCircular = 135, kLinear = 136;
@@ -38,7 +38,7 @@ inline constexpr int kOmitList = 170;
 // Definition page.
 inline constexpr int kHoleType = 144;  // combo "Tipo lavorazione:"
 inline constexpr int kDefinitionPicture = 163;
-inline constexpr int kThrough = 155;   // check "Foro passante"
+inline constexpr int kThrough = 155;  // check "Foro passante"
 inline constexpr int kKindFirst = 156, kKindLast = 159;
 inline constexpr int kPrimaryDiameter = 146;
 inline constexpr int kChamferDistance = 148;
@@ -55,8 +55,15 @@ inline constexpr int kKindBitmaps[5] = {154, 151, 150, 153, 152};
 inline constexpr int kMaxOmitted = 50;
 // Hole kinds of the combo, in order.
 inline constexpr const char* kHoleTypes[] = {
-    "Drill", "Peck Drill - Chip Break", "Peck Drill - Full Retract", "Center Drill", "Spot Drill",
-    "Tap",   "Chamfer",                 "Bore",                      "Ream",
+    "Drill",
+    "Peck Drill - Chip Break",
+    "Peck Drill - Full Retract",
+    "Center Drill",
+    "Spot Drill",
+    "Tap",
+    "Chamfer",
+    "Bore",
+    "Ream",
 };
 }  // namespace hole_wizard
 

@@ -51,9 +51,13 @@ int exit_index(std::int32_t code) { return code >= 0 && code < 3 ? code : 0; }
 
 }  // namespace
 
-std::string_view PocketEntryName(std::int32_t code) { return kEntryLooks[static_cast<std::size_t>(EntryRadioFromMethod(code))].name; }
+std::string_view PocketEntryName(std::int32_t code) {
+  return kEntryLooks[static_cast<std::size_t>(EntryRadioFromMethod(code))].name;
+}
 
-std::string_view PocketExitName(std::int32_t code) { return kExitLooks[static_cast<std::size_t>(exit_index(code))].name; }
+std::string_view PocketExitName(std::int32_t code) {
+  return kExitLooks[static_cast<std::size_t>(exit_index(code))].name;
+}
 
 // ---- pocket
 

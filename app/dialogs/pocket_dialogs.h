@@ -17,10 +17,10 @@
 
 namespace pocket_dialog {
 inline constexpr int kTemplate = 168;
-inline constexpr int kFull = 215;         // "&Completo"
-inline constexpr int kRemachine = 216;    // "&Residui"
-inline constexpr int kStock = 234;        // "So&vramateriale (W):"
-inline constexpr int kFinishCut = 236;    // "Passata &finitura (B):"
+inline constexpr int kFull = 215;       // "&Completo"
+inline constexpr int kRemachine = 216;  // "&Residui"
+inline constexpr int kStock = 234;      // "So&vramateriale (W):"
+inline constexpr int kFinishCut = 236;  // "Passata &finitura (B):"
 inline constexpr int kSegmentation = 244;
 inline constexpr int kEntryName = 222;
 inline constexpr int kEntrySelect = 223;

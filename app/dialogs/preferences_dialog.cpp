@@ -164,7 +164,8 @@ void CPreferencesDlg::OnOK() {
   v.course = m_course;
   std::string error;
   if (!WritePreferenceSettings(v, &error)) {
-    ui::message_box(win::format(std::string(kSettingsNotWritten.text).c_str(), CamSettingsPath().c_str(), error.c_str()),
+    ui::message_box(win::format(std::string(kSettingsNotWritten.text).c_str(), CamSettingsPath().c_str(),
+                                error.c_str()),
                     {}, win::MB_OK | win::MB_ICONWARNING);
     return;
   }

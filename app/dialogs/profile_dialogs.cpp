@@ -104,8 +104,14 @@ void CProfileParamsDlg::OnInitDialog() {
   m_bReturnToStart = p.returnToStart;
   m_bNoEntryPoint = p.noEntryPoint;
 
-  check_radio(kCompLeft, kCompNone, p.cutterCompensation == 1 ? kCompLeft : p.cutterCompensation == 2 ? kCompRight : kCompNone);
-  check_radio(kOffsetLeft, kOffsetNone, p.offsetSide == 1 ? kOffsetLeft : p.offsetSide == -1 ? kOffsetRight : kOffsetNone);
+  check_radio(kCompLeft, kCompNone,
+              p.cutterCompensation == 1   ? kCompLeft
+              : p.cutterCompensation == 2 ? kCompRight
+                                          : kCompNone);
+  check_radio(kOffsetLeft, kOffsetNone,
+              p.offsetSide == 1    ? kOffsetLeft
+              : p.offsetSide == -1 ? kOffsetRight
+                                   : kOffsetNone);
   check_radio(kInside, kOutside, p.closedSide == 1 ? kOutside : kInside);
   check_radio(kClockwise, kCounterClockwise, p.closedDirection == 1 ? kCounterClockwise : kClockwise);
   EnableForOffset(p.offsetSide);

@@ -31,9 +31,9 @@
 
 // What an expression field does with its value when left and on OK.
 enum class FieldRule : unsigned char {
-  Signed,   // evaluate only (Z levels, angles)
-  Length,   // evaluate, then the absolute value "%.4f"
-  Count,    // evaluate, then the absolute value as an integer "%d"
+  Signed,  // evaluate only (Z levels, angles)
+  Length,  // evaluate, then the absolute value "%.4f"
+  Count,   // evaluate, then the absolute value as an integer "%d"
 };
 
 // The expression fields of one window and the evaluator they share.

@@ -74,7 +74,8 @@ bool CKaratoolApp::InitInstance(const std::vector<std::string>& args) {
       commandBar_ = std::make_unique<WindowCommandBar>(*window, IDC_COMMAND_PROMPT, IDC_COMMAND_EDIT, *commands_);
       g_pCommandBar = commandBar_.get();
     }
-  if (g_pOperationTreeDlg) g_pOperationTreeDlg->SetEditHandler([this](COperation& op) { commands_->EditOperation(op); });
+  if (g_pOperationTreeDlg)
+    g_pOperationTreeDlg->SetEditHandler([this](COperation& op) { commands_->EditOperation(op); });
   NewDocument();
 
   g_bCmdLineParams = 0;

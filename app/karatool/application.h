@@ -99,9 +99,9 @@ class CKaratoolApp {
 // The desktop program's process-wide values; g_hMainWnd, g_bCmdLineParams and
 // g_bSmallButtons are references into it.
 struct ProgramState {
-  CMainFrame* mainWnd = nullptr;    // the main window once the frame exists (null before and after)
+  CMainFrame* mainWnd = nullptr;   // the main window once the frame exists (null before and after)
   std::uint8_t cmdLineParams = 0;  // 1 when at least one command-line parameter was stored
-  int smallButtons = 0;             // 1 while the main toolbar's buttons are small
+  int smallButtons = 0;            // 1 while the main toolbar's buttons are small
 };
 
 extern ProgramState g_program;

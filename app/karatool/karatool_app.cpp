@@ -13,7 +13,6 @@
 
 namespace karatool {
 
-
 namespace {
 
 std::string format_path(std::string_view pattern, const std::string& path) {

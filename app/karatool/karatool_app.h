@@ -21,10 +21,28 @@ namespace karatool {
 // static colours of the system palette, then those two).
 inline constexpr std::uint32_t kStandardDialogColour = 0xBCCFCE;  // (188, 207, 206)
 inline constexpr std::uint32_t kOperationTreeColour = 0xD7D79D;   // (215, 215, 157)
-inline constexpr std::array<std::uint32_t, 22> kProgramPalette = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-    0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF, kOperationTreeColour, kStandardDialogColour};
+inline constexpr std::array<std::uint32_t, 22> kProgramPalette = {0x000000,
+                                                                  0x800000,
+                                                                  0x008000,
+                                                                  0x808000,
+                                                                  0x000080,
+                                                                  0x800080,
+                                                                  0x008080,
+                                                                  0xC0C0C0,
+                                                                  0xC0DCC0,
+                                                                  0xA6CAF0,
+                                                                  0xFFFBF0,
+                                                                  0xA0A0A4,
+                                                                  0x808080,
+                                                                  0xFF0000,
+                                                                  0x00FF00,
+                                                                  0xFFFF00,
+                                                                  0x0000FF,
+                                                                  0xFF00FF,
+                                                                  0x00FFFF,
+                                                                  0xFFFFFF,
+                                                                  kOperationTreeColour,
+                                                                  kStandardDialogColour};
 
 // The help file in the program folder and the desktop's viewer that opens it.
 inline constexpr std::string_view kHelpFile = "KARATOOL.CHM";

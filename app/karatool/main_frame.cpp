@@ -9,7 +9,6 @@
 
 namespace karatool {
 
-
 namespace {
 
 constexpr int kMainToolBarId = 0xE800;
@@ -72,17 +71,15 @@ bool CMainFrame::CreateMainToolBar() {
   return true;
 }
 
-ui::Toolbar* CMainFrame::MainToolBar() const {
-  return toolbars().empty() ? nullptr : toolbars().front().get();
-}
+ui::Toolbar* CMainFrame::MainToolBar() const { return toolbars().empty() ? nullptr : toolbars().front().get(); }
 
 bool CMainFrame::OnCreateClient() {
   ui::Splitter& splitter = create_splitter(1, 2);
   m_viewPane = std::make_unique<CViewPane>(m_view);
   if (splitter.add_view(0, 1, *m_viewPane) < 0) return false;
   for (int step : kAddOrder)
-    m_stepViewIds[static_cast<std::size_t>(step - 1)] =
-        splitter.add_view(0, 0, CreateStepView(step, kStepForms[step - 1]));
+    m_stepViewIds[static_cast<std::size_t>(step - 1)] = splitter.add_view(0, 0,
+                                                                          CreateStepView(step, kStepForms[step - 1]));
   splitter.set_column_width(0, kWizardPaneWidth, 0);
   SetStepWindowLookup([this](int n) { return StepView(n); });
   return true;

@@ -32,17 +32,27 @@ ScriptPlayers::ScriptPlayers(ui::ScriptedBackend& backend, CKaratoolApp& app) : 
     if (!w.has_control(id) || w.control(id)->kind != ui::Kind::View) return ui::ViewPlayed::NoView;
     bool done = false;
     switch (a.kind) {
-      case ui::ViewAct::Kind::Press: done = backend.view_press(w, id, button_of(a.button), a.x, a.y, keys_of(a)); break;
+      case ui::ViewAct::Kind::Press:
+        done = backend.view_press(w, id, button_of(a.button), a.x, a.y, keys_of(a));
+        break;
       case ui::ViewAct::Kind::Release:
         done = backend.view_release(w, id, button_of(a.button), a.x, a.y, keys_of(a));
         break;
       case ui::ViewAct::Kind::DoubleClick:
         done = backend.view_double_click(w, id, button_of(a.button), a.x, a.y, keys_of(a));
         break;
-      case ui::ViewAct::Kind::Move: done = backend.view_move(w, id, a.x, a.y, keys_of(a)); break;
-      case ui::ViewAct::Kind::Wheel: done = backend.view_wheel(w, id, a.x, a.y, a.delta, keys_of(a)); break;
-      case ui::ViewAct::Kind::KeyDown: done = backend.view_key(w, id, a.key, true); break;
-      case ui::ViewAct::Kind::KeyUp: done = backend.view_key_up(w, id, a.key); break;
+      case ui::ViewAct::Kind::Move:
+        done = backend.view_move(w, id, a.x, a.y, keys_of(a));
+        break;
+      case ui::ViewAct::Kind::Wheel:
+        done = backend.view_wheel(w, id, a.x, a.y, a.delta, keys_of(a));
+        break;
+      case ui::ViewAct::Kind::KeyDown:
+        done = backend.view_key(w, id, a.key, true);
+        break;
+      case ui::ViewAct::Kind::KeyUp:
+        done = backend.view_key_up(w, id, a.key);
+        break;
       case ui::ViewAct::Kind::Png:
         return backend.write_view_png(w, id, a.path) ? ui::ViewPlayed::Done : ui::ViewPlayed::Failed;
     }

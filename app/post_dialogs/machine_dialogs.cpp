@@ -67,7 +67,8 @@ void CMachineConfigDlg::OnInitDialog() {
   m_strCoreMillFeedrate = c.coreMillFeedrate;
   m_strCoreCavityDepth = c.coreCavityDepth;
   m_strSecondaryFile = c.secondaryFile;
-  for (std::size_t axis = 0; axis < m_strAxes.size(); ++axis) m_strAxes[axis] = {c.axisLetters[axis], c.axisMultipliers[axis]};
+  for (std::size_t axis = 0; axis < m_strAxes.size(); ++axis)
+    m_strAxes[axis] = {c.axisLetters[axis], c.axisMultipliers[axis]};
   if (m_nAxis < 0 || m_nAxis > 3) m_nAxis = 0;
   m_strAxisLetter = m_strAxes[static_cast<std::size_t>(m_nAxis)][0];
   m_strAxisMultiplier = m_strAxes[static_cast<std::size_t>(m_nAxis)][1];

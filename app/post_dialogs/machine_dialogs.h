@@ -55,7 +55,8 @@ inline constexpr int kRemove = 423;
 // Texts.
 inline constexpr PostText kDescriptionInvalid{708, "La descrizione deve essere valida.", "Description must be valid."};
 inline constexpr PostText kFileNameInvalid{709, "Il nome file deve essere valido.", "Filename must be valid."};
-inline constexpr PostText kListFull{0, "L'elenco contiene già 100 macchine: rimuoverne una prima di aggiungerne un'altra.",
+inline constexpr PostText kListFull{0,
+                                    "L'elenco contiene già 100 macchine: rimuoverne una prima di aggiungerne un'altra.",
                                     "The list already holds 100 machines: remove one before adding another."};
 inline constexpr PostText kListNotSaved{0, "Impossibile salvare l'elenco delle macchine:\n%s",
                                         "Can't save the machine list:\n%s"};

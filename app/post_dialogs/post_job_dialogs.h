@@ -26,11 +26,11 @@ inline constexpr int kToolTemplate = 268;
 inline constexpr int kJobList = 419;
 inline constexpr int kMacroList = 425;
 inline constexpr int kSpin = 420;
-inline constexpr int kInsertMacro = 422;   // "<----------"
-inline constexpr int kRemoveRow = 423;     // "---------->"
-inline constexpr int kDelete = 3;          // "Elimina"
-inline constexpr int kFeeds = 421;         // "Avanzamenti"
-inline constexpr int kTools = 439;         // "Utensili"
+inline constexpr int kInsertMacro = 422;  // "<----------"
+inline constexpr int kRemoveRow = 423;    // "---------->"
+inline constexpr int kDelete = 3;         // "Elimina"
+inline constexpr int kFeeds = 421;        // "Avanzamenti"
+inline constexpr int kTools = 439;        // "Utensili"
 
 // Post settings dialog.
 inline constexpr int kPlungePct = 414;
@@ -47,9 +47,9 @@ inline constexpr int kLengthOffset = 127;
 inline constexpr int kFlutes = 129;
 inline constexpr int kFeed = 130;
 inline constexpr int kSpeed = 131;
-inline constexpr int kInches = 321;        // radios 321, 322: feed units
+inline constexpr int kInches = 321;  // radios 321, 322: feed units
 inline constexpr int kMillimetres = 322;
-inline constexpr int kPerTooth = 448;      // radios 448 to 451: feed mode
+inline constexpr int kPerTooth = 448;  // radios 448 to 451: feed mode
 inline constexpr int kPerSecond = 451;
 
 // Texts.

@@ -112,13 +112,13 @@ class TextCommandBar : public ViewCommandBar {
 // The process-wide state of the 3-D view.
 struct ViewState {
   std::array<StandardViewRecord, kStandardViewCount> standardViews{};  // g_StandardViews
-  int viewType = VIEW_TOP;                  // g_nViewType
-  ViewRect viewClient;                      // g_rcViewClient
-  CKaratoolView* currentView = nullptr;     // g_pCurrentView
-  ViewCommandBar* commandBar = nullptr;     // g_pCommandBar
-  int viewCommand = VIEWCMD_NONE;           // g_nViewCommand
-  int multiSelect = 0;                      // g_bMultiSelect
-  geo_point_3d picked{};                    // g_ptPicked
+  int viewType = VIEW_TOP;                                             // g_nViewType
+  ViewRect viewClient;                                                 // g_rcViewClient
+  CKaratoolView* currentView = nullptr;                                // g_pCurrentView
+  ViewCommandBar* commandBar = nullptr;                                // g_pCommandBar
+  int viewCommand = VIEWCMD_NONE;                                      // g_nViewCommand
+  int multiSelect = 0;                                                 // g_bMultiSelect
+  geo_point_3d picked{};                                               // g_ptPicked
   COperationTreeDlg* operationTree = nullptr;  // g_pOperationTreeDlg: the operation tree, while it exists
   void reset() { *this = ViewState{}; }
 };
@@ -126,18 +126,18 @@ struct ViewState {
 extern ViewState g_viewState;
 
 extern ViewCommandBar*& g_pCommandBar;
-extern int& g_nViewCommand;     // the running command (ViewCommandId)
-extern int& g_bMultiSelect;     // 0: the first pick finishes the command
+extern int& g_nViewCommand;       // the running command (ViewCommandId)
+extern int& g_bMultiSelect;       // 0: the first pick finishes the command
 extern geo_point_3d& g_ptPicked;  // the last picked or typed point
 
 // The map between the view's pixels and the drawing's plane (z 0 of the world) under
 // the view's present matrices: device = origin + ax * x + ay * y. Seen edge-on (a front
 // or side view of a flat drawing) the map cannot be inverted and nothing is picked.
 struct PickingMap {
-  double ox = 0, oy = 0;    // pixel of world (0, 0)
-  double axx = 1, axy = 0;  // pixels per world x
-  double ayx = 0, ayy = -1; // pixels per world y
-  bool valid = false;       // the plane is not seen edge-on
+  double ox = 0, oy = 0;     // pixel of world (0, 0)
+  double axx = 1, axy = 0;   // pixels per world x
+  double ayx = 0, ayy = -1;  // pixels per world y
+  bool valid = false;        // the plane is not seen edge-on
   // Pixels per world unit (the hit cross is 4 pixels either side).
   double Scale() const;
   geo_point_2d ToWorld(double px, double py) const;

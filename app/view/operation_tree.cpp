@@ -61,8 +61,7 @@ void describe_pocket(const MachiningParams& p, std::vector<Item>& out) {
   add(out, f4("Z Bottom - %.4f", p.zBottom));
   add(out, f4("Max. Cut Depth - %.4f", p.maxCutDepth));
   add(out, rapids_text(p));
-  if (facing)
-    add(out, p.boundarySegmentation ? "Use Boundary Segmentation" : "Do not use Boundary Segmentation");
+  if (facing) add(out, p.boundarySegmentation ? "Use Boundary Segmentation" : "Do not use Boundary Segmentation");
 }
 
 void describe_lead(const char* what, int type, double distance, double radius, double angle, std::vector<Item>& out) {
@@ -98,8 +97,7 @@ void describe_profile(const MachiningParams& p, std::vector<Item>& out) {
 void describe_entities(const CStroke& stroke, std::vector<Item>& out) {
   for (const CEntity* e : stroke.m_entities) {
     if (e->m_kind == ENTITY_LINE) add(out, win::format("Line - ID#%d", e->m_id));
-    if (e->m_kind == ENTITY_ARC)
-      add(out, win::format(IsFullCircle(*e) ? "Circle - ID#%d" : "Arc - ID#%d", e->m_id));
+    if (e->m_kind == ENTITY_ARC) add(out, win::format(IsFullCircle(*e) ? "Circle - ID#%d" : "Arc - ID#%d", e->m_id));
   }
 }
 

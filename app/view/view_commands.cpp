@@ -145,15 +145,24 @@ void CViewCommands::StartCommand(int id) {
 bool CViewCommands::FinishViewCommand(int /*x*/, int /*y*/) {
   if (!g_pDoc) return false;
   switch (g_nViewCommand) {
-    case VIEWCMD_GROUP: FinishGroup(); break;
-    case VIEWCMD_UNGROUP: FinishUngroup(); break;
-    case VIEWCMD_PROPERTIES: FinishProperties(); break;
+    case VIEWCMD_GROUP:
+      FinishGroup();
+      break;
+    case VIEWCMD_UNGROUP:
+      FinishUngroup();
+      break;
+    case VIEWCMD_PROPERTIES:
+      FinishProperties();
+      break;
     case VIEWCMD_POCKET:
-    case VIEWCMD_FACE_MILL: FinishPocket(g_nViewCommand); break;
+    case VIEWCMD_FACE_MILL:
+      FinishPocket(g_nViewCommand);
+      break;
     case VIEWCMD_PROFILE:
       if (FinishProfile()) return true;
       break;
-    default: return false;
+    default:
+      return false;
   }
   m_view.EndViewCommand();
   return false;
@@ -448,8 +457,8 @@ bool CViewCommands::RecomputeToolpath(COperation& operation) {
   g_holeTool = operation.m_tool2;
   FillEngineInput(operation.m_geometryRefs);
   g_engineOutput = ll_create_list();
-  const bool computed =
-      operation.m_nKind == OP_PROFILE ? CreateProfileToolpath() == 0 : CreatePocketToolpath() == POCKET_DONE;
+  const bool computed = operation.m_nKind == OP_PROFILE ? CreateProfileToolpath() == 0
+                                                        : CreatePocketToolpath() == POCKET_DONE;
   COperation fresh;
   bool ok = computed && g_engineOutput && g_engineOutput->count > 0;
   if (ok) {
@@ -584,8 +593,10 @@ bool CViewCommands::OnImportDxf() {
 bool CViewCommands::OnImportStl() {
   if (!g_pDoc) return false;
   CKaratoolDoc& doc = *g_pDoc;
-  const auto path = GetDocumentHooks().ask_open_file(
-      {.save = false, .filter = std::string(kStlFilter), .default_ext = "stl", .overwrite_prompt = false});
+  const auto path = GetDocumentHooks().ask_open_file({.save = false,
+                                                      .filter = std::string(kStlFilter),
+                                                      .default_ext = "stl",
+                                                      .overwrite_prompt = false});
   if (!path) return false;
   WaitCursor wait;
   // A failed read takes back what it added; the document stays as it was.

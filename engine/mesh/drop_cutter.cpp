@@ -81,8 +81,8 @@ inline Foot foot(const geo_point_3d& s, const DropEdge& d, double cx, double cy)
 // edge at horizontal distance d from inner to R. The height along the edge is concave
 // (a line minus a convex function of the position), so the best point of each interval
 // is its stationary point clamped into it.
-double cone_contact(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d,
-                    const Foot& f, double inner, double best) {
+double cone_contact(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d, const Foot& f,
+                    double inner, double best) {
   const double k = 1.0 / tl.tanA;
   auto height = [&](double t, double dist) { return z_at(s, e, d, t) - std::max(dist * k - tl.taperOffset, 0.0); };
   if (d.vertical) {

@@ -29,15 +29,15 @@ class CKaratoolDoc;
 
 // The tool as the drop cutter sees it (working units, radii as the pass grew them).
 struct DropTool {
-  int shape = 0;            // MeshToolShape
-  double R = 0;             // body radius
-  double rt = 0;            // tip radius
-  double rc = 0;            // corner radius; 0 when not above 1e-7
-  double tanA = 0;          // tan of the taper half-angle; 0 for a straight tool
-  double taperOffset = 0;   // g_dTaperOffset
-  double ballTaperDrop = 0; // g_dBallTaperDrop
-  bool cone = false;        // a tapered tool whose tip is narrower than its body
-  double reach = 0;         // farthest horizontal distance of any contact from the axis
+  int shape = 0;             // MeshToolShape
+  double R = 0;              // body radius
+  double rt = 0;             // tip radius
+  double rc = 0;             // corner radius; 0 when not above 1e-7
+  double tanA = 0;           // tan of the taper half-angle; 0 for a straight tool
+  double taperOffset = 0;    // g_dTaperOffset
+  double ballTaperDrop = 0;  // g_dBallTaperDrop
+  bool cone = false;         // a tapered tool whose tip is narrower than its body
+  double reach = 0;          // farthest horizontal distance of any contact from the axis
 };
 
 // The tool of the running pass: the record's radii with the engine's shape code and
@@ -58,19 +58,19 @@ struct DropEdge {
 };
 
 struct DropFacet {
-  bool usable = false;     // every vertex finite
-  bool face = false;       // the offset triangle has a usable plane
+  bool usable = false;  // every vertex finite
+  bool face = false;    // the offset triangle has a usable plane
   bool alwaysEdges = false;
-  bool sphereBound = false; // a ball without a cone: its contacts lie within rc of the axis
-  double maxZ = 0;         // the highest vertex
+  bool sphereBound = false;  // a ball without a cone: its contacts lie within rc of the axis
+  double maxZ = 0;           // the highest vertex
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  geo_point_3d v[3]{};     // wound counter-clockwise seen from above
-  DropEdge edge[3];        // (v0, v1), (v0, v2), (v1, v2)
+  geo_point_3d v[3]{};  // wound counter-clockwise seen from above
+  DropEdge edge[3];     // (v0, v1), (v0, v2), (v1, v2)
   // Offset triangle: a cell is over it when every edge function is >= -kOverTolerance.
   double fx[3]{}, fy[3]{}, fc[3]{};
-  double tx = 0, ty = 0, tz = 0;   // its first vertex
-  double pzx = 0, pzy = 0;         // slopes of its plane
-  double faceDrop = 0;             // subtracted from the plane's height (rc or 0)
+  double tx = 0, ty = 0, tz = 0;  // its first vertex
+  double pzx = 0, pzy = 0;        // slopes of its plane
+  double faceDrop = 0;            // subtracted from the plane's height (rc or 0)
 };
 
 // How far outside the outline a point still counts as over a triangle.

@@ -149,8 +149,7 @@ constexpr std::uint32_t kBlock = 8;
 // The lowest cell of block blk of a row, kept in blockFloor[blk] (or less: cells only
 // rise), compared with `top`, the highest contact the facet can give there: true when
 // the facet may still raise a cell of the block.
-inline bool block_below(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t blk,
-                        double t) {
+inline bool block_below(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t blk, double t) {
   if (blockFloor[blk] >= t) return false;
   const std::uint32_t first = blk * kBlock;
   const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(first + kBlock, stride));
@@ -175,8 +174,8 @@ void drop_blocks(const RasterPoint* row, std::uint64_t stride, double* blockFloo
 }
 
 // True when some block of the cells i0 .. i1 - 1 of a row lies below its top.
-bool blocks_below(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t i0,
-                  std::uint32_t i1, double top) {
+bool blocks_below(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t i0, std::uint32_t i1,
+                  double top) {
   if (i0 >= i1) return false;
   for (std::uint32_t blk = i0 / kBlock; blk <= (i1 - 1) / kBlock; ++blk)
     if (block_below(row, stride, blockFloor, blk, top)) return true;
@@ -227,7 +226,8 @@ class BandedFill {
     for (const std::uint32_t k : order) {
       const FacetRows& r = rows_[k];
       if (r.j0 >= r.j1) continue;
-      for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b) list_[count[b]++] = static_cast<std::uint32_t>(k);
+      for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b)
+        list_[count[b]++] = static_cast<std::uint32_t>(k);
     }
     total_ = list_.size();
   }
@@ -356,15 +356,14 @@ int run_fill(Fill& fill, int threads, const GridFillProgress& progress) {
 
 }  // namespace
 
-int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets,
-                   int threads, const GridFillProgress& progress) {
+int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets, int threads,
+                   const GridFillProgress& progress) {
   if (!grid.cells) return 0;
   threads = threads_to_use(threads);
   BandedFill fill(grid, tool, facets);
   fill.plan(threads);
   return run_fill(fill, threads, progress);
 }
-
 
 // ---- Grids around the ring's axis -------------------------------------------------------
 
@@ -408,16 +407,21 @@ constexpr double kFacingAway = 1e-9;
 
 struct WrapEntry {
   std::uint32_t facet;
-  std::uint32_t j0, j1;  // the rows it may reach: [j0, j1)
-  double top;            // no point of it lies higher in any row
-  double minX, maxX;     // nor farther along the rows
+  std::uint32_t j0, j1;    // the rows it may reach: [j0, j1)
+  double top;              // no point of it lies higher in any row
+  double minX, maxX;       // nor farther along the rows
   std::uint32_t base = 0;  // face rows: its prepared facet
 };
 
 class WrappedFill {
  public:
   WrappedFill(const HeightGridFrame& g, const DropTool& tool, const WrappedModel& model, double skip)
-      : g_(g), tool_(tool), model_(model), skip_(skip), reach_(DropReach(tool)), rotary_(model.kind == WrapKind::rotary) {}
+      : g_(g),
+        tool_(tool),
+        model_(model),
+        skip_(skip),
+        reach_(DropReach(tool)),
+        rotary_(model.kind == WrapKind::rotary) {}
 
   void plan(int threads) {
     const std::uint32_t rowCount = g_.ny + 1;
@@ -519,7 +523,8 @@ class WrappedFill {
           geo_point_3d v[3];
           const std::array<geo_point_3d, 3>& t = model_.facets[e.facet];
           const double flip = model_.kind == WrapKind::faceTop ? 1.0 : -1.0;
-          for (int k = 0; k < 3; ++k) v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
+          for (int k = 0; k < 3; ++k)
+            v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
           b = static_cast<std::uint32_t>(base_.size());
           base_.emplace_back();
           PrepareDropTriangle(tool_, v, &base_.back());
@@ -528,7 +533,8 @@ class WrappedFill {
       }
     }
     // Highest first, as in the flat drop: most later facets are passed over at once.
-    std::stable_sort(entries.begin(), entries.end(), [](const WrapEntry& a, const WrapEntry& b) { return a.top > b.top; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const WrapEntry& a, const WrapEntry& b) { return a.top > b.top; });
     start_.assign(bands_ + 1, 0);
     for (const WrapEntry& e : entries)
       for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++start_[b + 1];
@@ -564,8 +570,8 @@ class WrappedFill {
         const std::uint32_t j0 = std::max(entry.j0, rowLo), j1 = std::min(entry.j1, rowHi);
         // Before turning the facet to a row: the cells it may reach there, and a height
         // none of its contacts rises above.
-        const geo_point_3d out =
-            rotary_ && entry.facet < model_.outward.size() ? model_.outward[entry.facet] : geo_point_3d{0, 0, 0};
+        const geo_point_3d out = rotary_ && entry.facet < model_.outward.size() ? model_.outward[entry.facet]
+                                                                                : geo_point_3d{0, 0, 0};
         const std::uint32_t ri0 = GridLineIndex(entry.minX - reach_, g_.minX, g_.dx, g_.nx);
         const std::uint32_t ri1 = GridLineIndex(entry.maxX + reach_, g_.minX, g_.dx, g_.nx);
         for (std::uint32_t j = j0; j < j1; ++j) {
@@ -672,9 +678,9 @@ class WrappedFill {
   double skip_;
   double reach_;
   bool rotary_;
-  std::vector<double> co_, si_;  // of each row's angle
+  std::vector<double> co_, si_;        // of each row's angle
   std::vector<TriangleShape> shapes_;  // rotary rows: each facet's, in the model's frame
-  std::vector<DropFacet> base_;  // face rows: the listed facets prepared in the face's frame
+  std::vector<DropFacet> base_;        // face rows: the listed facets prepared in the face's frame
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   std::vector<std::uint64_t> start_;
@@ -692,8 +698,8 @@ void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, do
   for (int k = 0; k < 3; ++k) wrap_point(kind, facet[std::size_t(k)], co, si, y, &out[k]);
 }
 
-int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model,
-                    double skipAtOrBelow, int threads, const GridFillProgress& progress) {
+int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model, double skipAtOrBelow,
+                    int threads, const GridFillProgress& progress) {
   if (!grid.cells) return 0;
   threads = threads_to_use(threads);
   WrappedFill fill(grid, tool, model, skipAtOrBelow);

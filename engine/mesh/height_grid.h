@@ -65,8 +65,8 @@ using GridFillProgress = std::function<bool(double fraction)>;
 // order, so the grid is the same whatever the number of threads. The calling thread
 // reports progress at least every 40 ms meanwhile. threads 0: one per core. Returns
 // 1 when the progress function stopped it, else 0.
-int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets,
-                   int threads, const GridFillProgress& progress);
+int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets, int threads,
+                   const GridFillProgress& progress);
 
 // ---- Grids around the ring's axis ----------------------------------------------------
 //
@@ -103,5 +103,5 @@ void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, do
 // FillHeightGrid does for a flat model; rotary rows seek no contact beyond the axis
 // (below height 0), where the tool never stands. A facet whose highest point in a row lies at
 // or below `skipAtOrBelow` is not dropped in that row. Threads and progress as there.
-int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model,
-                    double skipAtOrBelow, int threads, const GridFillProgress& progress);
+int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model, double skipAtOrBelow,
+                    int threads, const GridFillProgress& progress);

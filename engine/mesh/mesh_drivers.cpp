@@ -34,7 +34,6 @@ void fix_normals_when_set(StrokeList& strokes) {
   if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(strokes);
 }
 
-
 // The arc length the rotary passes cover: the whole turn, or the wizard's angle window.
 double rotary_arc(double radius, const MeshPassInput& in) {
   const double turn = GEO_TWO_PI * radius;

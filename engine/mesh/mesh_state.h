@@ -19,9 +19,9 @@ enum MeshToolShape : int {
 };
 
 struct MeshEngineState {
-  int toolShape = SHAPE_FLAT;   // g_nToolShape
-  double taperOffset = 0.0;     // g_dTaperOffset: height offset of the cone of a tapered tool
-  double ballTaperDrop = 0.0;   // g_dBallTaperDrop: rc (1 - cos angle)
+  int toolShape = SHAPE_FLAT;          // g_nToolShape
+  double taperOffset = 0.0;            // g_dTaperOffset: height offset of the cone of a tapered tool
+  double ballTaperDrop = 0.0;          // g_dBallTaperDrop: rc (1 - cos angle)
   unsigned char columnPasses = 0;      // g_bColumnPasses: 1 while the passes run along Y
   unsigned char optimizeToolPath = 1;  // g_bOptimizeToolPath: rows keep only the ends of straight runs
   // Threads that drop the tool onto the height grid; 0 uses every core.
@@ -50,7 +50,8 @@ extern RasterPoint*& g_pHeightGrid;
 void ResetMeshEngineState();
 
 // Texts of the mesh passes (string table id, text).
-inline constexpr MessageText kGridMemoryLow{635, "Memoria insufficiente per eseguire il comando.\nAumentare la memoria di sistema."};
+inline constexpr MessageText kGridMemoryLow{
+    635, "Memoria insufficiente per eseguire il comando.\nAumentare la memoria di sistema."};
 inline constexpr MessageText kGridAllocFailed{636, "Memoria insufficiente per creare il percorso utensile..."};
 inline constexpr MessageText kPassWindowCaption{695, "Calcolo in corso..."};
 inline constexpr MessageText kRoughLevelsMessage{697, "Calcolo livelli di sgrossatura..."};
@@ -65,4 +66,5 @@ inline constexpr MessageText kBadGridStep{0, "Il passo del percorso utensile non
 inline constexpr MessageText kEnvelopeTooNarrow{0, "L'area di lavoro è più stretta di un passo del percorso utensile."};
 inline constexpr MessageText kBadStockRadius{0, "Il raggio del grezzo deve essere maggiore di zero."};
 inline constexpr MessageText kBadMeshTool{0, "Le dimensioni dell'utensile non sono valide."};
-inline constexpr MessageText kTooManyFacets{0, "Il modello sviluppato ha troppi triangoli.\nAumentare l'angolo di suddivisione."};
+inline constexpr MessageText kTooManyFacets{
+    0, "Il modello sviluppato ha troppi triangoli.\nAumentare l'angolo di suddivisione."};

@@ -62,8 +62,8 @@ enum class SweepKind { finish, rough };
 
 // Which cells of a row become points and the kinds they get.
 struct RowRule {
-  bool floorTest;     // only cells at or above the floor
-  bool firstYielding; // kind 2 for the first row that yields a point (else for row 0)
+  bool floorTest;      // only cells at or above the floor
+  bool firstYielding;  // kind 2 for the first row that yields a point (else for row 0)
 };
 
 RowRule row_rule(SweepKind kind, const MeshPassInput& in) {
@@ -307,8 +307,7 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedM
   return 1;
 }
 
-char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped,
-                   const MeshPassInput& in) {
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped, const MeshPassInput& in) {
   MeshOperation& slot = doc.m_roughOp;
   if (!PrepareMeshPass(doc, slot, true, in)) return 0;
   MeshPassInput pass = in;
@@ -523,7 +522,8 @@ int assemble_row(RasterPointList& row, RasterPointList& out, const MeshPassInput
   if (!window.empty()) {
     if (out.size() == start && window.size() > 1) keep(window.front());
     RasterPoint& last = row[window.back()];
-    if (window.size() > 1 && row[window[window.size() - 2]].z > last.z + 3 * tol) last.z = row[window[window.size() - 2]].z;
+    if (window.size() > 1 && row[window[window.size() - 2]].z > last.z + 3 * tol)
+      last.z = row[window[window.size() - 2]].z;
     keep(window.back());
   }
   if (in.trimFloorPoints) trim_floor_points(out, start, in);

@@ -27,8 +27,7 @@ void MoveArcCentre(PathSegment* arc, double radius, const geo_point_3d& oldCentr
 bool SamePoint(const geo_point_3d& a, const geo_point_3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 void SmoothJoint(PathSegment* p, PathSegment* q) {
-  const geo_point_3d mid{(p->end.x + q->start.x) * 0.5, (p->end.y + q->start.y) * 0.5,
-                         (p->end.z + q->start.z) * 0.5};
+  const geo_point_3d mid{(p->end.x + q->start.x) * 0.5, (p->end.y + q->start.y) * 0.5, (p->end.z + q->start.z) * 0.5};
   const bool pMoved = !SamePoint(p->end, mid), qMoved = !SamePoint(q->start, mid);
   const double pRadius = std::hypot(p->end.x - p->centre.x, p->end.y - p->centre.y);
   const double qRadius = std::hypot(q->start.x - q->centre.x, q->start.y - q->centre.y);

@@ -28,7 +28,8 @@ void RemoveNode(ll_list* list, ll_node* node) { TakeListNode(list, node); }
 
 // Lines shorter than 1e-7 in x and y; arcs whose start is their centre or their end.
 bool IsDegenerateInLoop(const PathSegment* s) {
-  if (!IsArcSegment(s)) return std::fabs(s->end.x - s->start.x) <= GEO_TOL && std::fabs(s->end.y - s->start.y) <= GEO_TOL;
+  if (!IsArcSegment(s))
+    return std::fabs(s->end.x - s->start.x) <= GEO_TOL && std::fabs(s->end.y - s->start.y) <= GEO_TOL;
   return geo_points_equal_3d(&s->start, &s->centre) || geo_points_equal_3d(&s->start, &s->end);
 }
 
@@ -170,8 +171,7 @@ class LoopClassifier {
 
   geo_polygon_place classify(const geo_point_2d& p) const {
     if (vertices_.size() < 3) return GEO_OUTSIDE;
-    if (g_engineState.boxFilter &&
-        (p.x < box_.min_x || p.x > box_.max_x || p.y < box_.min_y || p.y > box_.max_y))
+    if (g_engineState.boxFilter && (p.x < box_.min_x || p.x > box_.max_x || p.y < box_.min_y || p.y > box_.max_y))
       return GEO_OUTSIDE;
     if (orientation_ != 0) {
       for (const Band& band : bands_) {
@@ -281,7 +281,8 @@ ll_list* MakePiece(const std::vector<PathSegment*>& segs, const Crossing& c1, co
     return piece;
   }
   if (PartOf(segs[i1], &c1.point, nullptr, &part)) ll_add_list_item(piece, LL_TAIL, NewSegment(part), 0);
-  for (std::size_t j = (i1 + 1) % n; j != i2; j = (j + 1) % n) ll_add_list_item(piece, LL_TAIL, NewSegment(*segs[j]), 0);
+  for (std::size_t j = (i1 + 1) % n; j != i2; j = (j + 1) % n)
+    ll_add_list_item(piece, LL_TAIL, NewSegment(*segs[j]), 0);
   if (PartOf(segs[i2], nullptr, &c2.point, &part)) ll_add_list_item(piece, LL_TAIL, NewSegment(part), 0);
   return piece;
 }
@@ -314,15 +315,22 @@ bool PieceLies(const ll_list* piece, const LoopClassifier& other, int want) {
   int inside = 0, outside = 0;
   for (const ll_node* n = piece->head; n; n = n->next) {
     switch (other.classify(Flat(SegmentMidpoint(static_cast<const PathSegment*>(n->value))))) {
-      case GEO_OUTSIDE: ++outside; break;
-      case GEO_INSIDE: ++inside; break;
-      default: return false;
+      case GEO_OUTSIDE:
+        ++outside;
+        break;
+      case GEO_INSIDE:
+        ++inside;
+        break;
+      default:
+        return false;
     }
   }
   return want == 0 ? outside >= inside : inside >= outside;
 }
 
-const geo_point_3d& PieceStart(const ll_list* piece) { return static_cast<const PathSegment*>(piece->head->value)->start; }
+const geo_point_3d& PieceStart(const ll_list* piece) {
+  return static_cast<const PathSegment*>(piece->head->value)->start;
+}
 const geo_point_3d& PieceEnd(const ll_list* piece) { return static_cast<const PathSegment*>(piece->tail->value)->end; }
 
 // Joins the kept pieces into closed loops; pieces that close nothing are freed.
@@ -404,9 +412,8 @@ class SourceIndex {
     for (const PathSegment* s : segs)
       if (s->mark == -1) return false;
     if (segs_.empty()) return true;
-    if (AnyCrossing(segs, index_, segs_, [](std::size_t, std::size_t, const geo_point_2d&, const geo_point_2d&, int) {
-          return true;
-        }))
+    if (AnyCrossing(segs, index_, segs_,
+                    [](std::size_t, std::size_t, const geo_point_2d&, const geo_point_2d&, int) { return true; }))
       return false;
     const double limit = d - (std::fabs(d) + 1.0) * 1e-5;
     if (!(limit > 0.0)) return true;
@@ -527,9 +534,8 @@ bool LoopsIntersect(const ll_list* a, const ll_list* b) {
   if (!a || !b || !a->head || !b->head) return false;
   const std::vector<PathSegment*> sa = SegmentsOf(a), sb = SegmentsOf(b);
   SegmentIndex index(sb);
-  return AnyCrossing(sa, index, sb, [](std::size_t, std::size_t, const geo_point_2d&, const geo_point_2d&, int) {
-    return true;
-  });
+  return AnyCrossing(sa, index, sb,
+                     [](std::size_t, std::size_t, const geo_point_2d&, const geo_point_2d&, int) { return true; });
 }
 
 CombineResult CombineLoops(const ll_list* a, const ll_list* b, int mode) {
@@ -538,14 +544,16 @@ CombineResult CombineLoops(const ll_list* a, const ll_list* b, int mode) {
   const std::vector<PathSegment*> sa = SegmentsOf(a), sb = SegmentsOf(b);
   SegmentIndex index(sb);
   std::vector<Crossing> crossings;
-  AnyCrossing(sa, index, sb, [&](std::size_t i, std::size_t j, const geo_point_2d& p, const geo_point_2d& q, int count) {
-    for (int k = 0; k < count; ++k) {
-      const geo_point_2d& x = k ? q : p;
-      crossings.push_back({x, {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)},
-                           {AlongSegment(sa[i], x), AlongSegment(sb[j], x)}});
-    }
-    return false;
-  });
+  AnyCrossing(sa, index, sb,
+              [&](std::size_t i, std::size_t j, const geo_point_2d& p, const geo_point_2d& q, int count) {
+                for (int k = 0; k < count; ++k) {
+                  const geo_point_2d& x = k ? q : p;
+                  crossings.push_back({x,
+                                       {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)},
+                                       {AlongSegment(sa[i], x), AlongSegment(sb[j], x)}});
+                }
+                return false;
+              });
   if (crossings.empty()) return COMBINE_NO_CROSSING;
 
   std::vector<ll_list*> aPieces = SplitAtCrossings(sa, crossings, 0);

@@ -89,8 +89,10 @@ void RotateToNearestZ() {
 std::int16_t ChainElements(int* closed) {
   *closed = 0;
   if (!g_engineInput || g_engineInput->count == 0 || !g_chainList) return 0;
-  if (g_machiningParams.returnToStart) RotateToNearestZ();
-  else RotateToNearestElement();
+  if (g_machiningParams.returnToStart)
+    RotateToNearestZ();
+  else
+    RotateToNearestElement();
 
   auto* first = static_cast<CEntity*>(ll_remove_list_item(g_engineInput, LL_HEAD, 0));
   ll_add_list_item(g_chainList, LL_TAIL, first, 0);
@@ -108,10 +110,14 @@ std::int16_t ChainElements(int* closed) {
       ll_node* next = n->next;
       const Ends el = EndsOf(EntityAt(n));
       int where = -1;
-      if (Meet(el.start, head)) where = LL_HEAD, head = el.end;
-      else if (Meet(el.start, tail)) where = LL_TAIL, tail = el.end;
-      else if (Meet(el.end, head)) where = LL_HEAD, head = el.start;
-      else if (Meet(el.end, tail)) where = LL_TAIL, tail = el.start;
+      if (Meet(el.start, head))
+        where = LL_HEAD, head = el.end;
+      else if (Meet(el.start, tail))
+        where = LL_TAIL, tail = el.end;
+      else if (Meet(el.end, head))
+        where = LL_HEAD, head = el.start;
+      else if (Meet(el.end, tail))
+        where = LL_TAIL, tail = el.start;
       if (where >= 0) {
         ll_add_list_item(g_chainList, where, TakeNode(g_engineInput, n), 0);
         attached = true;

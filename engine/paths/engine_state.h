@@ -25,8 +25,8 @@ struct PathMove {
   std::int16_t reserved;  // always 0
   double feed;            // base feed x percentage x 0.01; 0 for rapids
   geo_point_3d end;
-  geo_point_3d centre;    // arc centre; 0,0,0 for kinds 0 and 1
-  geo_point_3d axis;      // tool axis, always 0,0,1
+  geo_point_3d centre;  // arc centre; 0,0,0 for kinds 0 and 1
+  geo_point_3d axis;    // tool axis, always 0,0,1
 };
 
 struct EngineState {

@@ -23,7 +23,8 @@ PathMove* NewMove(int kind, const geo_point_3d& end, const geo_point_3d& centre,
 double Feed(int kind, double base, double percentage) { return kind == MOVE_RAPID ? 0.0 : base * percentage * 0.01; }
 
 void PlaceInOutput(PathMove* move, int where) {
-  if (g_engineOutput && (where == 0 || where == 1)) ll_add_list_item(g_engineOutput, where == 0 ? LL_HEAD : LL_TAIL, move, 0);
+  if (g_engineOutput && (where == 0 || where == 1))
+    ll_add_list_item(g_engineOutput, where == 0 ? LL_HEAD : LL_TAIL, move, 0);
   g_lastMove = move;
 }
 

@@ -10,8 +10,8 @@
 void WidenedSegmentBox(const PathSegment* s, geo_box* out) {
   SegmentBox(s, out);
   const double extent = (out->max_x - out->min_x) + (out->max_y - out->min_y);
-  const double magnitude =
-      std::fmax(std::fmax(std::fabs(out->min_x), std::fabs(out->max_x)), std::fmax(std::fabs(out->min_y), std::fabs(out->max_y)));
+  const double magnitude = std::fmax(std::fmax(std::fabs(out->min_x), std::fabs(out->max_x)),
+                                     std::fmax(std::fabs(out->min_y), std::fabs(out->max_y)));
   // Beyond the parameter and sweep tolerances of the intersections (an arc's sweep is
   // widened by up to about 6.3e-7 radians) and the rounding of the coordinates.
   const double arcPart = IsArcSegment(s) ? 2e-6 * SegmentRadius(s) : 0.0;
@@ -34,8 +34,8 @@ std::vector<PathSegment*> SegmentsOf(const ll_list* list) {
 }
 
 namespace {
-constexpr std::size_t kGridFrom = 24;    // fewer segments: a plain scan
-constexpr int kBigCells = 64;            // boxes over this many cells go to the always-list
+constexpr std::size_t kGridFrom = 24;  // fewer segments: a plain scan
+constexpr int kBigCells = 64;          // boxes over this many cells go to the always-list
 }  // namespace
 
 void SegmentIndex::build(const std::vector<PathSegment*>& segments) {

@@ -46,7 +46,7 @@ class SegmentIndex {
   double cellW_ = 1.0, cellH_ = 1.0;
   std::vector<std::uint32_t> cellStart_;  // per cell, offset into cellItems_
   std::vector<std::uint32_t> cellItems_;
-  std::vector<std::uint32_t> big_;        // boxes spanning many cells, always candidates
+  std::vector<std::uint32_t> big_;  // boxes spanning many cells, always candidates
   std::vector<std::uint32_t> result_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t epoch_ = 0;

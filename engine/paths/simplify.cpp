@@ -19,35 +19,47 @@ constexpr double kMillimetresPerInch = 25.4;
 // The two coordinates of the chord test.
 geo_point_2d ChordCoordinates(const geo_point_3d& p, int plane) {
   switch (plane) {
-    case 1: return {p.z, p.y};
-    case 2: return {p.x, p.z};
-    default: return {p.x, p.y};
+    case 1:
+      return {p.z, p.y};
+    case 2:
+      return {p.x, p.z};
+    default:
+      return {p.x, p.y};
   }
 }
 
 // The two coordinates of the arc construction.
 geo_point_2d ArcCoordinates(const geo_point_3d& p, int plane) {
   switch (plane) {
-    case 1: return {p.y, p.z};
-    case 2: return {p.x, p.z};
-    default: return {p.x, p.y};
+    case 1:
+      return {p.y, p.z};
+    case 2:
+      return {p.x, p.z};
+    default:
+      return {p.x, p.y};
   }
 }
 
 // A point from the arc construction's coordinates, the third taken from `other`.
 geo_point_3d FromArcCoordinates(const geo_point_2d& c, const geo_point_3d& other, int plane) {
   switch (plane) {
-    case 1: return {other.x, c.x, c.y};
-    case 2: return {c.x, other.y, c.y};
-    default: return {c.x, c.y, other.z};
+    case 1:
+      return {other.x, c.x, c.y};
+    case 2:
+      return {c.x, other.y, c.y};
+    default:
+      return {c.x, c.y, other.z};
   }
 }
 
 double LevelCoordinate(const geo_point_3d& p, int plane) {
   switch (plane) {
-    case 1: return p.x;
-    case 2: return p.y;
-    default: return p.z;
+    case 1:
+      return p.x;
+    case 2:
+      return p.y;
+    default:
+      return p.z;
   }
 }
 
@@ -158,8 +170,10 @@ void TreatSegments(ll_list* segments, double tolerance, Treat treat) {
     auto* s = static_cast<PathSegment*>(ll_remove_list_item(segments, LL_HEAD, 0));
     if (first) AddMoveToList(MOVE_FEED, s->start, 0.0, 1, moves);
     first = false;
-    if (IsArcSegment(s)) AddArcMoveToList(s->kind, s->end, s->centre, 0.0, 1, moves);
-    else AddMoveToList(s->kind == SEG_POSITION ? MOVE_RAPID : MOVE_FEED, s->end, 0.0, 1, moves);
+    if (IsArcSegment(s))
+      AddArcMoveToList(s->kind, s->end, s->centre, 0.0, 1, moves);
+    else
+      AddMoveToList(s->kind == SEG_POSITION ? MOVE_RAPID : MOVE_FEED, s->end, 0.0, 1, moves);
     std::free(s);
   }
   treat(moves);
@@ -191,7 +205,8 @@ void FitArcsToSegments(ll_list* segments, double tolerance, int plane, double ma
 void SimplifyMovesAtLevel(ll_list* moves, double tolerance, int plane, double level) {
   if (!moves || moves->count < 3 || std::fabs(tolerance) <= kZeroTolerance) return;
   TreatRuns(
-      moves, [&](const PathMove* m) { return std::fabs(LevelCoordinate(m->end, plane) - level) <= kChordLevelTolerance; },
+      moves,
+      [&](const PathMove* m) { return std::fabs(LevelCoordinate(m->end, plane) - level) <= kChordLevelTolerance; },
       [&](std::vector<PathMove*>& run) { ReduceByChord(run, tolerance, plane); });
 }
 

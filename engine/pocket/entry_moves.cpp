@@ -66,7 +66,8 @@ bool CrossesFootprint(const ll_list* loop, const std::vector<const PathSegment*>
   return false;
 }
 
-PathSegment NewOutlineSegment(int kind, const geo_point_3d& start, const geo_point_3d& end, const geo_point_3d& centre) {
+PathSegment NewOutlineSegment(int kind, const geo_point_3d& start, const geo_point_3d& end,
+                              const geo_point_3d& centre) {
   return {static_cast<std::int16_t>(kind), start, end, centre, 1};
 }
 

@@ -264,8 +264,8 @@ void PocketWork::reset() {
 
 void CreatePocketWorkLists() {
   PocketWork& w = g_pocketWork;
-  for (ll_list** list : {&w.boundaryList, &w.islandList, &w.spacingList, &w.islandCopyList, &w.boundaryCopyList,
-                         &w.linkTestList}) {
+  for (ll_list** list :
+       {&w.boundaryList, &w.islandList, &w.spacingList, &w.islandCopyList, &w.boundaryCopyList, &w.linkTestList}) {
     DestroyLoops(*list);
     *list = ll_create_list();
   }
@@ -280,8 +280,8 @@ void CreatePocketWorkLists() {
 
 void FreePocketWorkLists() {
   PocketWork& w = g_pocketWork;
-  for (ll_list** list : {&w.boundaryList, &w.islandList, &w.spacingList, &w.islandCopyList, &w.boundaryCopyList,
-                         &w.linkTestList})
+  for (ll_list** list :
+       {&w.boundaryList, &w.islandList, &w.spacingList, &w.islandCopyList, &w.boundaryCopyList, &w.linkTestList})
     DestroyLoops(*list);
   if (g_pocketState.processList) FreeProcessList(g_pocketState.processList);
   if (g_loopList) FreeLoops(g_loopList);
@@ -314,7 +314,8 @@ void FreeQueuedRegion(QueuedRegion* region) {
 void FreeRegionList() {
   PocketWork& w = g_pocketWork;
   if (!w.regionList) return;
-  while (w.regionList->count) FreeQueuedRegion(static_cast<QueuedRegion*>(ll_remove_list_item(w.regionList, LL_HEAD, 0)));
+  while (w.regionList->count)
+    FreeQueuedRegion(static_cast<QueuedRegion*>(ll_remove_list_item(w.regionList, LL_HEAD, 0)));
 }
 
 void QueueRegion(ll_list* loop, int flag) {
@@ -372,10 +373,10 @@ ll_list* OffsetLoopRight(ll_list* loop, double distance, bool* inserted) {
   if (out->count > 2) {
     auto* first = static_cast<PathSegment*>(out->head->value);
     auto* last = static_cast<PathSegment*>(out->tail->value);
-    bool same = first->kind == last->kind && first->mark == last->mark && geo_points_equal_3d(&last->end, &first->start);
+    bool same = first->kind == last->kind && first->mark == last->mark &&
+                geo_points_equal_3d(&last->end, &first->start);
     if (same && IsArcSegment(first)) {
-      same = geo_points_equal_3d(&first->centre, &last->centre) &&
-             SegmentSweep(first) + SegmentSweep(last) < GEO_PI;
+      same = geo_points_equal_3d(&first->centre, &last->centre) && SegmentSweep(first) + SegmentSweep(last) < GEO_PI;
     } else if (same) {
       const double ax = first->end.x - first->start.x, ay = first->end.y - first->start.y;
       const double bx = last->end.x - last->start.x, by = last->end.y - last->start.y;
@@ -463,8 +464,8 @@ IslandOffsetResult OffsetIslands() {
     std::vector<ll_list*> pieces = OffsetPieces(island, w.offsetDistance);
     // An island without a tool-centre loop around it is not left out: the region is
     // refused.
-    const bool around =
-        !pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B;
+    const bool around = !pieces.empty() && SortPieces(pieces) &&
+                        LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B;
     FreeSegmentList(island);
     if (!around) {
       FreeAll(pieces);
@@ -670,7 +671,8 @@ void BuildOffsetLoops() {
       std::vector<char> skip(islands.size(), 0);
       for (std::int64_t p = static_cast<std::int64_t>(index); p >= 0 && p < static_cast<std::int64_t>(processes.size());
            p = processes[static_cast<std::size_t>(p)]->parent)
-        if (applied[static_cast<std::size_t>(p)] >= 0) skip[static_cast<std::size_t>(applied[static_cast<std::size_t>(p)])] = 1;
+        if (applied[static_cast<std::size_t>(p)] >= 0)
+          skip[static_cast<std::size_t>(applied[static_cast<std::size_t>(p)])] = 1;
       for (std::size_t i = 0; i < islands.size() && !moveOn; ++i) {
         if (skip[i]) continue;
         Island& I = islands[i];
@@ -711,8 +713,7 @@ void BuildOffsetLoops() {
         double d = firstOffset ? w.offsetDistance : w.nominalStepover;
         bool inserted = false, split = false;
         ll_list* offset = OffsetLoopRight(L, d, &inserted);
-        if (!firstOffset && r + geo_tol(r) < w.nominalStepover &&
-            (inserted || SplitSelfIntersections(offset, 0, 1))) {
+        if (!firstOffset && r + geo_tol(r) < w.nominalStepover && (inserted || SplitSelfIntersections(offset, 0, 1))) {
           FreeSegmentList(offset);
           d = r;
           offset = OffsetLoopRight(L, d);
@@ -787,7 +788,8 @@ void OrderProcessTree() {
   std::vector<std::vector<PocketProcess*>> children(all.size());
   for (std::size_t g = 1; g < groups.size(); ++g) {
     const std::int32_t parent = groups[g].front()->parent;
-    const bool known = parent >= 0 && static_cast<std::size_t>(parent) < byId.size() && byId[static_cast<std::size_t>(parent)];
+    const bool known = parent >= 0 && static_cast<std::size_t>(parent) < byId.size() &&
+                       byId[static_cast<std::size_t>(parent)];
     std::vector<PocketProcess*>& c = children[slot(known ? byId[static_cast<std::size_t>(parent)] : root)];
     c.insert(c.end(), groups[g].begin(), groups[g].end());
   }
@@ -836,7 +838,8 @@ void CutSinglePass() {
     ll_list* s = collected[k].loop;
     bool dropped = false;
     for (std::size_t i = 0; i < islands.size() && !dropped; ++i) {
-      if (std::find(collected[k].applied.begin(), collected[k].applied.end(), i) != collected[k].applied.end()) continue;
+      if (std::find(collected[k].applied.begin(), collected[k].applied.end(), i) != collected[k].applied.end())
+        continue;
       if (!LoopBoxesMeet(s, islands[i].loop)) continue;
       const std::uint32_t before = PocketProcessList()->count;
       const CombineResult result = CombineLoops(s, islands[i].loop, COMBINE_DIFFERENCE);

@@ -35,16 +35,16 @@ struct PocketWork {
   double offsetDistance = 0.0;          // finish stock + tool radius
   double nominalStepover = 0.0;
   int regionFlag = 0;
-  bool singleContour = false;           // raised by EmitPocketPasses
+  bool singleContour = false;  // raised by EmitPocketPasses
   // The islands' keep-out loops that cross the boundary's first offset, in island-list
   // order after PrepareBoundaryLoops (touching islands are never cut around on their own).
   std::uint32_t touchingIslands = 0;
-  std::uint32_t loopsMade = 0;          // offset loops made in this operation
+  std::uint32_t loopsMade = 0;  // offset loops made in this operation
   bool loopCapReported = false;
   bool islandFailureReported = false;
-  ll_list* preDrillList = nullptr;      // g_preDrillList
+  ll_list* preDrillList = nullptr;  // g_preDrillList
   // The once-per-operation messages still to be shown (ArmPocketWarnings arms them).
-  int entryWarningArmed = 1;            // g_entryWarningArmed
+  int entryWarningArmed = 1;  // g_entryWarningArmed
   bool levelCapArmed = true;
   bool geometryWarningArmed = true;
 

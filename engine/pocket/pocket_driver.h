@@ -9,9 +9,9 @@
 
 // Result codes of CreatePocketToolpath.
 enum PocketResult : int {
-  POCKET_DONE = 0,            // toolpath computed (also after a cancel, possibly empty)
-  POCKET_TOOL_TOO_BIG = 1,    // re-machining with a tool that cannot reach what is left
-  POCKET_NO_CLOSED_LOOP = 16, // no closed loop in the selection
+  POCKET_DONE = 0,             // toolpath computed (also after a cancel, possibly empty)
+  POCKET_TOOL_TOO_BIG = 1,     // re-machining with a tool that cannot reach what is left
+  POCKET_NO_CLOSED_LOOP = 16,  // no closed loop in the selection
 };
 
 inline constexpr std::string_view kPocketCaption = "POCKET Information";

@@ -90,8 +90,7 @@ void ExpandDepthLevels() {
       !std::isfinite(prm.bottomFinishCut))
     return;
   if (!(prm.zTop > prm.zBottom + geo_tol(prm.zBottom))) return;
-  const bool finish =
-      prm.bottomFinishCut > GEO_TOL && prm.bottomFinishCut + prm.zBottom < prm.zTop - geo_tol(prm.zTop);
+  const bool finish = prm.bottomFinishCut > GEO_TOL && prm.bottomFinishCut + prm.zBottom < prm.zTop - geo_tol(prm.zTop);
   const double roughBottom = finish ? prm.zBottom + prm.bottomFinishCut : prm.zBottom;
   const double total = std::fabs(prm.zTop - roughBottom);
   bool capped = false;

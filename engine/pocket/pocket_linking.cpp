@@ -73,9 +73,7 @@ class PassEmitter {
   // Lifted when the straight way from the last point is not clear, else a feed move
   // (none when the tool is there already).
   void goTo(const geo_point_3d& b, double feed);
-  void retract(const geo_point_3d& p) {
-    AppendMove(PositioningKind(), {p.x, p.y, prm_.clearanceZ}, cam_.AirUpFeed, 1);
-  }
+  void retract(const geo_point_3d& p) { AppendMove(PositioningKind(), {p.x, p.y, prm_.clearanceZ}, cam_.AirUpFeed, 1); }
   double cutFeed() {
     const double feed = plunged_ ? cam_.FullCutFeed : cam_.RegFeed;
     plunged_ = false;

@@ -65,7 +65,8 @@ void RotatePointXY(geo_point_3d* point, double degrees) {
 
 int CutRasterFacing() {
   const PocketWork& w = g_pocketWork;
-  const ll_list* boundary = w.boundaryList && w.boundaryList->head ? static_cast<ll_list*>(w.boundaryList->head->value) : nullptr;
+  const ll_list* boundary = w.boundaryList && w.boundaryList->head ? static_cast<ll_list*>(w.boundaryList->head->value)
+                                                                   : nullptr;
   if (!boundary || !boundary->count) return 0;
   const MachiningParams& prm = g_machiningParams;
   const CamSettings& cam = g_camSettings;

@@ -27,8 +27,7 @@ inline constexpr std::int16_t kCapMark = 100;
 // `offset`). The boundary list and the island list are those of the region (boundary
 // clockwise, islands counter-clockwise); their loops are used up and freed. Nothing is
 // appended when nothing is left or the previous tool's path cannot be formed.
-void BuildRemachineRegions(ll_list* boundary, ll_list* islands, double previousOffset, double offset,
-                           ll_list* regions);
+void BuildRemachineRegions(ll_list* boundary, ll_list* islands, double previousOffset, double offset, ll_list* regions);
 
 // The previous tool's centre loops for the boundary loop and the island loops (both
 // used up) at offset distance A, appended to `out`: 0 when formed, 1 when not (an
@@ -44,11 +43,11 @@ void BuildCornerCap(const geo_point_3d& corner, const geo_point_2d& from, const 
 
 // One touch of the previous tool's circle about a corner with a wall of the region.
 struct CornerTouch {
-  geo_point_3d corner;  // the corner of the previous tool's centre path
-  geo_point_2d at;      // the touch point on the wall
-  double z;             // height of the wall segment's start
-  std::int16_t loop;    // 0 the boundary, 1 ... the islands
-  std::int32_t segment; // index of the wall segment in its loop
+  geo_point_3d corner;   // the corner of the previous tool's centre path
+  geo_point_2d at;       // the touch point on the wall
+  double z;              // height of the wall segment's start
+  std::int16_t loop;     // 0 the boundary, 1 ... the islands
+  std::int32_t segment;  // index of the wall segment in its loop
 };
 
 // The two touches of one corner, ordered so that the corner lies to the right of the

@@ -466,7 +466,8 @@ void BuildRemachineRegions(ll_list* boundary, ll_list* islands, double previousO
     for (ll_node* n = wall->head; n; n = n->next) static_cast<PathSegment*>(n->value)->mark = 1;
 
   ll_list* islandCopies = ll_create_list();
-  for (std::size_t i = 1; i < walls.size(); ++i) ll_add_list_item(islandCopies, LL_TAIL, DuplicateSegmentList(walls[i]), 0);
+  for (std::size_t i = 1; i < walls.size(); ++i)
+    ll_add_list_item(islandCopies, LL_TAIL, DuplicateSegmentList(walls[i]), 0);
   ll_list* previous = ll_create_list();
   const int failed = OffsetForPreviousTool(DuplicateSegmentList(walls[0]), islandCopies, a, previous);
   ll_destroy_list(islandCopies);

@@ -75,8 +75,10 @@ void JoinPasses(ll_list* passes, ll_list* chainMoves, int closed, const geo_poin
       AddMoveToList(PositioningKind(), {f.x, f.y, p.clearanceZ}, g_camSettings.InAirFeed, 0, pass);
     }
     if (p.int22 == 0 && !lastPass) {
-      if (!closed && p.returnToStart) ReturnToStart(pass, zFirst);
-      else std::free(ll_remove_list_item(pass, LL_TAIL, 0));
+      if (!closed && p.returnToStart)
+        ReturnToStart(pass, zFirst);
+      else
+        std::free(ll_remove_list_item(pass, LL_TAIL, 0));
     }
     SpliceList(chainMoves, pass, 1);
     ll_destroy_list(pass);

@@ -72,8 +72,10 @@ class LevelWriter {
     const double total = std::fabs(p.zTop - p.zBottom);
     const bool single = p.zTop <= p.zBottom + Tol(p.zBottom) || p.maxCutDepth <= kZero || !std::isfinite(total) ||
                         !std::isfinite(p.maxCutDepth);
-    if (single) writeSingle(moves);
-    else writeLevels(moves, z0, total);
+    if (single)
+      writeSingle(moves);
+    else
+      writeLevels(moves, z0, total);
   }
 
  private:
@@ -125,8 +127,10 @@ class LevelWriter {
     MoveAt(moves->head)->feed = g_baseFeed * g_camSettings.EntryFeed * 0.01;
     while (moves->count) {
       auto* m = static_cast<PathMove*>(ll_remove_list_item(moves, LL_HEAD, 0));
-      if (linked_ && !last_ && moves->count == 0) std::free(m);
-      else put(m);
+      if (linked_ && !last_ && moves->count == 0)
+        std::free(m);
+      else
+        put(m);
     }
   }
 
@@ -189,8 +193,10 @@ class LevelWriter {
           const bool atStartHeight = !linked_ && std::fabs(m->end.z - startHeight) <= Tol(startHeight);
           const double down = atStartHeight ? d - s : d;
           copy.end.z -= down;
-          if (IsArcMove(m)) copy.centre.z -= down;
-          else copy.centre = {0.0, 0.0, 0.0};
+          if (IsArcMove(m))
+            copy.centre.z -= down;
+          else
+            copy.centre = {0.0, 0.0, 0.0};
         }
         putCopy(copy);
       }
@@ -218,10 +224,14 @@ void EmitChain(ll_list* moves, ll_list* output, int first, int last, double z0, 
 
 void AddLeadIn(ll_list* pass, std::int16_t* side, geo_point_3d start) {
   const MachiningParams& p = g_machiningParams;
-  if (p.offsetSide == 1) *side = 1;
-  else if (p.offsetSide == -1) *side = -1;
-  else if (p.cutterCompensation == 1) *side = -1;
-  else if (p.cutterCompensation == 2) *side = 1;
+  if (p.offsetSide == 1)
+    *side = 1;
+  else if (p.offsetSide == -1)
+    *side = -1;
+  else if (p.cutterCompensation == 1)
+    *side = -1;
+  else if (p.cutterCompensation == 2)
+    *side = 1;
   if (!pass || pass->count < 2) return;
 
   PathMove* first = MoveAt(pass->head);
@@ -291,9 +301,12 @@ void AddLeadOut(ll_list* pass, std::int16_t side) {
   const double feed = g_camSettings.RegFeed, clear = p.clearanceZ;
   if (type == 1 || type == 2) {
     geo_point_3d P = E, u;
-    if (type == 1) P = Offset(t, side, distance, 1);
-    else if (UnitTangent(t, 1, &u)) P = {E.x + distance * u.x, E.y + distance * u.y, E.z};
-    else return;
+    if (type == 1)
+      P = Offset(t, side, distance, 1);
+    else if (UnitTangent(t, 1, &u))
+      P = {E.x + distance * u.x, E.y + distance * u.y, E.z};
+    else
+      return;
     std::free(ll_remove_list_item(pass, LL_TAIL, 0));
     AddMoveToList(MOVE_FEED, P, feed, 1, pass);
     AddMoveToList(MOVE_RAPID, {P.x, P.y, clear}, g_camSettings.AirUpFeed, 1, pass);
@@ -325,8 +338,10 @@ void EmitProfileChains(ll_list* chains) {
         if (next && next->count) last = 0;
       }
       const double z0 = MoveAt(moves->head)->end.z;
-      if (g_machiningParams.int20) EmitLinkedDepthLevels(moves, g_engineOutput, first, last, z0);
-      else EmitDepthLevels(moves, g_engineOutput, first, z0);
+      if (g_machiningParams.int20)
+        EmitLinkedDepthLevels(moves, g_engineOutput, first, last, z0);
+      else
+        EmitDepthLevels(moves, g_engineOutput, first, z0);
       first = 0;
     }
     FreeMoveList(moves);

@@ -126,7 +126,8 @@ void CRhinoApp::Print(const wchar_t* text) {
 }
 
 bool CRhinoApp::AddMenu(const ui::Menu& popup, const wchar_t* title, CRhinoPlugIn* plugin) {
-  const bool loaded = std::any_of(m_plugins.begin(), m_plugins.end(), [&](const auto& p) { return p.plugin == plugin; });
+  const bool loaded = std::any_of(m_plugins.begin(), m_plugins.end(),
+                                  [&](const auto& p) { return p.plugin == plugin; });
   if (popup.empty() || !loaded) return false;
   m_menus.push_back({title ? title : L"", popup, plugin});
   return true;
@@ -244,7 +245,8 @@ bool CRhinoApp::LoadPlugIn(const std::string& path, const LoadOptions& options) 
 
 bool CRhinoApp::UnloadPlugIn(CRhinoPlugIn& plugin) {
   Library* library = library_of(plugin);
-  const bool loaded = std::any_of(m_plugins.begin(), m_plugins.end(), [&](const auto& p) { return p.plugin == &plugin; });
+  const bool loaded = std::any_of(m_plugins.begin(), m_plugins.end(),
+                                  [&](const auto& p) { return p.plugin == &plugin; });
   if (!library || !loaded) {
     Print(L"The plug-in is not loaded.\n");
     return false;

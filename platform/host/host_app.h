@@ -28,7 +28,7 @@ struct ObjectRequest {
   std::wstring prompt;
   unsigned filter = 0;
   int minimum = 1;
-  int maximum = 1;  // 0: any number
+  int maximum = 1;                              // 0: any number
   std::vector<const CRhinoObject*> candidates;  // the objects that pass the filter
 };
 // The user's answer: the chosen objects, or nothing when the user cancelled.

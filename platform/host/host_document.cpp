@@ -9,8 +9,8 @@ CRhinoObject* CRhinoDoc::AddMeshObject(const ON_Mesh& mesh, const wchar_t* name)
 CRhinoObject* CRhinoDoc::AddObject(ON::object_type type, const ON_Mesh* renderMesh, const wchar_t* name) {
   std::optional<ON_Mesh> mesh;
   if (renderMesh) mesh = *renderMesh;
-  m_objects.push_back(
-      std::make_unique<CRhinoObject>(type, std::move(mesh), ON_wString(name), static_cast<unsigned>(m_objects.size() + 1)));
+  m_objects.push_back(std::make_unique<CRhinoObject>(type, std::move(mesh), ON_wString(name),
+                                                     static_cast<unsigned>(m_objects.size() + 1)));
   return m_objects.back().get();
 }
 
@@ -35,7 +35,8 @@ CRhinoGet::result CRhinoGetObject::GetObjects(int minimum, int maximum) {
   // Only candidates count, each once, up to the maximum.
   std::vector<const CRhinoObject*> chosen;
   for (const CRhinoObject* o : *answer) {
-    const bool candidate = std::find(request.candidates.begin(), request.candidates.end(), o) != request.candidates.end();
+    const bool candidate = std::find(request.candidates.begin(), request.candidates.end(), o) !=
+                           request.candidates.end();
     const bool again = std::find(chosen.begin(), chosen.end(), o) != chosen.end();
     if (!candidate || again) continue;
     if (request.maximum > 0 && static_cast<int>(chosen.size()) == request.maximum) break;

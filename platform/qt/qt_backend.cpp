@@ -159,7 +159,7 @@ class QtBackend::Impl : public QObject {
  public:
   struct Peer {
     ui::Window* window = nullptr;
-    QPointer<QWidget> top;   // the dialog, or a page's form
+    QPointer<QWidget> top;    // the dialog, or a page's form
     QWidget* form = nullptr;  // parent of the controls
     int y_offset = 0;         // pixels below the sheet's tab bar
     QTabWidget* tabs = nullptr;
@@ -342,7 +342,8 @@ void QtBackend::Impl::focus_changed(QWidget* old, QWidget* now) {
   const ControlRef to = control_of(now);
   if (from.window && peers.count(from.window) && (!to.window || to.window->top() != from.window->top()))
     from.window->user_focus_leaves(now ? ui::kFocusOther : ui::kFocusNone);
-  if (to.window && peers.count(to.window)) act(to.window, to.id, [id = to.id](ui::Window& w) { return w.user_focus(id); });
+  if (to.window && peers.count(to.window))
+    act(to.window, to.id, [id = to.id](ui::Window& w) { return w.user_focus(id); });
 }
 
 // A modal window stays above the window it was opened from; a modeless one needs an
@@ -448,9 +449,8 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       auto* button = c.kind == Kind::Picture ? new PictureButton(parent) : new QPushButton(parent);
       button->setAutoDefault(false);
       button->setFocusPolicy(Qt::TabFocus);  // the layer moves the focus on a click
-      QObject::connect(button, &QPushButton::clicked, button, [this, window, id] {
-        act(window, id, [id](ui::Window& w) { return w.user_click(id); });
-      });
+      QObject::connect(button, &QPushButton::clicked, button,
+                       [this, window, id] { act(window, id, [id](ui::Window& w) { return w.user_click(id); }); });
       widget = button;
       break;
     }
@@ -459,9 +459,8 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       QAbstractButton* button = c.kind == Kind::Check ? static_cast<QAbstractButton*>(new CheckBox(parent))
                                                       : new RadioButton(QString(), parent);
       button->setFocusPolicy(Qt::TabFocus);
-      QObject::connect(button, &QAbstractButton::clicked, button, [this, window, id] {
-        act(window, id, [id](ui::Window& w) { return w.user_click(id); });
-      });
+      QObject::connect(button, &QAbstractButton::clicked, button,
+                       [this, window, id] { act(window, id, [id](ui::Window& w) { return w.user_click(id); }); });
       widget = button;
       break;
     }
@@ -561,7 +560,8 @@ void QtBackend::Impl::apply(ui::Window& w, const ui::Control& c, QWidget* widget
         combo->setEditText(qs(c.text));
       break;
     case Change::Check:
-      if (auto* button = qobject_cast<QAbstractButton*>(widget); button && (c.kind == Kind::Check || c.kind == Kind::Radio)) {
+      if (auto* button = qobject_cast<QAbstractButton*>(widget);
+          button && (c.kind == Kind::Check || c.kind == Kind::Radio)) {
         button->setCheckable(true);
         button->setChecked(c.check != 0);
       }
@@ -654,8 +654,7 @@ void QtBackend::Impl::refresh(ui::Window& w, int id) {
   }
   auto it = p->controls.find(id);
   if (const ui::Control* c = w.control(id); c && it != p->controls.end())
-    for (Change what : {Change::Text, Change::Check, Change::Items, Change::State})
-      apply(w, *c, it->second, what);
+    for (Change what : {Change::Text, Change::Check, Change::Items, Change::State}) apply(w, *c, it->second, what);
   syncing = was;
 }
 
@@ -779,7 +778,8 @@ void QtBackend::opened(ui::Window& window) {
       dialog->setFixedSize(Impl::px(p, window.width()), height);
     // Forms switched in one pane each widen their units to fit their own texts: the
     // pane keeps the width of the widest, so it does not jump from step to step.
-    if (form_place && window.width() != 0) form_place->setMinimumWidth(std::max(form_place->minimumWidth(), dialog->width()));
+    if (form_place && window.width() != 0)
+      form_place->setMinimumWidth(std::max(form_place->minimumWidth(), dialog->width()));
   }
   if (p.form)
     for (const ui::Control& c : window.controls()) d.build_control(p, c);
@@ -865,8 +865,8 @@ void QtBackend::changed(ui::Window& window, int id, ui::Change what) {
   } else if (what == Change::Geometry) {
     auto c = p->controls.find(id);
     if (const ui::Control* control = window.control(id); control && c != p->controls.end())
-      c->second->setGeometry(Impl::px(*p, control->x), Impl::py(*p, control->y) + p->y_offset, Impl::px(*p, control->cx),
-                             Impl::py(*p, control->cy));
+      c->second->setGeometry(Impl::px(*p, control->x), Impl::py(*p, control->y) + p->y_offset,
+                             Impl::px(*p, control->cx), Impl::py(*p, control->cy));
   } else if (what == Change::Added) {
     if (const ui::Control* c = window.control(id)) d.build_control(*p, *c);
   } else if (auto c = p->controls.find(id); c != p->controls.end()) {

@@ -72,7 +72,8 @@ std::optional<ui::DockBar::Side> side_of(Qt::DockWidgetArea area) {
 
 Qt::DockWidgetAreas areas_of(unsigned allowed) {
   Qt::DockWidgetAreas out;
-  for (auto side : {ui::DockBar::Side::Top, ui::DockBar::Side::Left, ui::DockBar::Side::Right, ui::DockBar::Side::Bottom})
+  for (auto side :
+       {ui::DockBar::Side::Top, ui::DockBar::Side::Left, ui::DockBar::Side::Right, ui::DockBar::Side::Bottom})
     if (allowed & (1u << static_cast<unsigned>(side))) out |= area_of(side);
   return out;
 }
@@ -100,7 +101,8 @@ QPixmap bitmap_pixmap(int id) {
   QImage image(b->width, b->height, QImage::Format_ARGB32);
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x)
-      image.setPixel(x, y, pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(b->width) + static_cast<std::size_t>(x)]);
+      image.setPixel(
+          x, y, pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(b->width) + static_cast<std::size_t>(x)]);
   return QPixmap::fromImage(image);
 }
 
@@ -307,12 +309,13 @@ void Frames::opened(ui::Frame& frame) {
   p.window->setProperty(kSerialProperty, QVariant::fromValue<qulonglong>(frame.serial()));
   p.window->setWindowTitle(qs(frame.caption()));
   p.window->resized = [this, &p] {
-    if (!p.syncing) p.frame->user_resize({d_->ux(p.window->centralWidget() ? p.window->centralWidget()->width() : 0),
-                                          d_->uy(p.window->centralWidget() ? p.window->centralWidget()->height() : 0)});
+    if (!p.syncing)
+      p.frame->user_resize({d_->ux(p.window->centralWidget() ? p.window->centralWidget()->width() : 0),
+                            d_->uy(p.window->centralWidget() ? p.window->centralWidget()->height() : 0)});
   };
   d_->peers[&frame] = std::move(peer);
-  for (ui::FrameChange what : {ui::FrameChange::Menu, ui::FrameChange::Toolbars, ui::FrameChange::Status,
-                               ui::FrameChange::Layout})
+  for (ui::FrameChange what :
+       {ui::FrameChange::Menu, ui::FrameChange::Toolbars, ui::FrameChange::Status, ui::FrameChange::Layout})
     changed(frame, what);
 }
 
@@ -397,20 +400,20 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
       QMenuBar* bar = p.window->menuBar();
       bar->clear();
       for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) m->deleteLater();
-      std::function<void(QMenu*, const std::vector<ui::Menu::Entry>&)> fill = [&](QMenu* m,
-                                                                                 const std::vector<ui::Menu::Entry>& es) {
-        for (const ui::Menu::Entry& e : es) {
-          if (e.kind == ui::MenuEntry::Separator) {
-            m->addSeparator();
-          } else if (e.kind == ui::MenuEntry::Popup) {
-            fill(m->addMenu(qs(e.text)), e.entries);
-          } else {
-            QAction* a = command_action(qs(e.text), e.id);
-            a->setProperty("karatool_menu", true);
-            m->addAction(a);
-          }
-        }
-      };
+      std::function<void(QMenu*, const std::vector<ui::Menu::Entry>&)> fill =
+          [&](QMenu* m, const std::vector<ui::Menu::Entry>& es) {
+            for (const ui::Menu::Entry& e : es) {
+              if (e.kind == ui::MenuEntry::Separator) {
+                m->addSeparator();
+              } else if (e.kind == ui::MenuEntry::Popup) {
+                fill(m->addMenu(qs(e.text)), e.entries);
+              } else {
+                QAction* a = command_action(qs(e.text), e.id);
+                a->setProperty("karatool_menu", true);
+                m->addAction(a);
+              }
+            }
+          };
       const std::vector<ui::Menu::Entry>& top = frame.menu().entries();
       for (std::size_t i = 0; i < top.size(); ++i) {
         const ui::Menu::Entry& e = top[i];
@@ -479,8 +482,7 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
             continue;
           }
           QAction* a = command_action(qs(b.text), b.command);
-          if (!strip.isNull() && b.image >= 0)
-            a->setIcon(QIcon(strip.copy(b.image * image.cx, 0, image.cx, image.cy)));
+          if (!strip.isNull() && b.image >= 0) a->setIcon(QIcon(strip.copy(b.image * image.cx, 0, image.cx, image.cy)));
           a->setToolTip(qs(t->tooltip(static_cast<int>(i))));
           bar->addAction(a);
           if (QWidget* w = bar->widgetForAction(a)) {
@@ -532,8 +534,10 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           QList<int> sizes;
           int total = 0, fixed = 0, free = 0;
           for (int w : widths) {
-            if (w >= 0) fixed += d.sx(w);
-            else ++free;
+            if (w >= 0)
+              fixed += d.sx(w);
+            else
+              ++free;
           }
           total = std::max(p.splitter->width(), fixed + 100 * free);
           for (int w : widths) sizes << (w >= 0 ? d.sx(w) : (total - fixed) / std::max(free, 1));
@@ -591,7 +595,8 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
         dock->setAllowedAreas(areas_of(bar->allowed()));
         if (dock->isFloating() != bar->floating()) dock->setFloating(bar->floating());
         if (!bar->floating()) {
-          if (p.window->dockWidgetArea(dock) != area_of(bar->side())) p.window->addDockWidget(area_of(bar->side()), dock);
+          if (p.window->dockWidgetArea(dock) != area_of(bar->side()))
+            p.window->addDockWidget(area_of(bar->side()), dock);
           const Qt::Orientation o = bar->horizontal() ? Qt::Vertical : Qt::Horizontal;
           const int want = bar->horizontal() ? d.sy(bar->docked_extent()) : d.sx(bar->docked_extent());
           if ((bar->horizontal() ? dock->height() : dock->width()) != want) p.window->resizeDocks({dock}, {want}, o);
@@ -637,8 +642,7 @@ std::optional<ui::PrintDialogResult> Frames::choose_printer(const ui::PrintDialo
   if (!request.printer.empty()) printer.setPrinterName(qs(request.printer));
   QPrintDialog dialog(&printer, parent);
   if (!request.title.empty()) dialog.setWindowTitle(qs(request.title));
-  if (request.setup_only)
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+  if (request.setup_only) dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
   dialog.setProperty(kSerialProperty, QVariant::fromValue<qulonglong>(ui::next_serial()));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ui::PrintDialogResult{us(printer.printerName()), printer.copyCount()};

@@ -81,26 +81,45 @@ int key_code(int key) {
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return ui::key::f1 + (key - Qt::Key_F1);
   switch (key) {
-    case Qt::Key_Backspace: return ui::key::back;
-    case Qt::Key_Tab: return ui::key::tab;
+    case Qt::Key_Backspace:
+      return ui::key::back;
+    case Qt::Key_Tab:
+      return ui::key::tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return ui::key::enter;
-    case Qt::Key_Shift: return ui::key::shift;
-    case Qt::Key_Control: return ui::key::control;
-    case Qt::Key_Alt: return ui::key::alt;
-    case Qt::Key_Escape: return ui::key::escape;
-    case Qt::Key_Space: return ui::key::space;
-    case Qt::Key_PageUp: return ui::key::page_up;
-    case Qt::Key_PageDown: return ui::key::page_down;
-    case Qt::Key_End: return ui::key::end;
-    case Qt::Key_Home: return ui::key::home;
-    case Qt::Key_Left: return ui::key::left;
-    case Qt::Key_Up: return ui::key::up;
-    case Qt::Key_Right: return ui::key::right;
-    case Qt::Key_Down: return ui::key::down;
-    case Qt::Key_Insert: return ui::key::insert;
-    case Qt::Key_Delete: return ui::key::del;
-    default: return 0;
+    case Qt::Key_Enter:
+      return ui::key::enter;
+    case Qt::Key_Shift:
+      return ui::key::shift;
+    case Qt::Key_Control:
+      return ui::key::control;
+    case Qt::Key_Alt:
+      return ui::key::alt;
+    case Qt::Key_Escape:
+      return ui::key::escape;
+    case Qt::Key_Space:
+      return ui::key::space;
+    case Qt::Key_PageUp:
+      return ui::key::page_up;
+    case Qt::Key_PageDown:
+      return ui::key::page_down;
+    case Qt::Key_End:
+      return ui::key::end;
+    case Qt::Key_Home:
+      return ui::key::home;
+    case Qt::Key_Left:
+      return ui::key::left;
+    case Qt::Key_Up:
+      return ui::key::up;
+    case Qt::Key_Right:
+      return ui::key::right;
+    case Qt::Key_Down:
+      return ui::key::down;
+    case Qt::Key_Insert:
+      return ui::key::insert;
+    case Qt::Key_Delete:
+      return ui::key::del;
+    default:
+      return 0;
   }
 }
 
@@ -132,11 +151,14 @@ class GlView final : public QOpenGLWidget {
     // gl::Context, which compiles the display lists again as it calls them.
     context_ = std::make_unique<QtGlContext>(this);
     QObject::disconnect(lost_);
-    lost_ = QObject::connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-      makeCurrent();
-      context_.reset();
-      doneCurrent();
-    }, Qt::DirectConnection);
+    lost_ = QObject::connect(
+        context(), &QOpenGLContext::aboutToBeDestroyed, this,
+        [this] {
+          makeCurrent();
+          context_.reset();
+          doneCurrent();
+        },
+        Qt::DirectConnection);
   }
   void resizeGL(int, int) override {
     ui::ViewEvent e;
@@ -226,7 +248,9 @@ QCursor cursor_of(int code) {
         QImage image(b->width, b->height, QImage::Format_ARGB32);
         for (int y = 0; y < b->height; ++y)
           for (int x = 0; x < b->width; ++x)
-            image.setPixel(x, y, argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(b->width) + static_cast<std::size_t>(x)]);
+            image.setPixel(
+                x, y,
+                argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(b->width) + static_cast<std::size_t>(x)]);
         return QCursor(QPixmap::fromImage(image), b->width / 2, b->height / 2);
       }
     }
@@ -252,6 +276,8 @@ void gl_view_cursor(QWidget* widget, int cursor) {
 
 gl::Context* QtBackend::view_context(ui::Window& window, int id) { return gl_view_context(control_widget(window, id)); }
 void QtBackend::update_view(ui::Window& window, int id) { gl_view_update(control_widget(window, id)); }
-void QtBackend::view_cursor(ui::Window& window, int id, int cursor) { gl_view_cursor(control_widget(window, id), cursor); }
+void QtBackend::view_cursor(ui::Window& window, int id, int cursor) {
+  gl_view_cursor(control_widget(window, id), cursor);
+}
 
 }  // namespace qtui

@@ -17,16 +17,16 @@ void paint_picture(QPrinter* printer, const QImage& image) {
   const QRect page = painter.viewport();
   QSize size = image.size();
   size.scale(page.size(), Qt::KeepAspectRatio);
-  const QRect target((page.width() - size.width()) / 2, (page.height() - size.height()) / 2, size.width(), size.height());
+  const QRect target((page.width() - size.width()) / 2, (page.height() - size.height()) / 2, size.width(),
+                     size.height());
   painter.drawImage(target, image);
 }
 
 }  // namespace
 
 bool QtBackend::print_picture(const ui::PrintPicture& picture, bool preview) {
-  const QImage image = QImage(picture.rgba.data(), picture.width, picture.height, picture.width * 4,
-                              QImage::Format_RGBA8888)
-                           .copy();
+  const QImage image =
+      QImage(picture.rgba.data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGBA8888).copy();
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(picture.title));
   printer.setPageOrientation(picture.width > picture.height ? QPageLayout::Landscape : QPageLayout::Portrait);

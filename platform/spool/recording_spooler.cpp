@@ -4,9 +4,7 @@ namespace spool {
 
 class RecordingSpooler::Handle : public PrinterHandle {
  public:
-  Handle(RecordingSpooler& owner, std::string name) : owner_(owner), name_(std::move(name)) {
-    ++owner_.openHandles_;
-  }
+  Handle(RecordingSpooler& owner, std::string name) : owner_(owner), name_(std::move(name)) { ++owner_.openHandles_; }
   ~Handle() override { close(); }
 
   bool start_document(const DocumentInfo& info) override {

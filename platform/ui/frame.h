@@ -51,8 +51,8 @@ struct Accelerator {
 };
 
 struct ToolButton {
-  int command = 0;  // 0: a separator
-  int image = -1;   // index in the bitmap strip
+  int command = 0;   // 0: a separator
+  int image = -1;    // index in the bitmap strip
   std::string text;  // shown under the image; empty for none
 };
 

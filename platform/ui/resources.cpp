@@ -14,9 +14,8 @@ std::vector<const ResourceSet*>& sets() {
 }
 
 const StandardTexts kEnglish{
-    "OK",     "Cancel",  "&Yes",   "&No",  "&Abort", "&Retry", "&Ignore",
-    "&Apply", "< &Back", "&Next >", "Finish", "Open", "Save As",
-    "%s already exists.\nDo you want to replace it?",
+    "OK",     "Cancel",  "&Yes",    "&No",    "&Abort", "&Retry",  "&Ignore",
+    "&Apply", "< &Back", "&Next >", "Finish", "Open",   "Save As", "%s already exists.\nDo you want to replace it?",
 };
 
 }  // namespace
@@ -80,10 +79,10 @@ std::string normalize_key(std::string_view key) {
     const char* in;
     const char* out;
   } kNames[] = {
-      {"enter", "Enter"},  {"return", "Enter"}, {"esc", "Esc"},       {"escape", "Esc"},     {"backspace", "Backspace"},
-      {"tab", "Tab"},      {"space", "Space"},  {"del", "Delete"},    {"delete", "Delete"},  {"ins", "Insert"},
-      {"insert", "Insert"}, {"home", "Home"},   {"end", "End"},       {"pgup", "PgUp"},      {"pgdown", "PgDown"},
-      {"left", "Left"},    {"right", "Right"},  {"up", "Up"},         {"down", "Down"},
+      {"enter", "Enter"},   {"return", "Enter"}, {"esc", "Esc"},    {"escape", "Esc"},    {"backspace", "Backspace"},
+      {"tab", "Tab"},       {"space", "Space"},  {"del", "Delete"}, {"delete", "Delete"}, {"ins", "Insert"},
+      {"insert", "Insert"}, {"home", "Home"},    {"end", "End"},    {"pgup", "PgUp"},     {"pgdown", "PgDown"},
+      {"left", "Left"},     {"right", "Right"},  {"up", "Up"},      {"down", "Down"},
   };
   std::string out;
   if (name.size() == 1 && std::isgraph(static_cast<unsigned char>(name[0]))) {
@@ -112,7 +111,10 @@ std::vector<std::uint32_t> bitmap_pixels(const BitmapTemplate& bitmap) {
     std::uint32_t rgb = 0;
     for (std::size_t k = i + 2; k < i + 8; ++k) {
       const char c = p[k];
-      const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      const int v = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                           : -1;
       if (v < 0 || p[i + 1] != ' ') return {};
       rgb = rgb << 4 | static_cast<std::uint32_t>(v);
     }

@@ -29,7 +29,9 @@ bool answer_fits(unsigned style, int answer) {
 
 // ---- script building ----
 
-DialogScript& DialogScript::set_text(int id, std::string text) { return add({Act::Text, id, 0, std::move(text), {}, {}}); }
+DialogScript& DialogScript::set_text(int id, std::string text) {
+  return add({Act::Text, id, 0, std::move(text), {}, {}});
+}
 DialogScript& DialogScript::click(int id) { return add({Act::Click, id}); }
 DialogScript& DialogScript::select(int id, int index) { return add({Act::Select, id, index}); }
 DialogScript& DialogScript::select(int id, std::string item) {
@@ -44,7 +46,9 @@ DialogScript& DialogScript::spin(int id, int delta) { return add({Act::Spin, id,
 DialogScript& DialogScript::page(int index) { return add({Act::Page, 0, index}); }
 DialogScript& DialogScript::ok() { return add({Act::Enter}); }
 DialogScript& DialogScript::cancel() { return add({Act::Escape}); }
-DialogScript& DialogScript::then(std::function<void(Window&)> fn) { return add({Act::Then, 0, 0, {}, {}, std::move(fn)}); }
+DialogScript& DialogScript::then(std::function<void(Window&)> fn) {
+  return add({Act::Then, 0, 0, {}, {}, std::move(fn)});
+}
 DialogScript& DialogScript::next_pump() { return add({Act::Pump}); }
 DialogScript& DialogScript::check(int id, int state) { return add({Act::Check, id, state}); }
 DialogScript& DialogScript::expect_text(int id, std::string text, bool whole) {
@@ -135,8 +139,9 @@ std::string ScriptedBackend::name(const Window& w) {
 }
 
 std::string ScriptedBackend::describe(const DialogScript::Action& a) {
-  static const char* const kNames[] = {"text", "click", "select", "select", "select lines", "double click", "focus",
-                                       "spin", "page", "Enter", "Esc", "then", "pump", "check", "expect", "view", "command"};
+  static const char* const kNames[] = {"text",  "click", "select", "select", "select lines", "double click",
+                                       "focus", "spin",  "page",   "Enter",  "Esc",          "then",
+                                       "pump",  "check", "expect", "view",   "command"};
   std::string s = kNames[static_cast<int>(a.act)];
   if (a.id) s += win::format(" %d", a.id);
   if (a.n) s += win::format(" (%d)", a.n);
@@ -145,8 +150,9 @@ std::string ScriptedBackend::describe(const DialogScript::Action& a) {
 }
 
 int ScriptedBackend::acts_left(const DialogScript& s) {
-  return static_cast<int>(std::count_if(s.actions_.begin(), s.actions_.end(),
-                                        [](const DialogScript::Action& a) { return a.act != DialogScript::Act::Pump; }));
+  return static_cast<int>(std::count_if(s.actions_.begin(), s.actions_.end(), [](const DialogScript::Action& a) {
+    return a.act != DialogScript::Act::Pump;
+  }));
 }
 
 std::vector<std::string> ScriptedBackend::problems() const {
@@ -155,13 +161,15 @@ std::vector<std::string> ScriptedBackend::problems() const {
     out.push_back(s->by_caption_ ? "script for \"" + s->caption_ + "\" never played"
                                  : win::format("script for window %d never played", s->id_));
   for (const auto& [w, s] : running_) {
-    if (const int acts = acts_left(*s)) out.push_back(win::format("%d acts for %s not played yet", acts, name(*w).c_str()));
+    if (const int acts = acts_left(*s))
+      out.push_back(win::format("%d acts for %s not played yet", acts, name(*w).c_str()));
   }
   return out;
 }
 
 void ScriptedBackend::note_leftovers(const DialogScript& s, const Window& w) {
-  if (const int left = acts_left(s)) problems_.push_back(win::format("%d acts for %s left after it closed", left, name(w).c_str()));
+  if (const int left = acts_left(s))
+    problems_.push_back(win::format("%d acts for %s left after it closed", left, name(w).c_str()));
 }
 
 std::unique_ptr<DialogScript> ScriptedBackend::take_script(const Window& w) {
@@ -188,8 +196,8 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
       if (pumping) break;
       continue;
     }
-    const bool needs_control = a.act != Act::Page && a.act != Act::Enter && a.act != Act::Escape && a.act != Act::Then &&
-                               a.act != Act::View && a.act != Act::Command;
+    const bool needs_control = a.act != Act::Page && a.act != Act::Enter && a.act != Act::Escape &&
+                               a.act != Act::Then && a.act != Act::View && a.act != Act::Command;
     Window* holder = w.input_target(a.id);
     if (needs_control && !holder->has_control(a.id)) {
       problems_.push_back(win::format("%s has no control %d", name(w).c_str(), a.id));
@@ -265,7 +273,8 @@ void ScriptedBackend::play(DialogScript& script, Window& w, bool pumping) {
       }
       case Act::View: {
         const ViewPlayed played = view_player_ ? view_player_(w, a.id, a.view) : ViewPlayed::NoView;
-        if (played == ViewPlayed::NoView) problems_.push_back(win::format("%s: no view control %d", name(w).c_str(), a.id));
+        if (played == ViewPlayed::NoView)
+          problems_.push_back(win::format("%s: no view control %d", name(w).c_str(), a.id));
         if (played == ViewPlayed::Failed)
           problems_.push_back(win::format("%s: view %d could not play its act", name(w).c_str(), a.id));
         done = played != ViewPlayed::Refused;

@@ -74,8 +74,23 @@ class DialogScript {
  private:
   friend class ScriptedBackend;
   enum class Act {
-    Text, Click, Select, SelectText, SelectItems, DoubleClick, Focus, Spin, Page, Enter, Escape, Then, Pump,
-    Check, Expect, View, Command,
+    Text,
+    Click,
+    Select,
+    SelectText,
+    SelectItems,
+    DoubleClick,
+    Focus,
+    Spin,
+    Page,
+    Enter,
+    Escape,
+    Then,
+    Pump,
+    Check,
+    Expect,
+    View,
+    Command,
   };
   struct Action {
     Act act;

@@ -197,7 +197,8 @@ bool ScriptedBackend::write_view_png(Window& w, int id, const std::string& path)
   int width = 0, height = 0;
   const std::vector<std::uint8_t> pixels = view_pixels(w, id, &width, &height);
   if (pixels.empty() || !gl::write_png(path, width, height, pixels)) {
-    problems_.push_back(win::format("%s: the picture of view %d was not written to %s", name(w).c_str(), id, path.c_str()));
+    problems_.push_back(win::format("%s: the picture of view %d was not written to %s", name(w).c_str(), id,
+                                    path.c_str()));
     return false;
   }
   return true;

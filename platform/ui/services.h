@@ -106,8 +106,7 @@ KARATOOL_UI_API Backend* backend();
 // Message box: text, caption, MB_ buttons, icon and default button; returns the
 // ID code of the button pressed. Without a backend, the text goes to standard error
 // and the default button answers.
-KARATOOL_UI_API int message_box(std::string_view text, std::string_view caption = {},
-                                unsigned style = win::MB_OK);
+KARATOOL_UI_API int message_box(std::string_view text, std::string_view caption = {}, unsigned style = win::MB_OK);
 
 // Open or save file dialog; the default extension is added and the overwrite question
 // asked here (answering No shows the dialog again). nullopt when dismissed.
@@ -152,8 +151,7 @@ inline void route_core_messages() {
 // object.
 class BackendScope {
  public:
-  explicit BackendScope(Backend& backend)
-      : previous_(set_backend(&backend)), hook_(win::set_message_box_hook({})) {
+  explicit BackendScope(Backend& backend) : previous_(set_backend(&backend)), hook_(win::set_message_box_hook({})) {
     route_core_messages();
   }
   ~BackendScope() {

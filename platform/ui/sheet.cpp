@@ -34,9 +34,7 @@ Sheet::~Sheet() {
   }
 }
 
-void Sheet::add_sheet_button(int id, std::string_view text, int cx) {
-  extra_.push_back({id, std::string(text), cx});
-}
+void Sheet::add_sheet_button(int id, std::string_view text, int cx) { extra_.push_back({id, std::string(text), cx}); }
 
 void Sheet::add_page(Page& page) {
   page.sheet_ = this;

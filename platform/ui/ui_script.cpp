@@ -43,9 +43,12 @@ std::vector<Token> split(std::string_view line) {
         }
         if (d == '\\' && i < line.size()) {
           d = line[i++];
-          if (d == 'n') d = '\n';
-          else if (d == 't') d = '\t';
-          else if (d != '\\' && d != '"') throw Mistake{std::string("unknown escape \\") + d};
+          if (d == 'n')
+            d = '\n';
+          else if (d == 't')
+            d = '\t';
+          else if (d != '\\' && d != '"')
+            throw Mistake{std::string("unknown escape \\") + d};
         }
         t.text += d;
       }
@@ -130,11 +133,16 @@ unsigned button_of(const std::string& name) {
 void read_modifiers(Line& line, ViewAct& act, bool buttons) {
   while (!line.done()) {
     const std::string w = line.word("a modifier");
-    if (w == "shift") act.modifiers |= ViewAct::kShift;
-    else if (w == "ctrl") act.modifiers |= ViewAct::kControl;
-    else if (w == "alt") act.modifiers |= ViewAct::kAlt;
-    else if (buttons && (w == "left" || w == "right" || w == "middle")) act.buttons |= button_of(w);
-    else throw Mistake{"unknown modifier \"" + w + "\""};
+    if (w == "shift")
+      act.modifiers |= ViewAct::kShift;
+    else if (w == "ctrl")
+      act.modifiers |= ViewAct::kControl;
+    else if (w == "alt")
+      act.modifiers |= ViewAct::kAlt;
+    else if (buttons && (w == "left" || w == "right" || w == "middle"))
+      act.buttons |= button_of(w);
+    else
+      throw Mistake{"unknown modifier \"" + w + "\""};
   }
 }
 
@@ -147,7 +155,7 @@ void read_view(Line& line, DialogScript& script) {
     a.y = line.number("y");
   };
   if (what == "press" || what == "release" || what == "double-click") {
-    act.kind = what == "press" ? ViewAct::Kind::Press
+    act.kind = what == "press"     ? ViewAct::Kind::Press
                : what == "release" ? ViewAct::Kind::Release
                                    : ViewAct::Kind::DoubleClick;
     act.button = button_of(line.word("a mouse button"));
@@ -205,8 +213,10 @@ void read_view(Line& line, DialogScript& script) {
 
 int answer_of(const std::string& name) {
   const std::pair<const char*, int> answers[] = {
-      {"ok", win::IDOK},       {"cancel", win::IDCANCEL}, {"yes", win::IDYES},       {"no", win::IDNO},
-      {"abort", win::IDABORT}, {"retry", win::IDRETRY},   {"ignore", win::IDIGNORE}, {"default", ScriptedBackend::kDefaultAnswer},
+      {"ok", win::IDOK},         {"cancel", win::IDCANCEL},
+      {"yes", win::IDYES},       {"no", win::IDNO},
+      {"abort", win::IDABORT},   {"retry", win::IDRETRY},
+      {"ignore", win::IDIGNORE}, {"default", ScriptedBackend::kDefaultAnswer},
   };
   for (const auto& [n, a] : answers)
     if (name == n) return a;
@@ -223,8 +233,10 @@ void read_act(const std::string& act, Line& line, DialogScript& s) {
   } else if (act == "choose") {
     const int id = line.number("a control id");
     const Token* t = line.peek();
-    if (t && t->quoted) s.select(id, line.text("the line"));
-    else s.select(id, line.number("a line number or text"));
+    if (t && t->quoted)
+      s.select(id, line.text("the line"));
+    else
+      s.select(id, line.number("a line number or text"));
   } else if (act == "check" || act == "uncheck") {
     const int id = line.number("a control id");
     int state = act == "check" ? 1 : 0;
@@ -235,8 +247,10 @@ void read_act(const std::string& act, Line& line, DialogScript& s) {
     const int n = line.optional_word("line") ? line.number("a line number") : -1;
     if (n < -1) throw Mistake{"a line number from 0 expected"};
     auto [text, whole] = expected_text(line);
-    if (n >= 0) s.expect_line(id, n, std::move(text), whole);
-    else s.expect_text(id, std::move(text), whole);
+    if (n >= 0)
+      s.expect_line(id, n, std::move(text), whole);
+    else
+      s.expect_text(id, std::move(text), whole);
   } else if (act == "focus") {
     s.focus(line.number("a control id"));
   } else if (act == "double-click") {
@@ -277,9 +291,9 @@ std::optional<int> key_code(std::string_view name) {
     if (c == '-') return 0x6D;
   }
   static const std::pair<std::string_view, int> kNames[] = {
-      {"Backspace", 0x08}, {"Tab", 0x09},   {"Enter", 0x0D},    {"Shift", 0x10},  {"Ctrl", 0x11},    {"Alt", 0x12},
-      {"Esc", 0x1B},       {"Space", 0x20}, {"PageUp", 0x21},   {"PageDown", 0x22}, {"End", 0x23},   {"Home", 0x24},
-      {"Left", 0x25},      {"Up", 0x26},    {"Right", 0x27},    {"Down", 0x28},   {"Insert", 0x2D},  {"Delete", 0x2E},
+      {"Backspace", 0x08}, {"Tab", 0x09},   {"Enter", 0x0D},  {"Shift", 0x10},    {"Ctrl", 0x11},   {"Alt", 0x12},
+      {"Esc", 0x1B},       {"Space", 0x20}, {"PageUp", 0x21}, {"PageDown", 0x22}, {"End", 0x23},    {"Home", 0x24},
+      {"Left", 0x25},      {"Up", 0x26},    {"Right", 0x27},  {"Down", 0x28},     {"Insert", 0x2D}, {"Delete", 0x2E},
   };
   for (const auto& [n, code] : kNames)
     if (n == name) return code;
@@ -309,8 +323,10 @@ std::vector<std::string> read_ui_script(std::string_view text, ScriptedBackend& 
       const std::string act = line.word("an act");
       if (act == "dialog") {
         const Token* t = line.peek();
-        if (t && t->quoted) block = &backend.on_dialog(line.text("the caption"));
-        else block = &backend.on_dialog(line.number("a window id or caption"));
+        if (t && t->quoted)
+          block = &backend.on_dialog(line.text("the caption"));
+        else
+          block = &backend.on_dialog(line.number("a window id or caption"));
         line.end();
       } else if (act == "end") {
         block = nullptr;
@@ -322,8 +338,10 @@ std::vector<std::string> read_ui_script(std::string_view text, ScriptedBackend& 
         backend.expect_message(std::move(expected.first), expected.second);
         line.end();
       } else if (act == "file") {
-        if (line.optional_word("cancel")) backend.cancel_file();
-        else backend.answer_file(line.text("the file path"));
+        if (line.optional_word("cancel"))
+          backend.cancel_file();
+        else
+          backend.answer_file(line.text("the file path"));
         line.end();
       } else if (!block) {
         throw Mistake{"\"" + act + "\" outside a dialog block"};
@@ -370,7 +388,8 @@ int ScriptRun::finish(int status) {
     for (const std::string& r : backend_.refused()) lines.push_back("act refused: " + r);
     for (const Window* w : backend_.open_modeless())
       lines.push_back(win::format("window %d \"%s\" left open", w->template_id(), w->caption().c_str()));
-    if (const std::size_t n = backend_.answers_left()) lines.push_back(win::format("%zu message answers never used", n));
+    if (const std::size_t n = backend_.answers_left())
+      lines.push_back(win::format("%zu message answers never used", n));
     if (const std::size_t n = backend_.file_answers_left())
       lines.push_back(win::format("%zu file answers never used", n));
   }

@@ -48,11 +48,11 @@ enum class MouseButton : std::uint8_t { None, Left, Right, Middle };
 
 struct ViewEvent {
   ViewEventKind kind = ViewEventKind::Paint;
-  int x = 0, y = 0;  // pixels from the top left; Size: the new width and height
+  int x = 0, y = 0;   // pixels from the top left; Size: the new width and height
   unsigned keys = 0;  // mouse:: flags
   MouseButton button = MouseButton::None;
-  int delta = 0;  // Wheel
-  int key = 0;    // KeyDown, KeyUp
+  int delta = 0;                   // Wheel
+  int key = 0;                     // KeyDown, KeyUp
   gl::Context* context = nullptr;  // Paint
 };
 

@@ -135,8 +135,7 @@ void DataExchange::radio(int first_id, int& value) {
         break;
       }
   } else {
-    for (std::size_t i = 0; i < group.size(); ++i)
-      window_.set_check(group[i], static_cast<int>(i) == value ? 1 : 0);
+    for (std::size_t i = 0; i < group.size(); ++i) window_.set_check(group[i], static_cast<int>(i) == value ? 1 : 0);
   }
 }
 

@@ -73,15 +73,26 @@ struct Control {
   int selection = -1;              // line, or tree item (0 none)
   std::vector<bool> selected;      // lines of a multiple-selection list
   std::vector<TreeItem> tree;
-  int value = 0;    // bar percentage
-  int picture = 0;  // bitmap id of a picture button
+  int value = 0;                   // bar percentage
+  int picture = 0;                 // bitmap id of a picture button
   int sel_start = 0, sel_end = 0;  // selected range of an edit
 };
 
 // What changed, for the backend.
 enum class Change : std::uint8_t {
-  Text, Check, State, Items, Selection, Value, Picture, EditSelection,
-  Focus, Caption, Position, Added, Page,
+  Text,
+  Check,
+  State,
+  Items,
+  Selection,
+  Value,
+  Picture,
+  EditSelection,
+  Focus,
+  Caption,
+  Position,
+  Added,
+  Page,
   Geometry,  // a control moved or was sized
   Shown,     // the whole window was hidden or shown (id 0)
 };

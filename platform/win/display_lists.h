@@ -19,16 +19,16 @@
 // The simulation, the fixture and the unwrapped working copy have ids above every
 // toolpath list, so no pass overwrites them and deleting the toolpath lists spares them.
 enum DisplayListId : int {
-  LIST_MODEL = 1,        // the model's facets, then the axes
-  LIST_MODEL_BOX = 2,    // the box of what LIST_MODEL (or LIST_UNWRAPPED) holds, then the axes
-  LIST_ENVELOPE = 3,     // the work envelope as a wire box
-  LIST_STOCK = 4,        // the stock cylinder(s) as wire circles
-  LIST_TOOLPATH_FIRST = 5,   // slot 1
-  LIST_TOOLPATH_LAST = 13,   // slot 9
-  LIST_SIMULATION = 14,  // shown after the model when the simulation switch is on; no builder
-  LIST_FIXTURE = 15,     // the fixture mesh
-  LIST_UNWRAPPED = 16,   // the unwrapped working copy of a rotary or face pass
-  LIST_LAST = 20,        // the highest id in use: a new document deletes 1 to LIST_LAST
+  LIST_MODEL = 1,           // the model's facets, then the axes
+  LIST_MODEL_BOX = 2,       // the box of what LIST_MODEL (or LIST_UNWRAPPED) holds, then the axes
+  LIST_ENVELOPE = 3,        // the work envelope as a wire box
+  LIST_STOCK = 4,           // the stock cylinder(s) as wire circles
+  LIST_TOOLPATH_FIRST = 5,  // slot 1
+  LIST_TOOLPATH_LAST = 13,  // slot 9
+  LIST_SIMULATION = 14,     // shown after the model when the simulation switch is on; no builder
+  LIST_FIXTURE = 15,        // the fixture mesh
+  LIST_UNWRAPPED = 16,      // the unwrapped working copy of a rotary or face pass
+  LIST_LAST = 20,           // the highest id in use: a new document deletes 1 to LIST_LAST
   // Argument of BuildModelDisplayList: compile LIST_MODEL from the first stroke alone
   // (the model without the generated stock strokes that follow it).
   LIST_MODEL_FIRST_STROKE = 100,

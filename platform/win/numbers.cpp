@@ -93,10 +93,16 @@ double parse_double(std::string_view text, std::size_t* used) {
   }
   std::size_t mantissa = i;
   std::size_t digits = 0;
-  while (i < n && is_digit(text[i])) { ++i; ++digits; }
+  while (i < n && is_digit(text[i])) {
+    ++i;
+    ++digits;
+  }
   if (i < n && text[i] == '.') {
     ++i;
-    while (i < n && is_digit(text[i])) { ++i; ++digits; }
+    while (i < n && is_digit(text[i])) {
+      ++i;
+      ++digits;
+    }
   }
   if (digits == 0) {
     if (used) *used = 0;
@@ -141,8 +147,10 @@ long long parse_long(std::string_view text) {
   while (i < n && is_digit(text[i])) {
     unsigned d = static_cast<unsigned>(text[i] - '0');
     if (!overflow) {
-      if (v > (limit - d) / 10) overflow = true;
-      else v = v * 10 + d;
+      if (v > (limit - d) / 10)
+        overflow = true;
+      else
+        v = v * 10 + d;
     }
     ++i;
   }

@@ -30,7 +30,7 @@ bool equal_nocase(std::string_view a, std::string_view b) {
 // A line's meaning for the profile reader.
 struct Parsed {
   enum Kind { Other, Section, Key } kind = Other;
-  std::string_view name;   // section or key name, trimmed
+  std::string_view name;       // section or key name, trimmed
   std::size_t valueStart = 0;  // offset of the text after '=' in the line
 };
 
@@ -89,17 +89,19 @@ std::string_view body_of(std::string_view text, std::string_view* mark = nullptr
 std::optional<std::string> text_to_update(const std::string& file, std::string* error) {
   std::string text, reason;
   switch (read_regular_file(file, text, &reason)) {
-    case FileRead::ok: return text;
-    case FileRead::missing: return std::string();
-    case FileRead::failed: break;
+    case FileRead::ok:
+      return text;
+    case FileRead::missing:
+      return std::string();
+    case FileRead::failed:
+      break;
   }
   if (error) *error = "cannot read the file: " + reason;
   return std::nullopt;
 }
 
 // One key written into a profile text held in memory (without its byte-order mark).
-std::string with_entry(std::string_view text, std::string_view section, std::string_view key,
-                       std::string_view value) {
+std::string with_entry(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
   std::vector<TextLine> lines = split_lines(text);
 
   std::string_view eol = kCrLf;

@@ -22,8 +22,10 @@ std::string executable_folder() {
 
 const std::string& init_program_folder() {
   const char* home = std::getenv("KARATOOL_HOME");
-  if (home && *home) g_szAppDir = with_trailing_separator(home);
-  else g_szAppDir = executable_folder();
+  if (home && *home)
+    g_szAppDir = with_trailing_separator(home);
+  else
+    g_szAppDir = executable_folder();
   return g_szAppDir;
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 struct ProgressState {
   ProgressView* view = nullptr;
-  bool open = false;          // the handle of the original: set until CloseProgressWindow
-  bool visible = false;       // the window is on screen (a roughing window may close early)
+  bool open = false;     // the handle of the original: set until CloseProgressWindow
+  bool visible = false;  // the window is on screen (a roughing window may close early)
   bool closeOnCancel = false;
   bool showsPatches = false;  // the STL window shows the facet count in 617
 };

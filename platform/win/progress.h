@@ -42,7 +42,7 @@ class ProgressView {
   virtual void set_caption(std::string_view caption) = 0;
   // The file line (614, 615); hidden in calculations.
   virtual void set_file(std::string_view title, bool visible) = 0;
-  virtual void set_message(std::string_view message) = 0;      // 617
+  virtual void set_message(std::string_view message) = 0;            // 617
   virtual void set_percent(int percent, std::string_view text) = 0;  // 616 and the bar
   // Dispatches every pending event of the thread.
   virtual void pump() = 0;

@@ -51,9 +51,9 @@ int usage(const char* why) {
 }
 
 std::optional<ON::unit_system> unit_of(std::string_view name) {
-  const std::pair<std::string_view, ON::unit_system> units[] = {
-      {"mm", ON::millimeters}, {"cm", ON::centimeters}, {"m", ON::meters},
-      {"in", ON::inches},      {"ft", ON::feet},        {"none", ON::no_unit_system}};
+  const std::pair<std::string_view, ON::unit_system> units[] = {{"mm", ON::millimeters}, {"cm", ON::centimeters},
+                                                                {"m", ON::meters},       {"in", ON::inches},
+                                                                {"ft", ON::feet},        {"none", ON::no_unit_system}};
   for (const auto& [n, u] : units)
     if (n == name) return u;
   return std::nullopt;
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool valued = arg == "--units" || arg == "--select" || arg == "--folder" || arg == "--run" || arg == "--click";
+    const bool valued = arg == "--units" || arg == "--select" || arg == "--folder" || arg == "--run" ||
+                        arg == "--click";
     if (valued && i + 1 >= argc) return usage("an option lacks its value");
     if (arg == "--units") {
       const auto u = unit_of(argv[++i]);
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
   // The plug-in's windows are played by a script when one is named, else shown on the
   // screen; without either they cannot open.
   std::unique_ptr<qtui::ProgramUi> ui;
-  if (qtui::ProgramUi::scripted_requested() || has_screen()) ui = std::make_unique<qtui::ProgramUi>(argc, argv, "kthost");
+  if (qtui::ProgramUi::scripted_requested() || has_screen())
+    ui = std::make_unique<qtui::ProgramUi>(argc, argv, "kthost");
   if (ui && !ui->ready()) return ui->finish(1);
   const auto finish = [&ui](int status) { return ui ? ui->finish(status) : status; };
 
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
       return finish(1);
     }
   }
-  app.SetObjectPicker([mode = o.select](const ObjectRequest& request) -> std::optional<std::vector<const CRhinoObject*>> {
+  app.SetObjectPicker([mode = o.select](const ObjectRequest& request)
+                          -> std::optional<std::vector<const CRhinoObject*>> {
     if (mode == "cancel") return std::nullopt;
     if (mode == "none") return std::vector<const CRhinoObject*>{};
     return request.candidates;

@@ -149,7 +149,8 @@ inline double PointLineDistance(const geo_point_2d& p, const geo_point_2d& a, co
 inline double PolylineDistance(const geo_point_2d& p, const std::vector<geo_point_2d>& pts, bool closed) {
   double best = 1e300;
   const std::size_t edges = closed ? pts.size() : pts.size() - 1;
-  for (std::size_t i = 0; i < edges; ++i) best = std::fmin(best, PointLineDistance(p, pts[i], pts[(i + 1) % pts.size()]));
+  for (std::size_t i = 0; i < edges; ++i)
+    best = std::fmin(best, PointLineDistance(p, pts[i], pts[(i + 1) % pts.size()]));
   return best;
 }
 

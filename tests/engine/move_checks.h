@@ -62,8 +62,6 @@ inline void ProfileBasics() {
 }
 
 // The segment a move travels, from the previous move's end.
-inline PathSegment Travel(const geo_point_3d& from, const PathMove& m) {
-  return {m.kind, from, m.end, m.centre, 1};
-}
+inline PathSegment Travel(const geo_point_3d& from, const PathMove& m) { return {m.kind, from, m.end, m.centre, 1}; }
 
 }  // namespace engine_test

@@ -120,8 +120,8 @@ struct WallCheck {
 };
 
 // Walls: the boundary first, then the islands (copies the caller keeps).
-inline WallCheck CheckAgainstWalls(const std::vector<PathMove>& moves, const std::vector<ll_list*>& walls,
-                                   double level, int steps = 8) {
+inline WallCheck CheckAgainstWalls(const std::vector<PathMove>& moves, const std::vector<ll_list*>& walls, double level,
+                                   int steps = 8) {
   WallCheck check;
   std::vector<std::vector<geo_point_2d>> polys;
   for (const ll_list* wall : walls) polys.push_back(SampleLoop(wall));

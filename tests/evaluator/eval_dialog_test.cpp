@@ -97,15 +97,18 @@ TEST_F(ExpressionFieldTest, FieldEvaluatesWhenTheFocusLeaves) {
     std::string result;
     int focus = 0;
     std::pair<int, int> caret;
-    local.on_dialog(kDialog).set_text(kFirst, c.typed).then([&](ui::Window& w) {
-      if (c.next > 0)
-        w.user_focus(c.next);
-      else
-        w.user_focus_leaves(c.next);
-      result = w.text(kFirst);
-      focus = w.focus();
-      caret = w.edit_selection(kFirst);
-    }).cancel();
+    local.on_dialog(kDialog)
+        .set_text(kFirst, c.typed)
+        .then([&](ui::Window& w) {
+          if (c.next > 0)
+            w.user_focus(c.next);
+          else
+            w.user_focus_leaves(c.next);
+          result = w.text(kFirst);
+          focus = w.focus();
+          caret = w.edit_selection(kFirst);
+        })
+        .cancel();
     dlg.run_modal();
     EXPECT_EQ(result, c.result);
     if (c.message) {
@@ -125,8 +128,11 @@ TEST_F(ExpressionFieldTest, FieldEvaluatesWhenTheFocusLeaves) {
 TEST_F(ExpressionFieldTest, FieldKeepsTheTextInLowerCase) {
   FieldDialog dlg;
   std::string typed;
-  script.on_dialog(kDialog).set_text(kFirst, "SQR(PI)").then([&](ui::Window& w) { typed = w.text(kFirst); })
-      .focus(kSecond).cancel();
+  script.on_dialog(kDialog)
+      .set_text(kFirst, "SQR(PI)")
+      .then([&](ui::Window& w) { typed = w.text(kFirst); })
+      .focus(kSecond)
+      .cancel();
   dlg.run_modal();
   EXPECT_EQ(typed, "sqr(pi)");
   EXPECT_EQ(dlg.text(kFirst), "9.8696");
@@ -140,15 +146,21 @@ TEST_F(ExpressionFieldTest, BadTextInTwoFieldsReportsOneAtATime) {
   std::vector<std::pair<int, std::pair<int, int>>> after;  // focus and caret
   auto note = [&](ui::Window& w) { after.push_back({w.focus(), w.edit_selection(w.focus())}); };
   script.on_dialog(kDialog)
-      .set_text(kFirst, "1/0").focus(kSecond).then(note)
-      .set_text(kFirst, "1").focus(kSecond).then(note)
-      .focus(kFirst).then(note)
+      .set_text(kFirst, "1/0")
+      .focus(kSecond)
+      .then(note)
+      .set_text(kFirst, "1")
+      .focus(kSecond)
+      .then(note)
+      .focus(kFirst)
+      .then(note)
       .cancel();
   dlg.run_modal();
   EXPECT_EQ(shown(), (std::vector<Message>{{"Division by zero", "Parse Error", win::MB_OK},
                                            {"No closing paren", "Parse Error", win::MB_OK}}));
-  const std::vector<std::pair<int, std::pair<int, int>>> expected = {
-      {kFirst, {3, 3}}, {kSecond, {0, 0}}, {kSecond, {4, 4}}};
+  const std::vector<std::pair<int, std::pair<int, int>>> expected = {{kFirst, {3, 3}},
+                                                                     {kSecond, {0, 0}},
+                                                                     {kSecond, {4, 4}}};
   EXPECT_EQ(after, expected);
   EXPECT_EQ(dlg.text(kFirst), "1.0000");
   EXPECT_EQ(dlg.text(kSecond), "2*(3");
@@ -176,7 +188,9 @@ int g_deleted = 0;
 
 class CalcDialog : public CEvalDialog {
  public:
-  CalcDialog() { on_click(kClose, [this] { destroy(); }); }
+  CalcDialog() {
+    on_click(kClose, [this] { destroy(); });
+  }
   ~CalcDialog() override { ++g_deleted; }
   std::vector<int> fields() const {
     std::vector<int> ids;
@@ -210,16 +224,27 @@ TEST_F(EvalDialogTest, EnterEvaluatesTheFocusedFieldAndKeepsTheDialogOpen) {
   auto note = [&](ui::Window& w) { valid.push_back(static_cast<CEvalDialog&>(w).m_bValid); };
   script.on_dialog(kDialog)
       .then(note)
-      .set_text(kFirst, "2*3").ok().then(note)
+      .set_text(kFirst, "2*3")
+      .ok()
+      .then(note)
       .then([](ui::Window& w) { EXPECT_EQ(w.text(kFirst), "6.0000"); })
-      .set_text(kSecond, "").ok().then(note)
-      .set_text(kFirst, "1/0").ok().then(note)
+      .set_text(kSecond, "")
+      .ok()
+      .then(note)
+      .set_text(kFirst, "1/0")
+      .ok()
+      .then(note)
       .then([](ui::Window& w) {
         EXPECT_EQ(w.focus(), kFirst);
         EXPECT_EQ(w.edit_selection(kFirst), std::make_pair(3, 3));
       })
-      .set_text(kFirst, "5").focus(IDOK).ok().then(note)
-      .set_text(kPlain, "2*3").ok().then(note);
+      .set_text(kFirst, "5")
+      .focus(IDOK)
+      .ok()
+      .then(note)
+      .set_text(kPlain, "2*3")
+      .ok()
+      .then(note);
   CalcDialog* dlg = open();
   EXPECT_EQ(valid, (std::vector<int>{1, 1, 1, 0, 1, 1}));
   EXPECT_EQ(shown(), (std::vector<Message>{{"Division by zero", "Parse Error", win::MB_OK}}));
@@ -230,10 +255,15 @@ TEST_F(EvalDialogTest, EnterEvaluatesTheFocusedFieldAndKeepsTheDialogOpen) {
 
 TEST_F(EvalDialogTest, EscEmptiesTheFocusedFieldOnly) {
   script.on_dialog(kDialog)
-      .set_text(kFirst, "2*3").cancel()
-      .set_text(kSecond, "7").set_text(kCombo, "4+4").cancel()
-      .set_text(kPlain, "9").cancel()
-      .focus(kClose).cancel();
+      .set_text(kFirst, "2*3")
+      .cancel()
+      .set_text(kSecond, "7")
+      .set_text(kCombo, "4+4")
+      .cancel()
+      .set_text(kPlain, "9")
+      .cancel()
+      .focus(kClose)
+      .cancel();
   CalcDialog* dlg = open();
   EXPECT_EQ(dlg->text(kFirst), "");
   EXPECT_EQ(dlg->text(kSecond), "7.0000");

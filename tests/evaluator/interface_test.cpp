@@ -34,12 +34,18 @@ long slot(F member) {
 struct SlotProbe : CEvaluateMath {
   static long level(int n) {
     switch (n) {
-      case 6: return slot(&SlotProbe::Level6);
-      case 5: return slot(&SlotProbe::Level5);
-      case 4: return slot(&SlotProbe::Level4);
-      case 3: return slot(&SlotProbe::Level3);
-      case 2: return slot(&SlotProbe::Level2);
-      default: return slot(&SlotProbe::Level1);
+      case 6:
+        return slot(&SlotProbe::Level6);
+      case 5:
+        return slot(&SlotProbe::Level5);
+      case 4:
+        return slot(&SlotProbe::Level4);
+      case 3:
+        return slot(&SlotProbe::Level3);
+      case 2:
+        return slot(&SlotProbe::Level2);
+      default:
+        return slot(&SlotProbe::Level1);
     }
   }
 };
@@ -73,12 +79,12 @@ TEST(EvaluatorInterface, OnlyTheClassIsExported) {
   const std::string path = std::string(KARATOOL_BIN_DIR) + "/libExprcalc.so.2";
   void* lib = dlopen(path.c_str(), RTLD_NOW);
   ASSERT_NE(lib, nullptr) << dlerror();
-  for (const char* name : {"_ZTVN6VOLMAR13CEvaluateMathE", "_ZN6VOLMAR13CEvaluateMathC1Ev",
-                           "_ZN6VOLMAR13CEvaluateMath8EvaluateEPKcPd", "_ZN6VOLMAR13CEvaluateMath6Level1EPd",
-                           "_ZN6VOLMAR13CEvaluateMath11CheckSyntaxEv", "_ZNK6VOLMAR13CEvaluateMath5whereEv",
-                           "_ZTIN6VOLMAR13CEvaluateMath10CMathErrorE", "_ZTVN6VOLMAR15CExpressionEditE",
-                           "_ZN6VOLMAR15CExpressionEdit11OnKillFocusEi", "_ZTVN6VOLMAR11CEvalDialogE",
-                           "_ZN6VOLMAR11CEvalDialog6CreateEjPN2ui6WindowE", "_ZN6VOLMAR11CEvalDialog4OnOKEv"})
+  for (const char* name :
+       {"_ZTVN6VOLMAR13CEvaluateMathE", "_ZN6VOLMAR13CEvaluateMathC1Ev", "_ZN6VOLMAR13CEvaluateMath8EvaluateEPKcPd",
+        "_ZN6VOLMAR13CEvaluateMath6Level1EPd", "_ZN6VOLMAR13CEvaluateMath11CheckSyntaxEv",
+        "_ZNK6VOLMAR13CEvaluateMath5whereEv", "_ZTIN6VOLMAR13CEvaluateMath10CMathErrorE",
+        "_ZTVN6VOLMAR15CExpressionEditE", "_ZN6VOLMAR15CExpressionEdit11OnKillFocusEi", "_ZTVN6VOLMAR11CEvalDialogE",
+        "_ZN6VOLMAR11CEvalDialog6CreateEjPN2ui6WindowE", "_ZN6VOLMAR11CEvalDialog4OnOKEv"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   // The number routines linked into the library stay private to it.
   EXPECT_EQ(dlsym(lib, "_ZN3win12parse_doubleESt17basic_string_viewIcSt11char_traitsIcEEPm"), nullptr);
@@ -86,8 +92,9 @@ TEST(EvaluatorInterface, OnlyTheClassIsExported) {
 }
 
 TEST(EvaluatorInterface, EveryExportBelongsToTheThreeClasses) {
-  const std::vector<testsupport::ElfSymbol> symbols =
-      testsupport::elf_symbols(std::string(KARATOOL_BIN_DIR) + "/libExprcalc.so.2", SHT_DYNSYM);
+  const std::vector<testsupport::ElfSymbol> symbols = testsupport::elf_symbols(std::string(KARATOOL_BIN_DIR) +
+                                                                                   "/libExprcalc.so.2",
+                                                                               SHT_DYNSYM);
   ASSERT_FALSE(symbols.empty());
   for (const testsupport::ElfSymbol& symbol : symbols) {
     const std::string& name = symbol.name;
@@ -103,7 +110,7 @@ TEST(EvaluatorInterface, EveryExportBelongsToTheThreeClasses) {
 // A caller's extension: two constants and two functions, one of them reporting its
 // own error through the evaluator.
 class ShopEvaluator : public CEvaluateMath {
-public:
+ public:
   int UserConsts(const char* name, double* result) override {
     ++constsAsked;
     if (std::strcmp(name, "WIDTH") == 0) {

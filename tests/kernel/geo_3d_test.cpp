@@ -32,30 +32,29 @@ TEST(KernelTransforms, AppendedTransformsMapPoints) {
       {"Y 90 on x", [](geo_matrix* m) { Rotate(geo_rotate_axis::y, 90, m); }, V(1, 0, 0), V(0, 0, -1), true},
       {"unknown axis is X", [](geo_matrix* m) { Rotate(static_cast<geo_rotate_axis>(7), 90, m); }, V(0, 1, 0),
        V(0, 0, 1), true},
-      {"Z 30", [](geo_matrix* m) { Rotate(geo_rotate_axis::z, 30, m); }, V(2, 0, 1),
-       V(std::sqrt(3.0), 1, 1), false},
+      {"Z 30", [](geo_matrix* m) { Rotate(geo_rotate_axis::z, 30, m); }, V(2, 0, 1), V(std::sqrt(3.0), 1, 1), false},
       {"X 180 then Y 180",
        [](geo_matrix* m) {
          Rotate(geo_rotate_axis::x, 180, m);
          Rotate(geo_rotate_axis::y, 180, m);
        },
        V(1, 2, 3), V(-1, -2, 3), true},
-      {"axis along +Z", [](geo_matrix* m) { RotateAbout(V(0, 0, 0), V(0, 0, 5), 90, m); }, V(1, 2, 3),
-       V(-2, 1, 3), false},
-      {"axis along +X", [](geo_matrix* m) { RotateAbout(V(0, 0, 0), V(5, 0, 0), 90, m); }, V(1, 2, 3),
-       V(1, -3, 2), false},
-      {"axis along -X", [](geo_matrix* m) { RotateAbout(V(5, 0, 0), V(0, 0, 0), 90, m); }, V(1, 2, 3),
-       V(1, 3, -2), false},
-      {"axis along -Z", [](geo_matrix* m) { RotateAbout(V(0, 0, 5), V(0, 0, 0), 90, m); }, V(1, 2, 3),
-       V(2, -1, 3), false},
-      {"axis (1,1,1) 120", [](geo_matrix* m) { RotateAbout(V(0, 0, 0), V(1, 1, 1), 120, m); }, V(1, 0, 0),
-       V(0, 1, 0), false},
+      {"axis along +Z", [](geo_matrix* m) { RotateAbout(V(0, 0, 0), V(0, 0, 5), 90, m); }, V(1, 2, 3), V(-2, 1, 3),
+       false},
+      {"axis along +X", [](geo_matrix* m) { RotateAbout(V(0, 0, 0), V(5, 0, 0), 90, m); }, V(1, 2, 3), V(1, -3, 2),
+       false},
+      {"axis along -X", [](geo_matrix* m) { RotateAbout(V(5, 0, 0), V(0, 0, 0), 90, m); }, V(1, 2, 3), V(1, 3, -2),
+       false},
+      {"axis along -Z", [](geo_matrix* m) { RotateAbout(V(0, 0, 5), V(0, 0, 0), 90, m); }, V(1, 2, 3), V(2, -1, 3),
+       false},
+      {"axis (1,1,1) 120", [](geo_matrix* m) { RotateAbout(V(0, 0, 0), V(1, 1, 1), 120, m); }, V(1, 0, 0), V(0, 1, 0),
+       false},
       {"axis (1,1,1) 120 on y", [](geo_matrix* m) { RotateAbout(V(2, 2, 2), V(3, 3, 3), 120, m); }, V(0, 1, 0),
        V(0, 0, 1), false},
-      {"vertical axis off the origin", [](geo_matrix* m) { RotateAbout(V(1, 1, 0), V(1, 1, 7), 90, m); },
-       V(2, 1, 4), V(1, 2, 4), false},
-      {"axis of coinciding points", [](geo_matrix* m) { RotateAbout(V(1, 1, 1), V(1, 1, 1), 90, m); },
-       V(2, 3, 4), V(2, 3, 4), true},
+      {"vertical axis off the origin", [](geo_matrix* m) { RotateAbout(V(1, 1, 0), V(1, 1, 7), 90, m); }, V(2, 1, 4),
+       V(1, 2, 4), false},
+      {"axis of coinciding points", [](geo_matrix* m) { RotateAbout(V(1, 1, 1), V(1, 1, 1), 90, m); }, V(2, 3, 4),
+       V(2, 3, 4), true},
       {"move then turn",
        [](geo_matrix* m) {
          geo_matrix_translate(1, 0, 0, m);
@@ -80,7 +79,8 @@ TEST(KernelTransforms, AppendedTransformsMapPoints) {
          geo_matrix_scale(2, 3, 4, &c, m);
        },
        V(1, 1, 1), V(1, 1, 1), true},
-      {"squared", [](geo_matrix* m) {
+      {"squared",
+       [](geo_matrix* m) {
          Rotate(geo_rotate_axis::z, 90, m);
          geo_matrix_multiply(m, m);  // the same matrix on both sides
        },
@@ -157,8 +157,8 @@ TEST(KernelVectors, NormaliseAndCross) {
     geo_point_3d in, out;
   } cases[] = {
       {V(0, 3, 4), V(0, 0.6, 0.8)},
-      {V(0, 0, 0), V(0, 0, 0)},                  // null: unchanged
-      {V(1 + 5e-8, 0, 0), V(1 + 5e-8, 0, 0)},    // already a unit within 2e-7
+      {V(0, 0, 0), V(0, 0, 0)},                // null: unchanged
+      {V(1 + 5e-8, 0, 0), V(1 + 5e-8, 0, 0)},  // already a unit within 2e-7
       {V(0, 0, 1e-3), V(0, 0, 1)},
   };
   for (const Case& c : cases) {
@@ -213,9 +213,9 @@ TEST(KernelVectors, Planes) {
       {geo_line_source::points, V(0, 0, -1), V(0, 0, 1), {}, &z5, true, V(0, 0, 5)},  // x and y agree
       {geo_line_source::points, V(0, 0, 0), V(1, 1, 1), {}, &z5, false, {}},          // beyond both ends
       {geo_line_source::points, V(0, 0, 0), V(2, 2, 2), {}, &x1, true, V(1, 1, 1)},
-      {geo_line_source::points, V(0, 0, 0), V(1, 0, 0), {}, &z5, false, {}},          // parallel
+      {geo_line_source::points, V(0, 0, 0), V(1, 0, 0), {}, &z5, false, {}},  // parallel
       {geo_line_source::given, {}, {}, {{0, 0, 0}, {1, 1, 1}}, &z5, true, V(5, 5, 5)},
-      {geo_line_source::given, {}, {}, {{3, 0, 0}, {0, 1, 0}}, &x1, false, {}},       // parallel
+      {geo_line_source::given, {}, {}, {{3, 0, 0}, {0, 1, 0}}, &x1, false, {}},  // parallel
       {static_cast<geo_line_source>(2), V(0, 0, -1), V(0, 0, 1), {{0, 0, 0}, {0, 0, 1}}, &z5, false, {}},
   };
   for (const Case& c : cases) {

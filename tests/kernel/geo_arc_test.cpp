@@ -56,25 +56,25 @@ TEST(KernelArcs, ArcBox) {
     geo_point_2d start, end;
     double box[4];
   } cases[] = {
-      {{{0, 0}, 1}, P(1, 0), P(0, 1), {0, 0, 1, 1}},        // a quarter
-      {{{0, 0}, 1}, P(0, 1), P(1, 0), {-1, -1, 1, 1}},      // three quarters
-      {{{0, 0}, 1}, P(1, 0), P(1, 0), {-1, -1, 1, 1}},      // equal ends: full circle
-      {{{0, 0}, 1}, P(1, 0), P(-1, 0), {-1, 0, 1, 1}},      // upper half
-      {{{0, 0}, 1}, P(-1, 0), P(1, 0), {-1, -1, 1, 0}},     // lower half
-      {{{0, 0}, 1}, P(0, -1), P(0, 1), {0, -1, 1, 1}},      // right half, through +x
-      {{{0, 0}, 1}, P(0, -1), P(-1, 0), {-1, -1, 1, 1}},    // three quarters from -y
+      {{{0, 0}, 1}, P(1, 0), P(0, 1), {0, 0, 1, 1}},                          // a quarter
+      {{{0, 0}, 1}, P(0, 1), P(1, 0), {-1, -1, 1, 1}},                        // three quarters
+      {{{0, 0}, 1}, P(1, 0), P(1, 0), {-1, -1, 1, 1}},                        // equal ends: full circle
+      {{{0, 0}, 1}, P(1, 0), P(-1, 0), {-1, 0, 1, 1}},                        // upper half
+      {{{0, 0}, 1}, P(-1, 0), P(1, 0), {-1, -1, 1, 0}},                       // lower half
+      {{{0, 0}, 1}, P(0, -1), P(0, 1), {0, -1, 1, 1}},                        // right half, through +x
+      {{{0, 0}, 1}, P(0, -1), P(-1, 0), {-1, -1, 1, 1}},                      // three quarters from -y
       {{{0, 0}, 1}, P(-0.8, -0.6), P(-0.6, -0.8), {-0.8, -0.8, -0.6, -0.6}},  // short, in quadrant 3
       {{{0, 0}, 1}, P(-0.6, -0.8), P(-0.8, -0.6), {-1, -1, 1, 1}},            // all the way round
       {{{0, 0}, 1}, P(-0.6, 0.8), P(-0.8, 0.6), {-0.8, 0.6, -0.6, 0.8}},      // short, in quadrant 2
-      {{{2, 3}, 1}, P(3, 3), P(2, 4), {2, 3, 3, 4}},        // off the origin
-      {{{2, 3}, 1}, P(2, 4), P(2, 2), {1, 2, 2, 4}},        // left half
+      {{{2, 3}, 1}, P(3, 3), P(2, 4), {2, 3, 3, 4}},                          // off the origin
+      {{{2, 3}, 1}, P(2, 4), P(2, 2), {1, 2, 2, 4}},                          // left half
   };
   for (const Case& c : cases) {
     double box[4];
     geo_arc_box(&c.circle, &c.start, &c.end, box);
     for (int i = 0; i < 4; ++i)
-      EXPECT_DOUBLE_EQ(box[i], c.box[i]) << "(" << c.start.x << "," << c.start.y << ")-(" << c.end.x << ","
-                                         << c.end.y << ") side " << i;
+      EXPECT_DOUBLE_EQ(box[i], c.box[i]) << "(" << c.start.x << "," << c.start.y << ")-(" << c.end.x << "," << c.end.y
+                                         << ") side " << i;
     geo_box e;
     geo_arc_extents(&c.circle, &c.start, &c.end, &e);
     EXPECT_EQ(e.min_x, box[0]);
@@ -88,8 +88,8 @@ TEST(KernelArcs, ArcLength) {
     double length;
   } cases[] = {
       {Arc(0, 0, 2, 0, kPi / 2), kPi},
-      {Arc(0, 0, 2, 3 * kPi / 2, kPi / 2), 2 * kPi},                    // through 0
-      {Arc(0, 0, 2, 1, 1), 4 * kPi},                                    // full circle
+      {Arc(0, 0, 2, 3 * kPi / 2, kPi / 2), 2 * kPi},  // through 0
+      {Arc(0, 0, 2, 1, 1), 4 * kPi},                  // full circle
       {Arc(0, 0, 2, 270, 90, geo_arc_mode::degrees), 2 * kPi},
       {Arc(0, 0, 2, 45, 45, geo_arc_mode::degrees), 4 * kPi},
       {Arc(0, 0, 2, 0, 1, geo_arc_mode::pseudo), 0},
@@ -105,10 +105,10 @@ TEST(KernelArcs, ArcThroughThreePoints) {
     double radius, start, end;
     int sense;
   } cases[] = {
-      {P(0, 0), P(1, 1), P(2, 0), GEO_OK, P(1, 0), 1, 0, kPi, 2},         // clockwise, stored from the end
+      {P(0, 0), P(1, 1), P(2, 0), GEO_OK, P(1, 0), 1, 0, kPi, 2},  // clockwise, stored from the end
       {P(2, 0), P(1, 1), P(0, 0), GEO_OK, P(1, 0), 1, 0, kPi, 3},
       {P(1, 0), P(0, 1), P(0, -1), GEO_OK, P(0, 0), 1, 0, 3 * kPi / 2, 3},
-      {P(-60, 0), P(0, 60), P(60, 0), GEO_OK, P(0, 0), 60, 0, kPi, 2},    // large, half a turn
+      {P(-60, 0), P(0, 60), P(60, 0), GEO_OK, P(0, 0), 60, 0, kPi, 2},  // large, half a turn
       {P(0, 0), P(1, 1), P(2, 2), GEO_COLLINEAR, {}, 0, 0, 0, 0},
       {P(0, 0), P(10, 0.1), P(20, 0), GEO_ARC_TOO_FLAT, {}, 0, 0, 0, 0},  // radius 500.05
   };
@@ -138,10 +138,8 @@ TEST(KernelArcs, BulgeCentre) {
     geo_point_3d centre;
     int flag;
   } cases[] = {
-      {{0, 0, 0}, {2, 0, 0}, 1, {1, 0, 0}, 1},
-      {{0, 0, 0}, {2, 0, 0}, -1, {1, 0, 0}, 0},
-      {{0, 0, 0}, {2, 0, 0}, quarter, {1, 1, 0}, 1},
-      {{0, 0, 0}, {2, 0, 0}, -quarter, {1, -1, 0}, 0},
+      {{0, 0, 0}, {2, 0, 0}, 1, {1, 0, 0}, 1},       {{0, 0, 0}, {2, 0, 0}, -1, {1, 0, 0}, 0},
+      {{0, 0, 0}, {2, 0, 0}, quarter, {1, 1, 0}, 1}, {{0, 0, 0}, {2, 0, 0}, -quarter, {1, -1, 0}, 0},
       {{1, 1, 3}, {1, 3, 3}, 1, {1, 2, 0}, 1},
   };
   for (const Case& c : cases) {
@@ -166,10 +164,20 @@ TEST(KernelArcs, SweepAndDistance) {
     double degrees;
     bool in;
   } cases[] = {
-      {&wrap, 330, true},    {&wrap, 30, true},      {&wrap, 0, true},       {&wrap, 180, false},
-      {&wrap, 290, false},   {&wrap_rad, 330, true}, {&wrap_rad, 180, false}, {&quarter, 45, true},
-      {&quarter, 90, true},  {&quarter, 135, false}, {&quarter, 359, false}, {&second_quadrant, 135, true},
-      {&second_quadrant, 45, false}, {&full, 200, true},
+      {&wrap, 330, true},
+      {&wrap, 30, true},
+      {&wrap, 0, true},
+      {&wrap, 180, false},
+      {&wrap, 290, false},
+      {&wrap_rad, 330, true},
+      {&wrap_rad, 180, false},
+      {&quarter, 45, true},
+      {&quarter, 90, true},
+      {&quarter, 135, false},
+      {&quarter, 359, false},
+      {&second_quadrant, 135, true},
+      {&second_quadrant, 45, false},
+      {&full, 200, true},
   };
   for (const Case& c : cases) {
     const double a = c.degrees * kPi / 180;
@@ -184,10 +192,10 @@ TEST(KernelArcs, SweepAndDistance) {
   } distances[] = {
       {&quarter, P(std::sqrt(2.0), std::sqrt(2.0)), 1},  // within the sweep: off the circle
       {&quarter, P(0.3, 0.4), 0.5},
-      {&quarter, P(0, -1), std::sqrt(2.0)},              // outside: to the nearer end (1, 0)
-      {&quarter, P(-3, 1), 3},                           // nearer end (0, 1)
+      {&quarter, P(0, -1), std::sqrt(2.0)},  // outside: to the nearer end (1, 0)
+      {&quarter, P(-3, 1), 3},               // nearer end (0, 1)
       {&wrap, P(2, 0), 1},
-      {&wrap, P(-1, 0), std::sqrt(3.0)},                 // both ends at the same distance
+      {&wrap, P(-1, 0), std::sqrt(3.0)},  // both ends at the same distance
       {&second_quadrant, P(-2, 2), 2 * std::sqrt(2.0) - 1},
       {&second_quadrant, P(1, 0), std::sqrt(2.0)},
       {&full, P(0, -4), 3},
@@ -223,9 +231,9 @@ TEST(KernelArcs, CircleWithRayAndSegment) {
     std::vector<geo_point_2d> points;
   } segments[] = {
       {S(-2, 0, 2, 0), {P(-1, 0), P(1, 0)}},
-      {S(0, 0, 2, 0), {P(1, 0)}},               // only the second crossing is on the segment
-      {S(-2, 0.5, -1.5, 0.5), {}},              // the line crosses, the segment does not
-      {S(-1, 1, 1, 1), {P(0, 1)}},              // tangent
+      {S(0, 0, 2, 0), {P(1, 0)}},   // only the second crossing is on the segment
+      {S(-2, 0.5, -1.5, 0.5), {}},  // the line crosses, the segment does not
+      {S(-1, 1, 1, 1), {P(0, 1)}},  // tangent
       {S(0.5, -2, 0.5, 2), {P(0.5, -kHalfRoot3), P(0.5, kHalfRoot3)}},
       {S(1, 1, 1, 1), {}},
   };
@@ -246,14 +254,14 @@ TEST(KernelArcs, TwoCircles) {
     geo_circle c1, c2;
     std::vector<geo_point_2d> points;
   } cases[] = {
-      {{{0, 0}, 1}, {{2, 0}, 1}, {P(1, 0)}},                                  // touching
+      {{{0, 0}, 1}, {{2, 0}, 1}, {P(1, 0)}},  // touching
       {{{0, 0}, 1}, {{1, 0}, 1}, {P(0.5, kHalfRoot3), P(0.5, -kHalfRoot3)}},
-      {{{0, 0}, 3}, {{5, 0}, 4}, {P(1.8, 2.4), P(1.8, -2.4)}},               // a 3-4-5 triangle
+      {{{0, 0}, 3}, {{5, 0}, 4}, {P(1.8, 2.4), P(1.8, -2.4)}},  // a 3-4-5 triangle
       {{{1, 1}, 5}, {{1, 9}, 5}, {P(-2, 5), P(4, 5)}},
-      {{{0, 0}, 1}, {{3, 0}, 1}, {}},                                         // apart
-      {{{0, 0}, 3}, {{0.5, 0}, 1}, {}},                                       // one inside the other
-      {{{0, 0}, 1}, {{0, 0}, 2}, {}},                                         // concentric
-      {{{0, 0}, 1}, {{0, 0}, 1}, {}},                                         // the same circle
+      {{{0, 0}, 1}, {{3, 0}, 1}, {}},    // apart
+      {{{0, 0}, 3}, {{0.5, 0}, 1}, {}},  // one inside the other
+      {{{0, 0}, 1}, {{0, 0}, 2}, {}},    // concentric
+      {{{0, 0}, 1}, {{0, 0}, 1}, {}},    // the same circle
   };
   for (const Case& c : cases) {
     geo_point_2d p1{9, 9}, p2{9, 9};
@@ -274,13 +282,13 @@ TEST(KernelArcs, ArcIntersections) {
     geo_segment s;
     std::vector<geo_point_2d> points;
   } segments[] = {
-      {&full, S(-2, 0, 2, 0), {P(-1, 0), P(1, 0)}},  // through the centre of a full circle
+      {&full, S(-2, 0, 2, 0), {P(-1, 0), P(1, 0)}},   // through the centre of a full circle
       {&upper, S(-2, 0, 2, 0), {P(-1, 0), P(1, 0)}},  // at both ends of the arc
       {&upper, S(0, -2, 0, 2), {P(0, 1)}},
       {&lower, S(0, -2, 0, 2), {P(0, -1)}},
       {&quarter, S(0.5, -2, 0.5, 2), {P(0.5, kHalfRoot3)}},
-      {&quarter, S(-1, 1, 1, 1), {P(0, 1)}},          // tangent at the end
-      {&quarter, S(-2, -0.5, 2, -0.5), {}},           // boxes apart
+      {&quarter, S(-1, 1, 1, 1), {P(0, 1)}},  // tangent at the end
+      {&quarter, S(-2, -0.5, 2, -0.5), {}},   // boxes apart
       {&quarter, S(5, 5, 6, 6), {}},
   };
   for (const SegmentCase& c : segments) {
@@ -322,9 +330,9 @@ TEST(KernelArcs, ArcIntersections) {
   } arcs[] = {
       {full, Arc(1, 0, 1, 0, 0), {P(0.5, kHalfRoot3), P(0.5, -kHalfRoot3)}},
       {upper, Arc(1, 0, 1, 0, kPi), {P(0.5, kHalfRoot3)}},
-      {lower, Arc(1, 0, 1, 0, kPi), {}},                  // the crossings lie on one arc each
-      {upper, Arc(2, 0, 1, 0, kPi), {P(1, 0)}},           // touching end to end
-      {quarter, Arc(0, 3, 1, 0, kPi), {}},                // boxes apart
+      {lower, Arc(1, 0, 1, 0, kPi), {}},         // the crossings lie on one arc each
+      {upper, Arc(2, 0, 1, 0, kPi), {P(1, 0)}},  // touching end to end
+      {quarter, Arc(0, 3, 1, 0, kPi), {}},       // boxes apart
       {Arc(0, -1, 1, 0, kPi), Arc(0, 1, 1, kPi, 0), {P(0, 0)}},
   };
   for (const ArcCase& c : arcs) {

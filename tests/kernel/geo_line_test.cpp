@@ -87,11 +87,11 @@ TEST(KernelLines, LineRayConversion) {
     geo_line line;
     geo_point_2d origin, direction;
   } cases[] = {
-      {{1, 0, -2}, P(2, 0), P(0, -1)},             // x = 2, unit normal
-      {{2, 0, -4}, P(2, 0), P(0, -1)},             // the same line, normal of length 2
-      {{0, -3, 3}, P(0, 1), P(-1, 0)},             // y = 1
-      {{2, 1, -5}, P(2, 1), P(r5, -2 * r5)},       // b + 1 = a although the normal is not a unit
-      {{3, 4, 0}, P(0, 0), P(0.8, -0.6)},          // through the origin
+      {{1, 0, -2}, P(2, 0), P(0, -1)},        // x = 2, unit normal
+      {{2, 0, -4}, P(2, 0), P(0, -1)},        // the same line, normal of length 2
+      {{0, -3, 3}, P(0, 1), P(-1, 0)},        // y = 1
+      {{2, 1, -5}, P(2, 1), P(r5, -2 * r5)},  // b + 1 = a although the normal is not a unit
+      {{3, 4, 0}, P(0, 0), P(0.8, -0.6)},     // through the origin
   };
   for (const Case& c : cases) {
     geo_line line = c.line;
@@ -131,15 +131,11 @@ TEST(KernelLines, PointInBox) {
     geo_point_2d p;
     bool in;
   } cases[] = {
-      {B(0, 0, 1, 1), P(0.5, 0.5), true},
-      {B(0, 0, 1, 1), P(1, 1), true},
-      {B(0, 0, 1, 1), P(1 + 1e-7, -1e-7), true},
-      {B(0, 0, 1, 1), P(1 + 3e-7, 0.5), false},
-      {B(0, 0, 1, 1), P(0.5, -3e-7), false},
-      {B(100, 0, 200, 1), P(200.00001, 0.5), true},  // tol(200) = 2.01e-5
-      {B(2, 3, 2, 3), P(2, 3 + 5e-8), true},          // a box shrunk to a point
-      {B(2, 3, 2, 3), P(2, 3 + 1.5e-7), false},
-      {B(2, 0, 2, 1), P(2, 0.5), true},               // shrunk to a line: range test
+      {B(0, 0, 1, 1), P(0.5, 0.5), true},        {B(0, 0, 1, 1), P(1, 1), true},
+      {B(0, 0, 1, 1), P(1 + 1e-7, -1e-7), true}, {B(0, 0, 1, 1), P(1 + 3e-7, 0.5), false},
+      {B(0, 0, 1, 1), P(0.5, -3e-7), false},     {B(100, 0, 200, 1), P(200.00001, 0.5), true},  // tol(200) = 2.01e-5
+      {B(2, 3, 2, 3), P(2, 3 + 5e-8), true},                                        // a box shrunk to a point
+      {B(2, 3, 2, 3), P(2, 3 + 1.5e-7), false},  {B(2, 0, 2, 1), P(2, 0.5), true},  // shrunk to a line: range test
   };
   for (const Case& c : cases) EXPECT_EQ(geo_point_in_box(&c.box, &c.p), c.in) << c.p.x << "," << c.p.y;
 
@@ -200,13 +196,11 @@ TEST(KernelLines, LineIntersections) {
     bool hit;
     geo_point_2d p;
   } cases[] = {
-      {&half, S(0, 0, 0, 1), true, P(0, 0.5)},
-      {&half, S(0, 1, 0, 2), false, {}},
-      {&diag, S(0, 2, 2, 0), true, P(1, 1)},
-      {&diag, S(2, 1, 3, 1), false, {}},     // crossing at (1, 1) lies before the segment
-      {&y0, S(1, 0, 1, 0), true, P(1, 0)},   // a segment shrunk to a point on the line
-      {&half, S(1, 0, 1, 0), false, {}},     // and one off it
-      {&y0, S(0, 0, 3, 0), false, {}},       // the segment lies on the line
+      {&half, S(0, 0, 0, 1), true, P(0, 0.5)}, {&half, S(0, 1, 0, 2), false, {}}, {&diag, S(0, 2, 2, 0), true, P(1, 1)},
+      {&diag, S(2, 1, 3, 1), false, {}},    // crossing at (1, 1) lies before the segment
+      {&y0, S(1, 0, 1, 0), true, P(1, 0)},  // a segment shrunk to a point on the line
+      {&half, S(1, 0, 1, 0), false, {}},    // and one off it
+      {&y0, S(0, 0, 3, 0), false, {}},      // the segment lies on the line
   };
   for (const Case& c : cases) {
     geo_point_2d q{9, 9};
@@ -224,17 +218,17 @@ TEST(KernelLines, SegmentIntersections) {
     bool hit;
     geo_point_2d p;
   } cases[] = {
-      {S(0, 0, 1, 1), S(1, 1, 2, 0), true, P(1, 1)},                          // end to end
+      {S(0, 0, 1, 1), S(1, 1, 2, 0), true, P(1, 1)},  // end to end
       {S(0, 0, 2, 2), S(0, 2, 2, 0), true, P(1, 1)},
-      {S(0, 0, 2, 0), S(1, 0, 3, 0), false, {}},                              // collinear, overlapping
-      {S(0, 0, 2, 0), S(0, 1, 2, 1), false, {}},                              // parallel
-      {S(0, 0, 1, 0), S(1 + 5e-7, -1, 1 + 5e-7, 1), false, {}},               // t = 1.0000005
-      {S(0, 0, 1, 0), S(1 + 1e-7, -1, 1 + 1e-7, 1), true, P(1 + 1e-7, 0)},    // t = 1.0000001
-      {S(0, 0, 1, 0), S(-5e-7, -1, -5e-7, 1), true, P(-5e-7, 0)},             // t = -5e-7
-      {S(0, 0, 1, 0), S(-2e-6, -1, -2e-6, 1), false, {}},                     // t = -2e-6
-      {S(-1, 0, 1, 0), S(5e-8, -1, 5e-8, 1), true, P(0, 0)},                  // snapped to 0
-      {S(0, 0, 1, 0), S(0.5, 0.1, 0.5, 1), false, {}},                        // misses b
-      {S(0, 0, 0, 0), S(-1, 0, 1, 0), false, {}},                             // degenerate
+      {S(0, 0, 2, 0), S(1, 0, 3, 0), false, {}},                            // collinear, overlapping
+      {S(0, 0, 2, 0), S(0, 1, 2, 1), false, {}},                            // parallel
+      {S(0, 0, 1, 0), S(1 + 5e-7, -1, 1 + 5e-7, 1), false, {}},             // t = 1.0000005
+      {S(0, 0, 1, 0), S(1 + 1e-7, -1, 1 + 1e-7, 1), true, P(1 + 1e-7, 0)},  // t = 1.0000001
+      {S(0, 0, 1, 0), S(-5e-7, -1, -5e-7, 1), true, P(-5e-7, 0)},           // t = -5e-7
+      {S(0, 0, 1, 0), S(-2e-6, -1, -2e-6, 1), false, {}},                   // t = -2e-6
+      {S(-1, 0, 1, 0), S(5e-8, -1, 5e-8, 1), true, P(0, 0)},                // snapped to 0
+      {S(0, 0, 1, 0), S(0.5, 0.1, 0.5, 1), false, {}},                      // misses b
+      {S(0, 0, 0, 0), S(-1, 0, 1, 0), false, {}},                           // degenerate
   };
   for (const Case& c : cases) {
     geo_point_2d q{9, 9};
@@ -254,26 +248,19 @@ TEST(KernelLines, PointOnSegment) {
     geo_point_2d p;
     bool on;
   } cases[] = {
-      {S(0, 0, 2, 2), P(1, 1), true},
-      {S(0, 0, 2, 2), P(2, 2), true},
-      {S(0, 0, 2, 2), P(1, 1.001), false},
-      {S(0, 0, 2, 2), P(3, 3), false},             // on the line, beyond the end
-      {S(0, 0, 2, 2), P(5e-8, 0.5), false},        // in line with the start vertically
-      {S(2, 2, 0, 0), P(0.5, 0.5), true},
-      {S(0, 1, 2, 1), P(1, 1 + 1e-7), true},       // horizontal
-      {S(2, 1, 0, 1), P(1, 1), true},
-      {S(0, 1, 2, 1), P(1, 1.001), false},
-      {S(0, 1, 2, 1), P(2.1, 1), false},
-      {S(3, 0, 3, 2), P(3, 1), true},              // vertical
-      {S(3, 2, 3, 0), P(3, -1e-7), true},
-      {S(3, 0, 3, 2), P(3.001, 1), false},
-      {S(1, 1, 1, 1), P(1, 1 + 1e-7), true},       // a single point
+      {S(0, 0, 2, 2), P(1, 1), true},        {S(0, 0, 2, 2), P(2, 2), true},
+      {S(0, 0, 2, 2), P(1, 1.001), false},   {S(0, 0, 2, 2), P(3, 3), false},  // on the line, beyond the end
+      {S(0, 0, 2, 2), P(5e-8, 0.5), false},                                    // in line with the start vertically
+      {S(2, 2, 0, 0), P(0.5, 0.5), true},    {S(0, 1, 2, 1), P(1, 1 + 1e-7), true},  // horizontal
+      {S(2, 1, 0, 1), P(1, 1), true},        {S(0, 1, 2, 1), P(1, 1.001), false},
+      {S(0, 1, 2, 1), P(2.1, 1), false},     {S(3, 0, 3, 2), P(3, 1), true},  // vertical
+      {S(3, 2, 3, 0), P(3, -1e-7), true},    {S(3, 0, 3, 2), P(3.001, 1), false},
+      {S(1, 1, 1, 1), P(1, 1 + 1e-7), true},  // a single point
       {S(1, 1, 1, 1), P(1.001, 1), false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(geo_point_on_segment(&c.s, &c.p), c.on)
-        << "(" << c.s.start.x << "," << c.s.start.y << ")-(" << c.s.end.x << "," << c.s.end.y << ") " << c.p.x << ","
-        << c.p.y;
+    EXPECT_EQ(geo_point_on_segment(&c.s, &c.p), c.on) << "(" << c.s.start.x << "," << c.s.start.y << ")-(" << c.s.end.x
+                                                      << "," << c.s.end.y << ") " << c.p.x << "," << c.p.y;
 }
 
 TEST(KernelLines, PointAndPolygon) {
@@ -285,16 +272,12 @@ TEST(KernelLines, PointAndPolygon) {
     geo_point_2d p;
     int where;  // 0 outside, 1 inside, 2 on the outline
   } cases[] = {
-      {&square, P(0.5, 0.5), 1},
-      {&square, P(2, 0.5), 0},
-      {&square, P(0.5, -0.5), 0},
-      {&square, P(0.5, 0), 1},  // bottom edge: the crossing test counts the right edge
-      {&square, P(0.5, 1), 2},  // top edge: no crossing, found on the outline
-      {&square, P(1, 0.5), 2},  // right edge
-      {&notched, P(1, 2), 1},
-      {&notched, P(3, 2), 1},
-      {&notched, P(2, 2), 0},
-      {&notched, P(2, 0.5), 1},
+      {&square, P(0.5, 0.5), 1},  {&square, P(2, 0.5), 0},
+      {&square, P(0.5, -0.5), 0}, {&square, P(0.5, 0), 1},  // bottom edge: the crossing test counts the right edge
+      {&square, P(0.5, 1), 2},                              // top edge: no crossing, found on the outline
+      {&square, P(1, 0.5), 2},                              // right edge
+      {&notched, P(1, 2), 1},     {&notched, P(3, 2), 1},
+      {&notched, P(2, 2), 0},     {&notched, P(2, 0.5), 1},
   };
   for (const Case& c : cases) {
     ll_list* l = c.polygon->list();
@@ -319,12 +302,9 @@ TEST(KernelLines, FindLowestPoint) {
     std::vector<geo_point_2d> starts;
     int lowest;  // index of the record made current, -1 for none
   } cases[] = {
-      {{P(0, 1), P(2, 0), P(1, 0)}, 2},
-      {{P(5, 0), P(3, 5e-8)}, 1},    // a near tie in y goes to the smaller x
-      {{P(3, 5e-8), P(5, 0)}, 0},
-      {{P(1, 0), P(1, 0)}, 1},       // a tie in both goes to the later record
-      {{P(1, 0), P(9, -1), P(0, 0)}, 1},
-      {{P(0, 2e7)}, -1},             // above the starting value: nothing qualifies
+      {{P(0, 1), P(2, 0), P(1, 0)}, 2},  {{P(5, 0), P(3, 5e-8)}, 1},  // a near tie in y goes to the smaller x
+      {{P(3, 5e-8), P(5, 0)}, 0},        {{P(1, 0), P(1, 0)}, 1},     // a tie in both goes to the later record
+      {{P(1, 0), P(9, -1), P(0, 0)}, 1}, {{P(0, 2e7)}, -1},           // above the starting value: nothing qualifies
   };
   for (const Case& c : cases) {
     Polygon polygon(c.starts);

@@ -79,9 +79,15 @@ TEST(KernelPoints, PolarPointDegreesAndRadians) {
   struct Case {
     double deg, x, y;
   } cases[] = {
-      {0, 2, 0}, {45, std::sqrt(2.0), std::sqrt(2.0)}, {135, -std::sqrt(2.0), std::sqrt(2.0)},
-      {180, -2, 0}, {225, -std::sqrt(2.0), -std::sqrt(2.0)}, {270, 0, -2},
-      {315, std::sqrt(2.0), -std::sqrt(2.0)}, {360, 2, 0}, {-45, std::sqrt(2.0), -std::sqrt(2.0)},
+      {0, 2, 0},
+      {45, std::sqrt(2.0), std::sqrt(2.0)},
+      {135, -std::sqrt(2.0), std::sqrt(2.0)},
+      {180, -2, 0},
+      {225, -std::sqrt(2.0), -std::sqrt(2.0)},
+      {270, 0, -2},
+      {315, std::sqrt(2.0), -std::sqrt(2.0)},
+      {360, 2, 0},
+      {-45, std::sqrt(2.0), -std::sqrt(2.0)},
   };
   for (const Case& c : cases) {
     geo_polar_point(geo_polar_mode::degrees, &o, 2.0, c.deg, &r);
@@ -105,11 +111,17 @@ TEST(KernelPoints, PolarPointPseudo) {
   struct Case {
     double pseudo, x, y;
   } cases[] = {
-      {0, 2, 0},     {t, std::sqrt(2.0), std::sqrt(2.0)},      {1, 0, 2},
-      {1 + t, -std::sqrt(2.0), std::sqrt(2.0)},                 {2, -2, 0},
-      {2 + t, -std::sqrt(2.0), -std::sqrt(2.0)},                {3, 0, -2},
-      {3 + t, std::sqrt(2.0), -std::sqrt(2.0)},                 {4, 2, 0},
-      {-1, 0, -2},   {5 + t, -std::sqrt(2.0), std::sqrt(2.0)},
+      {0, 2, 0},
+      {t, std::sqrt(2.0), std::sqrt(2.0)},
+      {1, 0, 2},
+      {1 + t, -std::sqrt(2.0), std::sqrt(2.0)},
+      {2, -2, 0},
+      {2 + t, -std::sqrt(2.0), -std::sqrt(2.0)},
+      {3, 0, -2},
+      {3 + t, std::sqrt(2.0), -std::sqrt(2.0)},
+      {4, 2, 0},
+      {-1, 0, -2},
+      {5 + t, -std::sqrt(2.0), std::sqrt(2.0)},
   };
   for (const Case& c : cases) {
     geo_polar_point(geo_polar_mode::pseudo, &o, 2.0, c.pseudo, &r);
@@ -129,14 +141,10 @@ TEST(KernelPoints, VectorAngle) {
     geo_point_2d to;
     double pseudo, degrees;
   } cases[] = {
-      {P(1, 0), 0.0, 0.0},
-      {P(1, 1), std::tan(GEO_PI / 8), 45.0},
-      {P(0, 1), 1.0, 90.0},
-      {P(-1, 1), 1.0 + std::tan(GEO_PI / 8), 135.0},
-      {P(-1, 0), 2.0, 180.0},
-      {P(-1, -1), 2.0 + std::tan(GEO_PI / 8), 225.0},
-      {P(0, -1), 3.0, 270.0},
-      {P(1, -1), 3.0 + std::tan(GEO_PI / 8), 315.0},
+      {P(1, 0), 0.0, 0.0},    {P(1, 1), std::tan(GEO_PI / 8), 45.0},
+      {P(0, 1), 1.0, 90.0},   {P(-1, 1), 1.0 + std::tan(GEO_PI / 8), 135.0},
+      {P(-1, 0), 2.0, 180.0}, {P(-1, -1), 2.0 + std::tan(GEO_PI / 8), 225.0},
+      {P(0, -1), 3.0, 270.0}, {P(1, -1), 3.0 + std::tan(GEO_PI / 8), 315.0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(geo_vector_angle(geo_vector_angle_mode::pseudo, &o, &c.to), c.pseudo, 1e-12);
@@ -182,8 +190,8 @@ TEST(KernelPoints, Quadrants) {
   struct A {
     double deg;
     int q;
-  } degrees[] = {{90, 1}, {90.001, 2}, {360, 1}, {-45, 4}, {0, 1}, {180, 2}, {180.001, 3},
-                 {270, 3}, {270.5, 4}, {359.99997, 4}, {720 + 45, 1}, {-3600 - 100, 3}};
+  } degrees[] = {{90, 1},      {90.001, 2}, {360, 1},   {-45, 4},       {0, 1},        {180, 2},
+                 {180.001, 3}, {270, 3},    {270.5, 4}, {359.99997, 4}, {720 + 45, 1}, {-3600 - 100, 3}};
   for (const A& c : degrees) {
     EXPECT_EQ(geo_degrees_quadrant(c.deg), c.q) << c.deg;
     EXPECT_EQ(geo_radians_quadrant(c.deg * GEO_PI / 180.0), c.q) << c.deg;

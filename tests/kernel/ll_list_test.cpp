@@ -76,14 +76,10 @@ struct AddCase {
 
 TEST(KernelList, AddPlacesNodeAndMakesItCurrent) {
   const AddCase cases[] = {
-      {3, 1, LL_HEAD, {9, 1, 2, 3}},
-      {3, 1, LL_TAIL, {1, 2, 3, 9}},
-      {3, 1, LL_NEXT, {1, 2, 9, 3}},
-      {3, 1, LL_PREV, {1, 9, 2, 3}},
-      {3, 2, LL_NEXT, {1, 2, 3, 9}},  // after the tail: same as LL_TAIL
-      {3, 0, LL_PREV, {9, 1, 2, 3}},  // before the head: same as LL_HEAD
-      {3, 1, LL_CURRENT, {1, 2, 3, 9}},
-      {3, 0, 42, {1, 2, 3, 9}},
+      {3, 1, LL_HEAD, {9, 1, 2, 3}},    {3, 1, LL_TAIL, {1, 2, 3, 9}}, {3, 1, LL_NEXT, {1, 2, 9, 3}},
+      {3, 1, LL_PREV, {1, 9, 2, 3}},    {3, 2, LL_NEXT, {1, 2, 3, 9}},  // after the tail: same as LL_TAIL
+      {3, 0, LL_PREV, {9, 1, 2, 3}},                                    // before the head: same as LL_HEAD
+      {3, 1, LL_CURRENT, {1, 2, 3, 9}}, {3, 0, 42, {1, 2, 3, 9}},
   };
   for (const AddCase& c : cases) {
     ll_list* l = make(c.size, c.cur);
@@ -103,18 +99,15 @@ struct RemoveCase {
 
 TEST(KernelList, RemoveTakesNodeAndSetsPosition) {
   const RemoveCase cases[] = {
-      {4, 1, LL_HEAD, 0, 1, {2, 3, 4}, 2},
-      {4, 1, LL_TAIL, 1, 4, {1, 2, 3}, 3},
-      {4, 1, LL_NEXT, 9, 3, {1, 2, 4}, 2},
-      {4, 1, LL_PREV, 9, 1, {2, 3, 4}, 2},
-      {4, 1, LL_CURRENT, 2, 2, {1, 3, 4}, 3},
-      {4, 1, LL_CURRENT, 3, 2, {1, 3, 4}, 1},
-      {4, 1, 99, 2, 2, {1, 3, 4}, 3},  // any code above 4 is the current node
+      {4, 1, LL_HEAD, 0, 1, {2, 3, 4}, 2},    {4, 1, LL_TAIL, 1, 4, {1, 2, 3}, 3},
+      {4, 1, LL_NEXT, 9, 3, {1, 2, 4}, 2},    {4, 1, LL_PREV, 9, 1, {2, 3, 4}, 2},
+      {4, 1, LL_CURRENT, 2, 2, {1, 3, 4}, 3}, {4, 1, LL_CURRENT, 3, 2, {1, 3, 4}, 1},
+      {4, 1, 99, 2, 2, {1, 3, 4}, 3},          // any code above 4 is the current node
       {4, 3, LL_CURRENT, 2, 4, {1, 2, 3}, 1},  // removed tail, then next: head
       {4, 0, LL_CURRENT, 3, 1, {2, 3, 4}, 4},  // removed head, then previous: tail
-      {4, 1, LL_HEAD, 2, 1, {2, 3, 4}, 3},   // current kept, then its next
-      {4, 1, LL_TAIL, 3, 4, {1, 2, 3}, 1},   // current kept, then its previous
-      {4, 0, LL_HEAD, 3, 1, {2, 3, 4}, 4},   // current removed as head, no previous: tail
+      {4, 1, LL_HEAD, 2, 1, {2, 3, 4}, 3},     // current kept, then its next
+      {4, 1, LL_TAIL, 3, 4, {1, 2, 3}, 1},     // current kept, then its previous
+      {4, 0, LL_HEAD, 3, 1, {2, 3, 4}, 4},     // current removed as head, no previous: tail
       {4, 3, LL_NEXT, 2, 0, {1, 2, 3, 4}, 4},  // nothing after the tail
       {4, 0, LL_PREV, 2, 0, {1, 2, 3, 4}, 1},  // nothing before the head
       {1, 0, LL_CURRENT, 2, 1, {}, 0},
@@ -150,8 +143,10 @@ TEST(KernelList, DeleteWhileWalking) {
   ll_move_list_current(l, LL_HEAD);
   // Remove the even values, keep walking with the "remove current, go next" idiom.
   for (std::uint32_t i = 0, count = l->count; i < count; ++i) {
-    if (current(l) % 2 == 0) ll_remove_list_item(l, LL_CURRENT, 2);
-    else ll_move_list_current(l, LL_NEXT);
+    if (current(l) % 2 == 0)
+      ll_remove_list_item(l, LL_CURRENT, 2);
+    else
+      ll_move_list_current(l, LL_NEXT);
   }
   EXPECT_EQ(contents(l), (std::vector<std::intptr_t>{1, 3, 5}));
   clear(l);
@@ -186,9 +181,9 @@ struct MoveCase {
 
 TEST(KernelList, MoveCurrent) {
   const MoveCase cases[] = {
-      {3, 1, LL_HEAD, 0, 1},  {3, 1, LL_TAIL, 1, 3},  {3, 1, LL_NEXT, 2, 3}, {3, 2, LL_NEXT, 0, 1},
-      {3, 1, LL_PREV, 3, 1},  {3, 0, LL_PREV, 1, 3},  {3, 1, 7, 7, 2},        {3, 1, LL_CURRENT, 4, 2},
-      {1, 0, LL_NEXT, 0, 1},  {1, 0, LL_PREV, 1, 1},
+      {3, 1, LL_HEAD, 0, 1}, {3, 1, LL_TAIL, 1, 3}, {3, 1, LL_NEXT, 2, 3}, {3, 2, LL_NEXT, 0, 1},
+      {3, 1, LL_PREV, 3, 1}, {3, 0, LL_PREV, 1, 3}, {3, 1, 7, 7, 2},       {3, 1, LL_CURRENT, 4, 2},
+      {1, 0, LL_NEXT, 0, 1}, {1, 0, LL_PREV, 1, 1},
   };
   for (const MoveCase& c : cases) {
     ll_list* l = make(c.size, c.cur);
@@ -234,7 +229,8 @@ TEST(KernelList, AllocationErrorPrintsRoutineAndExitsWithOne) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::string stars(35, '*');
-  EXPECT_EQ(out, stars + "\nMemory Allocation Error      \n\nAborted Program in Routine: ll_create_list\n\n" + stars + "\n");
+  EXPECT_EQ(out,
+            stars + "\nMemory Allocation Error      \n\nAborted Program in Routine: ll_create_list\n\n" + stars + "\n");
 }
 
 }  // namespace

@@ -51,14 +51,14 @@ class CAnyList final : public Persistent {
       ar.put_count(items.size());
       for (Persistent* p : items) ar.write_object(p);
     } else {
-      for (std::uint32_t n = ar.get_count(); n > 0 && ar.ok(); --n) items.push_back(ar.read_object(nullptr, ObjectUse::reference));
+      for (std::uint32_t n = ar.get_count(); n > 0 && ar.ok(); --n)
+        items.push_back(ar.read_object(nullptr, ObjectUse::reference));
     }
   }
   std::vector<Persistent*> items;
 };
 const PersistentClass CAnyList::kClass{"CAnyList", 1, []() -> Persistent* { return new CAnyList; }};
 const bool anyRegistered = RegisterPersistentClass(CAnyList::kClass);
-
 
 TEST(Archive, NumbersAreLittleEndian) {
   Archive ar;
@@ -101,7 +101,8 @@ TEST(Archive, StringAndCountPrefixes) {
     EXPECT_EQ(in.get_string(), text) << c.length;
     EXPECT_TRUE(in.ok() && in.at_end()) << c.length;
   }
-  const Case counts[] = {{0, hex("0000")}, {0xFFFE, hex("FEFF")}, {0xFFFF, hex("FFFF FFFF0000")}, {70000, hex("FFFF 70110100")}};
+  const Case counts[] = {
+      {0, hex("0000")}, {0xFFFE, hex("FEFF")}, {0xFFFF, hex("FFFF FFFF0000")}, {70000, hex("FFFF 70110100")}};
   for (const Case& c : counts) {
     Archive ar;
     ar.put_count(c.length);
@@ -139,12 +140,12 @@ TEST(Archive, ObjectTagsClassesAndBackReferences) {
   Archive ar;
   ar.write_object(&root);
   ar.write_object(nullptr);
-  const std::string expected = new_class("CCounted") + le32(0) +  // root: class 1, object 2
-                               le16(2) +                            // its children
-                               le16(0x8001) + le32(7) + le16(0) + le16(0) +           // a: object 3
+  const std::string expected = new_class("CCounted") + le32(0) +                       // root: class 1, object 2
+                               le16(2) +                                               // its children
+                               le16(0x8001) + le32(7) + le16(0) + le16(0) +            // a: object 3
                                le16(0x8001) + le32(8) + le16(0) + le16(1) + le16(3) +  // b links back to a
-                               le16(0) +                            // root's links
-                               le16(0);                             // the null object
+                               le16(0) +                                               // root's links
+                               le16(0);                                                // the null object
   EXPECT_EQ(ar.data(), expected);
 
   Archive in(ar.data());
@@ -163,10 +164,10 @@ TEST(Archive, ObjectTagsClassesAndBackReferences) {
 
 // Past index 0x7FFE tags take the escape 0x7FFF and a DWORD (class bit 0x80000000).
 TEST(Archive, BigIndicesUseTheEscape) {
-  auto* stroke = new CStroke;  // class 1, object 2
+  auto* stroke = new CStroke;                                                 // class 1, object 2
   for (int i = 0; i < 40000; ++i) stroke->m_entities.push_back(new CEntity);  // class 3, objects 4 to 40003
-  auto* g1 = new CGeometryList;  // class 40004, object 40005
-  auto* g2 = new CGeometryList;  // object 40006
+  auto* g1 = new CGeometryList;                                               // class 40004, object 40005
+  auto* g2 = new CGeometryList;                                               // object 40006
   CAnyList list;
   list.items = {stroke, g1, g2, stroke->m_entities[39999], stroke};
 
@@ -176,10 +177,10 @@ TEST(Archive, BigIndicesUseTheEscape) {
   const std::size_t tail = 2 + new_class("CStroke").size() + 4 + 4 + 1 + 2 + new_class("CEntity").size() - 2 + entities;
   const std::string& d = ar.data();
   ASSERT_EQ(d.size(), tail + new_class("CGeometryList").size() + 2 + 6 + 2 + 6 + 2);
-  EXPECT_EQ(d.substr(tail), new_class("CGeometryList") + le16(0) +           // g1, empty
+  EXPECT_EQ(d.substr(tail), new_class("CGeometryList") + le16(0) +                    // g1, empty
                                 le16(0x7FFF) + le32(0x80000000u | 40004) + le16(0) +  // g2: known class
-                                le16(0x7FFF) + le32(40003) +                 // the last entity again
-                                le16(2));                                    // the stroke again
+                                le16(0x7FFF) + le32(40003) +                          // the last entity again
+                                le16(2));                                             // the stroke again
 
   Archive in(d);
   CAnyList back;
@@ -195,7 +196,8 @@ TEST(Archive, BigIndicesUseTheEscape) {
   strokes.push_back(s);
   strokes.push_back(stroke);
   DeleteStrokes(strokes);
-  for (Persistent* p : {back.items[1], back.items[2], static_cast<Persistent*>(g1), static_cast<Persistent*>(g2)}) delete p;
+  for (Persistent* p : {back.items[1], back.items[2], static_cast<Persistent*>(g1), static_cast<Persistent*>(g2)})
+    delete p;
 }
 
 TEST(Archive, DamagedStreamsFailAndKeepNothing) {
@@ -211,14 +213,17 @@ TEST(Archive, DamagedStreamsFailAndKeepNothing) {
       {"unknown class", new_class("CNothing") + empty, ArchiveError::bad_class},
       {"class name too long", new_class(std::string(64, 'C')) + empty, ArchiveError::bad_class},
       {"class index never seen", counted + le32(0) + le16(1) + le16(0x8009) + empty + le16(0), ArchiveError::bad_index},
-      {"class index naming an object", counted + le32(0) + le16(1) + le16(0x8002) + empty + le16(0), ArchiveError::bad_index},
-      {"escaped class index never seen", counted + le32(0) + le16(1) + le16(0x7FFF) + le32(0x80000000u | 90000) + empty + le16(0),
+      {"class index naming an object", counted + le32(0) + le16(1) + le16(0x8002) + empty + le16(0),
+       ArchiveError::bad_index},
+      {"escaped class index never seen",
+       counted + le32(0) + le16(1) + le16(0x7FFF) + le32(0x80000000u | 90000) + empty + le16(0),
        ArchiveError::bad_index},
       {"back-reference never seen", counted + le32(0) + le16(0) + le16(1) + le16(9), ArchiveError::bad_index},
       {"back-reference naming a class", counted + le32(0) + le16(0) + le16(1) + le16(1), ArchiveError::bad_index},
       {"back-reference taken as owned", counted + le32(0) + le16(1) + le16(2), ArchiveError::shared_object},
       {"null in a list", counted + le32(0) + le16(1) + le16(0), ArchiveError::bad_index},
-      {"object of another class", counted + le32(0) + le16(1) + new_class("CStroke") + le32(0) + le32(0) + hex("00") + le16(0),
+      {"object of another class",
+       counted + le32(0) + le16(1) + new_class("CStroke") + le32(0) + le32(0) + hex("00") + le16(0),
        ArchiveError::wrong_class},
       {"cut inside a child", counted + le32(0) + le16(1) + le16(0x8001) + hex("0102"), ArchiveError::end_of_file},
   };

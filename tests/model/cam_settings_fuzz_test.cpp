@@ -32,8 +32,8 @@ TEST(CamSettingsFuzz, DamagedSettingsGiveUsableGridValues) {
         g_machiningParams.reset();
         LoadCamSettings();
         const CamSettings& s = g_camSettings;
-        for (double v : {s.Tolerance, s.RasterPixs, s.rasterStep, s.Degrees, s.StepoverFine, s.StepoverMedium,
-                         s.StepoverCourse})
+        for (double v :
+             {s.Tolerance, s.RasterPixs, s.rasterStep, s.Degrees, s.StepoverFine, s.StepoverMedium, s.StepoverCourse})
           if (!(v > 0.0 && std::isfinite(v))) return std::string("a grid value that is not positive and finite");
         if (s.units != 0 && s.units != 1) return std::string("units");
         return std::string();

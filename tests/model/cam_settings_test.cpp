@@ -126,7 +126,8 @@ TEST_F(SettingsTest, UnitsOtherThanZeroOrOneReadAsInches) {
 
 // The program folder's settings are the defaults in millimetres.
 TEST_F(SettingsTest, ExampleSettingsAreMillimetres) {
-  std::filesystem::copy_file(std::string(KARATOOL_SOURCE_DIR) + "/examples/KaratoolCAM.INI", dir.file("KaratoolCAM.INI"));
+  std::filesystem::copy_file(std::string(KARATOOL_SOURCE_DIR) + "/examples/KaratoolCAM.INI",
+                             dir.file("KaratoolCAM.INI"));
   const std::string before = testsupport::read_bytes(dir.file("KaratoolCAM.INI"));
   EXPECT_NE(before.find("\r\n"), std::string::npos);
   EXPECT_EQ(LoadCamSettings(), 2.0);
@@ -257,12 +258,10 @@ TEST(ConvertUnits, FeedTextsAndDirections) {
     int metric, units;
     const char* expected;
   } cases[] = {
-      {"0.002 PR", 0, 1, "0.050800 PR"},
-      {"2 PM", 0, 1, "50.800000 PM"},
-      {"PT PR 1", 0, 1, "0.000000 PR"},  // PR is looked for first
-      {"0.002", 0, 1, "0.002"},          // no mark: left alone
-      {"25.4 PT", 1, 0, "1.000000 PT"},
-      {"25.4 PT", 1, 1, "25.4 PT"},      // same unit: nothing
+      {"0.002 PR", 0, 1, "0.050800 PR"}, {"2 PM", 0, 1, "50.800000 PM"},
+      {"PT PR 1", 0, 1, "0.000000 PR"},                                 // PR is looked for first
+      {"0.002", 0, 1, "0.002"},                                         // no mark: left alone
+      {"25.4 PT", 1, 0, "1.000000 PT"},  {"25.4 PT", 1, 1, "25.4 PT"},  // same unit: nothing
       {"25.4 PT", 0, 0, "25.4 PT"},
   };
   for (const Case& c : cases) {

@@ -30,8 +30,8 @@ TEST_F(DocumentDisplayTest, ModelListMeasuresTheModelAndRefreshesWhatDependsOnIt
   doc->m_geometry.push_back(testmesh::box_stroke({-1, -2, -3}, {4, 6, 8}));
   g_nMachiningType = 1;
   doc->BuildModelDisplayList(LIST_MODEL, doc->m_geometry);
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"show_model_size X: 5.0000 Y: 8.0000 Z: 11.0000",
-                                                    "fit_standard_views"}));
+  EXPECT_EQ(hooks.calls,
+            (std::vector<std::string>{"show_model_size X: 5.0000 Y: 8.0000 Z: 11.0000", "fit_standard_views"}));
   EXPECT_EQ(doc->m_minX, -1);
   EXPECT_EQ(doc->m_maxZ, 8);
   EXPECT_DOUBLE_EQ(doc->m_stockRadius, std::hypot(6.0, 8.0));  // about X

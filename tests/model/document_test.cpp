@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -413,8 +412,7 @@ TEST_F(DocumentTest, ZoomInThenOutReturnsTheScale) {
   EXPECT_DOUBLE_EQ(doc.m_scale, 1.7 * 1.15);
   doc.OnCommand(ID_ZOOM_OUT);
   EXPECT_NEAR(doc.m_scale, 1.7, 1e-12);
-  EXPECT_EQ(hooks.calls,
-            (std::vector<std::string>{"clear_drag_state", "repaint", "clear_drag_state", "repaint"}));
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"clear_drag_state", "repaint", "clear_drag_state", "repaint"}));
 }
 
 TEST_F(DocumentTest, StandardViewsPutTheirOrientationInTheMatrix) {
@@ -435,9 +433,9 @@ TEST_F(DocumentTest, StandardViewsPutTheirOrientationInTheMatrix) {
     hooks.calls.clear();
     doc.OnCommand(c.command);
     const std::string v = std::to_string(c.view);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"clear_drag_state", "restore_fitted_extents " + v,
-                                                     "set_view_type " + v, "setup_view_projection", c.transform,
-                                                     "update_all_views"}));
+    EXPECT_EQ(hooks.calls,
+              (std::vector<std::string>{"clear_drag_state", "restore_fitted_extents " + v, "set_view_type " + v,
+                                        "setup_view_projection", c.transform, "update_all_views"}));
     EXPECT_EQ(doc.m_scale, 1.0);
     EXPECT_EQ(doc.m_panX + doc.m_panY, 0);
     EXPECT_EQ(doc.m_rotX + doc.m_rotY + doc.m_rotZ, 0);
@@ -462,9 +460,9 @@ TEST_F(DocumentTest, ZoomAllTakesTheAnglesOfTheViewType) {
     EXPECT_EQ(doc.m_rotZ, c.z);
     EXPECT_EQ(doc.m_scale, 1.0);
     EXPECT_EQ(doc.m_panY, 0);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"clear_drag_state",
-                                                     "restore_fitted_extents " + std::to_string(c.view),
-                                                     "setup_view_projection", "repaint"}));
+    EXPECT_EQ(hooks.calls,
+              (std::vector<std::string>{"clear_drag_state", "restore_fitted_extents " + std::to_string(c.view),
+                                        "setup_view_projection", "repaint"}));
   }
 }
 
@@ -487,12 +485,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:

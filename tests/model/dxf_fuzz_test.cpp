@@ -15,11 +15,56 @@ namespace {
 
 // Lines that steer the reader into its branches.
 const std::vector<std::string> kWords = {
-    "0",      "2",        "8",      "10",         "20",     "30",     "11",      "21",      "31",     "40",
-    "42",     "50",       "51",     "70",         "210",    "220",    "230",     "SECTION", "ENTITIES", "ENDSEC",
-    "EOF",    "LINE",     "ARC",    "CIRCLE",     "POLYLINE", "VERTEX", "SEQEND", "LWPOLYLINE", "TEXT", "1",
-    "-1",     "0.0",      "1e308",  "-1e308",     "1e999",  "nan",    "-inf",    "1.#INF",  "1e-300", "3.5",
-    "",       " ",        "\r",     std::string(70, '9'), "1 0",  "-0",     "0.414213562373095", "8", "64", "16",
+    "0",
+    "2",
+    "8",
+    "10",
+    "20",
+    "30",
+    "11",
+    "21",
+    "31",
+    "40",
+    "42",
+    "50",
+    "51",
+    "70",
+    "210",
+    "220",
+    "230",
+    "SECTION",
+    "ENTITIES",
+    "ENDSEC",
+    "EOF",
+    "LINE",
+    "ARC",
+    "CIRCLE",
+    "POLYLINE",
+    "VERTEX",
+    "SEQEND",
+    "LWPOLYLINE",
+    "TEXT",
+    "1",
+    "-1",
+    "0.0",
+    "1e308",
+    "-1e308",
+    "1e999",
+    "nan",
+    "-inf",
+    "1.#INF",
+    "1e-300",
+    "3.5",
+    "",
+    " ",
+    "\r",
+    std::string(70, '9'),
+    "1 0",
+    "-0",
+    "0.414213562373095",
+    "8",
+    "64",
+    "16",
 };
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -51,15 +96,27 @@ class Mutator {
       if (lines.empty()) lines.push_back(Word());
       const std::size_t at = line();
       switch (Pick(7)) {
-        case 0: lines[at] = Word(); break;
-        case 1: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
-        case 2: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]); break;
-        case 3: std::swap(lines[at], lines[line()]); break;
-        case 4: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), {"0", Word()}); break;
+        case 0:
+          lines[at] = Word();
+          break;
+        case 1:
+          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        case 2:
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+          break;
+        case 3:
+          std::swap(lines[at], lines[line()]);
+          break;
+        case 4:
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), {"0", Word()});
+          break;
         case 5:
           if (!lines[at].empty()) lines[at][Pick(lines[at].size())] = static_cast<char>(Pick(256));
           break;
-        default: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), {Word(), Word()}); break;
+        default:
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), {Word(), Word()});
+          break;
       }
     }
     std::string text = Join(lines, Pick(4) == 0 ? "\r\n" : "\n");

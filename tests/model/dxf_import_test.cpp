@@ -121,9 +121,7 @@ class DxfImportTest : public testsupport::CleanStateTest {
     testsupport::write_bytes(path, text);
     return ImportFile(path);
   }
-  const CEntity& Entity(std::size_t stroke, std::size_t entity = 0) {
-    return *strokes[stroke]->m_entities[entity];
-  }
+  const CEntity& Entity(std::size_t stroke, std::size_t entity = 0) { return *strokes[stroke]->m_entities[entity]; }
 
   static std::string Message(const MessageText& m, unsigned style) {
     return std::string(m.text) + "|" + std::to_string(style);
@@ -204,12 +202,12 @@ TEST_F(DxfImportTest, BulgeGivesHalfCircleInItsSense) {
     geo_point_2d onArc, offArc;
   };
   auto poly = [](std::string_view bulge) {
-    return EntitiesFile({"0", "POLYLINE", "66", "1", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "42", bulge,
-                         "0", "VERTEX", "10", "2", "20", "0", "0", "SEQEND"});
+    return EntitiesFile({"0", "POLYLINE", "66",  "1", "70",     "0",  "0", "VERTEX", "10", "0", "20",
+                         "0", "42",       bulge, "0", "VERTEX", "10", "2", "20",     "0",  "0", "SEQEND"});
   };
   auto lw = [](std::string_view bulge, std::string_view extrusionZ) {
-    return EntitiesFile({"0", "LWPOLYLINE", "90", "2", "70", "0", "10", "0", "20", "0", "42", bulge, "10", "2",
-                         "20", "0", "210", "0", "220", "0", "230", extrusionZ});
+    return EntitiesFile({"0",   "LWPOLYLINE", "90", "2",  "70", "0",   "10", "0",   "20", "0",   "42",
+                         bulge, "10",         "2",  "20", "0",  "210", "0",  "220", "0",  "230", extrusionZ});
   };
   const Case cases[] = {
       {poly("1"), {2, 0}, {1, 0}, 1, {0, 2, -1, 0, 0, 0}, {1, -1}, {1, 1}},
@@ -331,13 +329,21 @@ TEST_F(DxfInTest, FailuresShowTheirMessageAndImportNothing) {
       {"missing file", std::nullopt, dir.file("missing.dxf"), 1, {Message(kDxfOpenFailed, stop)}},
       {"folder", std::nullopt, folder, 1, {Message(kDxfOpenFailed, stop)}},
       {"empty file", "", "", 1, {Message(kDxfNoEntities, stop)}},
-      {"header only", Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "ENDSEC", "0",
-                             "EOF"}),
-       "", 1, {Message(kDxfNoEntities, stop)}},
-      {"cut in the header", Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1"}), "", 1,
+      {"header only",
+       Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "ENDSEC", "0", "EOF"}),
+       "",
+       1,
        {Message(kDxfNoEntities, stop)}},
-      {"text entities only", EntitiesFile({"0", "TEXT", "8", "my layer", "10", "1", "20", "2", "1", "Ring 17"}), "",
-       0, {}},
+      {"cut in the header",
+       Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1"}),
+       "",
+       1,
+       {Message(kDxfNoEntities, stop)}},
+      {"text entities only",
+       EntitiesFile({"0", "TEXT", "8", "my layer", "10", "1", "20", "2", "1", "Ring 17"}),
+       "",
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -367,14 +373,16 @@ TEST_F(DxfImportTest, LineEndsAndBlanksDoNotMatter) {
   auto ends = [&lf](std::string_view end) {
     std::string text;
     for (char c : lf) {
-      if (c == '\n') text += end;
-      else text += c;
+      if (c == '\n')
+        text += end;
+      else
+        text += c;
     }
     return text;
   };
   // Blanks vanish anywhere in a line: codes, names and numbers.
-  const std::string blanks = EntitiesFile({" 0 ", " L I N E", "8", "my layer", " 1 0", "1 0 . 0", "2 0", " 0",
-                                           "3 0", "0", "1 1", "2 0", "2 1", "0", "3 1", "0"});
+  const std::string blanks = EntitiesFile({" 0 ", " L I N E", "8", "my layer", " 1 0", "1 0 . 0", "2 0", " 0", "3 0",
+                                           "0", "1 1", "2 0", "2 1", "0", "3 1", "0"});
   ImportFile(Fixture("shapes-r2000.dxf"));
   const std::size_t reference = strokes.size();
   const std::string texts[] = {ends("\r\n"), ends("\r"), blanks};
@@ -445,17 +453,17 @@ TEST_F(DxfImportTest, EntitiesOutsideTheDrawingPlaneAreLeftOut) {
 TEST_F(DxfImportTest, RepeatedVerticesGiveNoNullSegments) {
   // A(0,0) bulge 1, A again bulge 0, B(2,0) bulge 1, B again bulge 1, closed: the
   // line from the second A to B and the closing half circle from B back to A.
-  Import(EntitiesFile({"0", "LWPOLYLINE", "70", "1", "10", "0", "20", "0", "42", "1", "10", "0", "20", "0", "10",
-                       "2", "20", "0", "42", "1", "10", "2", "20", "0", "42", "1"}));
+  Import(EntitiesFile({"0", "LWPOLYLINE", "70", "1",  "10", "0",  "20", "0",  "42", "1",  "10", "0",  "20",
+                       "0", "10",         "2",  "20", "0",  "42", "1",  "10", "2",  "20", "0",  "42", "1"}));
   ExpectStrokes(strokes, {{1, 1, "Imported", kGroupColor, 2}});
   ASSERT_EQ(strokes.size(), 1u);
   ExpectLine(Entity(0, 0), {0, 0, 0}, {2, 0, 0});
   ExpectArc(Entity(0, 1), {2, 0}, {0, 0}, {1, 0}, 1);
   // A square that repeats its first vertex at the end has no null closing side.
   DeleteStrokes(strokes);
-  Import(EntitiesFile({"0", "POLYLINE", "70", "1", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "4",
-                       "20", "0", "0", "VERTEX", "10", "4", "20", "4", "0", "VERTEX", "10", "0", "20", "0", "0",
-                       "SEQEND"}));
+  Import(EntitiesFile({"0",  "POLYLINE", "70", "1",      "0",  "VERTEX", "10", "0",      "20", "0",
+                       "0",  "VERTEX",   "10", "4",      "20", "0",      "0",  "VERTEX", "10", "4",
+                       "20", "4",        "0",  "VERTEX", "10", "0",      "20", "0",      "0",  "SEQEND"}));
   ExpectStrokes(strokes, {{1, 2, "Imported", kGroupColor, 3}});
   // A polyline of one point gives no stroke at all.
   DeleteStrokes(strokes);
@@ -464,9 +472,9 @@ TEST_F(DxfImportTest, RepeatedVerticesGiveNoNullSegments) {
 }
 
 TEST_F(DxfImportTest, PolylineWithoutSeqendEndsAtTheNextEntity) {
-  const DxfReadResult r =
-      Import(EntitiesFile({"0", "POLYLINE", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10",
-                           "5", "20", "0", "0", "LINE", "10", "7", "20", "7", "11", "8", "21", "8"}));
+  const DxfReadResult r = Import(EntitiesFile({"0",  "POLYLINE", "70",     "0",  "0",  "VERTEX", "10", "0", "20",
+                                               "0",  "0",        "VERTEX", "10", "5",  "20",     "0",  "0", "LINE",
+                                               "10", "7",        "20",     "7",  "11", "8",      "21", "8"}));
   EXPECT_EQ(r.refused, 0);
   EXPECT_TRUE(messages.empty());
   ExpectStrokes(strokes, {{0, 0, "", kEntityColor, 1}, {0, 0, "", kEntityColor, 1}});
@@ -476,8 +484,9 @@ TEST_F(DxfImportTest, PolylineWithoutSeqendEndsAtTheNextEntity) {
 }
 
 TEST_F(DxfImportTest, EntityCutByTheEndOfTheFileIsLeftOut) {
-  const std::string start = Lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "11", "1", "0", "POLYLINE", "70",
-                                   "1", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "5", "20", "0"});
+  const std::string start = Lines({"0",  "SECTION",  "2",  "ENTITIES", "0",  "LINE",   "11", "1",
+                                   "0",  "POLYLINE", "70", "1",        "0",  "VERTEX", "10", "0",
+                                   "20", "0",        "0",  "VERTEX",   "10", "5",      "20", "0"});
   // Cut before SEQEND, and cut inside the name of the next VERTEX record.
   for (const std::string& text : {start, start + "0\nVERT"}) {
     DeleteStrokes(strokes);
@@ -536,7 +545,8 @@ TEST_F(DxfImportTest, FileCutAnywhereKeepsTheCompleteEntities) {
         ASSERT_EQ(p.m_nGroup, w.m_nGroup);
         ASSERT_EQ(p.m_strName, w.m_strName);
         ASSERT_EQ(p.m_entities.size(), w.m_entities.size()) << "stroke " << i;
-        for (std::size_t k = 0; k < p.m_entities.size(); ++k) ASSERT_TRUE(SameEntity(*p.m_entities[k], *w.m_entities[k]));
+        for (std::size_t k = 0; k < p.m_entities.size(); ++k)
+          ASSERT_TRUE(SameEntity(*p.m_entities[k], *w.m_entities[k]));
       }
       if (cut >= endsecEnd) {
         ASSERT_EQ(part.size(), whole.size());
@@ -554,8 +564,8 @@ TEST_F(DxfImportTest, FileCutAnywhereKeepsTheCompleteEntities) {
 TEST_F(DxfImportTest, ImportStopsWhenTheIdsRunOut) {
   const std::string twoLines = EntitiesFile({"0", "LINE", "11", "1", "0", "LINE", "10", "1", "11", "2"});
   const std::string circle = EntitiesFile({"0", "LINE", "11", "1", "0", "CIRCLE", "40", "1"});
-  const DocumentCounters kFew{kMaxDocumentId - 1, 1};       // one entity id left
-  const DocumentCounters kNoGroup{0, kMaxDocumentId};       // no group number left
+  const DocumentCounters kFew{kMaxDocumentId - 1, 1};  // one entity id left
+  const DocumentCounters kNoGroup{0, kMaxDocumentId};  // no group number left
   struct Case {
     const char* what;
     std::string text;
@@ -593,11 +603,12 @@ TEST_F(DxfImportTest, ImportStopsWhenTheIdsRunOut) {
 
 TEST_F(DxfImportTest, IdsAreNeverReusedAcrossStlAndDxf) {
   const std::string stl = dir.file("two.stl");
-  testsupport::write_bytes(stl, "solid t\n"
-                                "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
-                                "endloop\nendfacet\n"
-                                "facet normal 0 0 1\nouter loop\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 0\n"
-                                "endloop\nendfacet\nendsolid t\n");
+  testsupport::write_bytes(stl,
+                           "solid t\n"
+                           "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                           "endloop\nendfacet\n"
+                           "facet normal 0 0 1\nouter loop\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 0\n"
+                           "endloop\nendfacet\nendsolid t\n");
   const std::string dxf = EntitiesFile({"0", "LINE", "11", "1", "0", "CIRCLE", "40", "1"});
   ASSERT_EQ(ReadStlFile(stl, strokes).status, StlStatus::ok);
   Import(dxf);

@@ -11,7 +11,6 @@ namespace {
 
 using namespace testbytes;
 
-
 std::string doubles(std::initializer_list<double> values) {
   std::string out;
   for (double v : values) out += f64(v);
@@ -25,7 +24,8 @@ CEntity* make_line(geo_point_3d a, geo_point_3d b, std::int32_t id) {
   e->m_color = kEntityColor;
   e->m_id = id;
   e->m_line = {a, b};
-  e->m_box = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+  e->m_box = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z),
+              std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
   return e;
 }
 
@@ -110,7 +110,8 @@ TEST(Entity, ArcFacetAndOtherKindLayouts) {
     std::string bytes;
   };
   const Case cases[] = {
-      {&circle, head + hex("02") + le32(0x00FF00) + le32(2) + doubles({-1, -2, 0, 3, 2, 0}) + le32(1) + doubles({3, 0, 3, 0, 1, 0})},
+      {&circle, head + hex("02") + le32(0x00FF00) + le32(2) + doubles({-1, -2, 0, 3, 2, 0}) + le32(1) +
+                    doubles({3, 0, 3, 0, 1, 0})},
       {&facet, head + hex("04") + le32(0xFF0000) + le32(5) + doubles({0, 0, 1, 2, 3, 1.5}) + f32(0) + f32(0) + f32(1) +
                    f32(2) + f32(0) + f32(1) + f32(0) + f32(3) + f32(1.5f) + f32(0) + f32(0) + f32(1)},
       {&other, head + hex("03") + le32(7) + le32(9)},
@@ -192,7 +193,8 @@ TEST(Entity, NewStrokeIsEmptyAndDeleteEntitiesKeepsIt) {
 TEST(Entity, EntityListRefusesSharedOrForeignObjects) {
   const std::string stroke = new_class("CStroke") + le32(0) + le32(0) + hex("00");
   const std::string entity = new_class("CEntity") + hex("00") + le32(0) + le32(1);
-  const std::string twice = le16(2) + stroke + le16(1) + entity + le16(0x8001) + le32(0) + le32(0) + hex("00") + le16(1) + le16(4);
+  const std::string twice = le16(2) + stroke + le16(1) + entity + le16(0x8001) + le32(0) + le32(0) + hex("00") +
+                            le16(1) + le16(4);
   const std::string foreign = le16(1) + stroke + le16(1) + le16(0x8001) + le32(0) + le32(0) + hex("00") + le16(0);
   for (const std::string& bytes : {twice, foreign}) {
     Archive in(bytes);

@@ -17,14 +17,14 @@ namespace testtools {
 
 struct ToolSpec {
   int type;
-  double diameter;      // D
-  double corner;        // R
-  double angle;         // A, half-angle from the axis
-  double tipDiameter;   // d (tapered tools)
-  double fluteLength;   // L
+  double diameter;     // D
+  double corner;       // R
+  double angle;        // A, half-angle from the axis
+  double tipDiameter;  // d (tapered tools)
+  double fluteLength;  // L
   int flutes;
   const char* speed;
-  const char* feed;     // millimetres per tooth
+  const char* feed;  // millimetres per tooth
   std::string description;
 };
 
@@ -32,12 +32,18 @@ inline ToolRecord MakeTool(const ToolSpec& s, int number) {
   const double fluteLength = std::round(s.fluteLength * 100) / 100;
   const std::string n = std::to_string(number);
   // Ball and flat tools: the tip is the body (what the tool dialog stores).
-  return testsupport::MakeTestTool({.type = s.type, .diameter = s.diameter,
+  return testsupport::MakeTestTool({.type = s.type,
+                                    .diameter = s.diameter,
                                     .tipRadius = s.type == TOOL_CONICAL ? s.tipDiameter / 2 : -1,
-                                    .cornerRadius = s.corner, .angle = s.angle, .fluteLength = fluteLength,
-                                    .height = s.type == TOOL_CONICAL ? fluteLength : 0.0, .flutes = s.flutes,
-                                    .material = TOOL_CARBIDE, .texts = {s.feed, s.speed, n, n, n, s.description},
-                                    .millimetres = true, .feedMode = FEED_PER_TOOTH});
+                                    .cornerRadius = s.corner,
+                                    .angle = s.angle,
+                                    .fluteLength = fluteLength,
+                                    .height = s.type == TOOL_CONICAL ? fluteLength : 0.0,
+                                    .flutes = s.flutes,
+                                    .material = TOOL_CARBIDE,
+                                    .texts = {s.feed, s.speed, n, n, n, s.description},
+                                    .millimetres = true,
+                                    .feedMode = FEED_PER_TOOTH});
 }
 
 inline std::string mm(double v) { return win::format("%g", v); }
@@ -47,8 +53,8 @@ inline std::string mm(double v) { return win::format("%g", v); }
 inline ToolSpec Engraver(double includedAngle) {
   const double half = includedAngle / 2;
   const double length = (1.5 - 0.05) / std::tan(half * 3.141592653589793 / 180.0);
-  return {TOOL_CONICAL, 3.0, 0.0, half, 0.1, length, 1, "24000 RPM", "0.005",
-          "Incisore " + mm(includedAngle) + " gradi punta 0.1"};
+  return {TOOL_CONICAL, 3.0, 0.0,         half,    0.1,
+          length,       1,   "24000 RPM", "0.005", "Incisore " + mm(includedAngle) + " gradi punta 0.1"};
 }
 
 inline ToolDatabase JewelleryToolSet() {

@@ -56,9 +56,15 @@ std::string ModelSeed(bool withOperations) {
 TEST(ModelFileFuzz, DamagedFilesNeverCrashOrLoadHalfway) {
   testsupport::FuzzCorpus corpus;
   corpus.seeds = {ModelSeed(false), ModelSeed(true)};
-  corpus.words = {testbytes::new_class("CStroke"), testbytes::new_class("CEntity"), testbytes::new_class("COperation"),
-                  testbytes::new_class("CParameter"), testbytes::new_class("CNoSuchClass"), testbytes::hex("0180"),
-                  testbytes::hex("0380"), testbytes::hex("FF7F FFFFFFFF"), testbytes::hex("FFFF FFFF"),
+  corpus.words = {testbytes::new_class("CStroke"),
+                  testbytes::new_class("CEntity"),
+                  testbytes::new_class("COperation"),
+                  testbytes::new_class("CParameter"),
+                  testbytes::new_class("CNoSuchClass"),
+                  testbytes::hex("0180"),
+                  testbytes::hex("0380"),
+                  testbytes::hex("FF7F FFFFFFFF"),
+                  testbytes::hex("FFFF FFFF"),
                   testbytes::f64(0.1)};
   // The two counters of the header and the stroke count after it.
   corpus.fields = {16, 20, 60, 61};

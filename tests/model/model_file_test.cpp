@@ -213,8 +213,9 @@ TEST_F(ModelFileTest, CounterAtItsMaximumStopsTheNextImport) {
   EXPECT_EQ(g_nextGroupNumber, kMaxDocumentId);
   messages.clear();
   const std::string stl = dir.file("ring.stl");
-  testsupport::write_bytes(stl, "solid t\nfacet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
-                                "endfacet\nendsolid t\n");
+  testsupport::write_bytes(stl,
+                           "solid t\nfacet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                           "endfacet\nendsolid t\n");
   EXPECT_FALSE(doc.ImportStlFile(stl, doc.m_geometry));
   EXPECT_EQ(messages, std::vector<std::string>{std::string(kDocumentIdsExhausted.text) + "|16"});
   ASSERT_EQ(doc.m_geometry.size(), 1u);

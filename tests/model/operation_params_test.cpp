@@ -13,11 +13,11 @@ namespace {
 using namespace testbytes;
 
 // The storing orders, as ids.
-const std::vector<int> kPocketOrder{201, 1, 202, 203, 2, 206, 207, 3, 4, 5, 208, 209, 210, 205, 204, 211, 212,
-                                    6, 213, 7, 8, 9, 214, 215, 216, 10, 11, 217, 218, 219, 220, 221, 222, 223};
-const std::vector<int> kProfileOrder{12, 13, 14, 224, 15, 203, 204, 209, 225, 226, 3, 2, 227, 228, 229,
-                                     230, 231, 232, 214, 215, 216, 202, 205, 8, 16, 233, 234, 235, 236, 17,
-                                     206, 18, 19, 20, 21, 201, 22, 10, 11, 217, 218, 219, 220, 221, 23};
+const std::vector<int> kPocketOrder{201, 1,   202, 203, 2, 206, 207, 3,   4,  5,  208, 209, 210, 205, 204, 211, 212,
+                                    6,   213, 7,   8,   9, 214, 215, 216, 10, 11, 217, 218, 219, 220, 221, 222, 223};
+const std::vector<int> kProfileOrder{12,  13,  14,  224, 15,  203, 204, 209, 225, 226, 3,   2,   227, 228, 229,
+                                     230, 231, 232, 214, 215, 216, 202, 205, 8,   16,  233, 234, 235, 236, 17,
+                                     206, 18,  19,  20,  21,  201, 22,  10,  11,  217, 218, 219, 220, 221, 23};
 
 // A distinct value per id: ints id * 10 + 1, doubles id + 0.25.
 std::int32_t int_value(int id) { return id * 10 + 1; }
@@ -25,8 +25,10 @@ double double_value(int id) { return id + 0.25; }
 
 void fill(std::span<const ParamSlot> set) {
   for (const ParamSlot& s : set) {
-    if (s.intValue) g_machiningParams.*s.intValue = int_value(s.id);
-    else g_machiningParams.*s.doubleValue = double_value(s.id);
+    if (s.intValue)
+      g_machiningParams.*s.intValue = int_value(s.id);
+    else
+      g_machiningParams.*s.doubleValue = double_value(s.id);
   }
 }
 
@@ -99,8 +101,10 @@ TEST_F(ParamsTest, EveryIdOfBothSetsRoundTrips) {
     LoadOperationParams(kind);
     for (const ParamSlot& s : ParamSetOf(kind)) {
       SCOPED_TRACE(s.id);
-      if (s.intValue) EXPECT_EQ(g_machiningParams.*s.intValue, saved.*s.intValue);
-      else EXPECT_EQ(g_machiningParams.*s.doubleValue, saved.*s.doubleValue);
+      if (s.intValue)
+        EXPECT_EQ(g_machiningParams.*s.intValue, saved.*s.intValue);
+      else
+        EXPECT_EQ(g_machiningParams.*s.doubleValue, saved.*s.doubleValue);
     }
   }
 }

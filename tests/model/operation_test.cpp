@@ -13,7 +13,9 @@ namespace {
 using namespace testbytes;
 
 std::string str(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
-std::string new_class(const std::string& name) { return hex("FFFF 0100") + le16(static_cast<std::uint16_t>(name.size())) + name; }
+std::string new_class(const std::string& name) {
+  return hex("FFFF 0100") + le16(static_cast<std::uint16_t>(name.size())) + name;
+}
 
 std::string stored(Persistent* object) {
   Archive ar;
@@ -26,14 +28,8 @@ TEST(Parameter, ValueSizeFollowsTheId) {
     std::int32_t id;
     std::string value;
   } cases[] = {
-      {150, le32(7)},
-      {199, le32(7)},
-      {200, f64(2.5)},
-      {250, f64(2.5)},
-      {399, f64(2.5)},
-      {400, ""},
-      {450, ""},
-      {-1, ""},  // taken as unsigned: far above 400
+      {150, le32(7)},  {199, le32(7)}, {200, f64(2.5)}, {250, f64(2.5)},
+      {399, f64(2.5)}, {400, ""},      {450, ""},       {-1, ""},  // taken as unsigned: far above 400
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -51,10 +47,16 @@ TEST(Parameter, ValueSizeFollowsTheId) {
 }
 
 ToolRecord tool_with(const std::string& description, double diameter) {
-  ToolRecord t = testsupport::MakeTestTool({.type = TOOL_BALL, .diameter = diameter, .cornerRadius = diameter / 2,
-                                            .fluteLength = 3, .height = 9, .flutes = 2, .material = TOOL_HSS,
+  ToolRecord t = testsupport::MakeTestTool({.type = TOOL_BALL,
+                                            .diameter = diameter,
+                                            .cornerRadius = diameter / 2,
+                                            .fluteLength = 3,
+                                            .height = 9,
+                                            .flutes = 2,
+                                            .material = TOOL_HSS,
                                             .texts = {"0.01 PT", "20000 RPM", "4", "5", "6", description},
-                                            .millimetres = true, .feedMode = FEED_PER_MINUTE});
+                                            .millimetres = true,
+                                            .feedMode = FEED_PER_MINUTE});
   t.reserved = 5;
   return t;
 }

@@ -53,7 +53,11 @@ struct TransformCase {
 // The facet (1,2,3) (4,5,6) (7,8,-9) with normal (1,0,0) under each transform.
 const TransformCase kTransforms[] = {
     {"scale", [](StrokeList& s) { ScaleModel(s, 2.0); }, {2, 4, 6}, {8, 10, 12}, {14, 16, -18}, {1, 0, 0}},
-    {"scale_xyz", [](StrokeList& s) { ScaleModelXYZ(s, 1.0, -2.0, 0.5); }, {1, -4, 1.5}, {4, -10, 3}, {7, -16, -4.5},
+    {"scale_xyz",
+     [](StrokeList& s) { ScaleModelXYZ(s, 1.0, -2.0, 0.5); },
+     {1, -4, 1.5},
+     {4, -10, 3},
+     {7, -16, -4.5},
      {1, 0, 0}},
     {"move_x", [](StrokeList& s) { MoveModel(s, 0, 10.0); }, {11, 2, 3}, {14, 5, 6}, {17, 8, -9}, {1, 0, 0}},
     {"move_y", [](StrokeList& s) { MoveModel(s, 1, -1.5); }, {1, 0.5, 3}, {4, 3.5, 6}, {7, 6.5, -9}, {1, 0, 0}},
@@ -107,7 +111,7 @@ TEST(Min3Max3, SmallestAndLargestOfThree) {
 // ---- Model list and measuring -----------------------------------------------------------------
 
 TEST_F(PlacementTest, FirstStrokeIdDrawsAndMeasuresTheModelAlone) {
-  strokes.push_back(box_stroke({0, 0, 0}, {10, 20, 5}));      // the model
+  strokes.push_back(box_stroke({0, 0, 0}, {10, 20, 5}));       // the model
   strokes.push_back(box_stroke({-50, -50, -1}, {50, 50, 0}));  // a stock stroke after it
   ModelExtents e{};
   ASSERT_TRUE(CompileModelLists(store, LIST_MODEL_FIRST_STROKE, strokes, 0, &e));
@@ -315,7 +319,8 @@ struct StockCase {
 };
 
 TEST_F(PlacementTest, StockCylinderLiesAlongTheMachineAxis) {
-  const StockCase cases[] = {{"3d", 0, 0, 2}, {"3d_ignores_core", 0, 4, 2}, {"rotary", 1, 0, 2}, {"ring_core", 2, 4, 4}};
+  const StockCase cases[] = {
+      {"3d", 0, 0, 2}, {"3d_ignores_core", 0, 4, 2}, {"rotary", 1, 0, 2}, {"ring_core", 2, 4, 4}};
   for (const StockCase& c : cases) {
     SCOPED_TRACE(c.name);
     const StockOutline s{-20, -8, -9, 30, 8, 9, 7.5, c.radius2, c.machiningType};

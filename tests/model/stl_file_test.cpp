@@ -69,7 +69,9 @@ class StlFileTest : public testsupport::CleanStateTest {
     testsupport::write_bytes(path, bytes);
     return path;
   }
-  StlReadResult read(const std::string& name, const std::string& bytes) { return ReadStlFile(write(name, bytes), strokes); }
+  StlReadResult read(const std::string& name, const std::string& bytes) {
+    return ReadStlFile(write(name, bytes), strokes);
+  }
 
   testsupport::TempDir dir;
   StrokeList strokes;
@@ -81,7 +83,8 @@ std::string binary(std::uint32_t count, const std::vector<FacetGeometry>& facets
   header.resize(80, ' ');
   std::string out = header + le32(count);
   for (const FacetGeometry& g : facets) {
-    for (const geo_point_3f& p : {g.normal, g.vertex[0], g.vertex[1], g.vertex[2]}) out += f32(p.x) + f32(p.y) + f32(p.z);
+    for (const geo_point_3f& p : {g.normal, g.vertex[0], g.vertex[1], g.vertex[2]})
+      out += f32(p.x) + f32(p.y) + f32(p.z);
     out += std::string(2, '\0');
   }
   return out;
@@ -196,13 +199,20 @@ TEST_F(StlFileTest, AsciiKeywordsBlanksTabsCaseAndLineEnds) {
     std::uint32_t facets;
   };
   const Case cases[] = {
-      {"blank-indented", ascii("   facet normal 0 0 1\n      vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 2\n    endfacet\n"), 1},
+      {"blank-indented",
+       ascii("   facet normal 0 0 1\n      vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 2\n    endfacet\n"), 1},
       // The form is told by "solid" and "facet" in exact case; the keywords in any case.
-      {"capitals", "solid facets\n" + ascii("FACET NORMAL 0 0 1\nVERTEX 0 0 0\nVertex 1 0 0\nvErTeX 0 1 2\nENDFACET\n"), 1},
-      {"tab-indented vertices", ascii("facet normal 0 0 1\n\tvertex 0 0 0\n\tvertex 1 0 0\n\tvertex 0 1 2\nendfacet\n"), 0},
-      {"CR LF", "solid t\r\n" + repeat("facet normal 0 0 1\r\nvertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 2\r\nendfacet\r\n", 2), 2},
-      {"CR only", "solid t\r" + repeat("facet normal 0 0 1\rvertex 0 0 0\rvertex 1 0 0\rvertex 0 1 2\rendfacet\r", 2), 2},
-      {"no endsolid, no last line end", std::string("solid t\n") + kFacet + "facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 2\nendfacet", 2},
+      {"capitals", "solid facets\n" + ascii("FACET NORMAL 0 0 1\nVERTEX 0 0 0\nVertex 1 0 0\nvErTeX 0 1 2\nENDFACET\n"),
+       1},
+      {"tab-indented vertices", ascii("facet normal 0 0 1\n\tvertex 0 0 0\n\tvertex 1 0 0\n\tvertex 0 1 2\nendfacet\n"),
+       0},
+      {"CR LF",
+       "solid t\r\n" + repeat("facet normal 0 0 1\r\nvertex 0 0 0\r\nvertex 1 0 0\r\nvertex 0 1 2\r\nendfacet\r\n", 2),
+       2},
+      {"CR only", "solid t\r" + repeat("facet normal 0 0 1\rvertex 0 0 0\rvertex 1 0 0\rvertex 0 1 2\rendfacet\r", 2),
+       2},
+      {"no endsolid, no last line end",
+       std::string("solid t\n") + kFacet + "facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 2\nendfacet", 2},
       {"byte 0xFF on a line", ascii(std::string(kFacet) + "\xFF\n" + kFacet), 2},
       {"endsolid ends it", ascii(std::string(kFacet) + "endsolid t\n" + kFacet), 1},
   };
@@ -250,15 +260,15 @@ TEST_F(StlFileTest, NumbersInAllTheirForms) {
     double value;
   };
   const Case cases[] = {
-      {"vertex 1.5", 1.5},     {"vertex -2", -2},        {"vertex .5", 0.5},    {"vertex +.5", 0.5},
-      {"vertex +3", 3},        {"vertex 1.25e2", 125},  {"vertex 2E-1", 0.2},  {"vertex", 0},
-      {"vertex -.25", -0.25},  {"vertex x7", 7},
+      {"vertex 1.5", 1.5},    {"vertex -2", -2},    {"vertex .5", 0.5}, {"vertex +.5", 0.5},    {"vertex +3", 3},
+      {"vertex 1.25e2", 125}, {"vertex 2E-1", 0.2}, {"vertex", 0},      {"vertex -.25", -0.25}, {"vertex x7", 7},
   };
   for (const Case& c : cases) {
     std::string_view line = c.text;
     EXPECT_DOUBLE_EQ(ParseStlNumber(line), c.value) << c.text;
   }
-  for (const char* text : {"vertex nan", "vertex -inf", "vertex INF", "vertex 1.#INF", "vertex -1.#IND", "vertex 1.#QNAN"}) {
+  for (const char* text :
+       {"vertex nan", "vertex -inf", "vertex INF", "vertex 1.#INF", "vertex -1.#IND", "vertex 1.#QNAN"}) {
     std::string_view line = text;
     EXPECT_FALSE(std::isfinite(ParseStlNumber(line))) << text;
   }
@@ -275,7 +285,8 @@ TEST_F(StlFileTest, NumbersInAllTheirForms) {
 }
 
 TEST_F(StlFileTest, AsciiFacetGeometryNormalAndBox) {
-  const StlReadResult r = read("g.stl", ascii("facet normal 0 -1 0\nvertex 1 2 3\nvertex -4 5 .5\nvertex 7 +.5 -6\nendfacet\n"));
+  const StlReadResult r = read("g.stl",
+                               ascii("facet normal 0 -1 0\nvertex 1 2 3\nvertex -4 5 .5\nvertex 7 +.5 -6\nendfacet\n"));
   ASSERT_EQ(r.facets, 1u);
   const CEntity* e = r.stroke->m_entities.front();
   EXPECT_EQ(e->m_facet.normal.y, -1.0f);
@@ -301,11 +312,15 @@ TEST_F(StlFileTest, BrokenAsciiFacetsAreDropped) {
       {"vertex outside a facet", "vertex 1 2 3\n" + good, 1, StlStatus::bad_data},
       {"endfacet outside a facet", good + "endfacet\nendfacet\n" + good, 2, StlStatus::ok},
       {"two vertices", "facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nendfacet\n" + good, 1, StlStatus::bad_data},
-      {"facet without endfacet", "facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n" + good, 1, StlStatus::bad_data},
+      {"facet without endfacet", "facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n" + good, 1,
+       StlStatus::bad_data},
       {"file ends inside a facet", good + "facet normal 0 0 1\nvertex 0 0 0\n", 1, StlStatus::bad_data},
-      {"nan vertex", "facet normal 0 0 1\nvertex nan 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n" + good, 1, StlStatus::bad_data},
-      {"vertex beyond float", "facet normal 0 0 1\nvertex 1e39 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n" + good, 1, StlStatus::bad_data},
-      {"infinite normal", "facet normal 0 0 1e999\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n" + good, 1, StlStatus::bad_data},
+      {"nan vertex", "facet normal 0 0 1\nvertex nan 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n" + good, 1,
+       StlStatus::bad_data},
+      {"vertex beyond float", "facet normal 0 0 1\nvertex 1e39 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n" + good, 1,
+       StlStatus::bad_data},
+      {"infinite normal", "facet normal 0 0 1e999\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n" + good, 1,
+       StlStatus::bad_data},
   };
   for (const Case& c : cases) {
     DeleteStrokes(strokes);
@@ -323,7 +338,8 @@ TEST_F(StlFileTest, BrokenAsciiFacetsAreDropped) {
 }
 
 TEST_F(StlFileTest, FourthVertexReplacesTheFirst) {
-  const StlReadResult r = read("v4.stl", ascii("facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nvertex 9 9 9\nendfacet\n"));
+  const StlReadResult r =
+      read("v4.stl", ascii("facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nvertex 9 9 9\nendfacet\n"));
   ASSERT_EQ(r.facets, 1u);
   EXPECT_EQ(r.stroke->m_entities.front()->m_facet.vertex[0].x, 9.0f);
 }

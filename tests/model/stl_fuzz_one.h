@@ -30,25 +30,36 @@ inline std::string ReadStlAndCheck(const std::string& path, const std::string& b
   std::string fault;
   if (r.status == StlStatus::empty) {
     // A file without a facet keeps nothing and says so once.
-    if (!strokes.empty() || r.stroke != nullptr) fault = "empty file kept a stroke";
-    else if (messages.shown != 1) fault = "messages";
-    else if (g_nextEntityId != 0) fault = "entity counter";
+    if (!strokes.empty() || r.stroke != nullptr)
+      fault = "empty file kept a stroke";
+    else if (messages.shown != 1)
+      fault = "messages";
+    else if (g_nextEntityId != 0)
+      fault = "entity counter";
     DeleteStrokes(strokes);
     return fault;
   }
-  if (r.status != StlStatus::ok && r.status != StlStatus::bad_data) fault = "status";
-  else if (r.status == StlStatus::ok && r.facets == 0) fault = "read of nothing";
-  else if (strokes.size() != 1 || r.stroke != strokes.front()) fault = "stroke";
-  else if (r.stroke->m_entities.size() != r.facets) fault = "facet count";
-  else if (messages.shown != (r.status == StlStatus::bad_data ? 1 : 0)) fault = "messages";
+  if (r.status != StlStatus::ok && r.status != StlStatus::bad_data)
+    fault = "status";
+  else if (r.status == StlStatus::ok && r.facets == 0)
+    fault = "read of nothing";
+  else if (strokes.size() != 1 || r.stroke != strokes.front())
+    fault = "stroke";
+  else if (r.stroke->m_entities.size() != r.facets)
+    fault = "facet count";
+  else if (messages.shown != (r.status == StlStatus::bad_data ? 1 : 0))
+    fault = "messages";
   std::int32_t id = 0;
   if (fault.empty()) {
     for (const CEntity* e : r.stroke->m_entities) {
-      if (e->m_kind != ENTITY_FACET) fault = "entity kind";
-      else if (e->m_id != ++id) fault = "id order";
+      if (e->m_kind != ENTITY_FACET)
+        fault = "entity kind";
+      else if (e->m_id != ++id)
+        fault = "id order";
       const EntityBox& b = e->m_box;
       for (const geo_point_3f& v : e->m_facet.vertex) {
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) fault = "vertex not finite";
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+          fault = "vertex not finite";
         else if (v.x < b.minX || v.x > b.maxX || v.y < b.minY || v.y > b.maxY || v.z < b.minZ || v.z > b.maxZ)
           fault = "vertex outside its box";
       }

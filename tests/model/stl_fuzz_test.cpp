@@ -51,8 +51,9 @@ TEST(StlFuzz, DamagedFilesNeverCrashOrPassAsRead) {
   corpus.words = {"solid", "facet", "normal", "outer", "loop", "vertex", "endloop", "endfacet", "endsolid", "\n"};
   corpus.fields = {80, 81, 82, 83};  // the binary facet count
   corpus.maxSize = 4096;
-  const std::string fault = testsupport::RunBoundedFuzz(
-      "stl", corpus, 20261217, 3000, [&](const std::string& bytes) { return stltest::ReadStlAndCheck(path, bytes); });
+  const std::string fault = testsupport::RunBoundedFuzz("stl", corpus, 20261217, 3000, [&](const std::string& bytes) {
+    return stltest::ReadStlAndCheck(path, bytes);
+  });
   EXPECT_EQ(fault, "");
 }
 

@@ -309,8 +309,8 @@ TEST(CoreFileChoice, NoCoreTextsAllMeanNone) {
   struct Case {
     const char* text;
     bool none;
-  } cases[] = {{"", true},          {"  ", true},       {"None", true},         {"none", true},
-               {"Nessuno", true},   {" NESSUNO ", true}, {"/cores/c1.stl", false}, {"Nessuno.stl", false},
+  } cases[] = {{"", true},           {"  ", true},        {"None", true},           {"none", true},
+               {"Nessuno", true},    {" NESSUNO ", true}, {"/cores/c1.stl", false}, {"Nessuno.stl", false},
                {"None of it", false}};
   for (const Case& c : cases) {
     CoreFileChoice choice;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,11 +29,18 @@ std::string text30(const std::string& s) {
 
 // A record with a different value in every field.
 ToolRecord sample(int type, double diameter, const std::string& description) {
-  ToolRecord t = testsupport::MakeTestTool({.type = type, .diameter = diameter, .tipRadius = 0.25, .cornerRadius = 0.2,
-                                            .angle = 10, .fluteLength = 4.5, .height = 7.25, .flutes = 3,
+  ToolRecord t = testsupport::MakeTestTool({.type = type,
+                                            .diameter = diameter,
+                                            .tipRadius = 0.25,
+                                            .cornerRadius = 0.2,
+                                            .angle = 10,
+                                            .fluteLength = 4.5,
+                                            .height = 7.25,
+                                            .flutes = 3,
                                             .material = TOOL_CARBIDE,
                                             .texts = {"0.002", "5000 RPM", "12", "13", "14", description},
-                                            .millimetres = true, .feedMode = FEED_PER_MINUTE});
+                                            .millimetres = true,
+                                            .feedMode = FEED_PER_MINUTE});
   t.reserved = 77;
   return t;
 }

@@ -74,15 +74,19 @@ TEST_F(KthostTest, HostUnitsAndFailures) {
 // The plug-in's windows played by a script: the about box read and closed, the
 // cycle-time file dialog dismissed.
 TEST_F(KthostTest, PlugInWindowsRunByAScript) {
-  testsupport::write_bytes(dir.file("run.ui"), "dialog \"About Karatool\"\n"
-                                               "  expect 1 \"OK\"\n"
-                                               "  click 1\n"
-                                               "file cancel\n");
-  testsupport::ProgramRun run = testsupport::run_program(
-      KTHOST_PATH, {dir.file("KTRhino.so"), "--click", "33005", "--run", "KTCycleTime"},
-      {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")});
+  testsupport::write_bytes(dir.file("run.ui"),
+                           "dialog \"About Karatool\"\n"
+                           "  expect 1 \"OK\"\n"
+                           "  click 1\n"
+                           "file cancel\n");
+  testsupport::ProgramRun run = testsupport::run_program(KTHOST_PATH,
+                                                         {dir.file("KTRhino.so"), "--click", "33005", "--run",
+                                                          "KTCycleTime"},
+                                                         {"HOME=" + dir.folder(),
+                                                          "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")});
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Command: KTAbout\nCommand: KTCycleTime\nkthost: unloaded\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Command: KTAbout\nCommand: KTCycleTime\nkthost: unloaded\n"), std::string::npos)
+      << run.output;
 
   // An about box the script leaves open, and an answer never used.
   testsupport::write_bytes(dir.file("run.ui"), "dialog \"About Karatool\"\n  expect 1 \"OK\"\nmessage yes\n");

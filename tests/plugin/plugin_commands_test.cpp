@@ -54,8 +54,9 @@ TEST_F(MainCommandTest, EveryFaceOfTheChosenMeshesBecomesATriangleFacet) {
   Answer(std::vector<const CRhinoObject*>{mixed});
   EXPECT_EQ(Run(L"Karatool"), 0);
   EXPECT_EQ(LastEntityId(), 4);
-  EXPECT_EQ(app.CommandLine(), L"Select mesh, surface, or polysurface objects\n"
-                               L"Select mesh, surface, or polysurface objects\n");
+  EXPECT_EQ(app.CommandLine(),
+            L"Select mesh, surface, or polysurface objects\n"
+            L"Select mesh, surface, or polysurface objects\n");
   EXPECT_TRUE(script.messages().empty());
   // Each transfer is followed by the wizard chooser (dismissed here).
   EXPECT_EQ(script.opened_windows(), (std::vector<int>{6018, 6018}));
@@ -101,8 +102,8 @@ struct Converted {
 };
 
 Converted Read(const CamSettings& s) {
-  return {s.units,        s.Tolerance,   s.RasterPixs,   s.rasterStep,     s.FixedClearHt, s.RotaryOffset,
-          s.FinishStock,  s.StepoverFine, s.StepoverMedium, s.StepoverCourse, s.AirUpFeed};
+  return {s.units,       s.Tolerance,    s.RasterPixs,     s.rasterStep,     s.FixedClearHt, s.RotaryOffset,
+          s.FinishStock, s.StepoverFine, s.StepoverMedium, s.StepoverCourse, s.AirUpFeed};
 }
 
 // The file's values (plugintest::SettingsText) times a length factor.
@@ -141,8 +142,8 @@ TEST_F(MainCommandTest, SettingsFollowTheHostsUnitFromEitherUnit) {
     int units;
     double factor;
   } const cases[] = {
-      {0, ON::millimeters, 1, kInch},   {0, ON::inches, 0, 1},       {1, ON::inches, 0, 1 / kInch},
-      {1, ON::millimeters, 1, 1},       {2, ON::millimeters, 1, kInch},  // any other value reads as inches
+      {0, ON::millimeters, 1, kInch}, {0, ON::inches, 0, 1},          {1, ON::inches, 0, 1 / kInch},
+      {1, ON::millimeters, 1, 1},     {2, ON::millimeters, 1, kInch},  // any other value reads as inches
   };
   for (const Case& c : cases) {
     WriteSettings(c.fileUnits);

@@ -106,7 +106,8 @@ class PlugInTest : public testsupport::ScriptedUiTest {
   // Every object request is answered with these objects (all candidates when
   // `all`), or cancelled; the requests are recorded.
   void Answer(std::optional<std::vector<const CRhinoObject*>> objects, bool all = false) {
-    app.SetObjectPicker([this, objects, all](const ObjectRequest& r) -> std::optional<std::vector<const CRhinoObject*>> {
+    app.SetObjectPicker([this, objects,
+                         all](const ObjectRequest& r) -> std::optional<std::vector<const CRhinoObject*>> {
       requests.push_back(r);
       if (all) return r.candidates;
       return objects;

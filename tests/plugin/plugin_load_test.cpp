@@ -16,19 +16,19 @@ using plugintest::PlugInTest;
 // g_szAppDir's symbol (a std::string carries the library's ABI tag in its name).
 constexpr const char* kAppDirSymbol = "_Z10g_szAppDirB5cxx11";
 
-const wchar_t* const kCommandNames[] = {L"Karatool", L"KTAbout", L"KTCycleTime", L"KTEditMachList",
-                                        L"KTEditMachConfig", L"KTEditMachMacro"};
+const wchar_t* const kCommandNames[] = {L"Karatool",       L"KTAbout",          L"KTCycleTime",
+                                        L"KTEditMachList", L"KTEditMachConfig", L"KTEditMachMacro"};
 
 TEST(PlugInLibrary, ExportsTheHostsEntryPointsAndNothingElse) {
   std::map<std::string, std::uint64_t> exported;
   for (const auto& s : testsupport::elf_symbols(KTRHINO_PATH, SHT_DYNSYM)) exported[s.name] = s.value;
   std::set<std::string> names;
   for (const auto& [name, value] : exported) names.insert(name);
-  EXPECT_EQ(names, (std::set<std::string>{"RhinoPlugInSdkVersion", "RhinoPlugInDeveloperOrganization",
-                                          "RhinoPlugInDeveloperAddress", "RhinoPlugInDeveloperCountry",
-                                          "RhinoPlugInDeveloperPhone", "RhinoPlugInDeveloperFax",
-                                          "RhinoPlugInDeveloperEmail", "RhinoPlugInDeveloperWebsite",
-                                          "RhinoPlugInUpdateURL"}));
+  EXPECT_EQ(names,
+            (std::set<std::string>{"RhinoPlugInSdkVersion", "RhinoPlugInDeveloperOrganization",
+                                   "RhinoPlugInDeveloperAddress", "RhinoPlugInDeveloperCountry",
+                                   "RhinoPlugInDeveloperPhone", "RhinoPlugInDeveloperFax", "RhinoPlugInDeveloperEmail",
+                                   "RhinoPlugInDeveloperWebsite", "RhinoPlugInUpdateURL"}));
   EXPECT_EQ(exported["RhinoPlugInUpdateURL"], exported["RhinoPlugInDeveloperWebsite"]) << "one body, two names";
 }
 
@@ -114,9 +114,9 @@ TEST_F(PlugInTest, TheMenuJoinsTheMenuBarAndItsItemsRunTheCommands) {
 
   // Each item runs its command's script, the About item without the leading "! ".
   // The windows the commands open are dismissed.
-  const std::pair<int, std::wstring> items[] = {
-      {33000, L"! Karatool"},        {33001, L"! KTCycleTime"},     {33002, L"! KTEditMachList"},
-      {33003, L"! KTEditMachConfig"}, {33004, L"! KTEditMachMacro"}, {33005, L"KTAbout"}};
+  const std::pair<int, std::wstring> items[] = {{33000, L"! Karatool"},        {33001, L"! KTCycleTime"},
+                                                {33002, L"! KTEditMachList"},  {33003, L"! KTEditMachConfig"},
+                                                {33004, L"! KTEditMachMacro"}, {33005, L"KTAbout"}};
   for (const auto& [id, scriptText] : items) {
     app.ClearCommandLine();
     EXPECT_EQ(app.ClickMenuItem(id), 1) << id;
@@ -195,8 +195,8 @@ TEST_F(PlugInTest, AFolderWithoutItsSeparatorIsRefused) {
   options.folder = host::widen(folder);
   EXPECT_FALSE(Load(options));
   ASSERT_EQ(script.messages().size(), 1u);
-  EXPECT_EQ(script.messages()[0].text, "Karatool cannot be loaded: the plug-in folder\n" + folder +
-                                           "\ndoes not end with a path separator.");
+  EXPECT_EQ(script.messages()[0].text,
+            "Karatool cannot be loaded: the plug-in folder\n" + folder + "\ndoes not end with a path separator.");
   EXPECT_TRUE(app.PlugIns().empty());
 }
 

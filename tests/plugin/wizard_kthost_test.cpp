@@ -21,9 +21,9 @@ struct Kind {
   const char* choice;  // the chooser's clicks
   const char* title;   // the sheet
   int pages;
-  bool turnRing;       // the ring stands along X after a turn about Y
-  int odTools;         // tools chosen on the OD page (ring style 1 takes the face tool)
-  bool rotary;         // the file turns the A axis
+  bool turnRing;  // the ring stands along X after a turn about Y
+  int odTools;    // tools chosen on the OD page (ring style 1 takes the face tool)
+  bool rotary;    // the file turns the A axis
 };
 
 constexpr Kind kKinds[] = {
@@ -126,7 +126,8 @@ TEST_P(WizardKthost, RunsTheSheetAndWritesTheNcFile) {
   const std::string text = ReadText(nc);
   ASSERT_FALSE(text.empty());
   EXPECT_NE(text.find("M06"), std::string::npos) << "a tool change";
-  EXPECT_EQ(text.find("\nA") != std::string::npos || text.find("G0A") != std::string::npos, kind.rotary) << text.substr(0, 400);
+  EXPECT_EQ(text.find("\nA") != std::string::npos || text.find("G0A") != std::string::npos, kind.rotary)
+      << text.substr(0, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, WizardKthost,

@@ -161,7 +161,8 @@ TEST_F(WizardPages, PlacementTurnsMovesScalesAndCentresTheModel) {
       .expect_text(339, "0.0000")
       .click(342)
       .then([this](ui::Window&) { EXPECT_NEAR(SizeZ(), kBandSide, 1e-3); })
-      .set_text(339, "5").click(342)
+      .set_text(339, "5")
+      .click(342)
       .then([this](ui::Window&) { EXPECT_NEAR(doc.m_minX, -kBandSide / 2 + 5, 1e-3); })
       .click(434)  // centring asked and refused
       .then([this](ui::Window&) { EXPECT_NEAR(doc.m_minX, -kBandSide / 2 + 5, 1e-3); })
@@ -170,7 +171,8 @@ TEST_F(WizardPages, PlacementTurnsMovesScalesAndCentresTheModel) {
         EXPECT_EQ(Shown(w).text(336), "Scale");
         EXPECT_FALSE(Shown(w).enabled(340));
       })
-      .set_text(339, "2").click(342)
+      .set_text(339, "2")
+      .click(342)
       .then([this](ui::Window&) {
         EXPECT_NEAR(SizeX(), 2 * kBandSide, 1e-3);
         EXPECT_NEAR(SizeY(), 2 * kBandWidth, 1e-3);
@@ -187,7 +189,8 @@ TEST_F(WizardPages, ARingAlongZIsQuestionedAndOneAlongXIsNot) {
   Play(*sheet)
       .click(kNext)
       .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 0); })
-      .set_text(340, "90").click(343)
+      .set_text(340, "90")
+      .click(343)
       .click(kNext)
       .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); })
       .cancel();
@@ -225,7 +228,13 @@ TEST_F(WizardPages, RapidHeightFollowsTheZZeroAndClearsTheMaterial) {
   };
   const Case cases[] = {{377, "0.1000", 2.0}, {378, "4.1000", -2.0}, {379, "2.1000", 0.0}};
   std::unique_ptr<CWizardSheet> sheet = Sheet(0);
-  script.on_dialog(150).check(196).set_text(128, "Ball").set_text(201, "10").set_text(146, "1").set_text(203, "0.5").ok();
+  script.on_dialog(150)
+      .check(196)
+      .set_text(128, "Ball")
+      .set_text(201, "10")
+      .set_text(146, "1")
+      .set_text(203, "0.5")
+      .ok();
   DialogScript& s = Play(*sheet).click(kNext).click(kNext).click(6015).click(kNext).expect_text(376, "0.1000");
   for (const Case& c : cases)
     s.click(c.radio).expect_text(376, c.height).then([this, c](ui::Window&) {
@@ -259,7 +268,7 @@ TEST_F(WizardPages, TubeReadOutsInTheDocumentsUnitRefreshedOnEveryActivation) {
         .check(493)
         .click(433)
         .set_text(339, "2")
-        .click(342)  // the ring twice as wide
+        .click(342)                                                    // the ring twice as wide
         .then([](ui::Window&) { g_camSettings.RotaryOffset = 0.25; })  // as the preferences would
         .click(kNext)
         .expect_text(6047, c.wider)
@@ -327,13 +336,12 @@ TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
     EXPECT_GT(w * h, 0);
     int n = 0;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-      n += blueOnly ? px[i + 2] > 60 && px[i] < 40 && px[i + 1] < 40 : px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250;
+      n += blueOnly ? px[i + 2] > 60 && px[i] < 40 && px[i + 1] < 40
+                    : px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250;
     return n;
   };
   Play(*sheet)
-      .then([&](ui::Window& w) {
-        EXPECT_GT(count(Shown(w), true), 5000) << "the ring is drawn";
-      })
+      .then([&](ui::Window& w) { EXPECT_GT(count(Shown(w), true), 5000) << "the ring is drawn"; })
       .click(kNext)
       .then([&](ui::Window& w) {
         EXPECT_EQ(doc.m_rotX, -60);

@@ -95,7 +95,8 @@ class SameNcFile : public ::testing::TestWithParam<Choice> {
     // One program folder for both: the examples' settings (millimetres), tool database
     // and post-processors.
     const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
-    for (const char* f : {"Karatool.tdb", "KaratoolCAM.INI", "KaratoolPost.txt"}) fs::copy_file(examples / f, dir.file(f));
+    for (const char* f : {"Karatool.tdb", "KaratoolCAM.INI", "KaratoolPost.txt"})
+      fs::copy_file(examples / f, dir.file(f));
     fs::copy(examples / "Post Processors", dir.file("Post Processors"), fs::copy_options::recursive);
     // The plug-in takes the "Delimiter" text as it stands ("1" is the digit, not a blank)
     // and writes none inside motion lines; the main program reads "1" as a blank. With
@@ -123,12 +124,14 @@ class SameNcFile : public ::testing::TestWithParam<Choice> {
 TEST_P(SameNcFile, ThePlugInWritesTheMainProgramsFile) {
   const Choice& c = GetParam();
   const std::string plugInNc = dir.file("plugin.nc"), mainNc = dir.file("main.nc");
-  testsupport::ProgramRun run =
-      Run(KTHOST_PATH, PlugInScript(c, plugInNc),
-          {"--units", "mm", "--folder", dir.folder(), dir.file("KTRhino.so"), kRing, "--run", "Karatool"}, {});
+  testsupport::ProgramRun run = Run(KTHOST_PATH, PlugInScript(c, plugInNc),
+                                    {"--units", "mm", "--folder", dir.folder(), dir.file("KTRhino.so"), kRing, "--run",
+                                     "Karatool"},
+                                    {});
   ASSERT_EQ(run.status, 0) << run.output;
   run = Run(KARATOOL_PROGRAM, MainScript(c, mainNc), {kRing},
-            {"KARATOOL_HOME=" + dir.folder(), "XDG_CONFIG_HOME=" + dir.file("config"), "XDG_RUNTIME_DIR=" + dir.folder()});
+            {"KARATOOL_HOME=" + dir.folder(), "XDG_CONFIG_HOME=" + dir.file("config"),
+             "XDG_RUNTIME_DIR=" + dir.folder()});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string main = testsupport::read_bytes(mainNc);
   ASSERT_NE(main.find("M30"), std::string::npos);

@@ -102,8 +102,8 @@ TEST_F(CycleTimeMessages, MissingFileAsksForOne) {
   EstimateCycleTime("");
   EstimateCycleTime(dir_.file("missing.nc"));
   EXPECT_EQ(filters_, (std::vector<std::string>{"*.* File (*.*)|*.*||", "*.* File (*.*)|*.*||"}));
-  EXPECT_EQ(messages_, (std::vector<std::string>{"Tempo previsto = 0.050000 minuti.",
-                                                 "Tempo previsto = 0.050000 minuti."}));
+  EXPECT_EQ(messages_,
+            (std::vector<std::string>{"Tempo previsto = 0.050000 minuti.", "Tempo previsto = 0.050000 minuti."}));
 }
 
 TEST_F(CycleTimeMessages, CancelOrUnreadableChoiceShowsNotFound) {

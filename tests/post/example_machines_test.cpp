@@ -78,7 +78,8 @@ TEST_F(ExampleMachines, WrittenProgramsPassAnRs274Interpreter) {
                             Pass(2, MESHOP_TOOL2, finish, Raster(0.1))},
                            "generic.nc"));
   files.push_back(WriteFor(1,
-                           {Pass(3, MESHOP_ROTARY_TOOL1, rough, Raster(-3)), Pass(4, MESHOP_FACE1_TOOL2, finish, Raster(1)),
+                           {Pass(3, MESHOP_ROTARY_TOOL1, rough, Raster(-3)),
+                            Pass(4, MESHOP_FACE1_TOOL2, finish, Raster(1)),
                             Pass(5, MESHOP_FACE2_TOOL2, finish, Raster(2)),
                             Pass(6, MESHOP_ROTARY_TOOL2, finish, Raster(20))},
                            "rotary.nc"));

@@ -24,9 +24,9 @@ inline std::string ReadConfigAndCheck(const std::string& folder, const std::stri
   const std::string path = folder + "fuzz.cfg";
   testsupport::write_bytes(path, bytes);
   const MachineConfig c = ReadMachineConfig(path);
-  for (const std::string* text : {&c.extension, &c.macroFile, &c.delimiter, &c.useBlockNumbers, &c.useCoolant,
-                                  &c.coreMillFeedrate, &c.coreCavityDepth, &c.trapShortXYMoves,
-                                  &c.sizeShortXYMoves, &c.secondaryFile})
+  for (const std::string* text :
+       {&c.extension, &c.macroFile, &c.delimiter, &c.useBlockNumbers, &c.useCoolant, &c.coreMillFeedrate,
+        &c.coreCavityDepth, &c.trapShortXYMoves, &c.sizeShortXYMoves, &c.secondaryFile})
     if (text->size() > kConfigTextMax) return "text longer than its key";
   for (int i = 0; i < kMachineAxes; ++i) {
     if (c.axisLetters[static_cast<std::size_t>(i)].size() > kAxisLetterMax) return "axis letter too long";
@@ -38,9 +38,9 @@ inline std::string ReadConfigAndCheck(const std::string& folder, const std::stri
   if (!WriteMachineConfig(copy, c, path)) return "save failed";
   const MachineConfig back = ReadMachineConfig(copy);
   auto same = [](const std::string& a, const std::string& b) { return Quoted(a) || a == b; };
-  if (!same(c.extension, back.extension) || !same(c.macroFile, back.macroFile) ||
-      !same(c.delimiter, back.delimiter) || !same(c.secondaryFile, back.secondaryFile) ||
-      !same(c.trapShortXYMoves, back.trapShortXYMoves) || !same(c.sizeShortXYMoves, back.sizeShortXYMoves))
+  if (!same(c.extension, back.extension) || !same(c.macroFile, back.macroFile) || !same(c.delimiter, back.delimiter) ||
+      !same(c.secondaryFile, back.secondaryFile) || !same(c.trapShortXYMoves, back.trapShortXYMoves) ||
+      !same(c.sizeShortXYMoves, back.sizeShortXYMoves))
     return "a saved text reads back otherwise";
   for (std::size_t i = 0; i < kMachineAxes; ++i)
     if (!same(c.axisLetters[i], back.axisLetters[i])) return "a saved axis letter reads back otherwise";

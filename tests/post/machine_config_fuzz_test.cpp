@@ -17,8 +17,22 @@ TEST(MachineConfigFuzz, DamagedConfigurationsNeverCrashOrChangeWhenSaved) {
     corpus.seeds.push_back(testsupport::read_bytes(std::string(KARATOOL_SOURCE_DIR) + name));
     ASSERT_FALSE(corpus.seeds.back().empty()) << name;
   }
-  corpus.words = {"[FILENAME]", "[MACRO]", "[PARAMETERS]", "[SECONDARY]", "[AXIS]", "Extension=", "Filename=",
-                  "Delimiter=", "UseCoolant=", "XMultiplier=", "A=", "TrapShortXYMoves=", "=", "[", "]", ";",
+  corpus.words = {"[FILENAME]",
+                  "[MACRO]",
+                  "[PARAMETERS]",
+                  "[SECONDARY]",
+                  "[AXIS]",
+                  "Extension=",
+                  "Filename=",
+                  "Delimiter=",
+                  "UseCoolant=",
+                  "XMultiplier=",
+                  "A=",
+                  "TrapShortXYMoves=",
+                  "=",
+                  "[",
+                  "]",
+                  ";",
                   "\r\n"};
   corpus.maxSize = 4096;
   // Every tenth input is also saved.

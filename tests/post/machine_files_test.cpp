@@ -34,7 +34,8 @@ TEST_F(MachineList, ReadingPacksTheRowsAndClearsStaleNames) {
                            "[POST0]\r\nDesc=Mill A\r\nFilename=a.cfg\r\n"
                            "[POST1]\r\nDesc=\r\nFilename=stale.cfg\r\n"
                            "[POST2]\r\nDesc=Mill B\r\nFilename=b.cfg\r\n"
-                           "[POST7]\r\nDesc=" + std::string(45, 'x') + "\r\nFilename=c.cfg\r\n");
+                           "[POST7]\r\nDesc=" +
+                               std::string(45, 'x') + "\r\nFilename=c.cfg\r\n");
   g_postList[1].fileName = "left over";
   g_postList[4] = {"Old", "old.cfg"};
   EXPECT_EQ(ReadPostList(path), 3);
@@ -85,7 +86,8 @@ TEST(MachineConfigFile, ReadsDefaultsAndCutsTexts) {
   EXPECT_EQ(missing.axisLetters[AXIS_A], "A");
   EXPECT_EQ(missing.axisMultipliers[AXIS_Y], "1.0");
   const std::string path = dir.file("m.cfg");
-  testsupport::write_bytes(path, "[AXIS]\nX=ABCD\nXMultiplier=1.234567891\n[FILENAME]\nExtension=" + std::string(50, 'e') + "\n");
+  testsupport::write_bytes(path, "[AXIS]\nX=ABCD\nXMultiplier=1.234567891\n[FILENAME]\nExtension=" +
+                                     std::string(50, 'e') + "\n");
   const MachineConfig c = ReadMachineConfig(path);
   EXPECT_EQ(c.axisLetters[AXIS_X], "ABC");
   EXPECT_EQ(c.axisMultipliers[AXIS_X], "1.2345678");

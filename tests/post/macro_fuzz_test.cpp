@@ -13,11 +13,21 @@ namespace {
 
 // Pieces of real programs, so that random text reaches past the tokenizer.
 const std::vector<std::string> kPieces = {
-    "macro ", "MACRO s", "start", "tool", "end", "END", "print ", "PRINT \"", "if ", "then ", "<>", "<", ">",
-    "for ", "I = ", "to ", "next", "goto ", "gosub ", "return", "blocknum", "100 ", "10 ", "0100",
-    "nc_core_z$", "nc_temp", "nc_p1$", "a$", "x", "=", "+", "-", "*", "/", "^", "(", ")", ",", ";", "!",
-    "'", "\"", "\r\n", "\r", "\n", " ", "\t", "1", "2.5e", "16777216", "#", "%", "@", "&", ".",
-    std::string(1, '\0'), "\xE9", "\xFF", "\x80", std::string(90, 'w'),
+    "macro ",     "MACRO s",  "start",  "tool",
+    "end",        "END",      "print ", "PRINT \"",
+    "if ",        "then ",    "<>",     "<",
+    ">",          "for ",     "I = ",   "to ",
+    "next",       "goto ",    "gosub ", "return",
+    "blocknum",   "100 ",     "10 ",    "0100",
+    "nc_core_z$", "nc_temp",  "nc_p1$", "a$",
+    "x",          "=",        "+",      "-",
+    "*",          "/",        "^",      "(",
+    ")",          ",",        ";",      "!",
+    "'",          "\"",       "\r\n",   "\r",
+    "\n",         " ",        "\t",     "1",
+    "2.5e",       "16777216", "#",      "%",
+    "@",          "&",        ".",      std::string(1, '\0'),
+    "\xE9",       "\xFF",     "\x80",   std::string(90, 'w'),
 };
 
 std::string RandomProgram(std::mt19937& rng) {
@@ -28,8 +38,10 @@ std::string RandomProgram(std::mt19937& rng) {
   std::uniform_int_distribution<int> coin(0, 9);
   int n = length(rng);
   for (int i = 0; i < n; ++i) {
-    if (coin(rng) == 0) text += static_cast<char>(byte(rng));
-    else text += kPieces[static_cast<std::size_t>(piece(rng))];
+    if (coin(rng) == 0)
+      text += static_cast<char>(byte(rng));
+    else
+      text += kPieces[static_cast<std::size_t>(piece(rng))];
   }
   return text;
 }
@@ -49,18 +61,42 @@ std::string RandomStatements(std::mt19937& rng) {
   std::string text = "macro s\r\n";
   for (int line = pick(30); line > 0; --line) {
     switch (pick(12)) {
-      case 0: text += "PRINT " + operand() + ",\"G\";A$" + (pick(2) ? ";" : ""); break;
-      case 1: text += "A = " + operand(); break;
-      case 2: text += "IF " + operand() + (pick(2) ? " <> " : " < ") + operand() + " THEN PRINT 1"; break;
-      case 3: text += "FOR I = " + operand() + " TO " + operand(); break;
-      case 4: text += "NEXT"; break;
-      case 5: text += "GOSUB " + label(); break;
-      case 6: text += "GOTO " + label(); break;
-      case 7: text += "RETURN"; break;
-      case 8: text += label() + " PRINT \"L\""; break;
-      case 9: text += "A$ = " + std::string(pick(2) ? "nc_p1$" : "\"T1\""); break;
-      case 10: text += pick(4) ? "END" : "macro t"; break;
-      default: text += "' note"; break;
+      case 0:
+        text += "PRINT " + operand() + ",\"G\";A$" + (pick(2) ? ";" : "");
+        break;
+      case 1:
+        text += "A = " + operand();
+        break;
+      case 2:
+        text += "IF " + operand() + (pick(2) ? " <> " : " < ") + operand() + " THEN PRINT 1";
+        break;
+      case 3:
+        text += "FOR I = " + operand() + " TO " + operand();
+        break;
+      case 4:
+        text += "NEXT";
+        break;
+      case 5:
+        text += "GOSUB " + label();
+        break;
+      case 6:
+        text += "GOTO " + label();
+        break;
+      case 7:
+        text += "RETURN";
+        break;
+      case 8:
+        text += label() + " PRINT \"L\"";
+        break;
+      case 9:
+        text += "A$ = " + std::string(pick(2) ? "nc_p1$" : "\"T1\"");
+        break;
+      case 10:
+        text += pick(4) ? "END" : "macro t";
+        break;
+      default:
+        text += "' note";
+        break;
     }
     text += pick(3) ? "\r\n" : "\n";
   }

@@ -68,14 +68,13 @@ TEST_F(MacroAssign, StringAssignments) {
   SetMacroString(MSTR_TOOL_NUM, "T7");
   SetMacroString(0, "first");
   const char* cases[][2] = {
-      {"B$ = \"G01 X\"", "G01 X"},
-      {"B$ = 12.50", "12.50"},          // a number as written
-      {"B$ = Word", "word"},            // a word as its lower-case text
-      {"B$ = \"US$\"", "US$"},          // a literal is its content
-      {"B$ = nc_tool_num$", "T7"},      // a system string
-      {"B$ = a$", "first"},             // a string variable
-      {"B$ = nc_unknown$", "first"},    // a long name that is no keyword reads A$
-      {"nc_p1$ = abc", "abc"},          // a system string takes the token's text
+      {"B$ = \"G01 X\"", "G01 X"},   {"B$ = 12.50", "12.50"},  // a number as written
+      {"B$ = Word", "word"},                                   // a word as its lower-case text
+      {"B$ = \"US$\"", "US$"},                                 // a literal is its content
+      {"B$ = nc_tool_num$", "T7"},                             // a system string
+      {"B$ = a$", "first"},                                    // a string variable
+      {"B$ = nc_unknown$", "first"},                           // a long name that is no keyword reads A$
+      {"nc_p1$ = abc", "abc"},                                 // a system string takes the token's text
   };
   for (const auto& c : cases) {
     std::string target = c[0][0] == 'n' ? "nc_p1$" : "B$";
@@ -222,7 +221,8 @@ TEST_F(MacroErrors, RunErrorsWithTheirLines) {
 }
 
 TEST_F(MacroErrors, ErrorEndsTheRunOnly) {
-  ASSERT_EQ(LoadMacroText("macro a\r\nPRINT \"a\"\r\nGOTO 7\r\nEND\r\nmacro b\r\nPRINT \"b\"\r\nEND\r\n"), kMacroLoadOk);
+  ASSERT_EQ(LoadMacroText("macro a\r\nPRINT \"a\"\r\nGOTO 7\r\nEND\r\nmacro b\r\nPRINT \"b\"\r\nEND\r\n"),
+            kMacroLoadOk);
   EXPECT_EQ(Run("a"), "a\r\n");
   EXPECT_EQ(Run("b"), "b\r\n");
   EXPECT_EQ(BoxTexts(), Texts{"undefined label in line 2"});

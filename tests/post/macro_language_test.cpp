@@ -21,14 +21,35 @@ TEST(MacroKeywords, TableHoldsEveryKeywordOnceWithItsId) {
     int id;
   };
   const Case cases[] = {
-      {"print", 1},        {"if", 2},           {"then", 3},          {"for", 4},
-      {"next", 5},         {"to", 6},           {"goto", 7},          {"gosub", 8},
-      {"return", 9},       {"end", 12},         {"macro", 13},        {"blocknum", 14},
-      {"nc_header$", 26},  {"nc_tool_num$", 32}, {"nc_tool_doffset$", 33}, {"nc_tool_loffset$", 34},
-      {"nc_block_num$", 35}, {"nc_spindle_rpm$", 36}, {"nc_feed$", 37}, {"nc_rplane$", 46},
-      {"nc_clear_height$", 70}, {"nc_cv_tool_color$", 109}, {"nc_cv_tool$", 115},
-      {"nc_core_z$", 122}, {"nc_corecavity_z$", 123}, {"nc_curr_x", 26}, {"nc_temp", 65},
-      {"nc_peck_amount", 72}, {"nc_p10$", 89},
+      {"print", 1},
+      {"if", 2},
+      {"then", 3},
+      {"for", 4},
+      {"next", 5},
+      {"to", 6},
+      {"goto", 7},
+      {"gosub", 8},
+      {"return", 9},
+      {"end", 12},
+      {"macro", 13},
+      {"blocknum", 14},
+      {"nc_header$", 26},
+      {"nc_tool_num$", 32},
+      {"nc_tool_doffset$", 33},
+      {"nc_tool_loffset$", 34},
+      {"nc_block_num$", 35},
+      {"nc_spindle_rpm$", 36},
+      {"nc_feed$", 37},
+      {"nc_rplane$", 46},
+      {"nc_clear_height$", 70},
+      {"nc_cv_tool_color$", 109},
+      {"nc_cv_tool$", 115},
+      {"nc_core_z$", 122},
+      {"nc_corecavity_z$", 123},
+      {"nc_curr_x", 26},
+      {"nc_temp", 65},
+      {"nc_peck_amount", 72},
+      {"nc_p10$", 89},
   };
   for (const Case& c : cases) {
     std::string text = c.name;
@@ -70,19 +91,19 @@ TEST_F(MacroExpression, ValuesInSinglePrecision) {
   const Case cases[] = {
       {"2 + 3 * 4", "14.000"},
       {"(2 + 3) * 4", "20.000"},
-      {"2 ^ 3 ^ 2", "512.000"},   // groups from the right: 2^9
-      {"-2 ^ 2", "4.000"},        // the sign belongs to the operand
+      {"2 ^ 3 ^ 2", "512.000"},  // groups from the right: 2^9
+      {"-2 ^ 2", "4.000"},       // the sign belongs to the operand
       {"0 ^ 0", "1.000"},
-      {"(0 - 5) ^ 0", "1.000"},   // a zero exponent gives 1 whatever the base
+      {"(0 - 5) ^ 0", "1.000"},  // a zero exponent gives 1 whatever the base
       {"2 ^ -1", "0.500"},
-      {"10 - 4 - 3", "3.000"},    // left to right
+      {"10 - 4 - 3", "3.000"},  // left to right
       {"8 / 2 / 2", "2.000"},
       {"2 * -3", "-6.000"},
       {"-(2 + 3)", "-5.000"},
       {"+7", "7.000"},
-      {"2.5abc", "2.500"},        // letters after a number are ignored
-      {"1.5e-2", "-0.500"},       // reads as 1.5e minus 2
-      {"0x10", "0.000"},          // no hexadecimal numbers
+      {"2.5abc", "2.500"},               // letters after a number are ignored
+      {"1.5e-2", "-0.500"},              // reads as 1.5e minus 2
+      {"0x10", "0.000"},                 // no hexadecimal numbers
       {"16777216 + 1", "16777216.000"},  // 2^24 + 1 is not a single-precision value
       {"1 / 3 * 3", "1.000"},
   };
@@ -102,7 +123,9 @@ TEST_F(MacroExpression, LargestSinglePrecisionValuesAreNumbers) {
 }
 
 TEST_F(MacroExpression, VariablesAreNamedByTheirFirstLetter) {
-  EXPECT_EQ(RunBody("XRAY = 5\r\nPRINT x, X1 + xyz\r\n"), "5.000" "10.000\r\n");
+  EXPECT_EQ(RunBody("XRAY = 5\r\nPRINT x, X1 + xyz\r\n"),
+            "5.000"
+            "10.000\r\n");
   // Any keyword reads the numeric slot of its id: print (1) reads B.
   EXPECT_EQ(RunBody("B = 7\r\nA = print + 1\r\nPRINT A\r\n"), "8.000\r\n");
   EXPECT_EQ(RunBody("nc_temp = 2 * 3\r\nPRINT NC_TEMP + 1\r\n"), "7.000\r\n");
@@ -122,8 +145,8 @@ TEST_F(MacroExpression, NestingIsBounded) {
   std::string powers = "2";
   for (int i = 0; i < 5000; ++i) powers += "^1";
   EXPECT_EQ(RunBody("A = " + powers + "\r\nPRINT A\r\n"), "");
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"expression too complex in line 1",
-                                                  "expression too complex in line 1"}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"expression too complex in line 1", "expression too complex in line 1"}));
 }
 
 class MacroText : public MacroTest {};
@@ -170,7 +193,10 @@ TEST_F(MacroText, FileCutBetweenCrAndLf) {
 
 TEST_F(MacroText, HighBytesBelongToWordsAndStrings) {
   SetMacroString(0, "");
-  EXPECT_EQ(RunBody("A$ = CAF\xC9\r\nPRINT A$, \"\xB0" "C\"\r\n"), "caf\xC9\xB0" "C\r\n");
+  EXPECT_EQ(RunBody("A$ = CAF\xC9\r\nPRINT A$, \"\xB0"
+                    "C\"\r\n"),
+            "caf\xC9\xB0"
+            "C\r\n");
   // A byte that starts no token cannot begin a statement.
   EXPECT_EQ(RunBody("PRINT 1\r\n\xE9t\xE9\r\nPRINT 2\r\n"), "1.000\r\n");
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"syntax error in line 2"});
@@ -179,7 +205,8 @@ TEST_F(MacroText, HighBytesBelongToWordsAndStrings) {
 TEST_F(MacroText, LongTokensAreKeptWhole) {
   std::string literal(200, 'g');
   EXPECT_EQ(RunBody("PRINT \"" + literal + "\"\r\n"), literal + "\r\n");
-  EXPECT_EQ(RunBody("A$ = \"" + std::string(300, 'h') + "\"\r\nPRINT A$\r\n"), std::string(kMacroStringMax, 'h') + "\r\n");
+  EXPECT_EQ(RunBody("A$ = \"" + std::string(300, 'h') + "\"\r\nPRINT A$\r\n"),
+            std::string(kMacroStringMax, 'h') + "\r\n");
 }
 
 }  // namespace

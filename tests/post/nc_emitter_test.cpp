@@ -51,11 +51,11 @@ TEST_F(EmitterTest, XyzPassWithCoolantByPass) {
   };
   for (const Case& c : cases) {
     g_bUseCoolant = c.coolant;
-    const std::string expected = std::string("G0 X1.0000 Y2.0000 Z5.0000\r\n") +
-                                 "G1 Z-0.5000 F100.00\r\n" + c.firstCut +
+    const std::string expected = std::string("G0 X1.0000 Y2.0000 Z5.0000\r\n") + "G1 Z-0.5000 F100.00\r\n" +
+                                 c.firstCut +
                                  // the third point repeats the second: no line
-                                 "Y3.0000 Z-1.0000 F1000.00\r\n" + "X2.0000 \r\n" +
-                                 "G0 X2.0000 Y3.0000 Z5.0000\r\n" + c.tail;
+                                 "Y3.0000 Z-1.0000 F1000.00\r\n" + "X2.0000 \r\n" + "G0 X2.0000 Y3.0000 Z5.0000\r\n" +
+                                 c.tail;
     EXPECT_EQ(Emit(NcDialect::Xyz, c.pass, kXyzPoints), expected) << c.pass << " " << c.coolant;
   }
 }
@@ -75,11 +75,10 @@ TEST_F(EmitterTest, XyzZOriginAndMultipliers) {
 }
 
 const std::vector<Pt> kShortMoves = {
-    {0, 0, 0, 3},
-    {0.5, 0.3, 0, 1},     // 0.58 long, Y changes: split
-    {1.0, 0.3, 0, 1},     // X only: one line
-    {1.0, 2.3, 0, 1},     // 2 long: one line
-    {1.5, 2.6, -0.2, 1},  // short again, with Z
+    {0, 0, 0, 3},        {0.5, 0.3, 0, 1},  // 0.58 long, Y changes: split
+    {1.0, 0.3, 0, 1},                       // X only: one line
+    {1.0, 2.3, 0, 1},                       // 2 long: one line
+    {1.5, 2.6, -0.2, 1},                    // short again, with Z
 };
 
 TEST_F(EmitterTest, ShortMoveSplittingByPass) {
@@ -133,8 +132,10 @@ TEST_F(EmitterTest, EmptyOrMissingPassWritesNothing) {
 TEST_F(EmitterTest, RotaryPassByPass) {
   g_dClearanceZ = 20;
   g_dRotaryFeedPct = 50;  // window feed 500
-  const RasterPointList points =
-      testsupport::RasterPoints({{1, 0, 5, 3}, {1, y_at(90), 4, 1}, {2, y_at(-30), 4, 1}, {2, y_at(-30), 4, 2}});
+  const RasterPointList points = testsupport::RasterPoints({{1, 0, 5, 3},
+                                                            {1, y_at(90), 4, 1},
+                                                            {2, y_at(-30), 4, 1},
+                                                            {2, y_at(-30), 4, 2}});
   const std::string head = "G0 X1.0000 Y0.0000\r\nG0 A0.0000\r\nG0 Z20.0000\r\nG1 Z5.0000 F100.00\r\n";
   // No Y words after the start; A is not wrapped: -30 stays negative (and still lies
   // in the window, as 330).
@@ -167,15 +168,16 @@ TEST_F(EmitterTest, RotaryClockHourWindow) {
     double from, to, angle;
     bool window;
   } cases[] = {
-      {0, 12, 90, true},   {0, 12, 0, false},  {0, 12, -30, true},
-      {3, 9, 180, true},   {3, 9, 45, false},  {3, 9, 300, false},  // between 90 and 270
-      {9, 3, 45, true},    {9, 3, 180, false}, {9, 3, -30, true},   // below 90 or above 270
+      {0, 12, 90, true}, {0, 12, 0, false},  {0, 12, -30, true},
+      {3, 9, 180, true}, {3, 9, 45, false},  {3, 9, 300, false},  // between 90 and 270
+      {9, 3, 45, true},  {9, 3, 180, false}, {9, 3, -30, true},   // below 90 or above 270
   };
   for (const Case& c : cases) {
     g_dFromHour = c.from;
     g_dToHour = c.to;
     const std::string out = Emit(NcDialect::Rotary, 0, {{0, 0, 0, 3}, {0, y_at(c.angle), 0, 1}});
-    EXPECT_NE(out.find(c.window ? "F500.00" : "F1000.00"), std::string::npos) << c.from << "-" << c.to << " " << c.angle;
+    EXPECT_NE(out.find(c.window ? "F500.00" : "F1000.00"), std::string::npos)
+        << c.from << "-" << c.to << " " << c.angle;
   }
 }
 
@@ -208,13 +210,13 @@ TEST(PassFeed, FeedModesAndUnits) {
     double expected;
   } cases[] = {
       {FEED_PER_TOOTH, "0.05", "10000", 2, 1, 1, 1000},
-      {FEED_PER_TOOTH, "0.05", "10000", 4, 1, 1, 2000},      // twice the flutes, twice the feed
+      {FEED_PER_TOOTH, "0.05", "10000", 4, 1, 1, 2000},  // twice the flutes, twice the feed
       {FEED_PER_REVOLUTION, "0.1", "10000 RPM", 2, 1, 1, 1000},
       {FEED_PER_MINUTE, "250", "0", 2, 1, 1, 250},
       {FEED_PER_SECOND, "5", "0", 2, 1, 1, 300},
-      {7, "5", "0", 2, 1, 1, 300},                           // any other mode: per second
-      {FEED_PER_MINUTE, "10", "0", 2, 0, 1, 254},            // inch tool, millimetre work
-      {FEED_PER_MINUTE, "254", "0", 2, 1, 0, 10},            // millimetre tool, inch work
+      {7, "5", "0", 2, 1, 1, 300},                 // any other mode: per second
+      {FEED_PER_MINUTE, "10", "0", 2, 0, 1, 254},  // inch tool, millimetre work
+      {FEED_PER_MINUTE, "254", "0", 2, 1, 0, 10},  // millimetre tool, inch work
       {FEED_PER_TOOTH, "abc", "10000", 2, 1, 1, 0},
   };
   for (const Case& c : cases) {

@@ -29,8 +29,10 @@ using Pt = testsupport::RasterPt;
 // A millimetre tool fed in millimetres per minute (or in `mode`).
 inline ToolRecord PerMinuteTool(const char* feed, const char* number = "1", const char* speed = "10000",
                                 int mode = FEED_PER_MINUTE) {
-  return testsupport::MakeTestTool(
-      {.flutes = 2, .texts = {feed, speed, number, number, number, ""}, .millimetres = true, .feedMode = mode});
+  return testsupport::MakeTestTool({.flutes = 2,
+                                    .texts = {feed, speed, number, number, number, ""},
+                                    .millimetres = true,
+                                    .feedMode = mode});
 }
 
 // Collects what a function writes into a FILE.

@@ -88,7 +88,8 @@ class NcWriterTest : public PostStateTest {
   }
 
   // A pass in record `slot` of the document, its points owned by the document.
-  PostJob Pass(int slot, int type, const ToolRecord& tool, const std::vector<Pt>& pts, const std::string& name = "Pass") {
+  PostJob Pass(int slot, int type, const ToolRecord& tool, const std::vector<Pt>& pts,
+               const std::string& name = "Pass") {
     MeshOperation& op = doc.m_meshOps[static_cast<std::size_t>(slot)];
     SetPass(op, type, name, tool, pts);
     doc.m_nMeshOps = std::max(doc.m_nMeshOps, slot);

@@ -83,13 +83,15 @@ TEST_F(NcWriter, WritesMacrosToolChangesAndPasses) {
 TEST_F(NcWriter, RunsToolOnlyWhenTheToolNumberChanges) {
   ASSERT_TRUE(Write({Macro("extra"), Pass(1, MESHOP_TOOL1, t1_, {}), Pass(2, MESHOP_TOOL2, t1_, {}),
                      Pass(3, MESHOP_TOOL2, t2_, {}), Macro("EXTRA")}));
-  EXPECT_EQ(Output(),
-            "(START)\r\n(EXTRA)\r\n(TOOL T1 H1 D1 S10000)\r\n(NOTOOL)\r\n(TOOL T2 H2 D2 S10000)\r\n(EXTRA)\r\n(STOP)\r\n");
+  EXPECT_EQ(
+      Output(),
+      "(START)\r\n(EXTRA)\r\n(TOOL T1 H1 D1 S10000)\r\n(NOTOOL)\r\n(TOOL T2 H2 D2 S10000)\r\n(EXTRA)\r\n(STOP)\r\n");
 }
 
 TEST_F(NcWriter, FillsTheStartStrings) {
-  testsupport::write_bytes(PostFile("test.mac"),
-                           "macro start\r\nprint nc_clear_height$, nc_core_z$, nc_rplane$, nc_corecavity_z$, nc_feed$\r\nend\r\n");
+  testsupport::write_bytes(
+      PostFile("test.mac"),
+      "macro start\r\nprint nc_clear_height$, nc_core_z$, nc_rplane$, nc_corecavity_z$, nc_feed$\r\nend\r\n");
   testsupport::write_bytes(PostFile("test.cfg"),
                            kMachine + "CoreMillFeedrate=12.5\r\nCoreCavityDepth=1.5\r\n[AXIS]\r\nZ=W\r\n");
   testsupport::write_bytes(folder.file("KaratoolCAM.INI"), "[NCOutput]\r\nOutputFolder=/srv/nc\r\n");
@@ -190,8 +192,7 @@ TEST_F(NcWriter, OpenFailureIsReportedAndNothingListed) {
 TEST_F(NcWriter, ConfigurationThatCannotBeReadWritesNoFile) {
   const std::vector<PostJob> jobs = {Pass(1, MESHOP_TOOL1, t1_, {{0, 0, -1, 3}})};
   const std::string cfg = PostFile("test.cfg");
-  const std::string expected =
-      "Impossibile leggere la configurazione macchina:\n" + cfg + "\n";
+  const std::string expected = "Impossibile leggere la configurazione macchina:\n" + cfg + "\n";
   // A folder in its place.
   fs::remove(cfg);
   fs::create_directory(cfg);
@@ -223,7 +224,8 @@ TEST_F(NcWriter, ReadOnlyFileIsRefused) {
   EXPECT_EQ(Output(), "old program\r\n");
   EXPECT_TRUE(written.paths.empty());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Impossibile aprire in scrittura il file NC:\n" + *saveDialog.answer + "\nread-only file");
+  EXPECT_EQ(messages[0].text,
+            "Impossibile aprire in scrittura il file NC:\n" + *saveDialog.answer + "\nread-only file");
 }
 
 TEST_F(NcWriter, WriteFailureKeepsTheOldFileAndListsNothing) {
@@ -274,9 +276,8 @@ TEST_F(NcWriter, MacroErrorWritesNoFile) {
     EXPECT_EQ(g_macroState.program, nullptr) << section;
     ASSERT_EQ(messages.size(), 2u) << section;
     EXPECT_EQ(messages[0].text.rfind("RETURN without GOSUB in line ", 0), 0u) << section;
-    EXPECT_EQ(messages[1].text,
-              "Errore nelle macro della configurazione macchina.\nIl file NC non è stato scritto:\n" +
-                  *saveDialog.answer)
+    EXPECT_EQ(messages[1].text, "Errore nelle macro della configurazione macchina.\nIl file NC non è stato scritto:\n" +
+                                    *saveDialog.answer)
         << section;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir().path()), {}), 2) << section;  // the file, the folder
   }
@@ -326,8 +327,9 @@ TEST_F(NcWriter, ReportsAFollowOnProgramThatDoesNotStart) {
   launchSucceeds = false;
   EXPECT_TRUE(Write({}));
   EXPECT_EQ(launches.size(), 1u);
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Impossibile avviare il post processor secondario:\n" +
-                                                     PostFile("ncpost") + "\nrefused by the test\nIl file NC è stato scritto."});
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"Impossibile avviare il post processor secondario:\n" + PostFile("ncpost") +
+                                     "\nrefused by the test\nIl file NC è stato scritto."});
 }
 
 // The plug-in's machine (delimiter "1") puts a blank between the macro's words and no
@@ -338,8 +340,9 @@ TEST_F(NcWriter, PlugInTakesTheDelimiterCodeAlone) {
   testsupport::write_bytes(PostFile("test.cfg"), kMachine + "TrapShortXYMoves=1\r\n");
   ASSERT_TRUE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}, {0.1, 0.1, 0, 1}})}));
   EXPECT_EQ(g_bTrapShortXYMoves, 0);
-  EXPECT_EQ(Output(),
-            "A B\r\nG0X0.0000Y0.0000Z10.0000\r\nG1Z0.0000F100.00\r\nX0.1000Y0.1000F1000.00M08\r\nG0X0.1000Y0.1000Z10.0000\r\n");
+  EXPECT_EQ(
+      Output(),
+      "A B\r\nG0X0.0000Y0.0000Z10.0000\r\nG1Z0.0000F100.00\r\nX0.1000Y0.1000F1000.00M08\r\nG0X0.1000Y0.1000Z10.0000\r\n");
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Post Processing Complete!"});
 }
 

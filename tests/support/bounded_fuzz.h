@@ -48,10 +48,40 @@ struct FuzzCorpus {
 // Text that readers of numbers meet in damaged files.
 inline const std::vector<std::string>& FuzzNumberWords() {
   static const std::vector<std::string> words = {
-      "0",    "-0",   "1",     "-1",    "2147483647", "-2147483648", "4294967295", "4294967296",
-      "1e308", "-1e308", "1e309", "1e-320", "nan", "-inf", "inf", "1.#INF", "99999999999999999999999",
-      "0x10", ".", "-", "+", "1e", "1..2", "", " ", "\t", "\r", "\n", "\r\n", std::string(1, '\0'),
-      std::string(300, '9'), std::string(600, 'A'), "\xEF\xBB\xBF", "\xFF\xFE",
+      "0",
+      "-0",
+      "1",
+      "-1",
+      "2147483647",
+      "-2147483648",
+      "4294967295",
+      "4294967296",
+      "1e308",
+      "-1e308",
+      "1e309",
+      "1e-320",
+      "nan",
+      "-inf",
+      "inf",
+      "1.#INF",
+      "99999999999999999999999",
+      "0x10",
+      ".",
+      "-",
+      "+",
+      "1e",
+      "1..2",
+      "",
+      " ",
+      "\t",
+      "\r",
+      "\n",
+      "\r\n",
+      std::string(1, '\0'),
+      std::string(300, '9'),
+      std::string(600, 'A'),
+      "\xEF\xBB\xBF",
+      "\xFF\xFE",
   };
   return words;
 }
@@ -87,9 +117,9 @@ class FuzzMutator {
   }
 
   void PutInteger(std::string& data) {
-    static const std::uint32_t kValues[] = {0,      1,      2,      0x7F,       0x80,       0xFF,      0x100,
-                                            0x7FFF, 0x8000, 0xFFFE, 0xFFFF,     0x10000,    0x7FFFFFFF, 0x80000000,
-                                            0xFFFFFFFE, 0xFFFFFFFF, 0x3FFFFFFF, 0x40000000};
+    static const std::uint32_t kValues[] = {0,          1,          2,          0x7F,       0x80,       0xFF,
+                                            0x100,      0x7FFF,     0x8000,     0xFFFE,     0xFFFF,     0x10000,
+                                            0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, 0x3FFFFFFF, 0x40000000};
     const int widths[] = {1, 2, 4};
     const int width = widths[Pick(3)];
     std::uint32_t v = kValues[Pick(std::size(kValues))];
@@ -210,9 +240,12 @@ inline std::string EscapeFuzzInput(std::string_view data, std::size_t limit = 40
   std::string out;
   for (std::size_t i = 0; i < data.size() && i < limit; ++i) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n\n";
-    else if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n\n";
+    else if (c >= 0x20 && c < 0x7F)
+      out += static_cast<char>(c);
     else {
       static const char kHex[] = "0123456789ABCDEF";
       out += "\\x";
@@ -227,13 +260,13 @@ inline std::string EscapeFuzzInput(std::string_view data, std::size_t limit = 40
 // Feeds the seeds themselves, then `iterations` mutated inputs, to the step. Returns ""
 // when every step held, else the first fault with its input; the input is also kept in
 // the temporary folder as karatool-fuzz-<name>.bin to replay.
-inline std::string RunBoundedFuzz(const std::string& name, const FuzzCorpus& corpus, std::uint32_t seed,
-                                  int iterations, const std::function<std::string(const std::string&)>& step) {
+inline std::string RunBoundedFuzz(const std::string& name, const FuzzCorpus& corpus, std::uint32_t seed, int iterations,
+                                  const std::function<std::string(const std::string&)>& step) {
   FuzzMutator mutator(corpus, seed);
   const int total = static_cast<int>(corpus.seeds.size()) + FuzzIterations(iterations);
   for (int i = 0; i < total; ++i) {
-    const std::string input =
-        i < static_cast<int>(corpus.seeds.size()) ? corpus.seeds[static_cast<std::size_t>(i)] : mutator.Next();
+    const std::string input = i < static_cast<int>(corpus.seeds.size()) ? corpus.seeds[static_cast<std::size_t>(i)]
+                                                                        : mutator.Next();
     std::string fault;
     try {
       fault = step(input);

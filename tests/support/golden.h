@@ -27,9 +27,9 @@ inline std::string first_difference(const std::string& expected, const std::stri
     const bool ge = static_cast<bool>(std::getline(es, le)), ga = static_cast<bool>(std::getline(as, la));
     if (!ge && !ga) return "the lines agree; only the end of the file differs";
     if (ge != ga || le != la)
-      return "first difference at line " + std::to_string(line) + ":\n  golden: " +
-             (ge ? "\"" + le + "\"" : std::string("<end of file>")) + "\n  output: " +
-             (ga ? "\"" + la + "\"" : std::string("<end of file>"));
+      return "first difference at line " + std::to_string(line) +
+             ":\n  golden: " + (ge ? "\"" + le + "\"" : std::string("<end of file>")) +
+             "\n  output: " + (ga ? "\"" + la + "\"" : std::string("<end of file>"));
   }
 }
 

@@ -29,8 +29,8 @@ inline ProgramRun run_program(std::string program, const std::vector<std::string
                               std::chrono::seconds limit = std::chrono::seconds(120)) {
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("UBSAN_OPTIONS=") || entry.starts_with("LSAN_OPTIONS=") ||
-        entry.starts_with("PATH="))
+    if (entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("UBSAN_OPTIONS=") ||
+        entry.starts_with("LSAN_OPTIONS=") || entry.starts_with("PATH="))
       env.push_back(entry);
   }
   std::vector<char*> envp;

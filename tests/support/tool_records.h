@@ -25,13 +25,13 @@ inline void SetTexts(ToolRecord& t, const ToolTexts& texts) {
 
 // What a test sets of a tool; name the fields with designated initializers.
 struct ToolSpec {
-  std::int32_t type = 0;      // ToolType
-  double diameter = 0;        // D: both body diameters; the body radius is half of it
-  double tipRadius = -1;      // d / 2; below 0: the body radius
-  double cornerRadius = 0;    // R
-  double angle = 0;           // A: both half-angles
-  double fluteLength = 0;     // L
-  double height = 0;          // H
+  std::int32_t type = 0;    // ToolType
+  double diameter = 0;      // D: both body diameters; the body radius is half of it
+  double tipRadius = -1;    // d / 2; below 0: the body radius
+  double cornerRadius = 0;  // R
+  double angle = 0;         // A: both half-angles
+  double fluteLength = 0;   // L
+  double height = 0;        // H
   std::int32_t flutes = 0;
   std::int32_t material = 0;  // ToolMaterial
   ToolTexts texts{};

@@ -21,13 +21,13 @@ using wizardtest::WizardFixture;
 struct DocValues {
   SavedExtents extents;
   double floorZ, topZ;
-  bool operator==(const DocValues& o) const {
-    return extents == o.extents && floorZ == o.floorZ && topZ == o.topZ;
-  }
+  bool operator==(const DocValues& o) const { return extents == o.extents && floorZ == o.floorZ && topZ == o.topZ; }
 };
 DocValues ValuesOf(const CKaratoolDoc& doc) { return {SavedExtents::Of(doc), g_dFloorZ, g_dTopZ}; }
 
-geo_point_3f FirstVertex(const CKaratoolDoc& doc) { return doc.m_geometry.front()->m_entities.front()->m_facet.vertex[0]; }
+geo_point_3f FirstVertex(const CKaratoolDoc& doc) {
+  return doc.m_geometry.front()->m_entities.front()->m_facet.vertex[0];
+}
 
 class CalculationTest : public WizardFixture {
  protected:
@@ -229,7 +229,7 @@ TEST_F(CalculationTest, ComputedSafeHeightByKindAndZeroChoice) {
     const char* height;
   } cases[] = {
       // start distance 2, maximum Z 8, floor 1, fixed height 10
-      {0, 0, 0, 0, "2.0000"}, {0, 0, 0, 1, "9.0000"}, {0, 0, 0, 2, "10.0000"}, {0, 0, 1, 0, "10.0000"},
+      {0, 0, 0, 0, "2.0000"},  {0, 0, 0, 1, "9.0000"},  {0, 0, 0, 2, "10.0000"}, {0, 0, 1, 0, "10.0000"},
       {0, 1, 0, 0, "10.0000"}, {0, 2, 0, 1, "10.0000"}, {1, 0, 0, 1, "10.0000"}, {1, 2, 0, 0, "10.0000"},
   };
   for (const auto& c : cases) {
@@ -248,11 +248,13 @@ TEST_F(CalculationTest, ATypedSafeHeightStaysUntilWhatItDependsOnChanges) {
   EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 0), field.text()), "7.5");
   EXPECT_TRUE(field.typed());
   // The Z-zero choice changes: the computed height comes back.
-  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()), ComputedSafeHeight(CurrentSafeHeightBasis(doc, 2)));
+  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()),
+            ComputedSafeHeight(CurrentSafeHeightBasis(doc, 2)));
   EXPECT_FALSE(field.typed());
   field.Refresh(CurrentSafeHeightBasis(doc, 2), "6");
   doc.m_maxZ += 1;  // the model moved
-  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()), ComputedSafeHeight(CurrentSafeHeightBasis(doc, 2)));
+  EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()),
+            ComputedSafeHeight(CurrentSafeHeightBasis(doc, 2)));
   field.Refresh(CurrentSafeHeightBasis(doc, 2), "6");
   g_camSettings.UseFixedClearHt = 1;  // the preferences changed
   EXPECT_EQ(field.Refresh(CurrentSafeHeightBasis(doc, 2), field.text()), "10.0000");

@@ -96,16 +96,16 @@ TEST_F(NcFilesTest, TimeEstimateOfVemarkMachines) {
   const struct {
     const char* machine;
     bool allowed;
-  } cases[] = {{"Vemark", false},   {"VEMARK 4 assi", false}, {"vEmArKx", false}, {"Vemar", true},
-               {"Fresatrice", true}, {"", true},             {" Vemark", true}};
+  } cases[] = {{"Vemark", false}, {"VEMARK 4 assi", false}, {"vEmArKx", false}, {"Vemar", true}, {"Fresatrice", true},
+               {"", true},        {" Vemark", true}};
   for (const auto& c : cases) EXPECT_EQ(TimeEstimateAllowed(c.machine), c.allowed) << c.machine;
 }
 
 TEST_F(NcFilesTest, CreatedFilesAndTheirPathsStayTogether) {
   FillMachineList(state);
   SetComputedPasses(state, {"Percorso lato 1 - Ut. 1"});
-  nctest::SetPass(doc.m_meshOps[1], MESHOP_TOOL1, "Percorso lato 1 - Ut. 1",
-                  nctest::PerMinuteTool("600", "2", "18000"), {{0, 0, 1, 3}, {1, 0, 1, 2}});
+  nctest::SetPass(doc.m_meshOps[1], MESHOP_TOOL1, "Percorso lato 1 - Ut. 1", nctest::PerMinuteTool("600", "2", "18000"),
+                  {{0, 0, 1, 3}, {1, 0, 1, 2}});
   doc.m_nMeshOps = 1;
   const ChosenJobs jobs = JobsOfSelectedRows(doc, {0});
   for (const char* name : {"a.nc", "a.nc", "b.nc"}) {

@@ -136,7 +136,8 @@ TEST_F(PassStepViews, FromTheToolsToAnNcFile) {
   ASSERT_TRUE(nine.user_click(115));
 
   // The NC files: the machines, the computed passes, one file written and listed.
-  EXPECT_EQ(Items(ten, 380), (std::vector<std::string>{"Fresatrice 3 assi generica (mm)", "Fresatrice da banco 4 assi (mm)"}));
+  EXPECT_EQ(Items(ten, 380),
+            (std::vector<std::string>{"Fresatrice 3 assi generica (mm)", "Fresatrice da banco 4 assi (mm)"}));
   EXPECT_EQ(ten.text(335), "Passo 7 - Creazione file NC");
   EXPECT_EQ(Items(ten, 413), (std::vector<std::string>{"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2"}));
   EXPECT_FALSE(ten.enabled(383));

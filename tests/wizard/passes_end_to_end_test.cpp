@@ -59,7 +59,8 @@ double TriangleDistance(P3 p, const P3 (&v)[3]) {
 
 // The points of a ball-nose path whose ball (radius r, tip at the point) reaches into
 // the mesh by more than `tol`. `flip` turns the mesh 180 degrees about X first.
-int BallGouges(const std::vector<P3>& path, const StrokeList& mesh, double r, double tol, bool flip, std::string* first) {
+int BallGouges(const std::vector<P3>& path, const StrokeList& mesh, double r, double tol, bool flip,
+               std::string* first) {
   using Tri = std::array<P3, 3>;
   // The facets by the 1 mm squares of XY within r of them.
   std::map<std::pair<long, long>, std::vector<Tri>> buckets;
@@ -198,7 +199,8 @@ TEST_F(PassesEndToEnd, FrontAndBackWithTwoToolsNeverCutsIntoTheRing) {
     ASSERT_NE(path, nullptr);
     EXPECT_GT(path->size(), 200u);
     std::string first;
-    EXPECT_EQ(BallGouges(PointsOf(*path), doc.m_geometry, 0.3, 1e-3, n == 4, &first), 0) << "record " << n << " at " << first;
+    EXPECT_EQ(BallGouges(PointsOf(*path), doc.m_geometry, 0.3, 1e-3, n == 4, &first), 0)
+        << "record " << n << " at " << first;
   }
 }
 
@@ -288,8 +290,7 @@ TEST_F(RingEndToEnd, EveryRingStyleToAnNcFile) {
     const std::string nc = CalculateAndWrite(1, "anello-" + std::to_string(c.style) + ".nc");
     EXPECT_EQ(ComputedPassNames(doc), c.entries);
     EXPECT_TRUE(doc.m_workMesh.empty());
-    for (int n = 1; n <= g_nPassNumber; ++n)
-      EXPECT_NE(doc.m_meshOps[static_cast<std::size_t>(n)].points, nullptr) << n;
+    for (int n = 1; n <= g_nPassNumber; ++n) EXPECT_NE(doc.m_meshOps[static_cast<std::size_t>(n)].points, nullptr) << n;
     ExpectInterpreterAccepts(nc);
   }
 }

@@ -18,7 +18,9 @@ namespace {
 using namespace wizard;
 
 ToolRecord NamedTool(const char* description, double radius) {
-  return testsupport::MakeTestTool({.diameter = 2 * radius, .cornerRadius = radius, .texts = {.description = description}});
+  return testsupport::MakeTestTool({.diameter = 2 * radius,
+                                    .cornerRadius = radius,
+                                    .texts = {.description = description}});
 }
 
 std::vector<int> Types(const CKaratoolDoc& doc) {
@@ -76,7 +78,9 @@ TEST_F(ToolStepsTest, PassesText) {
   const struct {
     const char* text;
     int passes;
-  } cases[] = {{"1", 1}, {"3", 3}, {"9", 9}, {"0", 1}, {"-2", 1}, {"tre", 1}, {"", 1}, {"2.7", 2}, {"1e99", 1000000000}};
+  } cases[] = {{"1", 1}, {"3", 3},   {"9", 9},
+               {"0", 1}, {"-2", 1},  {"tre", 1},
+               {"", 1},  {"2.7", 2}, {"1e99", 1000000000}};
   for (const auto& c : cases) EXPECT_EQ(PassesFromText(c.text), c.passes) << c.text;
 }
 
@@ -141,20 +145,10 @@ TEST_F(ToolStepsTest, RotaryStepRecordsByKind) {
     const char* passes;
     std::vector<int> records;
   } cases[] = {
-      {0, 0, 0, 0, "1", {1}},
-      {0, 0, 0, 1, "1", {1, 2}},
-      {0, 1, 0, 0, "1", {1, 1}},
-      {0, 1, 0, 1, "3", {1, 2, 1, 2}},
-      {1, 0, 0, 0, "1", {5}},
-      {1, 0, 2, 0, "1", {8}},  // the ring style left at 2 by an earlier choice
-      {1, 0, 2, 0, "2", {5}},
-      {1, 0, 0, 1, "1", {5, 8}},
-      {2, 0, 0, 0, "1", {5}},
-      {2, 0, 1, 0, "1", {5}},
-      {2, 0, 1, 1, "1", {5, 8}},
-      {2, 0, 2, 0, "1", {8}},
-      {2, 0, 2, 0, "4", {5}},
-      {2, 0, 2, 1, "1", {5, 8}},
+      {0, 0, 0, 0, "1", {1}},    {0, 0, 0, 1, "1", {1, 2}}, {0, 1, 0, 0, "1", {1, 1}}, {0, 1, 0, 1, "3", {1, 2, 1, 2}},
+      {1, 0, 0, 0, "1", {5}},    {1, 0, 2, 0, "1", {8}},  // the ring style left at 2 by an earlier choice
+      {1, 0, 2, 0, "2", {5}},    {1, 0, 0, 1, "1", {5, 8}}, {2, 0, 0, 0, "1", {5}},    {2, 0, 1, 0, "1", {5}},
+      {2, 0, 1, 1, "1", {5, 8}}, {2, 0, 2, 0, "1", {8}},    {2, 0, 2, 0, "4", {5}},    {2, 0, 2, 1, "1", {5, 8}},
   };
   for (const auto& c : cases) {
     CKaratoolDoc d;
@@ -304,12 +298,9 @@ TEST_F(ToolStepsTest, CalculationStepLayoutAfterTheTools) {
     const char* title;
     bool zZero, margin;
   } cases[] = {
-      {0, 0, 0, 1, "Passo 6 - Calcolo percorso", true, false},
-      {0, 0, 0, 2, "Passo 6 - Calcolo percorso", true, true},
-      {0, 1, 0, 2, "Passo 6 - Calcolo percorso", false, true},
-      {1, 0, 0, 1, "Passo 6 - Calcolo percorso", false, false},
-      {2, 0, 0, 2, "Passo 6 - Calcolo percorso", false, true},
-      {2, 0, 1, 2, "Passo 7 - Calcolo percorso", false, false},
+      {0, 0, 0, 1, "Passo 6 - Calcolo percorso", true, false}, {0, 0, 0, 2, "Passo 6 - Calcolo percorso", true, true},
+      {0, 1, 0, 2, "Passo 6 - Calcolo percorso", false, true}, {1, 0, 0, 1, "Passo 6 - Calcolo percorso", false, false},
+      {2, 0, 0, 2, "Passo 6 - Calcolo percorso", false, true}, {2, 0, 1, 2, "Passo 7 - Calcolo percorso", false, false},
       {2, 0, 2, 3, "Passo 7 - Calcolo percorso", false, true},
   };
   for (const auto& c : cases) {

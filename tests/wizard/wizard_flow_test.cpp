@@ -136,8 +136,8 @@ TEST_F(RingFlowTest, RingRotaryOnlyLeadsToTheTubeStock) {
 
 struct TwoSidedCase {
   int ringStyle;
-  bool coreFile;            // "CoreFile" names the core of the fixtures
-  std::size_t generated;    // facets of the generated stroke
+  bool coreFile;          // "CoreFile" names the core of the fixtures
+  std::size_t generated;  // facets of the generated stroke
   const char* innerDiameter;
 };
 

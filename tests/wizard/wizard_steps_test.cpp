@@ -18,10 +18,10 @@ struct RoadCase {
 
 TEST(WizardRoadTest, NextAndBackFollowTheMachiningKind) {
   const RoadCase cases[] = {
-      {0, 0, 1, 3, 0},   {0, 0, 3, 2, 1},   {0, 0, 2, 4, 3},   {1, 0, 2, 4, 3},   {2, 0, 2, 14, 3},
-      {2, 1, 2, 11, 3},  {2, 2, 2, 11, 3},  {0, 0, 4, 12, 2},  {1, 0, 4, 12, 2},  {2, 0, 14, 12, 2},
-      {2, 1, 11, 13, 2}, {2, 2, 13, 12, 11}, {0, 0, 12, 9, 4}, {1, 0, 12, 9, 4},  {2, 0, 12, 9, 14},
-      {2, 1, 12, 9, 13}, {2, 2, 12, 9, 13}, {0, 0, 9, 10, 12}, {2, 2, 10, 0, 9},
+      {0, 0, 1, 3, 0},   {0, 0, 3, 2, 1},    {0, 0, 2, 4, 3},   {1, 0, 2, 4, 3},  {2, 0, 2, 14, 3},
+      {2, 1, 2, 11, 3},  {2, 2, 2, 11, 3},   {0, 0, 4, 12, 2},  {1, 0, 4, 12, 2}, {2, 0, 14, 12, 2},
+      {2, 1, 11, 13, 2}, {2, 2, 13, 12, 11}, {0, 0, 12, 9, 4},  {1, 0, 12, 9, 4}, {2, 0, 12, 9, 14},
+      {2, 1, 12, 9, 13}, {2, 2, 12, 9, 13},  {0, 0, 9, 10, 12}, {2, 2, 10, 0, 9},
   };
   for (const RoadCase& c : cases) {
     g_wizard.reset();
@@ -98,14 +98,10 @@ struct BackCase {
 
 TEST_F(MeshRecordTest, BackRemovesOnlyTheRecordsOfItsStep) {
   const BackCase cases[] = {
-      {0, 0, 9, {1, 2}, {}},
-      {0, 0, 9, {5, 1, 2}, {5}},
-      {1, 0, 9, {5, 8}, {}},
-      {2, 2, 9, {3, 4, 6, 7, 5, 8}, {3, 4, 6, 7}},
-      {2, 2, 12, {3, 4, 6, 7}, {}},
-      {2, 1, 13, {3, 4}, {}},
-      {2, 0, 12, {5, 8}, {5, 8}},
-      {1, 0, 12, {5}, {5}},
+      {0, 0, 9, {1, 2}, {}},        {0, 0, 9, {5, 1, 2}, {5}},
+      {1, 0, 9, {5, 8}, {}},        {2, 2, 9, {3, 4, 6, 7, 5, 8}, {3, 4, 6, 7}},
+      {2, 2, 12, {3, 4, 6, 7}, {}}, {2, 1, 13, {3, 4}, {}},
+      {2, 0, 12, {5, 8}, {5, 8}},   {1, 0, 12, {5}, {5}},
   };
   for (const BackCase& c : cases) {
     g_nMachiningType = c.type;
@@ -129,8 +125,8 @@ TEST_F(MeshRecordTest, GoingBackAndForthNeverDuplicatesRecords) {
   auto rotary = [&] {
     for (int t : {5, 8}) AppendMeshOperation(doc, Record(t, "rot"));
   };
-  faces();   // 13 Next
-  rotary();  // 12 Next
+  faces();                       // 13 Next
+  rotary();                      // 12 Next
   RemoveRecordsOnBack(doc, 9);   // 9 -> 12
   RemoveRecordsOnBack(doc, 12);  // 12 -> 13
   RemoveRecordsOnBack(doc, 13);  // 13 -> 11
@@ -178,10 +174,14 @@ TEST_F(WizardFixture, TheUnitRadiosConvertOnlyOnAChange) {
   struct Length {
     double now, was;
   };
-  for (const Length& l : {Length{s.Tolerance, before.Tolerance}, {s.FixedClearHt, before.FixedClearHt},
-                          {s.RotaryOffset, before.RotaryOffset}, {s.FinishStock, before.FinishStock},
-                          {s.StepoverFine, before.StepoverFine}, {s.StepoverMedium, before.StepoverMedium},
-                          {s.StepoverCourse, before.StepoverCourse}, {s.rasterStep, before.rasterStep},
+  for (const Length& l : {Length{s.Tolerance, before.Tolerance},
+                          {s.FixedClearHt, before.FixedClearHt},
+                          {s.RotaryOffset, before.RotaryOffset},
+                          {s.FinishStock, before.FinishStock},
+                          {s.StepoverFine, before.StepoverFine},
+                          {s.StepoverMedium, before.StepoverMedium},
+                          {s.StepoverCourse, before.StepoverCourse},
+                          {s.rasterStep, before.rasterStep},
                           {doc.m_startDist, startDist}})
     EXPECT_DOUBLE_EQ(l.now, l.was * 25.4);
   EXPECT_DOUBLE_EQ(s.RasterPixs, before.RasterPixs / 25.4);
@@ -202,8 +202,8 @@ TEST_F(WizardFixture, BadValuesAreRefusedAndNothingChanges) {
     bool message;
   };
   const Case cases[] = {
-      {PLACE_SCALE, 0, 0, "0", true},      {PLACE_SCALE, 0, 0, "0.0000", true}, {PLACE_SCALE, 1, 2, "0", true},
-      {PLACE_SCALE, 0, 0, "abc", true},    {PLACE_TURN, 0, 1, "9o", true},      {PLACE_MOVE, 0, 2, "", true},
+      {PLACE_SCALE, 0, 0, "0", true},    {PLACE_SCALE, 0, 0, "0.0000", true}, {PLACE_SCALE, 1, 2, "0", true},
+      {PLACE_SCALE, 0, 0, "abc", true},  {PLACE_TURN, 0, 1, "9o", true},      {PLACE_MOVE, 0, 2, "", true},
       {PLACE_SCALE, 0, 1, "2.0", false},  // a uniform scale takes the X row alone
   };
   for (const Case& c : cases) {

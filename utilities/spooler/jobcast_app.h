@@ -62,7 +62,6 @@ class CJobcastApp {
   PrinterChoice& printer_choice() { return choice_; }
   RecentFileList& recent() { return recent_; }
 
-
  private:
   // The title, the recent files or the bars changed: the frame shows them.
   void changed();

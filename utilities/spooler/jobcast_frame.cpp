@@ -52,8 +52,11 @@ void CMainFrame::ShowRecentFiles(const std::vector<std::string>& files) {
     for (std::size_t i = 0; i < files.size() && i < kRecentFileCount; ++i) {
       std::string name;  // an '&' of the name is no mnemonic
       for (char c : files[i]) name += c == '&' ? std::string("&&") : std::string(1, c);
-      entries.push_back({ui::MenuEntry::Item, ID_FILE_MRU_FILE1 + static_cast<int>(i),
-                         win::format("&%d %s", static_cast<int>(i) + 1, name.c_str()), {}, {}});
+      entries.push_back({ui::MenuEntry::Item,
+                         ID_FILE_MRU_FILE1 + static_cast<int>(i),
+                         win::format("&%d %s", static_cast<int>(i) + 1, name.c_str()),
+                         {},
+                         {}});
     }
     m.replace_item(ID_FILE_MRU_FILE1, entries);
   }

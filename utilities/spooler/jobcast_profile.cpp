@@ -46,8 +46,7 @@ std::string jobcast_profile_path() {
 JobcastProfile::JobcastProfile(std::string path) : path_(std::move(path)) {}
 
 int JobcastProfile::ReadBlockSize() const {
-  const std::optional<int> kb =
-      parse_block_size(win::profile_get_string(path_, kDefault, "BlockSize", "", kValueSize));
+  const std::optional<int> kb = parse_block_size(win::profile_get_string(path_, kDefault, "BlockSize", "", kValueSize));
   return kb && block_size_in_range(*kb) ? *kb : kDefaultBlockSize;
 }
 

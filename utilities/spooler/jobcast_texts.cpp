@@ -123,9 +123,7 @@ Language current_language() {
   return Language::English;
 }
 
-const JobcastTexts& jobcast_texts(Language language) {
-  return language == Language::Japanese ? kJapanese : kEnglish;
-}
+const JobcastTexts& jobcast_texts(Language language) { return language == Language::Japanese ? kJapanese : kEnglish; }
 
 std::string fill(std::string_view text, std::initializer_list<std::string_view> values) {
   std::string out;

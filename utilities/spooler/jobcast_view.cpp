@@ -105,8 +105,8 @@ bool CJobcastView::ReadControls() {
   if (!typed) {
     ui::message_box(t.notInteger, t.appTitle, win::MB_ICONWARNING);
   } else if (!block_size_in_range(*typed)) {
-    ui::message_box(fill(t.blockSizeRange, {std::to_string(kMinBlockSize), std::to_string(kMaxBlockSize)}),
-                    t.appTitle, win::MB_ICONWARNING);
+    ui::message_box(fill(t.blockSizeRange, {std::to_string(kMinBlockSize), std::to_string(kMaxBlockSize)}), t.appTitle,
+                    win::MB_ICONWARNING);
   } else {
     m_BlockSize = *typed;
     return true;

@@ -160,8 +160,7 @@ std::string DescribeOutput(const OutputReport& r, const JobcastTexts& t) {
       return {};
     case OutputReport::Sent:
       if (r.unopened.empty()) return {};
-      return fill(t.notOpened, {list_lines(r.unopened)}) + "\n\n" +
-             fill(t.sentTo, {r.printer, list_lines(r.sent)});
+      return fill(t.notOpened, {list_lines(r.unopened)}) + "\n\n" + fill(t.sentTo, {r.printer, list_lines(r.sent)});
     case OutputReport::Cancelled:
       return t.cancelled;
     case OutputReport::BadBlockSize:

@@ -60,11 +60,11 @@ struct OutputReport {
     Failed,            // an exception (such as a failed allocation); the job was aborted
   };
   Outcome outcome = Empty;
-  std::string printer;                 // the device name sent to
-  std::vector<std::string> sent;       // files handed over whole
-  std::vector<std::string> unopened;   // listed files that did not open
-  std::string file;                    // the file being read at a failure
-  std::string error;                   // the spooler's or the system's reason
+  std::string printer;                // the device name sent to
+  std::vector<std::string> sent;      // files handed over whole
+  std::vector<std::string> unopened;  // listed files that did not open
+  std::string file;                   // the file being read at a failure
+  std::string error;                  // the spooler's or the system's reason
   int blockSize = 0;
 };
 

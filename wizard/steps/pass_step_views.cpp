@@ -33,13 +33,15 @@ constexpr int kAllowanceLabel = 6036, kAllowance = 6025;
 constexpr int kTool2Group = 6027, kSelect2 = 6016, kDescription2 = 6034, kGrade2Group = 6038, kGrade2 = 6028;
 constexpr int kStepover2Label = 6032, kStepover2 = 6033;
 constexpr int kRoughingDialog = 6061;
-constexpr int kFirstToolControls[] = {kGrade1Group, kDescription1, 6018, 6019, 6020, 6021, kStepover1Label,
-                                      kStepover1,   kPasses,       kPassesLabel, kAllowanceLabel, kAllowance};
-constexpr int kSecondToolControls[] = {kGrade2Group, kTool2Group, kDescription2, 6028,           6029,
+constexpr int kFirstToolControls[] = {
+    kGrade1Group, kDescription1,   6018,      6019, 6020, 6021, kStepover1Label, kStepover1, kPasses,
+    kPassesLabel, kAllowanceLabel, kAllowance};
+constexpr int kSecondToolControls[] = {kGrade2Group, kTool2Group, kDescription2,   6028,      6029,
                                        6030,         6031,        kStepover2Label, kStepover2};
 
 // The calculation step's controls.
-constexpr int kSafeHeight = 376, kMarginLabel = 436, kMargin = 435, kZZero = 377, kZZeroGroup[] = {386, 387, 377, 378, 380};
+constexpr int kSafeHeight = 376, kMarginLabel = 436, kMargin = 435, kZZero = 377,
+              kZZeroGroup[] = {386, 387, 377, 378, 380};
 constexpr int kStartAngle = 469, kEndAngle = 470, kTableRadius = 473, kDuplicate = 500, kRotaryDialog = 474;
 // The table picture beside the angle fields: the rotary set-up.
 constexpr int kTablePicture = 189, kRotarySetUpBitmap = 276;

@@ -1,6 +1,5 @@
 #include "wizard/steps/step_view.h"
 
-
 #include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/side_bars.h"
 #include "wizard/step_graph.h"
@@ -49,21 +48,50 @@ void SetStepWindowLookup(std::function<ui::Window*(int step)> lookup) { g_stepWi
 std::unique_ptr<ui::Window> CreateStepView(int step, int form) {
   std::unique_ptr<CStepView> view;
   switch (step) {
-    case 1: view = std::make_unique<CSideBar>(); break;
-    case 2: view = std::make_unique<CSideBar2>(); break;
-    case 3: view = std::make_unique<CSideBar3>(); break;
-    case 4: view = std::make_unique<CSideBar4>(); break;
-    case 5: view = std::make_unique<CSideBar5>(); break;
-    case 6: view = std::make_unique<CSideBar6>(); break;
-    case 7: view = std::make_unique<CSideBar7>(); break;
-    case 8: view = std::make_unique<CSideBar8>(); break;
-    case 9: view = std::make_unique<CSideBar9>(); break;
-    case 10: view = std::make_unique<CSideBar10>(); break;
-    case 11: view = std::make_unique<CSide4A>(); break;
-    case 12: view = std::make_unique<CSideODTool>(); break;
-    case 13: view = std::make_unique<CSideLRFaceTool>(); break;
-    case 14: view = std::make_unique<CSideRingODMaterial>(); break;
-    default: break;
+    case 1:
+      view = std::make_unique<CSideBar>();
+      break;
+    case 2:
+      view = std::make_unique<CSideBar2>();
+      break;
+    case 3:
+      view = std::make_unique<CSideBar3>();
+      break;
+    case 4:
+      view = std::make_unique<CSideBar4>();
+      break;
+    case 5:
+      view = std::make_unique<CSideBar5>();
+      break;
+    case 6:
+      view = std::make_unique<CSideBar6>();
+      break;
+    case 7:
+      view = std::make_unique<CSideBar7>();
+      break;
+    case 8:
+      view = std::make_unique<CSideBar8>();
+      break;
+    case 9:
+      view = std::make_unique<CSideBar9>();
+      break;
+    case 10:
+      view = std::make_unique<CSideBar10>();
+      break;
+    case 11:
+      view = std::make_unique<CSide4A>();
+      break;
+    case 12:
+      view = std::make_unique<CSideODTool>();
+      break;
+    case 13:
+      view = std::make_unique<CSideLRFaceTool>();
+      break;
+    case 14:
+      view = std::make_unique<CSideRingODMaterial>();
+      break;
+    default:
+      break;
   }
   if (!view) return std::make_unique<ui::Window>(form);
   return view;

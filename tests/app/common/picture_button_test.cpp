@@ -24,12 +24,12 @@ const std::string kTiny = "ab";
 
 const ui::BitmapTemplate kTestBitmaps[] = {
     {901, 238, 220, "r FF0000 g 00FF00 b 0000FF", kBig},
-    {902, 2, 1, "a 000000 b FFFFFF", kTiny},   // normal
-    {903, 2, 1, "a 111111 b FFFFFF", kTiny},   // selected
-    {904, 2, 1, "a 222222 b FFFFFF", kTiny},   // focus
-    {905, 2, 1, "a 333333 b FFFFFF", kTiny},   // disabled
-    {906, 2, 2, "a 000000", kTiny},            // text shorter than its size
-    {907, 2, 1, "a 000000", kTiny},            // 'b' not in the palette
+    {902, 2, 1, "a 000000 b FFFFFF", kTiny},  // normal
+    {903, 2, 1, "a 111111 b FFFFFF", kTiny},  // selected
+    {904, 2, 1, "a 222222 b FFFFFF", kTiny},  // focus
+    {905, 2, 1, "a 333333 b FFFFFF", kTiny},  // disabled
+    {906, 2, 2, "a 000000", kTiny},           // text shorter than its size
+    {907, 2, 1, "a 000000", kTiny},           // 'b' not in the palette
 };
 const ui::ResourceSet kTestSet{"test", {}, {}, nullptr, kTestBitmaps};
 

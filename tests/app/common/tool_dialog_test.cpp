@@ -23,12 +23,18 @@ using namespace tool_dialog;
 
 ToolRecord tool(int type, double diameter, const std::string& description, double corner = 0, double angle = 0,
                 double tipDiameter = 0) {
-  return testsupport::MakeTestTool({.type = type, .diameter = diameter,
-                                    .tipRadius = type == TOOL_CONICAL ? tipDiameter / 2 : -1, .cornerRadius = corner,
-                                    .angle = angle, .fluteLength = 3 * diameter, .height = 2 * diameter, .flutes = 2,
+  return testsupport::MakeTestTool({.type = type,
+                                    .diameter = diameter,
+                                    .tipRadius = type == TOOL_CONICAL ? tipDiameter / 2 : -1,
+                                    .cornerRadius = corner,
+                                    .angle = angle,
+                                    .fluteLength = 3 * diameter,
+                                    .height = 2 * diameter,
+                                    .flutes = 2,
                                     .material = TOOL_CARBIDE,
                                     .texts = {"0.01", "20000 RPM", "7", "8", "9", description},
-                                    .millimetres = true, .feedMode = FEED_PER_MINUTE});
+                                    .millimetres = true,
+                                    .feedMode = FEED_PER_MINUTE});
 }
 
 class ToolDialogTest : public testsupport::ScriptedUiTest {
@@ -200,7 +206,7 @@ TEST_F(ToolDialogTest, CreateNewEnablesTheFieldsOfTheType) {
   CToolDialog dlg;
   const int taper[] = {kAngle, 206, kHeight, 208, kTipDiameter, 207};
   const int always[] = {kDescription, kBodyDiameter, kCornerRadius, kFluteLength, kToolNumber, kFlutes,
-                        kFeed, kSpeed, kMetric, kMaterial, kUnitFirst, 202};
+                        kFeed,        kSpeed,        kMetric,       kMaterial,    kUnitFirst,  202};
   script.on_dialog(kTemplate)
       .click(kCreateNew)
       .then([&](ui::Window& w) {
@@ -412,8 +418,8 @@ TEST_F(ToolDialogTest, DatabaseThatCannotBeWrittenIsReportedAndOkStillCloses) {
   script.on_dialog(kTemplate).select(kType, 1).click(win::IDOK);
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
   EXPECT_EQ(g_currentTool.type, TOOL_FLAT);
-  EXPECT_EQ(messages(), std::vector<std::string>{"Can't Open Tool Data File for Writing.|" +
-                                                 std::to_string(win::MB_ICONSTOP)});
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"Can't Open Tool Data File for Writing.|" + std::to_string(win::MB_ICONSTOP)});
 }
 
 }  // namespace

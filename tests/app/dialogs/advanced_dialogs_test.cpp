@@ -54,7 +54,9 @@ TEST_F(AdvancedDialogTest, LimitsShowTheEnvelopeAndStoreWhatWasTyped) {
   std::vector<std::string> shown;
   CAdvancedLimitsDlg dlg;
   script.on_dialog(kLimitsTemplate)
-      .then([&](ui::Window& w) { shown = Texts(w, {kMinX, kMinY, kMinZ, kMaxX, kMaxY, kMaxZ}); })
+      .then([&](ui::Window& w) {
+        shown = Texts(w, {kMinX, kMinY, kMinZ, kMaxX, kMaxY, kMaxZ});
+      })
       .set_text(kMinX, "-10")
       .set_text(kMaxZ, "2")
       .set_text(kMinY, "5")  // equal to its maximum
@@ -83,10 +85,15 @@ TEST_F(AdvancedDialogTest, LimitsRefuseAMinimumAboveItsMaximum) {
     ui::BackendScope scope(local);
     int focus = 0;
     CAdvancedLimitsDlg dlg;
-    local.on_dialog(kLimitsTemplate).set_text(c.minId, c.typed).ok().then([&](ui::Window& w) { focus = w.focus(); }).cancel();
+    local.on_dialog(kLimitsTemplate)
+        .set_text(c.minId, c.typed)
+        .ok()
+        .then([&](ui::Window& w) { focus = w.focus(); })
+        .cancel();
     EXPECT_EQ(dlg.DoModal(), win::IDCANCEL);
-    EXPECT_EQ(Messages(local), std::vector<std::string>{std::string("La ") + c.axis + " minima non può essere maggiore della " +
-                                                        c.axis + " massima."});
+    EXPECT_EQ(Messages(local),
+              std::vector<std::string>{std::string("La ") + c.axis + " minima non può essere maggiore della " + c.axis +
+                                       " massima."});
     EXPECT_EQ(focus, c.minId);
     EXPECT_EQ(doc.m_minX, -1.0);
     EXPECT_EQ(doc.m_minY, -2.0);
@@ -140,11 +147,16 @@ TEST_F(AdvancedDialogTest, RotaryFieldsAreCheckedWhenLeft) {
     const char* shown;
   };
   const Case cases[] = {
-      {kStartAngle, "10", start.c_str(), "-60.0000"}, {kStartAngle, "-90", nullptr, "-90"},
-      {kStartAngle, "0", nullptr, "0"},               {kStartAngle, "-90.5", start.c_str(), "-60.0000"},
-      {kEndAngle, "91", end.c_str(), "60.0000"},      {kEndAngle, "90", nullptr, "90"},
-      {kEndAngle, "-1", end.c_str(), "60.0000"},      {kTableRadius, "10", radius.c_str(), "12.5000"},
-      {kTableRadius, "12.5", nullptr, "12.5"},        {kTableRadius, "20", nullptr, "20"},
+      {kStartAngle, "10", start.c_str(), "-60.0000"},
+      {kStartAngle, "-90", nullptr, "-90"},
+      {kStartAngle, "0", nullptr, "0"},
+      {kStartAngle, "-90.5", start.c_str(), "-60.0000"},
+      {kEndAngle, "91", end.c_str(), "60.0000"},
+      {kEndAngle, "90", nullptr, "90"},
+      {kEndAngle, "-1", end.c_str(), "60.0000"},
+      {kTableRadius, "10", radius.c_str(), "12.5000"},
+      {kTableRadius, "12.5", nullptr, "12.5"},
+      {kTableRadius, "20", nullptr, "20"},
   };
   for (const Case& c : cases) {
     ui::ScriptedBackend local;
@@ -201,7 +213,9 @@ TEST_F(AdvancedDialogTest, RotaryOpensWithTheCurrentRangeAndKeepsItsLimit) {
   CAdvancedRotaryDlg dlg(nullptr, 12.5);
   // The table radius written last is no limit: the model's radius is.
   script.on_dialog(kRotaryTemplate)
-      .then([&](ui::Window& w) { shown = Texts(w, {kStartAngle, kEndAngle, kTableRadius}); })
+      .then([&](ui::Window& w) {
+        shown = Texts(w, {kStartAngle, kEndAngle, kTableRadius});
+      })
       .set_text(kTableRadius, "20")
       .ok();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
@@ -253,7 +267,9 @@ TEST_F(AdvancedDialogTest, RoughingOpensWithTheGlobalsAndStoresTheChecks) {
   g_bRoughRight = 0;
   std::vector<int> shown;
   script.on_dialog(kRoughingTemplate)
-      .then([&](ui::Window& w) { shown = {w.check(kRoughLeft), w.check(kRoughBezel), w.check(kRoughRight)}; })
+      .then([&](ui::Window& w) {
+        shown = {w.check(kRoughLeft), w.check(kRoughBezel), w.check(kRoughRight)};
+      })
       .ok();
   CAdvancedRoughingDlg dlg;
   dlg.DoModal();

@@ -78,7 +78,9 @@ TEST_F(EntityDialogTest, LinePropertiesShowBothEnds) {
   CLinePropertiesDlg dlg;
   std::vector<std::string> shown;
   script.on_dialog(kLineTemplate)
-      .then([&](ui::Window& w) { shown = Texts(w, {kStartX, kStartY, kStartZ, kEndX, kEndY, kEndZ}); })
+      .then([&](ui::Window& w) {
+        shown = Texts(w, {kStartX, kStartY, kStartZ, kEndX, kEndY, kEndZ});
+      })
       .ok();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
   EXPECT_EQ(shown, (std::vector<std::string>{"0.0000", "0.0000", "0.0000", "10.0000", "5.0000", "2.0000"}));
@@ -105,7 +107,9 @@ TEST_F(EntityDialogTest, ArcAndCircleShowTheRadiusFromEndToCentre) {
   circle.m_arc = {{-2, 3}, {-2, 3}, {-2, 0.5}};
   CCirclePropertiesDlg circleDlg(&circle);
   script.on_dialog(kCircleTemplate)
-      .then([&](ui::Window& w) { shownCircle = Texts(w, {kCentreX, kCentreY, kCentreZ, kRadius}); })
+      .then([&](ui::Window& w) {
+        shownCircle = Texts(w, {kCentreX, kCentreY, kCentreZ, kRadius});
+      })
       .ok();
   circleDlg.DoModal();
   EXPECT_EQ(shownCircle, (std::vector<std::string>{"-2.0000", "0.5000", "0.0000", "2.5000"}));
@@ -120,7 +124,9 @@ TEST_F(EntityDialogTest, GroupPropertiesShowWhatTheCallerSet) {
   dlg.m_circles = "1";
   std::vector<std::string> shown;
   script.on_dialog(kGroupTemplate)
-      .then([&](ui::Window& w) { shown = Texts(w, {kDescription, kNumber, kLines, kArcs, kCircles}); })
+      .then([&](ui::Window& w) {
+        shown = Texts(w, {kDescription, kNumber, kLines, kArcs, kCircles});
+      })
       .ok();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
   EXPECT_EQ(shown, (std::vector<std::string>{"Castone", "4", "3", "2", "1"}));

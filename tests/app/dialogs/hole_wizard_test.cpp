@@ -34,14 +34,16 @@ class HoleWizardTest : public testsupport::EditDialogTest {
   // A pattern page typed with valid values unless the case changes them.
   ui::DialogScript& Pattern(const char* holes = "12", const char* spacing = "30", const char* diameter = "20",
                             const char* omit = "") {
-    return sb().on_dialog(kPatternTemplate)
+    return sb()
+        .on_dialog(kPatternTemplate)
         .set_text(kHoleCount, holes)
         .set_text(kSpacing, spacing)
         .set_text(kBoltDiameter, diameter)
         .set_text(kOmitList, omit);
   }
   ui::DialogScript& Definition(const char* diameter = "3", const char* start = "1", const char* depth = "5") {
-    return sb().on_dialog(kDefinitionTemplate)
+    return sb()
+        .on_dialog(kDefinitionTemplate)
         .set_text(kPrimaryDiameter, diameter)
         .set_text(kStartDistance, start)
         .set_text(kNominalDepth, depth);
@@ -147,8 +149,8 @@ TEST_F(HoleWizardTest, PatternPageChecksInTheOrderOfItsMessages) {
       sb().on_dialog(kDefinitionTemplate).cancel();
     }
     EXPECT_EQ(Run(), win::IDCANCEL);
-    const std::vector<std::string> expected =
-        c.message ? std::vector<std::string>{std::string("Error: ") + c.message} : std::vector<std::string>{};
+    const std::vector<std::string> expected = c.message ? std::vector<std::string>{std::string("Error: ") + c.message}
+                                                        : std::vector<std::string>{};
     EXPECT_EQ(Texts(), expected) << c.holes << " " << c.spacing << " " << c.diameter << " " << c.omit;
     if (c.message) {
       EXPECT_EQ(focus, c.focus) << c.message;
@@ -179,7 +181,7 @@ TEST_F(HoleWizardTest, PatternFieldsEvaluateByTheirRule) {
     const char* shown;
   };
   const Case cases[] = {
-      {kHoleCount, "-6", "6"},          {kHoleCount, "2*3", "6"},         {kCentreX, "-1.5", "-1.5000"},
+      {kHoleCount, "-6", "6"},          {kHoleCount, "2*3", "6"},          {kCentreX, "-1.5", "-1.5000"},
       {kCentreY, "2*-1", "-2.0000"},    {kBoltDiameter, "-20", "20.0000"}, {kStartAngle, "-45", "-45.0000"},
       {kSpacing, "360/-12", "30.0000"},
   };
@@ -199,8 +201,12 @@ TEST_F(HoleWizardTest, PatternFieldsEvaluateByTheirRule) {
 TEST_F(HoleWizardTest, FinishClosesTheChainAndTheRecordHoldsWhatWasTyped) {
   Start();
   Pattern("8", "45", "20").set_text(kCentreX, "1.5").set_text(kCentreY, "-2").set_text(kStartAngle, "10").click(kNext);
-  Definition("3", "1", "5").set_text(kChamferDistance, "0.5").set_text(kTopZ, "-1").click(kThrough).click(158).click(
-      kDefinitionNext);
+  Definition("3", "1", "5")
+      .set_text(kChamferDistance, "0.5")
+      .set_text(kTopZ, "-1")
+      .click(kThrough)
+      .click(158)
+      .click(kDefinitionNext);
   script.on_dialog(kCycleTemplate).click(kNewCycle).click(win::IDOK);
   EXPECT_EQ(Run(), win::IDOK);
   const HoleWizardData& d = g_holeWizard;

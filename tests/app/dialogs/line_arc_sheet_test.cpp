@@ -15,24 +15,26 @@ class LineSheetTest : public testsupport::EditDialogTest {};
 
 TEST_F(LineSheetTest, OpensWithSharpCornersAndZeroCoordinates) {
   CLineDefinitionPS sheet(kCaption);
-  script.on_dialog(kCaption).then([](ui::Window& w) {
-    auto& s = static_cast<ui::Sheet&>(w);
-    ASSERT_EQ(s.page_count(), 5);
-    EXPECT_EQ(s.page_caption(0), "Linea - Punto punto");
-    EXPECT_EQ(s.page_caption(1), "Linea - Angolo, lunghezza");
-    EXPECT_EQ(s.page_caption(2), "Arco - 2 punti, raggio");
-    EXPECT_EQ(s.page_caption(3), "Arco - 3 punti");
-    EXPECT_EQ(s.page_caption(4), "Arco - Centro, punto, angolo");
-    ui::Page& p = s.page(0);
-    for (int id : {kStartX, kStartY, kStartZ, kEndX, kEndY, kEndZ, kFilletRadius, kChamfer})
-      EXPECT_EQ(p.text(id), "0.0000") << id;
-    EXPECT_EQ(p.check(kSharpCorners), 1);
-    EXPECT_EQ(p.check(kStartRelative), 0);
-    EXPECT_EQ(p.check(kEndRelative), 0);
-    for (int id : {kFilletLabel, kFilletRadius, kChamferLabel, kChamfer}) EXPECT_FALSE(p.enabled(id)) << id;
-    EXPECT_EQ(p.picture(kPicture), kSharpPicture);
-    EXPECT_FALSE(s.enabled(ui::kApplyId));
-  }).cancel();
+  script.on_dialog(kCaption)
+      .then([](ui::Window& w) {
+        auto& s = static_cast<ui::Sheet&>(w);
+        ASSERT_EQ(s.page_count(), 5);
+        EXPECT_EQ(s.page_caption(0), "Linea - Punto punto");
+        EXPECT_EQ(s.page_caption(1), "Linea - Angolo, lunghezza");
+        EXPECT_EQ(s.page_caption(2), "Arco - 2 punti, raggio");
+        EXPECT_EQ(s.page_caption(3), "Arco - 3 punti");
+        EXPECT_EQ(s.page_caption(4), "Arco - Centro, punto, angolo");
+        ui::Page& p = s.page(0);
+        for (int id : {kStartX, kStartY, kStartZ, kEndX, kEndY, kEndZ, kFilletRadius, kChamfer})
+          EXPECT_EQ(p.text(id), "0.0000") << id;
+        EXPECT_EQ(p.check(kSharpCorners), 1);
+        EXPECT_EQ(p.check(kStartRelative), 0);
+        EXPECT_EQ(p.check(kEndRelative), 0);
+        for (int id : {kFilletLabel, kFilletRadius, kChamferLabel, kChamfer}) EXPECT_FALSE(p.enabled(id)) << id;
+        EXPECT_EQ(p.picture(kPicture), kSharpPicture);
+        EXPECT_FALSE(s.enabled(ui::kApplyId));
+      })
+      .cancel();
   EXPECT_EQ(sheet.DoModal(), win::IDCANCEL);
 }
 
@@ -74,8 +76,7 @@ TEST_F(LineSheetTest, TypingEnablesApplyAndApplyOnlyDisablesItAgain) {
   struct Case {
     int page, id;
   };
-  const Case cases[] = {{0, kStartX}, {0, kStartY}, {0, kStartZ}, {0, kEndX},
-                        {0, kEndY},   {0, kEndZ},   {1, kStartX}};
+  const Case cases[] = {{0, kStartX}, {0, kStartY}, {0, kStartZ}, {0, kEndX}, {0, kEndY}, {0, kEndZ}, {1, kStartX}};
   for (const Case& c : cases) {
     CLineDefinitionPS sheet(kCaption);
     bool afterTyping = false, afterApply = true;

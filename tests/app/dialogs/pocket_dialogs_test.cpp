@@ -87,10 +87,14 @@ TEST_F(PocketDialogTest, EnterStoresTheEvaluatedFields) {
     double stored;
   };
   const Case cases[] = {
-      {kStepover, "2*3", PRM_STEPOVER, 6.0},         {kStepover, "-1.5", PRM_STEPOVER, 1.5},
-      {kMaxCutDepth, "-0.25", PRM_MAX_CUT_DEPTH, 0.25}, {kStartDistance, "-2", PRM_START_DISTANCE, 2.0},
-      {kClearanceZ, "-5+1", PRM_CLEARANCE_Z, -4.0},  {kZBottom, "-1.5", PRM_Z_BOTTOM, -1.5},
-      {kZTop, "0.5*2", PRM_Z_TOP, 1.0},              {pocket_dialog::kStock, "0.1", PRM_FINISH_STOCK, 0.1},
+      {kStepover, "2*3", PRM_STEPOVER, 6.0},
+      {kStepover, "-1.5", PRM_STEPOVER, 1.5},
+      {kMaxCutDepth, "-0.25", PRM_MAX_CUT_DEPTH, 0.25},
+      {kStartDistance, "-2", PRM_START_DISTANCE, 2.0},
+      {kClearanceZ, "-5+1", PRM_CLEARANCE_Z, -4.0},
+      {kZBottom, "-1.5", PRM_Z_BOTTOM, -1.5},
+      {kZTop, "0.5*2", PRM_Z_TOP, 1.0},
+      {pocket_dialog::kStock, "0.1", PRM_FINISH_STOCK, 0.1},
       {kFinishCut, "1/4", PRM_BOTTOM_FINISH_CUT, 0.25},
   };
   for (const Case& c : cases) {
@@ -183,11 +187,15 @@ TEST_F(PocketDialogTest, ARefreshKeepsTheUsersCheckBoxes) {
 TEST_F(PocketDialogTest, SelectingAToolShowsItsRadius) {
   CPocketParamsDlg dlg(nullptr, &document);
   std::string stepover, depth, tool;
-  script.on_dialog(kTemplate).set_text(kZTop, "3").click(kSelectTool).then([&](ui::Window& w) {
-    stepover = w.text(kStepover);
-    depth = w.text(kMaxCutDepth);
-    tool = w.text(kToolText);
-  }).cancel();
+  script.on_dialog(kTemplate)
+      .set_text(kZTop, "3")
+      .click(kSelectTool)
+      .then([&](ui::Window& w) {
+        stepover = w.text(kStepover);
+        depth = w.text(kMaxCutDepth);
+        tool = w.text(kToolText);
+      })
+      .cancel();
   script.on_dialog(150).then([](ui::Window&) { g_currentTool = Tool(0.25, "Sferica 0.5", TOOL_BALL); }).cancel();
   dlg.DoModal();
   EXPECT_EQ(stepover, "0.2500");
@@ -342,7 +350,11 @@ TEST_F(PocketDialogTest, EachExitMethodEnablesItsFieldsAndPicture) {
 
 TEST_F(PocketDialogTest, TheExitDialogStoresRadiusAndLift) {
   CPocketExitDlg dlg;
-  script.on_dialog(exit_dialog::kTemplate).click(267).set_text(exit_dialog::kRadius, "-0.4").set_text(exit_dialog::kLift, "-0.1*2").ok();
+  script.on_dialog(exit_dialog::kTemplate)
+      .click(267)
+      .set_text(exit_dialog::kRadius, "-0.4")
+      .set_text(exit_dialog::kLift, "-0.1*2")
+      .ok();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
   EXPECT_EQ(g_machiningParams.exitMethod, 1);
   EXPECT_DOUBLE_EQ(g_machiningParams.exitRadius, 0.4);

@@ -86,8 +86,9 @@ TEST_F(PreferencesTest, WithoutASettingsFileShowsTheDefaults) {
 }
 
 TEST_F(PreferencesTest, ChecksReadAnyNonZeroAsSetAndEnableTheirFields) {
-  write_ini("[PARAMETERS]\r\nUnits=1\r\nUseFixedClearHt=7\r\nFixSurfNormals=-1\r\nOptimizeToolPath=0\r\n"
-            "[MESH]\r\nSubDivideMesh=2\r\nDegrees=5\r\n");
+  write_ini(
+      "[PARAMETERS]\r\nUnits=1\r\nUseFixedClearHt=7\r\nFixSurfNormals=-1\r\nOptimizeToolPath=0\r\n"
+      "[MESH]\r\nSubDivideMesh=2\r\nDegrees=5\r\n");
   int units = 0, fixed = 0, normals = 0, subdivide = 0, optimize = 1;
   bool clearanceOn = false, degreesOn = false, afterClearing = true;
   CPreferencesDlg dlg;
@@ -122,8 +123,8 @@ TEST_F(PreferencesTest, ChecksReadAnyNonZeroAsSetAndEnableTheirFields) {
 TEST_F(PreferencesTest, SwitchingUnitsConvertsEveryLength) {
   std::vector<std::string> mm, inches, again;
   CPreferencesDlg dlg;
-  const auto ids = {kStartDist, kTolerance, kFixedClearHt, kMargin, kRasterPixs, kFinishStock, kFine, kMedium, kCourse,
-                    kDegrees};
+  const auto ids = {kStartDist,   kTolerance, kFixedClearHt, kMargin, kRasterPixs,
+                    kFinishStock, kFine,      kMedium,       kCourse, kDegrees};
   script.on_dialog(kTemplate)
       .click(kMillimetres)
       .then([&](ui::Window& w) { mm = Texts(w, ids); })
@@ -137,8 +138,8 @@ TEST_F(PreferencesTest, SwitchingUnitsConvertsEveryLength) {
   EXPECT_EQ(mm, (std::vector<std::string>{"2.5400", "0.0254", "254.0000", "2.5400", "1", "0.0000", "1.0160", "3.0480",
                                           "6.3500", "2.000"}));
   EXPECT_EQ(again, mm);
-  EXPECT_EQ(inches, (std::vector<std::string>{"0.1000", "0.001000", "10.0000", "0.100000", "25", "0.000000",
-                                              "0.040000", "0.120000", "0.250000", "2.000"}));
+  EXPECT_EQ(inches, (std::vector<std::string>{"0.1000", "0.001000", "10.0000", "0.100000", "25", "0.000000", "0.040000",
+                                              "0.120000", "0.250000", "2.000"}));
 }
 
 TEST_F(PreferencesTest, RasterResolutionOutsideTheUnitsLimitsIsRefusedWhenLeft) {
@@ -148,9 +149,8 @@ TEST_F(PreferencesTest, RasterResolutionOutsideTheUnitsLimitsIsRefusedWhenLeft) 
     bool refused;
   };
   const Case cases[] = {
-      {true, "0", true},      {true, "100", true},     {true, "1", false},    {true, "99", false},
-      {false, "0", true},     {false, "2501", true},   {false, "1", false},   {false, "2500", false},
-      {false, "-5", true},    {false, "abc", true},
+      {true, "0", true},     {true, "100", true}, {true, "1", false},     {true, "99", false}, {false, "0", true},
+      {false, "2501", true}, {false, "1", false}, {false, "2500", false}, {false, "-5", true}, {false, "abc", true},
   };
   for (const Case& c : cases) {
     write_ini(c.metric ? "[PARAMETERS]\r\nUnits=1\r\nRasterPixs=40\r\n" : "[PARAMETERS]\r\nRasterPixs=40\r\n");
@@ -251,11 +251,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsReportedAndNothingIsTakenOver)
   std::filesystem::create_directory(ini());  // a folder where the file should be
   CPreferencesDlg dlg;
   bool open = false;
-  script.on_dialog(kTemplate)
-      .click(kMillimetres)
-      .ok()
-      .then([&](ui::Window& w) { open = w.is_open(); })
-      .cancel();
+  script.on_dialog(kTemplate).click(kMillimetres).ok().then([&](ui::Window& w) { open = w.is_open(); }).cancel();
   EXPECT_EQ(dlg.DoModal(), win::IDCANCEL);
   EXPECT_TRUE(open);
   ASSERT_EQ(script.messages().size(), 1u);

@@ -79,14 +79,17 @@ TEST_F(ProfileDialogTest, TheOffsetSideEnablesTheFieldsThatApply) {
   const std::set<int> chamfer{kChamferDistanceLabel, kChamferDistance, kChamferDepthLabel, kChamferDepth};
   const EnableCase cases[] = {
       {0, TOOL_FLAT, kOffsetLeft, {kStockLabel, kStock}},
-      {0, kChamferToolType, kOffsetLeft,
+      {0,
+       kChamferToolType,
+       kOffsetLeft,
        {kStockLabel, kStock, kChamferDistanceLabel, kChamferDistance, kChamferDepthLabel, kChamferDepth}},
       {1, TOOL_FLAT, kOffsetRight, {kClosedGroup, kInside, kOutside, kStockLabel, kStock}},
       {1, TOOL_FLAT, kOffsetNone, {kClosedGroup, kClockwise, kCounterClockwise}},
       {0, kChamferToolType, kOffsetNone, {}},
   };
-  const int all[] = {kClosedGroup, kInside, kOutside, kClockwise, kCounterClockwise, kStockLabel, kStock,
-                     kChamferDistanceLabel, kChamferDistance, kChamferDepthLabel, kChamferDepth};
+  const int all[] = {
+      kClosedGroup,          kInside,          kOutside,           kClockwise,   kCounterClockwise, kStockLabel, kStock,
+      kChamferDistanceLabel, kChamferDistance, kChamferDepthLabel, kChamferDepth};
   for (const EnableCase& c : cases) {
     g_currentTool = Tool(1.0, "Utensile", c.toolType);
     CProfileParamsDlg dlg;
@@ -96,7 +99,8 @@ TEST_F(ProfileDialogTest, TheOffsetSideEnablesTheFieldsThatApply) {
         .click(c.offset == kOffsetNone ? kOffsetLeft : kOffsetNone)
         .click(c.offset)
         .then([&](ui::Window& w) {
-          for (int id : all) EXPECT_EQ(w.enabled(id), c.enabled.count(id) == 1) << c.closed << " " << c.offset << " " << id;
+          for (int id : all)
+            EXPECT_EQ(w.enabled(id), c.enabled.count(id) == 1) << c.closed << " " << c.offset << " " << id;
         })
         .cancel();
     dlg.DoModal();
@@ -165,9 +169,12 @@ TEST_F(ProfileDialogTest, TheCutDepthDialogStoresTheLevels) {
   CProfileParamsDlg dlg;
   std::string shown;
   int safeZ = -1;
-  script.on_dialog(profile_dialog::kTemplate).click(profile_dialog::kCutDepth).click(profile_dialog::kCutDepth).then([&](ui::Window& w) {
-    safeZ = w.check(kReturnSafeZ);
-  }).click(profile_dialog::kCutDepth).click(win::IDOK);
+  script.on_dialog(profile_dialog::kTemplate)
+      .click(profile_dialog::kCutDepth)
+      .click(profile_dialog::kCutDepth)
+      .then([&](ui::Window& w) { safeZ = w.check(kReturnSafeZ); })
+      .click(profile_dialog::kCutDepth)
+      .click(win::IDOK);
   script.on_dialog(cut_depth_dialog::kTemplate)
       .then([](ui::Window& w) {
         EXPECT_EQ(w.text(kZTop), "0.0000");

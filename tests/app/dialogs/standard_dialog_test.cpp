@@ -57,9 +57,15 @@ struct LeaveCase {
 
 TEST_F(StandardDialogTest, LeavingAFieldShowsItsValueByItsRule) {
   const LeaveCase cases[] = {
-      {kLength, "2*3", "6.0000"},     {kLength, "-1.5", "1.5000"},  {kLength, "", "0.0000"},
-      {kLength, "3.5/2", "1.7500"},   {kSigned, "-1.5", "-1.5000"}, {kSigned, "", ""},
-      {kSigned, "2*(1-3)", "-4.0000"}, {kCount, "-3", "3"},         {kCount, "", "0"},
+      {kLength, "2*3", "6.0000"},
+      {kLength, "-1.5", "1.5000"},
+      {kLength, "", "0.0000"},
+      {kLength, "3.5/2", "1.7500"},
+      {kSigned, "-1.5", "-1.5000"},
+      {kSigned, "", ""},
+      {kSigned, "2*(1-3)", "-4.0000"},
+      {kCount, "-3", "3"},
+      {kCount, "", "0"},
       {kCount, "7/2", "3"},
   };
   for (const LeaveCase& c : cases) {

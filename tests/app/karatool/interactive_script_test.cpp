@@ -26,44 +26,64 @@ TEST(KaratoolInteractiveScript, APocketOfADxfDrawingFromClicksToAnNcProgram) {
   TempDir dir;
   const std::string dxf = std::string(KARATOOL_TEST_FIXTURES) + "/pocket-islands.dxf";
   const std::string png = dir.file("view.png"), mdl = dir.file("road.mdl"), nc = dir.file("road.nc");
-  const std::string script =
-      "file \"" + dxf + "\"\n"
-      "file \"" + mdl + "\"\n"
-      "file \"" + nc + "\"\n"
-      "dialog 129\n"
-      "  command 34074\n"
-      "  command 34009\n"
-      "  command 34083\n"
-      "  view 1000 press left " + at(30, 0) + "\n"
-      "  view 1000 release left " + at(30, 0) + "\n"
-      "  view 1000 press left " + at(15, 26) + "\n"
-      "  view 1000 release left " + at(15, 26) + "\n"
-      "  view 1000 press left " + at(28, 13) + "\n"
-      "  view 1000 move " + at(40, 20) + " left\n"
-      "  view 1000 release left " + at(52, 27) + "\n"
-      "  view 1000 press right 780 580\n"
-      "  view 1000 release right 780 580\n"
-      "  view 1000 png \"" + png + "\"\n"
-      "  command 57603\n"
-      "  command 34111\n"
-      "  command 57665\n"
-      "dialog 168\n"
-      "  click 213\n"
-      "  text 228 \"5\"\n"
-      "  text 240 \"-1\"\n"
-      "  text 242 \"0.5\"\n"
-      "  click 1\n"
-      "dialog 150\n"
-      "  choose 194 \"Fresa piana\"\n"
-      "  choose 199 0\n"
-      "  click 1\n";
+  const std::string script = "file \"" + dxf +
+                             "\"\n"
+                             "file \"" +
+                             mdl +
+                             "\"\n"
+                             "file \"" +
+                             nc +
+                             "\"\n"
+                             "dialog 129\n"
+                             "  command 34074\n"
+                             "  command 34009\n"
+                             "  command 34083\n"
+                             "  view 1000 press left " +
+                             at(30, 0) +
+                             "\n"
+                             "  view 1000 release left " +
+                             at(30, 0) +
+                             "\n"
+                             "  view 1000 press left " +
+                             at(15, 26) +
+                             "\n"
+                             "  view 1000 release left " +
+                             at(15, 26) +
+                             "\n"
+                             "  view 1000 press left " +
+                             at(28, 13) +
+                             "\n"
+                             "  view 1000 move " +
+                             at(40, 20) +
+                             " left\n"
+                             "  view 1000 release left " +
+                             at(52, 27) +
+                             "\n"
+                             "  view 1000 press right 780 580\n"
+                             "  view 1000 release right 780 580\n"
+                             "  view 1000 png \"" +
+                             png +
+                             "\"\n"
+                             "  command 57603\n"
+                             "  command 34111\n"
+                             "  command 57665\n"
+                             "dialog 168\n"
+                             "  click 213\n"
+                             "  text 228 \"5\"\n"
+                             "  text 240 \"-1\"\n"
+                             "  text 242 \"0.5\"\n"
+                             "  click 1\n"
+                             "dialog 150\n"
+                             "  choose 194 \"Fresa piana\"\n"
+                             "  choose 199 0\n"
+                             "  click 1\n";
   testsupport::write_bytes(dir.file("run.ui"), script);
   testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
-  const testsupport::ProgramRun run =
-      testsupport::run_program(KARATOOL_PROGRAM, {},
-                               {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
-                                "XDG_RUNTIME_DIR=" + dir.path().string(),
-                                "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
+  const testsupport::ProgramRun run = testsupport::run_program(KARATOOL_PROGRAM, {},
+                                                               {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"),
+                                                                "XDG_CONFIG_HOME=" + dir.file("config"),
+                                                                "XDG_RUNTIME_DIR=" + dir.path().string(),
+                                                                "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = testsupport::read_bytes(nc);
   EXPECT_NE(text.find("Z-1.0000"), std::string::npos) << text.substr(0, 2000);

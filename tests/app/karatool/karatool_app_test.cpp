@@ -102,8 +102,8 @@ TEST_F(AppTest, ModelOnTheCommandLineOpensIsometricAndEnablesNext) {
 TEST_F(AppTest, AFailedReadLeavesTheEmptyDocumentAndNextDisabled) {
   const TempDir dir;
   // A binary file that announces 16 facets and holds two.
-  testsupport::write_bytes(dir.file("truncated.stl"), std::string(80, 'x') + std::string("\x10\0\0\0", 4) +
-                                                          std::string(100, '\0'));
+  testsupport::write_bytes(dir.file("truncated.stl"),
+                           std::string(80, 'x') + std::string("\x10\0\0\0", 4) + std::string(100, '\0'));
   for (const std::string& path : {dir.file("missing.stl"), dir.file("truncated.stl")}) {
     SCOPED_TRACE(path);
     hooks.calls.clear();
@@ -166,13 +166,15 @@ TEST_F(AppTest, HelpOpensTheProgramFoldersHelpFileWithTheDesktopViewer) {
 }
 
 TEST_F(AppTest, AboutBoxShowsIconVersionAndBuildAndAnswersOnlyOk) {
-  script.on_dialog(karatool::IDD_ABOUTBOX).then([](ui::Window& w) {
-    EXPECT_EQ(w.caption(), "Informazioni su Karatool");
-    EXPECT_EQ(w.text(karatool::IDC_ABOUT_VERSION), "Karatool Versione 3.0");
-    EXPECT_EQ(w.text(karatool::IDC_ABOUT_BUILD), "Build 3.0.0.16");
-    EXPECT_EQ(w.picture(karatool::IDC_ABOUT_ICON), karatool::kProgramIconBitmap);
-    EXPECT_NE(ui::find_bitmap(karatool::kProgramIconBitmap), nullptr);
-  }).click(win::IDOK);
+  script.on_dialog(karatool::IDD_ABOUTBOX)
+      .then([](ui::Window& w) {
+        EXPECT_EQ(w.caption(), "Informazioni su Karatool");
+        EXPECT_EQ(w.text(karatool::IDC_ABOUT_VERSION), "Karatool Versione 3.0");
+        EXPECT_EQ(w.text(karatool::IDC_ABOUT_BUILD), "Build 3.0.0.16");
+        EXPECT_EQ(w.picture(karatool::IDC_ABOUT_ICON), karatool::kProgramIconBitmap);
+        EXPECT_NE(ui::find_bitmap(karatool::kProgramIconBitmap), nullptr);
+      })
+      .click(win::IDOK);
   karatool::CAboutDlg dlg;
   EXPECT_EQ(dlg.run_modal(), win::IDOK);
 }
@@ -201,7 +203,8 @@ TEST(RecentFiles, KeepsTheFiveNewestFirstInTheUsersConfigFolder) {
   ASSERT_TRUE(again.remove("/rings/r7.stl"));
   karatool::RecentFileList third(ini);
   third.load();
-  EXPECT_EQ(third.files(), (std::vector<std::string>{"/rings/r4.stl", "/rings/r6.stl", "/rings/r5.stl", "/rings/r3.stl"}));
+  EXPECT_EQ(third.files(),
+            (std::vector<std::string>{"/rings/r4.stl", "/rings/r6.stl", "/rings/r5.stl", "/rings/r3.stl"}));
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ struct Picture {
 std::uint32_t be32(const std::string& s, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8 |
-         static_cast<unsigned char>(s[at + 3]);
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8 | static_cast<unsigned char>(s[at + 3]);
 }
 
 // Reads the views' PNG files: RGBA, no filter, deflate in stored blocks only.
@@ -57,7 +56,8 @@ Picture read_view_png(const std::string& path) {
   }
   const std::size_t row = static_cast<std::size_t>(p.width) * 4 + 1;
   if (raw.size() != row * p.height) return {};
-  for (int y = 0; y < p.height; ++y) p.rgba.insert(p.rgba.end(), raw.begin() + y * row + 1, raw.begin() + (y + 1) * row);
+  for (int y = 0; y < p.height; ++y)
+    p.rgba.insert(p.rgba.end(), raw.begin() + y * row + 1, raw.begin() + (y + 1) * row);
   return p;
 }
 
@@ -69,7 +69,8 @@ int blue_pixels(const Picture& p) {
 
 int green_pixels(const Picture& p) {
   int n = 0;
-  for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) n += p.rgba[i + 1] > 150 && p.rgba[i] < 60 && p.rgba[i + 2] < 120;
+  for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+    n += p.rgba[i + 1] > 150 && p.rgba[i] < 60 && p.rgba[i + 2] < 120;
   return n;
 }
 
@@ -79,8 +80,9 @@ testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script
   // Mesa's offscreen driver keeps a few buffers for the life of the process; a
   // sanitizer build's leak checker is told so.
   testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
-  env.insert(env.end(), {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
-                         "XDG_RUNTIME_DIR=" + dir.path().string(), "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
+  env.insert(env.end(),
+             {"KARATOOL_UI_SCRIPT=" + dir.file("run.ui"), "XDG_CONFIG_HOME=" + dir.file("config"),
+              "XDG_RUNTIME_DIR=" + dir.path().string(), "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")});
   return testsupport::run_program(KARATOOL_PROGRAM, std::move(args), std::move(env));
 }
 
@@ -89,8 +91,10 @@ TEST(KaratoolScript, OpensTheRingFromTheCommandLineAndWritesTheViewWithoutADispl
   const std::string png = dir.file("view.png");
   const testsupport::ProgramRun run = run_script(dir,
                                                  "dialog 129\n"
-                                                 "  view 1000 png \"" + png + "\"\n"
-                                                 "  command 57665\n",
+                                                 "  view 1000 png \"" +
+                                                     png +
+                                                     "\"\n"
+                                                     "  command 57665\n",
                                                  {kRing});
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture picture = read_view_png(png);
@@ -104,8 +108,10 @@ TEST(KaratoolScript, AModelThatCannotBeReadLeavesAnEmptyView) {
   const testsupport::ProgramRun run = run_script(dir,
                                                  "message ok \"Impossibile aprire il file STL.\"\n"
                                                  "dialog 129\n"
-                                                 "  view 1000 png \"" + png + "\"\n"
-                                                 "  command 57665\n",
+                                                 "  view 1000 png \"" +
+                                                     png +
+                                                     "\"\n"
+                                                     "  command 57665\n",
                                                  {dir.file("missing.stl")});
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture picture = read_view_png(png);
@@ -146,8 +152,10 @@ TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
                                                  "  pump\n"
                                                  "  pump\n"
                                                  "  pump\n"
-                                                 "  view 1000 png \"" + png + "\"\n"
-                                                 "  command 57665\n",
+                                                 "  view 1000 png \"" +
+                                                     png +
+                                                     "\"\n"
+                                                     "  command 57665\n",
                                                  {kRing});
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture picture = read_view_png(png);
@@ -188,20 +196,23 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
   // wait meanwhile), so the later steps wait for many turns.
   const auto turns = Turns;
   constexpr int kCalculation = 3000;
-  std::string script = "dialog 198\n"
-                       "  click 323\n"
-                       "dialog 201\n" + turns(1) + typeActs +
-                       "  click 115\n"
-                       "dialog 200\n" + turns(2) + placeActs +
-                       "  click 115\n";
+  std::string script =
+      "dialog 198\n"
+      "  click 323\n"
+      "dialog 201\n" +
+      turns(1) + typeActs +
+      "  click 115\n"
+      "dialog 200\n" +
+      turns(2) + placeActs + "  click 115\n";
   if (steps.empty()) {
     script += "dialog 202\n" + turns(3) +
               "  click 115\n"
-              "dialog 269\n" + turns(4) +
+              "dialog 269\n" +
+              turns(4) +
               "  click 6015\n"
               "  click 6021\n"
-              "  text 6023 \"0.5\"\n" + toolActs +
-              "  click 115\n";
+              "  text 6023 \"0.5\"\n" +
+              toolActs + "  click 115\n";
     for (int k = 0; k < tools; ++k) script += "dialog 150\n  click 1\n";
   } else {
     script += steps;
@@ -209,18 +220,24 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
   script += "dialog 207\n" + turns(calculationTurn) + "  click 379\n" + turns(1);
   for (std::size_t k = 0; k < entries.size(); ++k)
     script += "  expect 412 line " + std::to_string(k + 1) + " \"" + entries[k] + "\"\n";
-  script += "  click 115\n"
-            "dialog 208\n" + turns(kCalculation + 7) +
-            "  expect 413 line 0 \"" + entries[0] + "\"\n"
-            "  choose 380 " + std::to_string(machine) + "\n"
-            "  choose 413 0\n"
-            "  click 383\n"
-            "dialog 254\n"
-            "  click 1\n"
-            "file \"" + nc + "\"\n"
-            "message ok \"Post processing completato!\"\n"
-            "dialog 129\n" + turns(kCalculation + 10) +
-            "  command 57665\n";
+  script +=
+      "  click 115\n"
+      "dialog 208\n" +
+      turns(kCalculation + 7) + "  expect 413 line 0 \"" + entries[0] +
+      "\"\n"
+      "  choose 380 " +
+      std::to_string(machine) +
+      "\n"
+      "  choose 413 0\n"
+      "  click 383\n"
+      "dialog 254\n"
+      "  click 1\n"
+      "file \"" +
+      nc +
+      "\"\n"
+      "message ok \"Post processing completato!\"\n"
+      "dialog 129\n" +
+      turns(kCalculation + 10) + "  command 57665\n";
   const testsupport::ProgramRun run = run_script(dir, script, {kRing}, {"KARATOOL_HOME=" + home.string()});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = testsupport::read_bytes(nc);
@@ -240,7 +257,9 @@ TEST(KaratoolScript, FrontAndBackWithTwoToolsToAnNcFile) {
                "  click 6016\n"
                "  click 6031\n"
                "  text 6033 \"0.5\"\n",
-               2, {"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 1", "Percorso lato 2 - Ut. 2"});
+               2,
+               {"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 1",
+                "Percorso lato 2 - Ut. 2"});
 }
 
 TEST(KaratoolScript, RotaryWithTwoToolsToAnNcFile) {
@@ -273,22 +292,24 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
     const char* golden;
     std::vector<std::string> entries;
   } cases[] = {
-      {"496", "ring-style-1",
+      {"496",
+       "ring-style-1",
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
         "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
-      {"497", "ring-style-2",
+      {"497",
+       "ring-style-2",
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
         "Percorso rotativo - Ut. 1"}},
   };
   const std::string steps = "dialog 252\n" + Turns(3) +
                             "  click 115\n"
-                            "dialog 274\n" + Turns(4) + kTwoBallTools +
-                            "dialog 269\n" + Turns(5) +
-                            "  click 115\n";
+                            "dialog 274\n" +
+                            Turns(4) + kTwoBallTools + "dialog 269\n" + Turns(5) + "  click 115\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.styleRadio);
     RingToNcFile(c.golden, std::string("  click 345\n  click ") + c.styleRadio + "\n", "", 0, c.entries,
-                 "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps, 6);
+                 "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps,
+                 6);
   }
 }
 
@@ -296,8 +317,10 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
 TEST(KaratoolScript, RingOfStyleZeroToAnNcFile) {
   const std::string steps = "dialog 277\n" + Turns(3) +
                             "  click 115\n"
-                            "dialog 269\n" + Turns(4) + kTwoBallTools;
-  RingToNcFile("ring-style-0", "  click 345\n  click 495\n", "", 0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
+                            "dialog 269\n" +
+                            Turns(4) + kTwoBallTools;
+  RingToNcFile("ring-style-0", "  click 345\n  click 495\n", "", 0,
+               {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
                "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps);
 }
 

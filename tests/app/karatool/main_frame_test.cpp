@@ -69,13 +69,15 @@ TEST_F(MainFrameTest, MenusToolbarAndAcceleratorsAreTheProgramsOwn) {
   std::vector<std::string> titles;
   for (const ui::Menu::Entry& e : f.menu().entries()) titles.push_back(e.text);
   EXPECT_EQ(titles, (std::vector<std::string>{"&File", "Visualizza", "&Disegno", "&Lavorazioni", "Utility", "&?"}));
-  for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_PREFERENCES, ID_APP_EXIT, ID_ZOOM_ALL, ID_ZOOM_IN, ID_ZOOM_OUT, ID_VIEW_TOP,
-                 ID_VIEW_FRONT, ID_VIEW_SIDE, ID_VIEW_ISOMETRIC, ID_CYCLE_TIME, ID_EDIT_MACHINE_LIST,
-                 ID_EDIT_MACHINE_CONFIG, ID_EDIT_MACRO, ID_HELP_FINDER, ID_APP_ABOUT})
+  for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_PREFERENCES, ID_APP_EXIT, ID_ZOOM_ALL, ID_ZOOM_IN,
+                                           ID_ZOOM_OUT, ID_VIEW_TOP, ID_VIEW_FRONT, ID_VIEW_SIDE, ID_VIEW_ISOMETRIC,
+                                           ID_CYCLE_TIME, ID_EDIT_MACHINE_LIST, ID_EDIT_MACHINE_CONFIG, ID_EDIT_MACRO,
+                                           ID_HELP_FINDER, ID_APP_ABOUT})
     EXPECT_NE(f.menu().find_item(id), nullptr) << id;
   // The view's interactive editing sits in the drawing and machining menus.
-  for (int id : std::initializer_list<int>{ID_IMPORT_DXF, ID_IMPORT_STL, ID_LINE_ARC, ID_GROUP, ID_UNGROUP, ID_PROPERTIES, ID_PROFILE,
-                 ID_POCKET, ID_FACE_MILL, ID_HOLE_WIZARD, ID_TOOL_MANAGER, ID_WRITE_OPERATIONS_NC}) {
+  for (int id : std::initializer_list<int>{ID_IMPORT_DXF, ID_IMPORT_STL, ID_LINE_ARC, ID_GROUP, ID_UNGROUP,
+                                           ID_PROPERTIES, ID_PROFILE, ID_POCKET, ID_FACE_MILL, ID_HOLE_WIZARD,
+                                           ID_TOOL_MANAGER, ID_WRITE_OPERATIONS_NC}) {
     EXPECT_NE(f.menu().find_item(id), nullptr) << id;
     EXPECT_TRUE(f.commands().query(id).enabled) << id;
   }
@@ -85,8 +87,8 @@ TEST_F(MainFrameTest, MenusToolbarAndAcceleratorsAreTheProgramsOwn) {
   ui::Toolbar* bar = f.MainToolBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->buttons().size(), 12u);
-  const std::vector<std::string> texts = {"Nuovo", "", "Tutto", "In", "Out", "", "Superiore", "Frontale",
-                                          "Laterale", "Iso", "", "Aiuti"};
+  const std::vector<std::string> texts = {"Nuovo",     "",         "Tutto",    "In",  "Out", "",
+                                          "Superiore", "Frontale", "Laterale", "Iso", "",    "Aiuti"};
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(bar->buttons()[i].text, texts[i]) << i;
   EXPECT_EQ(bar->buttons()[11].command, ID_HELP_FINDER);
   EXPECT_EQ(bar->button_size(), (ui::Size{48, 38}));
@@ -277,7 +279,8 @@ TEST_F(MainFrameTest, TheViewPaneDrawsTheOpenedRingInTheMiddle) {
   script.answer_file(kBand);
   ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
   const std::vector<std::uint8_t> ring = script.view_pixels(app.Frame().ViewPane(), kViewControl, &w, &h);
-  if (const char* out = std::getenv("KARATOOL_VIEW_PNG")) script.write_view_png(app.Frame().ViewPane(), kViewControl, out);
+  if (const char* out = std::getenv("KARATOOL_VIEW_PNG"))
+    script.write_view_png(app.Frame().ViewPane(), kViewControl, out);
   const BluePixels b = blue_pixels(ring, w, h);
   EXPECT_GT(b.count, w * h / 20);
   // Fitted: the ring's picture is centred in the view (the blue Z axis of the triad

@@ -92,10 +92,7 @@ TEST_F(ProgramDialogsTest, PreferencesSavedReachEveryStep) {
   EXPECT_EQ(step(1).check(321), 1);
   // OK in millimetres with a new margin: the model step's radios and the calculation
   // step's margin follow.
-  script.on_dialog(preferences::kTemplate)
-      .click(preferences::kMillimetres)
-      .set_text(preferences::kMargin, "0.5")
-      .ok();
+  script.on_dialog(preferences::kTemplate).click(preferences::kMillimetres).set_text(preferences::kMargin, "0.5").ok();
   ASSERT_TRUE(run(ID_PREFERENCES));
   EXPECT_EQ(g_units, 1);
   EXPECT_EQ(step(1).check(322), 1);

@@ -155,8 +155,8 @@ TEST_F(MachineDialogTest, AddRefusesInvalidTextsDescriptionFirst) {
   CAddMachineDlg dlg;
   script.answer_file(PostFile("ring.cfg"));
   script.on_dialog(kAddTemplate)
-      .click(win::IDOK)                                   // both empty: the description is named
-      .set_text(kAddDescription, std::string(40, 'd'))    // longer than the list keeps
+      .click(win::IDOK)                                 // both empty: the description is named
+      .set_text(kAddDescription, std::string(40, 'd'))  // longer than the list keeps
       .click(win::IDOK)
       .set_text(kAddDescription, "Fresatrice anelli")
       .set_text(kAddFile, "../ring.cfg")
@@ -165,8 +165,9 @@ TEST_F(MachineDialogTest, AddRefusesInvalidTextsDescriptionFirst) {
       .then([](ui::Window& w) { EXPECT_EQ(w.text(kAddFile), "ring.cfg"); })
       .click(win::IDOK);
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"La descrizione deve essere valida.", "La descrizione deve essere valida.",
-                                                  "Il nome file deve essere valido."}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"La descrizione deve essere valida.", "La descrizione deve essere valida.",
+                                      "Il nome file deve essere valido."}));
   EXPECT_EQ(dlg.m_strDescription, "Fresatrice anelli");
   EXPECT_EQ(dlg.m_strFileName, "ring.cfg");
 }
@@ -185,7 +186,9 @@ TEST_F(MachineDialogTest, ListAddsRemovesAndMovesRows) {
       })
       .spin(kSpin, -1)  // the first further up: nothing
       .click(kAdd)
-      .then([&](ui::Window& w) { EXPECT_EQ(Items(w, kList), (std::vector<std::string>{"A", "B", "C", "D"})); })
+      .then([&](ui::Window& w) {
+        EXPECT_EQ(Items(w, kList), (std::vector<std::string>{"A", "B", "C", "D"}));
+      })
       .select(kList, 3)
       .spin(kSpin, +1)  // the last further down: nothing
       .spin(kSpin, -1)
@@ -195,7 +198,9 @@ TEST_F(MachineDialogTest, ListAddsRemovesAndMovesRows) {
       })
       .select(kList, 0)
       .click(kRemove)
-      .then([&](ui::Window& w) { EXPECT_EQ(Items(w, kList), (std::vector<std::string>{"B", "D", "C"})); })
+      .then([&](ui::Window& w) {
+        EXPECT_EQ(Items(w, kList), (std::vector<std::string>{"B", "D", "C"}));
+      })
       .click(win::IDOK);
   script.on_dialog(kAddTemplate).set_text(kAddDescription, "D").set_text(kAddFile, "d.cfg").click(win::IDOK);
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
@@ -211,7 +216,8 @@ TEST_F(MachineDialogTest, ListAddsRemovesAndMovesRows) {
 
 TEST_F(MachineDialogTest, ListRefusesTheHundredAndFirstMachineAndCancelWritesNothing) {
   std::string text;
-  for (int i = 0; i < kPostListRows; ++i) text += "[POST" + std::to_string(i) + "]\r\nDesc=M" + std::to_string(i) + "\r\nFilename=m.cfg\r\n";
+  for (int i = 0; i < kPostListRows; ++i)
+    text += "[POST" + std::to_string(i) + "]\r\nDesc=M" + std::to_string(i) + "\r\nFilename=m.cfg\r\n";
   testsupport::write_bytes(PostListPath(), text);
   CMachineListDlg dlg;
   script.on_dialog(kListTemplate).click(kAdd).select(kList, 5).click(kRemove).cancel();

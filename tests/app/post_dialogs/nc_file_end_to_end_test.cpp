@@ -76,10 +76,11 @@ TEST_F(NcFileEndToEnd, JobDialogToGoldenFileAndFollowOnProgram) {
   const std::string machine = g_postList[0].description;
   CKaratoolDoc doc;
   doc.m_clearanceZ = 5;
-  nctest::SetPass(doc.m_meshOps[1], MESHOP_TOOL1, "Sgrossatura", nctest::PerMinuteTool("0.05", "1", "10000", FEED_PER_TOOTH),
-           {{0, 0, -0.5, 3}, {2, 0, -0.5, 2}, {2, 0.2, -0.5, 1}, {0, 0.2, -0.5, 1}});
+  nctest::SetPass(doc.m_meshOps[1], MESHOP_TOOL1, "Sgrossatura",
+                  nctest::PerMinuteTool("0.05", "1", "10000", FEED_PER_TOOTH),
+                  {{0, 0, -0.5, 3}, {2, 0, -0.5, 2}, {2, 0.2, -0.5, 1}, {0, 0.2, -0.5, 1}});
   nctest::SetPass(doc.m_meshOps[2], MESHOP_TOOL2, "Finitura", nctest::PerMinuteTool("600", "2", "12000"),
-           {{0, 0, -1, 3}, {1, 1, -1.2, 1}, {2, 1, -1.2, 1}});
+                  {{0, 0, -1, 3}, {1, 1, -1.2, 1}, {2, 1, -1.2, 1}});
   doc.m_nMeshOps = 2;
   const MachineConfig config = ReadMachineConfig(PostFolderPath() + g_postList[0].fileName);
   ASSERT_EQ(LoadMacroFile(PostFolderPath() + config.macroFile), kMacroLoadOk);

@@ -126,13 +126,15 @@ TEST_F(PostJobDialogTest, RowsAndJobsMoveAndGoTogether) {
 
 TEST_F(PostJobDialogTest, RefusesTheTwentyFirstJob) {
   CPostOperationsDlg dlg;
-  for (int i = 0; i < kMaxPostJobs; ++i) dlg.m_jobs[static_cast<std::size_t>(i)] = PostJob{kPostJobMacro, nullptr, nullptr, "PAUSA"};
+  for (int i = 0; i < kMaxPostJobs; ++i)
+    dlg.m_jobs[static_cast<std::size_t>(i)] = PostJob{kPostJobMacro, nullptr, nullptr, "PAUSA"};
   dlg.m_nJobs = kMaxPostJobs;
   script.on_dialog(kJobsTemplate).click(kInsertMacro).click(win::IDOK);
   dlg.DoModal();
   EXPECT_EQ(dlg.m_nJobs, kMaxPostJobs);
   ASSERT_EQ(script.messages().size(), 1u);
-  EXPECT_EQ(script.messages()[0].text, "L'elenco contiene già 20 lavorazioni: eliminarne una prima di aggiungere una macro.");
+  EXPECT_EQ(script.messages()[0].text,
+            "L'elenco contiene già 20 lavorazioni: eliminarne una prima di aggiungere una macro.");
 }
 
 TEST_F(PostJobDialogTest, SettingsTakeTheTypedPercentages) {

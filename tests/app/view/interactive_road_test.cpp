@@ -6,7 +6,6 @@
 // skipped).
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <string>
 
@@ -238,7 +237,8 @@ TEST_F(InteractiveRoadTest, WithNoToolpathOrTooManyNothingIsWrittenAndTheUserIsT
     int operations;
     std::string message;
   };
-  const Case cases[] = {{0, kNoOperationToolpath}, {kMaxPostJobs + 1, "Troppe lavorazioni per un file NC: al massimo 20."}};
+  const Case cases[] = {{0, kNoOperationToolpath},
+                        {kMaxPostJobs + 1, "Troppe lavorazioni per un file NC: al massimo 20."}};
   for (const Case& c : cases) {
     doc.DeleteAllGeometry();
     doc.AddOperation();  // no toolpath: not written

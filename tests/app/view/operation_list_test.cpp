@@ -174,8 +174,10 @@ class EditFromListTest : public OperationListTest {
     rect = new CStroke;
     rect->m_nGroup = 2;
     rect->m_strName = "Rettangolo";
-    for (auto [a, b] : {std::pair{geo_point_2d{0, 0}, geo_point_2d{20, 0}}, {{20, 0}, {20, 10}},
-                        {{20, 10}, {0, 10}}, {{0, 10}, {0, 0}}})
+    for (auto [a, b] : {std::pair{geo_point_2d{0, 0}, geo_point_2d{20, 0}},
+                        {{20, 0}, {20, 10}},
+                        {{20, 10}, {0, 10}},
+                        {{0, 10}, {0, 0}}})
       rect->m_entities.push_back(Line(a.x, a.y, b.x, b.y));
     doc.m_geometry.push_back(rect);
     Show(0, 0, 20, 10);

@@ -33,8 +33,9 @@ inline constexpr ui::ControlTemplate kTreeControls[] = {{105, ui::Kind::Tree, ""
 constexpr int kBar = 973, kBarPrompt = 10, kBarEdit = 11;
 inline constexpr ui::ControlTemplate kBarControls[] = {{kBarPrompt, ui::Kind::Static, "Command: ", 2, 2, 100, 10},
                                                        {kBarEdit, ui::Kind::Edit, "", 104, 2, 80, 10}};
-inline constexpr ui::DialogTemplate kDialogs[] = {
-    {kPane, "", 200, 100, kControls}, {102, "", 151, 266, kTreeControls}, {kBar, "", 190, 14, kBarControls}};
+inline constexpr ui::DialogTemplate kDialogs[] = {{kPane, "", 200, 100, kControls},
+                                                  {102, "", 151, 266, kTreeControls},
+                                                  {kBar, "", 190, 14, kBarControls}};
 inline const ui::ResourceSet kSet{"view commands test", kDialogs, {}};
 
 // The program's file dialogs: answers in order, none dismisses.
@@ -80,8 +81,12 @@ inline CEntity* Arc(geo_point_2d start, geo_point_2d end, geo_point_2d centre, s
 }
 
 inline ToolRecord MillTool(double radius) {
-  return testsupport::MakeTestTool({.type = TOOL_FLAT, .diameter = 2 * radius, .fluteLength = 10, .flutes = 2,
-                                    .texts = {"300", "12000", "1", "1", "1", "Fresa 2"}, .millimetres = true,
+  return testsupport::MakeTestTool({.type = TOOL_FLAT,
+                                    .diameter = 2 * radius,
+                                    .fluteLength = 10,
+                                    .flutes = 2,
+                                    .texts = {"300", "12000", "1", "1", "1", "Fresa 2"},
+                                    .millimetres = true,
                                     .feedMode = FEED_PER_MINUTE});
 }
 
@@ -142,7 +147,9 @@ class ViewCommandsTest : public testsupport::ScriptedUiTest {
     const auto px = script.view_pixels(pane, kView, &w, &h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                               static_cast<std::size_t>(x)) *
+                              4;
         if (px[i] == r && px[i + 1] == g && px[i + 2] == b) return {x, y};
       }
     return {-1, -1};

@@ -272,8 +272,8 @@ TEST_F(ViewInteractionTest, TypedPoints) {
     const char* typed;
     double x, y, z;
   };
-  const Case cases[] = {{"12.5,3", 12.5, 3, 0}, {"1,2,3", 1, 2, 3}, {"-4", -4, 0, 0}, {"", 0, 0, 0},
-                        {"x,7", 0, 7, 0},       {",,9", 0, 0, 9}};
+  const Case cases[] = {{"12.5,3", 12.5, 3, 0}, {"1,2,3", 1, 2, 3}, {"-4", -4, 0, 0},
+                        {"", 0, 0, 0},          {"x,7", 0, 7, 0},   {",,9", 0, 0, 9}};
   for (const Case& c : cases) {
     view.PromptForPoint("Pick Start Point: ", true);
     bar.edit = c.typed;

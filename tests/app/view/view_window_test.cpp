@@ -48,7 +48,9 @@ class ViewWindowBindingTest : public testsupport::ScriptedUiTest {
   std::array<int, 3> Centre() {
     int w = 0, h = 0;
     const auto px = script.view_pixels(pane, kView, &w, &h);
-    const std::size_t i = (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2)) * 4;
+    const std::size_t i = (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) +
+                           static_cast<std::size_t>(w / 2)) *
+                          4;
     return {px[i], px[i + 1], px[i + 2]};
   }
 

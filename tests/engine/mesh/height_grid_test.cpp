@@ -66,13 +66,11 @@ TEST_F(HeightGridTest, UnusableSizesAreRefusedBeforeAllocating) {
     int mode;
     std::string_view message;
   } cases[] = {
-      {10, 0, 0.1, 1, kBadGridStep.text},
-      {10, -1, 0.1, 1, kBadGridStep.text},
-      {10, NAN, 0.1, 1, kBadGridStep.text},
-      {10, 0.5, INFINITY, 1, kBadGridStep.text},
-      {0, 0.5, 0.1, 1, kEnvelopeTooNarrow.text},     // no width at all
-      {0.3, 0.5, 0.1, 0, kEnvelopeTooNarrow.text},   // narrower than one stepover
-      {10, 1e-300, 0.1, 1, kGridMemoryLow.text},     // more steps than any grid holds
+      {10, 0, 0.1, 1, kBadGridStep.text},          {10, -1, 0.1, 1, kBadGridStep.text},
+      {10, NAN, 0.1, 1, kBadGridStep.text},        {10, 0.5, INFINITY, 1, kBadGridStep.text},
+      {0, 0.5, 0.1, 1, kEnvelopeTooNarrow.text},    // no width at all
+      {0.3, 0.5, 0.1, 0, kEnvelopeTooNarrow.text},  // narrower than one stepover
+      {10, 1e-300, 0.1, 1, kGridMemoryLow.text},    // more steps than any grid holds
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -159,9 +157,14 @@ std::vector<FacetGeometry> RandomMesh(unsigned seed, int count) {
     geo_point_3f b{a.x + size(rng), a.y + size(rng), height(rng)};
     geo_point_3f c{a.x + size(rng), a.y + size(rng), height(rng)};
     switch (k % 10) {
-      case 7: c = {b.x, b.y, a.z}; break;                                    // vertical
-      case 8: c = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; break;  // no area
-      default: break;
+      case 7:
+        c = {b.x, b.y, a.z};
+        break;  // vertical
+      case 8:
+        c = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+        break;  // no area
+      default:
+        break;
     }
     out.push_back(Tri(a, b, c));
   }

@@ -187,7 +187,7 @@ TEST_F(UnwrapTest, CopyTakesFacetsOnly) {
 TEST_F(UnwrapTest, FixedNormalsFaceUp) {
   StrokeList mesh;
   auto* s = new CStroke;
-  s->m_entities.push_back(FacetEntity(Tri({0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {0, 0, 0})));  // clockwise
+  s->m_entities.push_back(FacetEntity(Tri({0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {0, 0, 0})));   // clockwise
   s->m_entities.push_back(FacetEntity(Tri({0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, -1})));  // wrong normal
   mesh.push_back(s);
   FixTriangleNormals(mesh);
@@ -246,8 +246,8 @@ class DriverTest : public MeshFixture {
     bool operator==(const State&) const = default;
   };
   State Now() const {
-    return {doc.m_minX, doc.m_maxX, doc.m_minY, doc.m_maxY, doc.m_minZ, doc.m_maxZ, doc.m_stockRadius,
-            g_nMachiningType};
+    return {doc.m_minX, doc.m_maxX, doc.m_minY,        doc.m_maxY,
+            doc.m_minZ, doc.m_maxZ, doc.m_stockRadius, g_nMachiningType};
   }
 };
 

@@ -26,8 +26,10 @@
 namespace meshtest {
 
 inline ToolRecord Tool(double bodyRadius, double cornerRadius, double angle = 0.0, double tipRadius = -1.0) {
-  return testsupport::MakeTestTool(
-      {.diameter = 2 * bodyRadius, .tipRadius = tipRadius, .cornerRadius = cornerRadius, .angle = angle});
+  return testsupport::MakeTestTool({.diameter = 2 * bodyRadius,
+                                    .tipRadius = tipRadius,
+                                    .cornerRadius = cornerRadius,
+                                    .angle = angle});
 }
 inline ToolRecord BallTool(double r) { return Tool(r, r); }
 inline ToolRecord FlatTool(double r) { return Tool(r, 0.0); }

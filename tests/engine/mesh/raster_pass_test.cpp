@@ -112,14 +112,24 @@ TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
   const double l0 = 10 - (10 - 0.001) / 3, l1 = 10 - 2 * (10 - 0.001) / 3;
   EXPECT_NEAR(l0, 6.667, 1e-12);
   EXPECT_NEAR(l1, 3.334, 1e-12);
-  const std::vector<P> expected = {
-      // level 1, forward: the first point, the first row, then the copied kinds; the
-      // end of the clamped run is appended once more.
-      {0, 0, 8, 3}, {1, 0, l0, 2}, {1, 1, l0, 1}, {0, 1, 9, 1}, {0, 1, 9, 1},
-      // level 2, backward: kinds above 1 become 1 after the first row.
-      {0, 1, 9, 3}, {1, 1, 5, 2}, {1, 0, l1, 1}, {0, 0, 8, 1}, {0, 0, 8, 1},
-      // level 3 lies at the floor plus 0.001, exactly.
-      {0, 0, 8, 3}, {1, 0, 2, 2}, {1, 1, 5, 1}, {0, 1, 9, 1}};
+  const std::vector<P> expected = {// level 1, forward: the first point, the first row, then the copied kinds; the
+                                   // end of the clamped run is appended once more.
+                                   {0, 0, 8, 3},
+                                   {1, 0, l0, 2},
+                                   {1, 1, l0, 1},
+                                   {0, 1, 9, 1},
+                                   {0, 1, 9, 1},
+                                   // level 2, backward: kinds above 1 become 1 after the first row.
+                                   {0, 1, 9, 3},
+                                   {1, 1, 5, 2},
+                                   {1, 0, l1, 1},
+                                   {0, 0, 8, 1},
+                                   {0, 0, 8, 1},
+                                   // level 3 lies at the floor plus 0.001, exactly.
+                                   {0, 0, 8, 3},
+                                   {1, 0, 2, 2},
+                                   {1, 1, 5, 1},
+                                   {0, 1, 9, 1}};
   const std::vector<P> got = Points(out);
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t k = 0; k < got.size(); ++k) {

@@ -184,7 +184,8 @@ std::vector<std::string> Gouges(const RasterPointList& path, const std::vector<F
   for (const RasterPoint& p : path) {
     bool cut = false;
     index.near(p.x, p.y, [&](const Triangle& t) { cut = cut || Cuts(tool, {p.x, p.y, p.z}, t); });
-    if (cut && out.size() < 10) out.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
+    if (cut && out.size() < 10)
+      out.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
   }
   return out;
 }
@@ -283,7 +284,8 @@ std::vector<std::string> CloserThan(const RasterPointList& path, PathFrame frame
     for (const RasterPoint* p : points) lowest = std::min(lowest, local(StanceOf(frame, *p, R).tip).z - grow);
     std::vector<Triangle> near;
     for (const FacetGeometry& g : mesh) {
-      Triangle t{local({g.vertex[0].x, g.vertex[0].y, g.vertex[0].z}), local({g.vertex[1].x, g.vertex[1].y, g.vertex[1].z}),
+      Triangle t{local({g.vertex[0].x, g.vertex[0].y, g.vertex[0].z}),
+                 local({g.vertex[1].x, g.vertex[1].y, g.vertex[1].z}),
                  local({g.vertex[2].x, g.vertex[2].y, g.vertex[2].z})};
       t.minX = std::min({t.a.x, t.b.x, t.c.x});
       t.maxX = std::max({t.a.x, t.b.x, t.c.x});
@@ -297,7 +299,8 @@ std::vector<std::string> CloserThan(const RasterPointList& path, PathFrame frame
       const V3 tip = local(StanceOf(frame, *p, R).tip) - V3{0, 0, grow};
       bool cut = false;
       for (const Triangle& t : near) {
-        if (t.minX > tip.x + grown.R || t.maxX < tip.x - grown.R || t.minY > tip.y + grown.R || t.maxY < tip.y - grown.R)
+        if (t.minX > tip.x + grown.R || t.maxX < tip.x - grown.R || t.minY > tip.y + grown.R ||
+            t.maxY < tip.y - grown.R)
           continue;
         if ((cut = Cuts(grown, tip, t))) break;
       }

@@ -13,7 +13,9 @@ using namespace engine_test;
 
 class LoopOps : public EngineTest {};
 
-ll_list* Square(double x0, double y0, double x1, double y1) { return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+ll_list* Square(double x0, double y0, double x1, double y1) {
+  return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
 
 void ExpectBox(const ll_list* loop, double minX, double minY, double maxX, double maxY, double tol = 1e-9) {
   double ax, nx, ay, ny;
@@ -41,7 +43,8 @@ std::vector<ll_list*> TakeCombined() {
   ll_list* processes = g_pocketState.processList;
   while (processes && processes->count) {
     auto* process = static_cast<PocketProcess*>(ll_remove_list_item(processes, LL_HEAD, 0));
-    while (process->loops.count) loops.push_back(static_cast<ll_list*>(ll_remove_list_item(&process->loops, LL_HEAD, 0)));
+    while (process->loops.count)
+      loops.push_back(static_cast<ll_list*>(ll_remove_list_item(&process->loops, LL_HEAD, 0)));
     FreeProcess(process);
   }
   return loops;
@@ -75,7 +78,8 @@ TEST_F(LoopOps, ClockwiseSquareTurnsCounterClockwise) {
 }
 
 TEST_F(LoopOps, NarrowHShapeSplitsIntoItsUprights) {
-  ll_list* h = Polygon({{0, 0}, {1, 0}, {1, 1.4}, {2, 1.4}, {2, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1.6}, {1, 1.6}, {1, 3}, {0, 3}});
+  ll_list* h =
+      Polygon({{0, 0}, {1, 0}, {1, 1.4}, {2, 1.4}, {2, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1.6}, {1, 1.6}, {1, 3}, {0, 3}});
   OrientLoop(h, -1);  // a pocket boundary: clockwise, offset to the right moves inward
   ll_list* offset = ll_create_list();
   OffsetSegments(h, offset, 1, 0.2, 1);
@@ -180,8 +184,8 @@ TEST_F(LoopOps, PointsNearArcsAreJudgedByTheTrueArc) {
     FreeSegmentList(circle);
   }
   // A square with a half-disc bitten out of its bottom side (a clockwise arc).
-  ll_list* bitten = List({Line(0, 0, 0.5, 0), Arc(SEG_ARC_CW, 0.5, 0, 1.5, 0, 1, 0), Line(1.5, 0, 2, 0), Line(2, 0, 2, 2),
-                          Line(2, 2, 0, 2), Line(0, 2, 0, 0)});
+  ll_list* bitten = List({Line(0, 0, 0.5, 0), Arc(SEG_ARC_CW, 0.5, 0, 1.5, 0, 1, 0), Line(1.5, 0, 2, 0),
+                          Line(2, 0, 2, 2), Line(2, 2, 0, 2), Line(0, 2, 0, 0)});
   const double step = kPi / 23, mid = kPi - step / 2;  // 23 chords over 180 degrees
   EXPECT_EQ(PointInLoop({1 + 0.4995 * std::cos(mid), 0.4995 * std::sin(mid)}, bitten), GEO_OUTSIDE);
   EXPECT_EQ(PointInLoop({1 + 0.5 * std::cos(mid), 0.5 * std::sin(mid)}, bitten), GEO_ON_OUTLINE);
@@ -228,7 +232,8 @@ TEST_F(LoopOps, SortingByContainmentKeepsTheOutermostAndItsContents) {
   for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(LoopContains(kept[0], kept[i]), LOOP_A_HOLDS_B);
 
   ll_list* unrelated = ll_create_list();
-  for (ll_list* l : {Square(0, 0, 1, 1), Square(2, 0, 3, 1), Square(4, 0, 5, 1)}) ll_add_list_item(unrelated, LL_TAIL, l, 0);
+  for (ll_list* l : {Square(0, 0, 1, 1), Square(2, 0, 3, 1), Square(4, 0, 5, 1)})
+    ll_add_list_item(unrelated, LL_TAIL, l, 0);
   EXPECT_FALSE(SortLoopsByContainment(unrelated));
   EXPECT_EQ(unrelated->count, 3u);
   for (ll_list* l : {loops, unrelated}) {
@@ -368,7 +373,8 @@ TEST_F(LoopOps, BoxFilterChangesNoResult) {
   EXPECT_EQ(filtered.classes, plain.classes);
   ASSERT_EQ(filtered.loops.size(), plain.loops.size());
   EXPECT_GT(filtered.loops.size(), 3u);
-  for (std::size_t i = 0; i < filtered.loops.size(); ++i) EXPECT_TRUE(SameSegments(filtered.loops[i], plain.loops[i])) << i;
+  for (std::size_t i = 0; i < filtered.loops.size(); ++i)
+    EXPECT_TRUE(SameSegments(filtered.loops[i], plain.loops[i])) << i;
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(Offsetting, PreparedSquareStartsInTheMiddleOfItsLongestSide) {
   ASSERT_EQ(s.size(), 9u);
   const double lengths[5] = {0.5, 1, 1, 1, 0.5};
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(LineLength(s[2 * i]), lengths[i], 1e-12) << i;
-  for (int i = 0; i < 4; ++i) ExpectCornerArc(s[2 * i + 1], i == 0 || i == 1 ? 1 : 0, i == 0 || i == 3 ? 0 : 1, 0.1, SEG_ARC_CCW);
+  for (int i = 0; i < 4; ++i)
+    ExpectCornerArc(s[2 * i + 1], i == 0 || i == 1 ? 1 : 0, i == 0 || i == 3 ? 0 : 1, 0.1, SEG_ARC_CCW);
   EXPECT_NEAR(s[0].start.x, 0.5, 1e-12);  // the joint of the two halves stays as it is
   EXPECT_NEAR(s[8].end.x, 0.5, 1e-12);
   FreeSegmentList(square);
@@ -92,14 +93,20 @@ TEST_F(Offsetting, ArcsChangeTheirRadius) {
     int kind, side;
     double distance, radius;  // radius 0: collapsed
   } cases[] = {
-      {SEG_ARC_CCW, 1, 0.2, 0.7}, {SEG_ARC_CCW, -1, 0.2, 0.3}, {SEG_ARC_CW, 1, 0.2, 0.3}, {SEG_ARC_CW, -1, 0.2, 0.7},
+      {SEG_ARC_CCW, 1, 0.2, 0.7},
+      {SEG_ARC_CCW, -1, 0.2, 0.3},
+      {SEG_ARC_CW, 1, 0.2, 0.3},
+      {SEG_ARC_CW, -1, 0.2, 0.7},
       // Inward by the radius or more: collapsed, never turned inside out.
-      {SEG_ARC_CCW, -1, 0.5, 0.0}, {SEG_ARC_CCW, -1, 0.7, 0.0}, {SEG_ARC_CW, 1, 0.9, 0.0},
+      {SEG_ARC_CCW, -1, 0.5, 0.0},
+      {SEG_ARC_CCW, -1, 0.7, 0.0},
+      {SEG_ARC_CW, 1, 0.9, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind * 100 + c.side * 10 + c.distance);
     // Quarter arcs of radius 0.5 about (1, 1) between (1.5, 1) and (1, 1.5).
-    const PathSegment arc = c.kind == SEG_ARC_CCW ? Arc(c.kind, 1.5, 1, 1, 1.5, 1, 1) : Arc(c.kind, 1, 1.5, 1.5, 1, 1, 1);
+    const PathSegment arc = c.kind == SEG_ARC_CCW ? Arc(c.kind, 1.5, 1, 1, 1.5, 1, 1)
+                                                  : Arc(c.kind, 1, 1.5, 1.5, 1, 1, 1);
     ll_list* in = List({arc});
     ll_list* out = ll_create_list();
     OffsetSegments(in, out, c.side, c.distance, 0);
@@ -205,7 +212,9 @@ TEST_F(Offsetting, JointsAlreadyMeetingAreLeftAlone) {
 }
 
 TEST_F(Offsetting, DegenerateSegmentsAreDropped) {
-  ll_list* in = List({{SEG_LINE, P3(0, 0, 0), P3(0, 0, 1), P3(0, 0), 1}, Line(0, 0, 1, 0), Arc(SEG_ARC_CCW, 1, 1, 2, 2, 1, 1)});
+  ll_list* in = List({{SEG_LINE, P3(0, 0, 0), P3(0, 0, 1), P3(0, 0), 1},
+                      Line(0, 0, 1, 0),
+                      Arc(SEG_ARC_CCW, 1, 1, 2, 2, 1, 1)});
   ll_list* out = ll_create_list();
   OffsetSegments(in, out, 1, 0.1, 0);
   EXPECT_EQ(in->count, 1u);
@@ -292,7 +301,8 @@ TEST_F(Offsetting, FineInchPolylineOffsetsToOneContour) {
   OffsetContour(in, out, 1, 0, 0.25, 1);  // the convex side: every joint gapes
   const std::vector<PathSegment> s = Segments(out);
   ASSERT_EQ(s.size(), 599u);  // 300 lines and 299 corner arcs
-  for (std::size_t i = 1; i < s.size(); ++i) ASSERT_LT(Dist(s[i - 1].end.x, s[i - 1].end.y, s[i].start.x, s[i].start.y), 1e-12);
+  for (std::size_t i = 1; i < s.size(); ++i)
+    ASSERT_LT(Dist(s[i - 1].end.x, s[i - 1].end.y, s[i].start.x, s[i].start.y), 1e-12);
   ExpectAtDistance(out, pts, false, 0.25);
   FreeSegmentList(in);
   FreeSegmentList(out);

@@ -38,16 +38,20 @@ TEST_F(PathMoves, QuadrantPointsOfArcs) {
   const double s = std::sqrt(0.5);
   const QuadrantCase cases[] = {
       {"quarter ending on the north point", Arc(SEG_ARC_CCW, 1, 0, 0, 1, 0, 0), {}},
-      {"passes north, west and south", Arc(SEG_ARC_CCW, 1, 0.1, 0.1, -1, 0, 0), {{0, 1.00498756211}, {-1.00498756211, 0}, {0, -1.00498756211}}},
+      {"passes north, west and south",
+       Arc(SEG_ARC_CCW, 1, 0.1, 0.1, -1, 0, 0),
+       {{0, 1.00498756211}, {-1.00498756211, 0}, {0, -1.00498756211}}},
       {"clockwise, same quadrant, end beyond", Arc(SEG_ARC_CW, s, s, 0.9, 0.1, 0, 0), {}},
-      {"clockwise, same quadrant, all the way", Arc(SEG_ARC_CW, 0.9, 0.1, s, s, 0, 0),
+      {"clockwise, same quadrant, all the way",
+       Arc(SEG_ARC_CW, 0.9, 0.1, s, s, 0, 0),
        {{0.905538513814, 0}, {0, -0.905538513814}, {-0.905538513814, 0}, {0, 0.905538513814}}},
       {"clockwise from north to south", Arc(SEG_ARC_CW, 0, 1, 0, -1, 0, 0), {{1, 0}}},
       {"full circle gets no points", Arc(SEG_ARC_CCW, 1, 0, 1, 0, 0, 0), {}},
       // A chord within 1e-6 is a zero sweep, not a turn all the way round.
       {"tiny chord, end just behind, same quadrant", Arc(SEG_ARC_CCW, 0.6, 0.8, 0.6 + 4e-7, 0.8 - 3e-7, 0, 0), {}},
       {"tiny chord across the east axis", Arc(SEG_ARC_CCW, 1, 0, 1, -5e-7, 0, 0), {}},
-      {"short but real chord keeps its points", Arc(SEG_ARC_CCW, 0.6, 0.8, 0.6008, 0.7994, 0, 0),
+      {"short but real chord keeps its points",
+       Arc(SEG_ARC_CCW, 0.6, 0.8, 0.6008, 0.7994, 0, 0),
        {{0, 1}, {-1, 0}, {0, -1}, {1, 0}}},
   };
   for (const QuadrantCase& c : cases) {

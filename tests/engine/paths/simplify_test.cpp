@@ -65,7 +65,8 @@ TEST_F(Simplify, CollinearLinesBecomeOneLine) {
 // 0.005, one line at 0.02.
 TEST_F(Simplify, ChordToleranceDecidesWhatGoes) {
   for (const auto& [tolerance, expected] : {std::pair{0.005, 4u}, std::pair{0.02, 1u}}) {
-    ll_list* s = Keep(List({Line(0, 0, 1, 0.01), Line(1, 0.01, 2, -0.01), Line(2, -0.01, 3, 0.01), Line(3, 0.01, 4, 0)}));
+    ll_list* s = Keep(List({Line(0, 0, 1, 0.01), Line(1, 0.01, 2, -0.01), Line(2, -0.01, 3, 0.01),
+                            Line(3, 0.01, 4, 0)}));
     SimplifySegmentsByChord(s, tolerance, 0, 0.0);
     EXPECT_EQ(Segments(s).size(), expected) << tolerance;
   }
@@ -82,7 +83,10 @@ TEST_F(Simplify, LevelDecidesWhoJoinsTheRun) {
   // Chord runs take points within 0.0001 of the level: of four collinear feed moves
   // with the second off the level by dz, the two inner ones go only when it joins.
   for (const auto& [dz, expected] : {std::pair{0.00009, 2u}, std::pair{0.0002, 4u}}) {
-    ll_list* m = Moves({{MOVE_FEED, P3(0, 0)}, {MOVE_FEED, P3(1, 0, dz)}, {MOVE_FEED, P3(2, 0)}, {MOVE_FEED, P3(3, 0)}});
+    ll_list* m = Moves({{MOVE_FEED, P3(0, 0)},
+                        {MOVE_FEED, P3(1, 0, dz)},
+                        {MOVE_FEED, P3(2, 0)},
+                        {MOVE_FEED, P3(3, 0)}});
     SimplifyMovesAtLevel(m, 0.01, 0, 0.0);
     EXPECT_EQ(m->count, expected) << dz;
   }
@@ -96,8 +100,10 @@ TEST_F(Simplify, LevelDecidesWhoJoinsTheRun) {
     }
     Keep(m);
     FitArcsAtLevel(m, 0.001, 0, 50, 0.001, 0.001, 0.0);
-    if (dz == 0.0) EXPECT_EQ(m->count, 2u);
-    else EXPECT_GT(m->count, 3u);
+    if (dz == 0.0)
+      EXPECT_EQ(m->count, 2u);
+    else
+      EXPECT_GT(m->count, 3u);
   }
 }
 

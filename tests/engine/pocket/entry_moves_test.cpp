@@ -211,11 +211,11 @@ TEST_F(EntryMovesTest, FootprintTouchingAtOnePointDoesNotBlock) {
     std::vector<geo_point_2d> loop;
     int hit;
   } cases[] = {
-      {{{2.5, -1}, {4, -1}, {4, 1}, {2.5, 1}}, 0},        // tangent to the end cap
-      {{{1, 0.4}, {4, 0.4}, {4, 3}, {1, 3}}, 1},          // corner inside
-      {{{0.5, -1}, {1.5, -1}, {1.5, 1}, {0.5, 1}}, 1},    // straight through
+      {{{2.5, -1}, {4, -1}, {4, 1}, {2.5, 1}}, 0},              // tangent to the end cap
+      {{{1, 0.4}, {4, 0.4}, {4, 3}, {1, 3}}, 1},                // corner inside
+      {{{0.5, -1}, {1.5, -1}, {1.5, 1}, {0.5, 1}}, 1},          // straight through
       {{{0.9, -0.1}, {1.1, -0.1}, {1.1, 0.1}, {0.9, 0.1}}, 1},  // wholly inside
-      {{{3, -1}, {4, -1}, {4, 1}, {3, 1}}, 0},            // clear of it
+      {{{3, -1}, {4, -1}, {4, 1}, {3, 1}}, 0},                  // clear of it
   };
   for (const Case& c : cases) {
     ll_list* loop = Polygon(c.loop);

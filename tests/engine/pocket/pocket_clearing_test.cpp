@@ -32,12 +32,15 @@ class Clearing : public PocketTest {
   }
   std::vector<PocketProcess*> Processes() {
     std::vector<PocketProcess*> out;
-    for (const ll_node* n = PocketProcessList()->head; n; n = n->next) out.push_back(static_cast<PocketProcess*>(n->value));
+    for (const ll_node* n = PocketProcessList()->head; n; n = n->next)
+      out.push_back(static_cast<PocketProcess*>(n->value));
     return out;
   }
 };
 
-ll_list* Square(double x0, double y0, double x1, double y1) { return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+ll_list* Square(double x0, double y0, double x1, double y1) {
+  return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
 
 // Half the side of the square about (5, 5) that a point lies on.
 double HalfSide(const geo_point_2d& p) { return std::fmax(std::fabs(p.x - 5), std::fabs(p.y - 5)); }
@@ -63,8 +66,18 @@ TEST_F(Clearing, DumbbellSplitsIntoSiblings) {
   // Two 10 x 10 squares joined by a neck 3 wide: the first offset (r = 1) passes the
   // neck, the next ones do not.
   g_machiningParams.stepover = 1.0;
-  Load({Polygon({{0, 0}, {10, 0}, {10, 3.5}, {14, 3.5}, {14, 0}, {24, 0}, {24, 10}, {14, 10}, {14, 6.5}, {10, 6.5},
-                 {10, 10}, {0, 10}})});
+  Load({Polygon({{0, 0},
+                 {10, 0},
+                 {10, 3.5},
+                 {14, 3.5},
+                 {14, 0},
+                 {24, 0},
+                 {24, 10},
+                 {14, 10},
+                 {14, 6.5},
+                 {10, 6.5},
+                 {10, 10},
+                 {0, 10}})});
   PrepareBoundaryLoops();
   BuildTree();
   const std::vector<PocketProcess*> procs = Processes();
@@ -162,8 +175,9 @@ TEST_F(Clearing, StepoverZeroNeverCutsAroundAnIslandOutsideTheReachOfTheTool) {
   // A pin in a slot narrower than the tool: the loop around it would run into the
   // slot's walls.
   g_machiningParams.stepover = 0.0;
-  std::vector<ll_list*> walls{Polygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 10.8}, {-10, 10.8}, {-10, 9.2}, {0, 9.2}}),
-                              Circle(-6, 10, 0.2, SEG_ARC_CCW)};
+  std::vector<ll_list*> walls{
+      Polygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 10.8}, {-10, 10.8}, {-10, 9.2}, {0, 9.2}}),
+      Circle(-6, 10, 0.2, SEG_ARC_CCW)};
   Run({DuplicateSegmentList(walls[0]), DuplicateSegmentList(walls[1])});
   const WallCheck check = CheckAgainstWalls(Moves(), walls, 0.0);
   EXPECT_GT(check.points, 0u);
@@ -251,7 +265,8 @@ void MakeRandomPocket(std::mt19937& rng, RandomPocket* pocket, bool arcs) {
       const int sides = 3 + static_cast<int>(u(rng) * 4);
       const double r = 0.4 + 7 * u(rng), a0 = u(rng) * 6.28;
       std::vector<geo_point_2d> corners;
-      for (int k = 0; k < sides; ++k) corners.push_back({cx + r * std::cos(a0 + 2 * kPi * k / sides), cy + r * std::sin(a0 + 2 * kPi * k / sides)});
+      for (int k = 0; k < sides; ++k)
+        corners.push_back({cx + r * std::cos(a0 + 2 * kPi * k / sides), cy + r * std::sin(a0 + 2 * kPi * k / sides)});
       island = Polygon(corners);
     }
     const std::vector<geo_point_2d> shape = SampleLoop(island);

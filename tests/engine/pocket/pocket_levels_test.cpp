@@ -216,7 +216,9 @@ TEST_F(PocketLevelsTest, SingleContourStartsAtItsExtremePoint) {
     std::vector<geo_point_2d> visited;
     for (int i = 3; i < 8; ++i) visited.push_back({m[i].end.x, m[i].end.y});
     for (const geo_point_2d& p : contour)
-      EXPECT_EQ(std::count_if(visited.begin(), visited.end(), [&](const geo_point_2d& q) { return q.x == p.x && q.y == p.y; }), 1);
+      EXPECT_EQ(std::count_if(visited.begin(), visited.end(),
+                              [&](const geo_point_2d& q) { return q.x == p.x && q.y == p.y; }),
+                1);
     FreeMoveList(moves);
   }
 }

@@ -45,11 +45,11 @@ TEST_F(Linking, LinkClearance) {
     int blocked;
   };
   const std::vector<Case> cases = {
-      {"far from the island", P3(0, 0), P3(10, 0), 1.0, 0},        // 2.5 from the circle
-      {"side line crosses it", P3(0, 1.7), P3(10, 1.7), 1.0, 1},   // 0.8 away
+      {"far from the island", P3(0, 0), P3(10, 0), 1.0, 0},       // 2.5 from the circle
+      {"side line crosses it", P3(0, 1.7), P3(10, 1.7), 1.0, 1},  // 0.8 away
       {"centre line crosses it", P3(0, 3), P3(10, 3), 1.0, 1},
       {"within reach, no side crossed", P3(0, 4), P3(10, 4), 4.0, 1},  // the pin lies between both side lines
-      {"ends short of it", P3(0, 3), P3(3, 3), 1.0, 0},            // 1.5 from the circle
+      {"ends short of it", P3(0, 3), P3(3, 3), 1.0, 0},                // 1.5 from the circle
       {"no reach", P3(0, 3), P3(10, 3), 0.0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(IsLinkClear(c.a, c.b, c.d, walls), c.blocked) << c.name;
@@ -204,7 +204,8 @@ TEST_F(Linking, ClimbReversalKeepsLiftedLinksLifted) {
   Process(-1, 0, 1, {CwSquare(0), loop});
   g_machiningParams.cutDirection = 0;
   EmitPocketPasses();
-  for (const PathMove& m : Moves()) EXPECT_TRUE(m.kind != MOVE_FEED || m.end.z <= 0.1 + 1e-12) << m.end.x << " " << m.end.z;
+  for (const PathMove& m : Moves())
+    EXPECT_TRUE(m.kind != MOVE_FEED || m.end.z <= 0.1 + 1e-12) << m.end.x << " " << m.end.z;
   int downs = 0;
   for (const PathMove& m : Moves()) downs += m.kind == MOVE_FEED && m.end.z == 0.0 && m.end.x == 2.0 && m.end.y == 2.0;
   EXPECT_GE(downs, 1);

@@ -52,7 +52,8 @@ TEST_F(Nesting, ConcentricCirclesAlternateBetweenBoundaryAndIsland) {
 TEST_F(Nesting, DisjointLoopsAndIslandsInAnyOrder) {
   // Islands given before their boundary, a second pocket beside the first.
   const auto regions = Regions({Circle(2, 2, 1, SEG_ARC_CCW), Circle(8, 2, 1, SEG_ARC_CW),
-                                Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}), Polygon({{20, 0}, {24, 0}, {24, 4}, {20, 4}})});
+                                Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}),
+                                Polygon({{20, 0}, {24, 0}, {24, 4}, {20, 4}})});
   ASSERT_EQ(regions.size(), 2u);
   std::vector<std::size_t> sizes{regions[0].size(), regions[1].size()};
   std::sort(sizes.begin(), sizes.end());
@@ -147,7 +148,8 @@ TEST_F(Nesting, SegmentationOfLongSides) {
   ASSERT_EQ(rect->count, 12u);
   EXPECT_TRUE(IsClosedLoop(rect));
   int twos = 0;
-  for (const PathSegment& s : Segments(rect)) twos += std::fabs(Dist(s.start.x, s.start.y, s.end.x, s.end.y) - 2.0) < 1e-12;
+  for (const PathSegment& s : Segments(rect))
+    twos += std::fabs(Dist(s.start.x, s.start.y, s.end.x, s.end.y) - 2.0) < 1e-12;
   EXPECT_EQ(twos, 12);
   FreeSegmentList(rect);
 

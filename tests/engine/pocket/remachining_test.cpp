@@ -130,8 +130,7 @@ TEST_F(RemachiningTest, GapBetweenIslandAndWall) {
   g_currentPoint = {5, 5, 0};
   // The island stands 0.5 off the bottom wall: the previous tool (A = 1) went round it
   // and left the gap beneath it.
-  std::vector<ll_list*> regions =
-      Regions(Rectangle(10, 10), {Polygon({{4, 0.5}, {6, 0.5}, {6, 2}, {4, 2}})}, 1.0, 0.2);
+  std::vector<ll_list*> regions = Regions(Rectangle(10, 10), {Polygon({{4, 0.5}, {6, 0.5}, {6, 2}, {4, 2}})}, 1.0, 0.2);
   EXPECT_TRUE(messages_.empty());
   ASSERT_EQ(regions.size(), 5u);
   int gaps = 0;

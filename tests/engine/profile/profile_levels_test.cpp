@@ -134,11 +134,20 @@ TEST_F(ProfileLevels, ClosedPassLiftsBetweenLevels) {
   p.zBottom = -0.6;
   p.maxCutDepth = 0.3;
   p.dbl233 = 0.05;
-  ExpectMoves(Emit(Square()), {{MOVE_RAPID, 0, 0, 1},     {MOVE_RAPID, 0, 0, 0.1},   {MOVE_FEED, 0, 0, -0.3},
-                               {MOVE_FEED, 10, 0, -0.3},  {MOVE_FEED, 10, 10, -0.3}, {MOVE_FEED, 0, 10, -0.3},
-                               {MOVE_FEED, 0, 0, -0.3},   {MOVE_RAPID, 0, 0, -0.25}, {MOVE_FEED, 0, 0, -0.6},
-                               {MOVE_FEED, 10, 0, -0.6},  {MOVE_FEED, 10, 10, -0.6}, {MOVE_FEED, 0, 10, -0.6},
-                               {MOVE_FEED, 0, 0, -0.6},   {MOVE_RAPID, 0, 0, 1}});
+  ExpectMoves(Emit(Square()), {{MOVE_RAPID, 0, 0, 1},
+                               {MOVE_RAPID, 0, 0, 0.1},
+                               {MOVE_FEED, 0, 0, -0.3},
+                               {MOVE_FEED, 10, 0, -0.3},
+                               {MOVE_FEED, 10, 10, -0.3},
+                               {MOVE_FEED, 0, 10, -0.3},
+                               {MOVE_FEED, 0, 0, -0.3},
+                               {MOVE_RAPID, 0, 0, -0.25},
+                               {MOVE_FEED, 0, 0, -0.6},
+                               {MOVE_FEED, 10, 0, -0.6},
+                               {MOVE_FEED, 10, 10, -0.6},
+                               {MOVE_FEED, 0, 10, -0.6},
+                               {MOVE_FEED, 0, 0, -0.6},
+                               {MOVE_RAPID, 0, 0, 1}});
 }
 
 // An open pass goes back to its first point between levels over the clearance height
@@ -215,8 +224,11 @@ TEST_F(ProfileLevels, LinkedChains) {
     ll_destroy_list(a);
     ll_destroy_list(b);
     const auto moves = MoveValues(out_);
-    std::vector<Expected> expected{{MOVE_RAPID, -2, 5, 1}, {MOVE_RAPID, -2, 5, 0.1}, {MOVE_FEED, -2, 5, 0},
-                                   {MOVE_FEED, 0, 0, 0},   {MOVE_FEED, 10, 0, 0}};
+    std::vector<Expected> expected{{MOVE_RAPID, -2, 5, 1},
+                                   {MOVE_RAPID, -2, 5, 0.1},
+                                   {MOVE_FEED, -2, 5, 0},
+                                   {MOVE_FEED, 0, 0, 0},
+                                   {MOVE_FEED, 10, 0, 0}};
     if (back) {
       expected.insert(expected.end(), {{MOVE_RAPID, 10, 0, 1}, {MOVE_RAPID, -2, 5, 1}, {MOVE_FEED, -2, 5, 0}});
     }

@@ -64,8 +64,9 @@ class Profile : public EngineTest {
             d.arc(0, 6, 8, 2, 8, 4, 8), d.line(2, 8, 0, 8), d.line(0, 0, 0, 8)});
   }
   static std::vector<PathSegment> MixedContour() {
-    return {Line(0, 0, 8, 0), Arc(SEG_ARC_CCW, 8, 0, 10, 2, 8, 2), Line(10, 2, 10, 8), Line(10, 8, 6, 8),
-            Arc(SEG_ARC_CW, 6, 8, 2, 8, 4, 8), Line(2, 8, 0, 8), Line(0, 8, 0, 0)};
+    return {Line(0, 0, 8, 0),  Arc(SEG_ARC_CCW, 8, 0, 10, 2, 8, 2), Line(10, 2, 10, 8),
+            Line(10, 8, 6, 8), Arc(SEG_ARC_CW, 6, 8, 2, 8, 4, 8),   Line(2, 8, 0, 8),
+            Line(0, 8, 0, 0)};
   }
   Drawing d;
   std::unique_ptr<COperation> op_;
@@ -281,8 +282,10 @@ TEST_F(Profile, NoRapidCrossesThePartBelowTheClearanceHeight) {
     }
     Entry(-1, -1);
     // A U-shaped open chain, or a square; and a second chain apart.
-    if (c.closed) Select({d.line(0, 0, 5, 0), d.line(5, 0, 5, 5), d.line(5, 5, 0, 5), d.line(0, 5, 0, 0)});
-    else Select({d.line(0, 0, 0, 5), d.line(0, 5, 5, 5), d.line(5, 5, 5, 0)});
+    if (c.closed)
+      Select({d.line(0, 0, 5, 0), d.line(5, 0, 5, 5), d.line(5, 5, 0, 5), d.line(0, 5, 0, 0)});
+    else
+      Select({d.line(0, 0, 0, 5), d.line(0, 5, 5, 5), d.line(5, 5, 5, 0)});
     Select({d.line(10, 0, 10, 5)});
     const auto moves = Run();
     SCOPED_TRACE(c.name);

@@ -68,7 +68,6 @@ class QtBackendTest : public testsupport::QtApplicationTest {
   ui::ResourceScope resources{kSet};
 };
 
-
 TEST_F(QtBackendTest, NumbersStayInTheCLocale) {
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");
   EXPECT_DOUBLE_EQ(std::strtod("2.5", nullptr), 2.5);

@@ -55,8 +55,7 @@ constexpr ui::ToolbarButtonTemplate kButtons[] = {{kNew, 0}, {0, 0}, {kZoomAll, 
 constexpr ui::ToolbarTemplate kToolbars[] = {{kFrame, kStrip, 4, 4, kButtons}};
 constexpr ui::BitmapTemplate kBitmaps[] = {
     {kRed, 4, 4, "r FF0000", "rrrrrrrrrrrrrrrr"},
-    {kStrip, 12, 4, "r FF0000 g 00FF00 b 0000FF",
-     "rrrrggggbbbbrrrrggggbbbbrrrrggggbbbbrrrrggggbbbb"},
+    {kStrip, 12, 4, "r FF0000 g 00FF00 b 0000FF", "rrrrggggbbbbrrrrggggbbbbrrrrggggbbbbrrrrggggbbbb"},
 };
 constexpr ui::StringEntry kStrings[] = {{kNew, "Crea un nuovo documento\nNuovo"}};
 const ui::ResourceSet kSet{"qt frame test", kDialogs, kStrings, nullptr, kBitmaps, kMenus, kAccelerators, kToolbars};
@@ -67,7 +66,10 @@ class QtFrameTest : public testsupport::QtApplicationTest {
   // font, as dialog units are.
   static int on_screen_x(int reference) {
     const QFontMetrics fm(QApplication::font());
-    const int base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int base_x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                            26 +
+                        1) /
+                       2;
     return (reference * base_x + 3) / 6;
   }
   static void settle() {
@@ -78,7 +80,6 @@ class QtFrameTest : public testsupport::QtApplicationTest {
   ui::BackendScope scope{backend};
   ui::ResourceScope resources{kSet};
 };
-
 
 TEST_F(QtFrameTest, MenusRefreshTheirStatesAndSendTheirCommands) {
   ui::Frame frame(kFrame);

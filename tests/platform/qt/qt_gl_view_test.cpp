@@ -72,9 +72,7 @@ class QtGlViewTest : public testsupport::QtApplicationTest {
   // The application stays to the end: its platform plugin and the libraries that
   // plugin loads stay loaded, so the leak checker can name them.
   static void TearDownTestSuite() {}
-  void SetUp() override {
-    testgl::CompileTriangle(lists, 0, 0, 1);
-  }
+  void SetUp() override { testgl::CompileTriangle(lists, 0, 0, 1); }
   qtui::QtBackend backend;
   ui::BackendScope scope{backend};
   ui::ResourceScope resources{kSet};

@@ -168,11 +168,10 @@ TEST_F(FrameTest, DraggingTheEdgeOfALeftBarIsLimited) {
   struct Case {
     int dx, dy, width;
   } cases[] = {
-      {50, 0, 189 + 50},         // right by 50 widens by 50
-      {0, 40, 189},              // along the bar: no change
-      {-50, 0, 189 - 50},
-      {-1000, 0, 32},            // stops at the minimum
-      {5000, 0, 189 + 800},      // at most the frame's width more
+      {50, 0, 189 + 50},                     // right by 50 widens by 50
+      {0, 40, 189},                          // along the bar: no change
+      {-50, 0, 189 - 50},   {-1000, 0, 32},  // stops at the minimum
+      {5000, 0, 189 + 800},                  // at most the frame's width more
   };
   for (const Case& c : cases) {
     bar.user_resize_docked(189);
@@ -286,10 +285,18 @@ TEST(Keys, OneSpellingPerKey) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"Ctrl+N", "Ctrl+N"},          {"ctrl+n", "Ctrl+N"},          {"shift+ctrl+f6", "Ctrl+Shift+F6"},
-      {"Alt+Backspace", "Alt+Backspace"}, {"Return", "Enter"},      {"escape", "Esc"},
-      {"F25", ""},                    {"Ctrl+", ""},                 {"N+Ctrl", ""},
-      {"Ctrl++", "Ctrl++"},           {"", ""},                      {"Hyper+N", ""},
+      {"Ctrl+N", "Ctrl+N"},
+      {"ctrl+n", "Ctrl+N"},
+      {"shift+ctrl+f6", "Ctrl+Shift+F6"},
+      {"Alt+Backspace", "Alt+Backspace"},
+      {"Return", "Enter"},
+      {"escape", "Esc"},
+      {"F25", ""},
+      {"Ctrl+", ""},
+      {"N+Ctrl", ""},
+      {"Ctrl++", "Ctrl++"},
+      {"", ""},
+      {"Hyper+N", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ui::normalize_key(c.in), c.out) << c.in;
 }

@@ -7,14 +7,9 @@ namespace {
 using ui::MenuEntry;
 
 constexpr ui::MenuEntryTemplate kTool[] = {
-    {MenuEntry::Popup, 0, "Utensili"},
-    {MenuEntry::Item, 40, "Nuovo"},
-    {MenuEntry::Separator, 0, ""},
-    {MenuEntry::Popup, 0, "Archivio"},
-    {MenuEntry::Item, 41, "Apri"},
-    {MenuEntry::End, 0, ""},
-    {MenuEntry::End, 0, ""},
-    {MenuEntry::Item, 42, "Esci"},
+    {MenuEntry::Popup, 0, "Utensili"}, {MenuEntry::Item, 40, "Nuovo"}, {MenuEntry::Separator, 0, ""},
+    {MenuEntry::Popup, 0, "Archivio"}, {MenuEntry::Item, 41, "Apri"},  {MenuEntry::End, 0, ""},
+    {MenuEntry::End, 0, ""},           {MenuEntry::Item, 42, "Esci"},
 };
 constexpr ui::MenuEntryTemplate kOpen[] = {{MenuEntry::Popup, 0, "Aperto"}, {MenuEntry::Item, 43, "X"}};
 constexpr ui::MenuEntryTemplate kExtraEnd[] = {{MenuEntry::Item, 44, "X"}, {MenuEntry::End, 0, ""}};

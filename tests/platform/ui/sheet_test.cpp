@@ -80,9 +80,9 @@ TEST_F(SheetTest, TabsCreatePagesWhenFirstShownAndApplyFollowsModifiedPages) {
   EXPECT_EQ(sheet.run_modal(), IDOK);
   EXPECT_EQ(a.text(kField), "1.5");
   EXPECT_EQ(b.check(kCheck), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"init 801", "active 801", "sheet init", "leave 801", "apply 801",
-                                           "leave 801", "init 802", "active 802", "leave 802", "apply 801",
-                                           "apply 802"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"init 801", "active 801", "sheet init", "leave 801", "apply 801", "leave 801",
+                                      "init 802", "active 802", "leave 802", "apply 801", "apply 802"}));
 }
 
 TEST_F(SheetTest, PageThatRefusesToLeaveKeepsTheSheetOpen) {
@@ -91,10 +91,14 @@ TEST_F(SheetTest, PageThatRefusesToLeaveKeepsTheSheetOpen) {
   ui::Sheet sheet("Fogli");
   sheet.add_page(a);
   sheet.add_page(b);
-  script.on_dialog("Fogli").page(1).ok().then([&](ui::Window&) {
-    EXPECT_EQ(sheet.active_index(), 0);
-    a.refuse_leave = false;
-  }).cancel();
+  script.on_dialog("Fogli")
+      .page(1)
+      .ok()
+      .then([&](ui::Window&) {
+        EXPECT_EQ(sheet.active_index(), 0);
+        a.refuse_leave = false;
+      })
+      .cancel();
   EXPECT_EQ(sheet.run_modal(), IDCANCEL);
   EXPECT_FALSE(b.is_open());
 }

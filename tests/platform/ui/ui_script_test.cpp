@@ -140,9 +140,9 @@ TEST_F(UiScript, MistakesOfTheTextNameTheirLine) {
 
 TEST(UiScriptKeys, NamesAndCodes) {
   const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-      {"a", 'A'},      {"Z", 'Z'},       {"7", '7'},         {"Esc", 0x1B}, {"Enter", 0x0D}, {"Left", 0x25},
-      {"F1", 0x70},    {"F12", 0x7B},    {"0x2E", 0x2E},     {"+", 0x6B},   {"F0", {}},      {"F13", {}},
-      {"0x100", {}},   {"Escape", {}},   {"ab", {}},         {"", {}},
+      {"a", 'A'},    {"Z", 'Z'},     {"7", '7'},     {"Esc", 0x1B}, {"Enter", 0x0D}, {"Left", 0x25},
+      {"F1", 0x70},  {"F12", 0x7B},  {"0x2E", 0x2E}, {"+", 0x6B},   {"F0", {}},      {"F13", {}},
+      {"0x100", {}}, {"Escape", {}}, {"ab", {}},     {"", {}},
   };
   for (const auto& [name, code] : cases) EXPECT_EQ(ui::key_code(name), code) << name;
 }
@@ -168,7 +168,7 @@ TEST_F(UiScript, ViewActsGoToTheRegisteredPlayer) {
   panel.run_modal();
   using K = ViewAct::Kind;
   ASSERT_EQ(played.size(), 9u);
-  const std::vector<K> kinds = {K::Press, K::Move,  K::Release,     K::Move, K::Wheel,
+  const std::vector<K> kinds = {K::Press,   K::Move,  K::Release,     K::Move, K::Wheel,
                                 K::KeyDown, K::KeyUp, K::DoubleClick, K::Png};
   for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(played[i].kind, kinds[i]) << i;
   // The drag: pressed at the first point, moved holding the button, released at the second.
@@ -232,7 +232,8 @@ TEST_F(ScriptRunTest, ExitStatusAndProblemsOnStandardError) {
   EXPECT_EQ(run("dialog 911\n  pump\n  command 77\n"), std::make_pair(0, std::string()));
   EXPECT_EQ(run("dialog 911\n  command 77\n", 3).first, 3) << "the program's own failure stays";
   EXPECT_EQ(run("dialog 911\n  expect 1005 \"x\"\n  command 77\n"),
-            std::make_pair(1, std::string("Prova: ui script: window 911 \"Pannello\": control 1005 reads \"\", not \"x\"\n")));
+            std::make_pair(
+                1, std::string("Prova: ui script: window 911 \"Pannello\": control 1005 reads \"\", not \"x\"\n")));
   EXPECT_EQ(run("dialog 911\n  command 78\n  command 77\nfile cancel\n"),
             std::make_pair(1, std::string("Prova: ui script: act refused: window 911 \"Pannello\": command 78\n"
                                           "Prova: ui script: 1 file answers never used\n")))
@@ -241,8 +242,8 @@ TEST_F(ScriptRunTest, ExitStatusAndProblemsOnStandardError) {
             std::make_pair(1, std::string("Prova: ui script: the script ended with the program still running "
                                           "(no command closed it)\n"
                                           "Prova: ui script: window 911 \"Pannello\" left open\n")));
-  EXPECT_EQ(run("dialog 911\n  clik 77\n"),
-            std::make_pair(2, std::string("Prova: ui script: " + dir.file("run.ui") + ": line 2: unknown act \"clik\"\n")));
+  EXPECT_EQ(run("dialog 911\n  clik 77\n"), std::make_pair(2, std::string("Prova: ui script: " + dir.file("run.ui") +
+                                                                          ": line 2: unknown act \"clik\"\n")));
 }
 
 TEST(ScriptRunEnvironment, OnlyWhenTheVariableNamesAScript) {

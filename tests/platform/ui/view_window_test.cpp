@@ -238,7 +238,8 @@ std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* heig
       EXPECT_EQ(b[i + 16], 8);  // bits
       EXPECT_EQ(b[i + 17], 6);  // RGBA
     }
-    if (type == "IDAT") z.insert(z.end(), b.begin() + static_cast<long>(i + 8), b.begin() + static_cast<long>(i + 8 + n));
+    if (type == "IDAT")
+      z.insert(z.end(), b.begin() + static_cast<long>(i + 8), b.begin() + static_cast<long>(i + 8 + n));
     i += 12 + n;
   }
   EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
@@ -271,7 +272,7 @@ TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
   testgl::CompileTriangle(lists, 0, 0, 1);
   ViewFrame frame(&lists);
   ASSERT_TRUE(frame.create());
-  ASSERT_TRUE(script.view_size(frame, kView, 130, 70));  // 36,470 bytes of rows: one block
+  ASSERT_TRUE(script.view_size(frame, kView, 130, 70));            // 36,470 bytes of rows: one block
   for (auto [w, h] : {std::pair{130, 70}, std::pair{300, 100}}) {  // 120,100 bytes: two blocks
     ASSERT_TRUE(script.view_size(frame, kView, w, h));
     const std::string path = (dir.path() / "view.png").string();

@@ -7,8 +7,8 @@
 namespace {
 
 TEST(DisplayListIds, EveryListHasItsOwnId) {
-  std::set<int> ids{LIST_MODEL, LIST_MODEL_BOX, LIST_ENVELOPE, LIST_STOCK, LIST_SIMULATION, LIST_FIXTURE,
-                    LIST_UNWRAPPED};
+  std::set<int> ids{LIST_MODEL,      LIST_MODEL_BOX, LIST_ENVELOPE, LIST_STOCK,
+                    LIST_SIMULATION, LIST_FIXTURE,   LIST_UNWRAPPED};
   for (int slot = 1; slot <= 9; ++slot) ids.insert(ToolpathListId(slot));
   EXPECT_EQ(ids.size(), 16u);
   EXPECT_EQ(ToolpathListId(1), 5);

@@ -30,8 +30,8 @@ TEST(Launch, ArgumentsArriveUnchanged) {
   TempDir dir;
   const std::string out = dir.file("args");
   const std::string probe = LAUNCH_PROBE;
-  const std::vector<std::string> argv = {probe, out, "C:\\Jobs\\ring \"final\".nc", "$(touch " + dir.file("pwned") + ")",
-                                         "a;b|c&&d `id` 'q' *", ""};
+  const std::vector<std::string> argv = {
+      probe, out, "C:\\Jobs\\ring \"final\".nc", "$(touch " + dir.file("pwned") + ")", "a;b|c&&d `id` 'q' *", ""};
   std::string error;
   ASSERT_TRUE(win::launch_program(argv, &error)) << error;
   EXPECT_EQ(wait_for_arguments(out), argv);

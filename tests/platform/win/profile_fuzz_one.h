@@ -17,10 +17,20 @@ namespace profiletest {
 // Keys of the system's own files and a few odd names.
 inline const std::vector<std::pair<std::string, std::string>>& FuzzKeys() {
   static const std::vector<std::pair<std::string, std::string>> keys = {
-      {"PARAMETERS", "Units"},    {"PARAMETERS", "Tolerance"}, {"parameters", "RASTERPIXS"}, {"MESH", "Degrees"},
-      {"Stepover", "Fine"},       {"POST0", "Desc"},           {"POST1", "Filename"},        {"MACRO", "Filename"},
-      {"AXIS", "XMultiplier"},    {"FILENAME", "Extension"},   {"", ""},                     {"[X]", "a=b"},
-      {"PARAMETERS", "Delimiter"}, {"SECONDARY", "Filename"},
+      {"PARAMETERS", "Units"},
+      {"PARAMETERS", "Tolerance"},
+      {"parameters", "RASTERPIXS"},
+      {"MESH", "Degrees"},
+      {"Stepover", "Fine"},
+      {"POST0", "Desc"},
+      {"POST1", "Filename"},
+      {"MACRO", "Filename"},
+      {"AXIS", "XMultiplier"},
+      {"FILENAME", "Extension"},
+      {"", ""},
+      {"[X]", "a=b"},
+      {"PARAMETERS", "Delimiter"},
+      {"SECONDARY", "Filename"},
   };
   return keys;
 }

@@ -169,7 +169,6 @@ TEST(Profile, WriteKeepsPermissionsAndLeavesNoTemporary) {
   EXPECT_EQ(files, 1);
 }
 
-
 // ---- Files the user set up: they are never lost or changed behind the user's back
 
 std::string stat_text(const std::string& path) {
@@ -336,9 +335,8 @@ TEST(Profile, OwnerOfTheFileIsKept) {
     write_bytes(f, "[A]\r\nK=1\r\n");
     ASSERT_EQ(::chown(f.c_str(), c.owner, c.owner), 0);
     ::chmod(f.c_str(), 0666);
-    const int result =
-        testsupport::run_in_child([&] { return win::profile_write_string(f, "A", "K", "2") ? 0 : 1; },
-                                  {.asOtherUser = c.otherUser});
+    const int result = testsupport::run_in_child([&] { return win::profile_write_string(f, "A", "K", "2") ? 0 : 1; },
+                                                 {.asOtherUser = c.otherUser});
     EXPECT_EQ(result, 0) << c.what;
     struct stat st;
     ASSERT_EQ(::stat(f.c_str(), &st), 0);
@@ -378,8 +376,8 @@ TEST(Profile, ByteOrderMarkIsSkippedAndKept) {
 TEST(Profile, WriteOfSeveralKeysEqualsOneByOne) {
   const std::string old = "; list\r\n[POST1]\r\nDesc=Old\r\n[Other]\r\nK=1\r\n";
   const std::vector<win::ProfileEntry> entries = {
-      {"POST0", "Desc", "Mill"}, {"POST0", "Filename", "mill.cfg"}, {"POST1", "Desc", ""},
-      {"post1", "FILENAME", "x"}, {"Other", "K", "2"},              {"POST0", "Desc", "Mill 2"},
+      {"POST0", "Desc", "Mill"}, {"POST0", "Filename", "mill.cfg"}, {"POST1", "Desc", ""}, {"post1", "FILENAME", "x"},
+      {"Other", "K", "2"},       {"POST0", "Desc", "Mill 2"},
   };
   TempDir dir;
   const std::string one = dir.file("one.txt"), all = dir.file("all.txt");

@@ -81,13 +81,16 @@ TEST(TextFile, ReadRegularFileTellsMissingFromUnreadable) {
     win::FileRead expected;
     bool otherUser;
   } cases[] = {
-      {"regular file", [](const std::string&, const std::string& f) { write_bytes(f, "abc"); }, win::FileRead::ok, false},
+      {"regular file", [](const std::string&, const std::string& f) { write_bytes(f, "abc"); }, win::FileRead::ok,
+       false},
       {"missing", [](const std::string&, const std::string&) {}, win::FileRead::missing, false},
-      {"dangling link", [](const std::string& d, const std::string& f) { std::filesystem::create_symlink(d + "/none", f); },
+      {"dangling link",
+       [](const std::string& d, const std::string& f) { std::filesystem::create_symlink(d + "/none", f); },
        win::FileRead::missing, false},
       {"folder", [](const std::string&, const std::string& f) { std::filesystem::create_directory(f); },
        win::FileRead::failed, false},
-      {"fifo", [](const std::string&, const std::string& f) { ::mkfifo(f.c_str(), 0666); }, win::FileRead::failed, false},
+      {"fifo", [](const std::string&, const std::string& f) { ::mkfifo(f.c_str(), 0666); }, win::FileRead::failed,
+       false},
       {"no read permission",
        [](const std::string&, const std::string& f) {
          write_bytes(f, "abc");

@@ -67,20 +67,25 @@ class Scheduler {
                                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                                                     "  </Limit>\n</Policy>\n");
-    testsupport::write_bytes(r + "/cups-files.conf", "ServerRoot " + r + "\nServerBin " + r + "/bin\nRequestRoot " +
-                                                         r + "/spool\nCacheDir " + r + "/cache\nStateDir " + r +
-                                                         "/state\nTempDir " + r + "/tmp\nAccessLog " + r +
-                                                         "/log/access_log\nErrorLog " + r +
-                                                         "/log/error_log\nPageLog " + r + "/log/page_log\n");
+    testsupport::write_bytes(r + "/cups-files.conf",
+                             "ServerRoot " + r + "\nServerBin " + r + "/bin\nRequestRoot " + r + "/spool\nCacheDir " +
+                                 r + "/cache\nStateDir " + r + "/state\nTempDir " + r + "/tmp\nAccessLog " + r +
+                                 "/log/access_log\nErrorLog " + r + "/log/error_log\nPageLog " + r + "/log/page_log\n");
     testsupport::write_bytes(r + "/printers.conf", "<DefaultPrinter mill>\nInfo Mill\nDeviceURI capture:" + output() +
                                                        "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n"
-                                                       "<Printer lathe>\nInfo Lathe\nDeviceURI capture:" + r +
+                                                       "<Printer lathe>\nInfo Lathe\nDeviceURI capture:" +
+                                                       r +
                                                        "/out/lathe.bin\nState Idle\nAccepting Yes\nShared No\n"
                                                        "</Printer>\n");
 
     const std::string conf = r + "/cupsd.conf", files = r + "/cups-files.conf", log = r + "/log/stderr";
-    std::vector<char*> argv = {cupsd.data(), const_cast<char*>("-f"), const_cast<char*>("-c"), const_cast<char*>(conf.c_str()),
-                               const_cast<char*>("-s"), const_cast<char*>(files.c_str()), nullptr};
+    std::vector<char*> argv = {cupsd.data(),
+                               const_cast<char*>("-f"),
+                               const_cast<char*>("-c"),
+                               const_cast<char*>(conf.c_str()),
+                               const_cast<char*>("-s"),
+                               const_cast<char*>(files.c_str()),
+                               nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -98,7 +103,8 @@ class Scheduler {
         return "cupsd stopped at start: " + testsupport::read_bytes(log) +
                testsupport::read_bytes(r + "/log/error_log");
       }
-      if (http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr)) {
+      if (http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000,
+                                      nullptr)) {
         httpClose(http);
         return {};
       }
@@ -258,16 +264,20 @@ TEST_F(CupsOutputTest, ProgramRunByAScript) {
   const std::string path = scheduler.file("ring.nc");
   testsupport::write_bytes(path, a);
   const std::string script = scheduler.file("output.ui");
-  testsupport::write_bytes(script, "file \"" + path + "\"\n"
-                                   "dialog 101\n"
-                                   "  click 1001\n"
-                                   "  expect 1000 line 0 \"" + path + "\"\n"
-                                   "  click 1004\n"
-                                   "  command 57665\n");
-  const testsupport::ProgramRun run = testsupport::run_program(
-      std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
-      {"CUPS_SERVER=" + scheduler.socket(), "XDG_CONFIG_HOME=" + scheduler.file("config"), "HOME=" + scheduler.file(""),
-       "KARATOOL_UI_SCRIPT=" + script});
+  testsupport::write_bytes(script, "file \"" + path +
+                                       "\"\n"
+                                       "dialog 101\n"
+                                       "  click 1001\n"
+                                       "  expect 1000 line 0 \"" +
+                                       path +
+                                       "\"\n"
+                                       "  click 1004\n"
+                                       "  command 57665\n");
+  const testsupport::ProgramRun run = testsupport::run_program(std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
+                                                               {"CUPS_SERVER=" + scheduler.socket(),
+                                                                "XDG_CONFIG_HOME=" + scheduler.file("config"),
+                                                                "HOME=" + scheduler.file(""),
+                                                                "KARATOOL_UI_SCRIPT=" + script});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
   ASSERT_EQ(scheduler.final_job_state("mill"), IPP_JSTATE_COMPLETED);
@@ -275,10 +285,11 @@ TEST_F(CupsOutputTest, ProgramRunByAScript) {
 
   // A script that expects what did not happen fails the run and says why.
   testsupport::write_bytes(script, "dialog 101\n  expect 1000 line 0 \"x.nc\"\n  command 57665\n");
-  const testsupport::ProgramRun failed = testsupport::run_program(
-      std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
-      {"CUPS_SERVER=" + scheduler.socket(), "XDG_CONFIG_HOME=" + scheduler.file("config"), "HOME=" + scheduler.file(""),
-       "KARATOOL_UI_SCRIPT=" + script});
+  const testsupport::ProgramRun failed = testsupport::run_program(std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
+                                                                  {"CUPS_SERVER=" + scheduler.socket(),
+                                                                   "XDG_CONFIG_HOME=" + scheduler.file("config"),
+                                                                   "HOME=" + scheduler.file(""),
+                                                                   "KARATOOL_UI_SCRIPT=" + script});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.output, "Jobcast: ui script: window 101 \"\": control 1000 has no line 0\n");
 }

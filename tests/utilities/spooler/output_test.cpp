@@ -136,8 +136,9 @@ TEST_F(OutputTest, PrinterThatDoesNotOpenIsReported) {
   const OutputReport r = send({make("a.nc", "x")});
   EXPECT_EQ(r.outcome, OutputReport::PrinterNotOpened);
   EXPECT_TRUE(spooler.jobs.empty());
-  EXPECT_EQ(DescribeOutput(r, en), "The printer \"lathe\" cannot be opened: The printer \"lathe\" does not exist.\n"
-                                   "Nothing was sent.");
+  EXPECT_EQ(DescribeOutput(r, en),
+            "The printer \"lathe\" cannot be opened: The printer \"lathe\" does not exist.\n"
+            "Nothing was sent.");
 }
 
 TEST_F(OutputTest, EmptyListDoesNothing) {
@@ -219,13 +220,13 @@ TEST(OverallPercent, SixtyFourBitFigures) {
     std::uint64_t sent, length;
     int percent;
   } cases[] = {
-      {0, 1, 9 * gb / 2, 5 * gb, 90},   // beyond 32 bits: no wrap-around
+      {0, 1, 9 * gb / 2, 5 * gb, 90},  // beyond 32 bits: no wrap-around
       {0, 1, 43'000'000, 43'000'001, 99},
       {0, 2, 50, 100, 25},
       {1, 2, 0, 100, 50},
       {1, 2, 100, 100, 100},
-      {2, 3, 0, 0, 100},                 // an empty file counts as done
-      {0, 1, 7, 5, 100},                 // more than the length never passes 100
+      {2, 3, 0, 0, 100},  // an empty file counts as done
+      {0, 1, 7, 5, 100},  // more than the length never passes 100
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OverallPercent(c.index, c.count, c.sent, c.length), c.percent) << c.sent << "/" << c.length;

@@ -50,10 +50,7 @@ TEST(PrinterChoice, RestoresOnlyAnExistingQueueElseTheDefaultStays) {
     const char* device;
   } cases[] = {
       {"Old,mill,lpt1", "mill"},  // driver and port come from the queue as it is now
-      {"Raw,lathe,usb://l", "office"},
-      {"Raw,mill,", "office"},
-      {"Raw,mill", "office"},
-      {"Raw,,x", "office"},
+      {"Raw,lathe,usb://l", "office"}, {"Raw,mill,", "office"}, {"Raw,mill", "office"}, {"Raw,,x", "office"},
   };
   for (const Case& c : cases) {
     PrinterChoice choice;
@@ -82,8 +79,8 @@ TEST_F(ProfileTest, BlockSizeFallsBackToTenWhenMissingOrBad) {
   struct Case {
     const char* stored;
     int read;
-  } cases[] = {{"20", 20}, {" 7 ", 7}, {"65536", 65536}, {"1", 1}, {"0", 10}, {"-4", 10},
-               {"65537", 10}, {"abc", 10}, {"12abc", 10}, {"99999999999", 10}, {"", 10}};
+  } cases[] = {{"20", 20},  {" 7 ", 7},    {"65536", 65536},    {"1", 1}, {"0", 10}, {"-4", 10}, {"65537", 10},
+               {"abc", 10}, {"12abc", 10}, {"99999999999", 10}, {"", 10}};
   for (const Case& c : cases) {
     testsupport::write_bytes(profile.path(), std::string("[Default]\r\nBlockSize=") + c.stored + "\r\n");
     EXPECT_EQ(profile.ReadBlockSize(), c.read) << c.stored;
@@ -167,9 +164,13 @@ TEST(Texts, LanguageFollowsTheLocale) {
   struct Case {
     const char* locale;
     Language language;
-  } cases[] = {{"ja_JP.UTF-8", Language::Japanese}, {"ja", Language::Japanese},
-               {"Japanese_Japan.932", Language::Japanese}, {"en_US.UTF-8", Language::English},
-               {"it_IT.UTF-8", Language::English}, {"C", Language::English}, {"", Language::English},
+  } cases[] = {{"ja_JP.UTF-8", Language::Japanese},
+               {"ja", Language::Japanese},
+               {"Japanese_Japan.932", Language::Japanese},
+               {"en_US.UTF-8", Language::English},
+               {"it_IT.UTF-8", Language::English},
+               {"C", Language::English},
+               {"", Language::English},
                {"jam", Language::English}};
   for (const Case& c : cases) EXPECT_EQ(language_for_locale(c.locale), c.language) << c.locale;
 }
@@ -178,10 +179,10 @@ TEST(Texts, LanguageFollowsTheLocale) {
 // katakana (U+30A0..U+30FF) may slip in.
 TEST(Texts, JapaneseKatakanaAreHalfWidth) {
   const JobcastTexts& ja = jobcast_texts(Language::Japanese);
-  for (const char* text : {ja.fileList, ja.blockSizeGroup, ja.cancel, ja.ready, ja.outputPrompt, ja.aboutTitle,
-                           ja.menu.file, ja.menu.filePrintSetup, ja.menu.fileRecent, ja.menu.fileExit,
-                           ja.menu.viewToolbar, ja.menu.viewStatusBar, ja.menu.help, ja.menu.helpAbout,
-                           ja.noPrinter, ja.readFailed}) {
+  for (const char* text :
+       {ja.fileList, ja.blockSizeGroup, ja.cancel, ja.ready, ja.outputPrompt, ja.aboutTitle, ja.menu.file,
+        ja.menu.filePrintSetup, ja.menu.fileRecent, ja.menu.fileExit, ja.menu.viewToolbar, ja.menu.viewStatusBar,
+        ja.menu.help, ja.menu.helpAbout, ja.noPrinter, ja.readFailed}) {
     const std::string s = text;
     for (std::size_t i = 0; i + 2 < s.size(); ++i) {
       const auto b0 = static_cast<unsigned char>(s[i]), b1 = static_cast<unsigned char>(s[i + 1]),

@@ -118,20 +118,23 @@ TEST_F(WindowTest, WhileOutputRunsOnlyCancelActsAndItAbortsTheJob) {
   start({a});
   view().user_text(IDC_BLOCK_SIZE, "1");
   bool checked = false;
-  script.on_dialog(IDD_JOBCAST_FORM).then([&](ui::Window& w) {
-    for (int id : {IDC_ADD, IDC_INSERT, IDC_DELETE, IDC_OUTPUT, IDC_BLOCK_SIZE}) EXPECT_FALSE(w.enabled(id)) << id;
-    EXPECT_TRUE(w.visible(IDC_CANCEL_OUTPUT));
-    EXPECT_EQ(w.text(IDC_PERCENT), "0%");
-    EXPECT_EQ(app->frame().input_enabled(), 0);
-    // Menus, accelerators and dropped files do nothing; the window cannot be closed.
-    EXPECT_TRUE(app->frame().OnCmdMsg(ID_FILE_NEW));
-    EXPECT_TRUE(app->frame().OnCmdMsg(IDC_CANCEL_OUTPUT));  // Esc is dropped too
-    app->OnDropFiles({other});
-    EXPECT_EQ(app->doc().m_paths, (std::vector<std::string>{a}));
-    EXPECT_EQ(w.item_count(IDC_FILE_LIST), 1);
-    EXPECT_FALSE(app->frame().OnSysCommand(SC_CLOSE));
-    checked = true;
-  }).next_pump().click(IDC_CANCEL_OUTPUT);
+  script.on_dialog(IDD_JOBCAST_FORM)
+      .then([&](ui::Window& w) {
+        for (int id : {IDC_ADD, IDC_INSERT, IDC_DELETE, IDC_OUTPUT, IDC_BLOCK_SIZE}) EXPECT_FALSE(w.enabled(id)) << id;
+        EXPECT_TRUE(w.visible(IDC_CANCEL_OUTPUT));
+        EXPECT_EQ(w.text(IDC_PERCENT), "0%");
+        EXPECT_EQ(app->frame().input_enabled(), 0);
+        // Menus, accelerators and dropped files do nothing; the window cannot be closed.
+        EXPECT_TRUE(app->frame().OnCmdMsg(ID_FILE_NEW));
+        EXPECT_TRUE(app->frame().OnCmdMsg(IDC_CANCEL_OUTPUT));  // Esc is dropped too
+        app->OnDropFiles({other});
+        EXPECT_EQ(app->doc().m_paths, (std::vector<std::string>{a}));
+        EXPECT_EQ(w.item_count(IDC_FILE_LIST), 1);
+        EXPECT_FALSE(app->frame().OnSysCommand(SC_CLOSE));
+        checked = true;
+      })
+      .next_pump()
+      .click(IDC_CANCEL_OUTPUT);
   view().user_click(IDC_OUTPUT);
   EXPECT_TRUE(checked);
   ASSERT_EQ(spooler.jobs.size(), 1u);

@@ -144,9 +144,7 @@ TEST_F(NcConvertDialog, AboutBoxFromTheSystemMenu) {
       .then([](ui::Window& w) { static_cast<CNcConvertDlg&>(w).OnSysCommand(CNcConvertDlg::IDM_ABOUTBOX); })
       .then([](ui::Window& w) { static_cast<CNcConvertDlg&>(w).OnSysCommand(0xF060); })
       .click(win::IDOK);
-  script.on_dialog(IDD_ABOUTBOX).then([](ui::Window& w) {
-    EXPECT_EQ(w.caption(), "About VECXLAT");
-  }).click(win::IDOK);
+  script.on_dialog(IDD_ABOUTBOX).then([](ui::Window& w) { EXPECT_EQ(w.caption(), "About VECXLAT"); }).click(win::IDOK);
   CNcConvertDlg dlg;
   dlg.run_modal();
   EXPECT_EQ(script.opened_windows(), (std::vector<int>{IDD_NCCONVERT_DIALOG, IDD_ABOUTBOX}));
@@ -154,7 +152,9 @@ TEST_F(NcConvertDialog, AboutBoxFromTheSystemMenu) {
 }
 
 TEST_F(NcConvertDialog, ProgramWithoutArgumentsRunsTheDialog) {
-  script.on_dialog(IDD_NCCONVERT_DIALOG).then([](ui::Window& w) { EXPECT_EQ(w.caption(), "VECXLAT"); }).click(win::IDOK);
+  script.on_dialog(IDD_NCCONVERT_DIALOG)
+      .then([](ui::Window& w) { EXPECT_EQ(w.caption(), "VECXLAT"); })
+      .click(win::IDOK);
   EXPECT_EQ(theApp.InitInstance({}), 0);
   EXPECT_EQ(script.opened_windows(), std::vector<int>{IDD_NCCONVERT_DIALOG});
 }

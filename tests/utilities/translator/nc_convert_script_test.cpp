@@ -19,12 +19,17 @@ TEST(NcConvertScripted, TranslatesThroughItsDialog) {
   testsupport::TempDir dir;
   const std::string nc = dir.file("ring.nc"), oxl = dir.file("ring.oxl");
   testsupport::write_bytes(nc, "G0 X1.5 Y-0.125\r\n");
-  const testsupport::ProgramRun run = run_script(dir, "dialog 102\n"
-                                                      "  text 1000 \"" + nc + "\"\n"
-                                                      "  text 1002 \"" + oxl + "\"\n"
-                                                      "  click 1003\n"
-                                                      "  click 1\n"
-                                                      "message ok \"Translation Done.\"\n");
+  const testsupport::ProgramRun run = run_script(dir,
+                                                 "dialog 102\n"
+                                                 "  text 1000 \"" +
+                                                     nc +
+                                                     "\"\n"
+                                                     "  text 1002 \"" +
+                                                     oxl +
+                                                     "\"\n"
+                                                     "  click 1003\n"
+                                                     "  click 1\n"
+                                                     "message ok \"Translation Done.\"\n");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(testsupport::read_bytes(oxl),
@@ -34,8 +39,9 @@ TEST(NcConvertScripted, TranslatesThroughItsDialog) {
 TEST(NcConvertScripted, ProblemsOfTheScriptFailTheRun) {
   testsupport::TempDir dir;
   // Both names empty: the refusal is the message the script did not expect.
-  testsupport::ProgramRun run = run_script(dir, "dialog 102\n  click 1003\n  click 1999\n  click 1\n"
-                                                "message ok \"Translation Done.\"\n");
+  testsupport::ProgramRun run = run_script(dir,
+                                           "dialog 102\n  click 1003\n  click 1999\n  click 1\n"
+                                           "message ok \"Translation Done.\"\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
             "NcConvert: ui script: the message \"You have to assign file name.\" is not the one expected, "
@@ -43,7 +49,8 @@ TEST(NcConvertScripted, ProblemsOfTheScriptFailTheRun) {
             "NcConvert: ui script: window 102 \"VECXLAT\" has no control 1999\n");
   run = run_script(dir, "dialog 102\n  click 1003 now\n");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.output, "NcConvert: ui script: " + dir.file("run.ui") + ": line 2: unexpected \"now\" at the end of the line\n");
+  EXPECT_EQ(run.output,
+            "NcConvert: ui script: " + dir.file("run.ui") + ": line 2: unexpected \"now\" at the end of the line\n");
 }
 
 }  // namespace

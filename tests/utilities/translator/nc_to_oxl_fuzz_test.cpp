@@ -16,8 +16,8 @@ TEST(NcToOxlFuzz, DamagedProgramsNeverCrashOrGiveBrokenDeviceFiles) {
                   "F600\r\nG1 A90.5 X1.25\r\n(T1 comment)\r\nT2 M06\r\nG0 Z5\r\nM30\r\n%\r\n",
                   "N10 G01 X1.Y2.Z-.5\nN20 X-3 (a note) Y4\nN30 G03 X1 Y2 I0 J0\n"};
   ASSERT_FALSE(corpus.seeds[0].empty());
-  corpus.words = {"G0 ", "G1 ", "G2 ", "G3 ", "X", "Y", "Z", "A", "I", "J", "F", "S", "T", "M30", "N10 ",
-                  "(", ")", "%", "\r\n", "\n"};
+  corpus.words = {"G0 ", "G1 ", "G2 ", "G3 ", "X",    "Y", "Z", "A", "I",    "J",
+                  "F",   "S",   "T",   "M30", "N10 ", "(", ")", "%", "\r\n", "\n"};
   corpus.maxSize = 4096;
   EXPECT_EQ(testsupport::RunBoundedFuzz("nc", corpus, 20261217, 10000, oxltest::TranslateAndCheck), "");
 }

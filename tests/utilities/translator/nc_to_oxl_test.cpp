@@ -99,8 +99,8 @@ TEST(NcToOxl, ValuesBeyondTheDeviceWordsAreRefused) {
 }
 
 TEST(NcToOxl, RoundHalfAwayFromZero) {
-  const std::vector<std::pair<double, long>> cases = {
-      {2.5, 3}, {-2.5, -3}, {-12.5, -13}, {2.4999, 2}, {-2.4999, -2}, {0.0, 0}, {149.99999, 150}};
+  const std::vector<std::pair<double, long>> cases = {{2.5, 3},      {-2.5, -3}, {-12.5, -13},    {2.4999, 2},
+                                                      {-2.4999, -2}, {0.0, 0},   {149.99999, 150}};
   for (auto [value, rounded] : cases) EXPECT_EQ(RoundToLong(value), rounded) << value;
 }
 
