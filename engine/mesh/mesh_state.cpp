@@ -1,7 +1,5 @@
 #include "engine/mesh/mesh_state.h"
 
-#include "engine/mesh/height_grid.h"
-
 MeshEngineState g_meshEngine;
 int& g_nToolShape = g_meshEngine.toolShape;
 double& g_dTaperOffset = g_meshEngine.taperOffset;
@@ -10,7 +8,4 @@ unsigned char& g_bColumnPasses = g_meshEngine.columnPasses;
 unsigned char& g_bOptimizeToolPath = g_meshEngine.optimizeToolPath;
 RasterPoint*& g_pHeightGrid = g_meshEngine.heightGrid;
 
-void ResetMeshEngineState() {
-  FreeHeightGrid();
-  g_meshEngine.reset();
-}
+void ResetMeshEngineState() { g_meshEngine.reset(); }
