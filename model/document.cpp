@@ -70,9 +70,17 @@ std::string post_folder() { return g_szAppDir + std::string(kPostFolder) + win::
 
 }  // namespace
 
-// The text editor: $VISUAL, else $EDITOR (words separated by blanks,
-// never given to a shell), else the desktop's opener.
-std::vector<std::string> TextEditorCommand() {
+namespace {
+
+// The text editor and where it was found: the words of $VISUAL, else of $EDITOR
+// (separated by blanks, never given to a shell), else the desktop's opener (no
+// variable).
+struct TextEditor {
+  std::vector<std::string> argv;
+  const char* variable = nullptr;
+};
+
+TextEditor FindTextEditor() {
   for (const char* name : {"VISUAL", "EDITOR"}) {
     const char* value = std::getenv(name);
     if (!value) continue;
@@ -87,9 +95,25 @@ std::vector<std::string> TextEditorCommand() {
         word.push_back(*c);
       }
     }
-    if (!words.empty()) return words;
+    if (!words.empty()) return {std::move(words), name};
   }
-  return {"xdg-open"};
+  return {{"xdg-open"}, nullptr};
+}
+
+}  // namespace
+
+bool StartTextEditor(const std::string& path) {
+  TextEditor editor = FindTextEditor();
+  std::string looked = editor.argv.front();
+  editor.argv.push_back(path);
+  if (win::launch_program(editor.argv)) return true;
+  std::string text(kEditorFailed.text);
+  if (editor.variable)
+    text += "\nEditor cercato: " + looked + " (da $" + editor.variable + ").";
+  else
+    text += "\nEditor cercato: " + looked + ", l'editor predefinito del desktop ($VISUAL ed $EDITOR non impostate).";
+  stop_message({kEditorFailed.id, text});
+  return false;
 }
 
 // ---- Life cycle
@@ -598,7 +622,5 @@ void CKaratoolDoc::OnEditMacro() {
                                                       .default_ext = "mac",
                                                       .folder = post_folder()});
   if (!path) return;
-  std::vector<std::string> argv = TextEditorCommand();
-  argv.push_back(*path);
-  if (!win::launch_program(argv)) stop_message(kEditorFailed);
+  StartTextEditor(*path);
 }

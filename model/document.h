@@ -266,10 +266,11 @@ class CKaratoolDoc {
 };
 
 extern CKaratoolDoc* g_pDoc;
-// The text editor for machine and NC files, as an argument list to which the file's
-// path is appended: $VISUAL, else $EDITOR (words separated by blanks, never given to
-// a shell), else the desktop's opener.
-std::vector<std::string> TextEditorCommand();
+// The text editor for machine and NC files: $VISUAL, else $EDITOR (words separated
+// by blanks, never given to a shell), else the desktop's opener, with the file's path
+// appended. Starts it; false when it could not be started, after the message
+// (kEditorFailed) that names the editor looked for and where it came from.
+bool StartTextEditor(const std::string& path);
 // The command prompt of the view ("Command: " after a reset).
 extern std::string& g_szCommandPrompt;
 // The view's switch that picks single entities of groups; 0 after a reset.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/common/core_services.h"
+#include "app/common/help_document.h"
 #include "app/common/tool_dialog.h"
 #include "app/dialogs/advanced_dialogs.h"
 #include "app/dialogs/preferences_dialog.h"
@@ -1043,8 +1044,9 @@ CWizardSheet::CWizardSheet(std::string_view title, std::vector<CWizardPage*> pag
     if (CPreviewGLWnd* p = CPreviewGLWnd::Current()) p->Repaint();
   });
   on_click(IDC_HELP, [] {
-    // The help viewer on the plug-in folder's help file (an argument list, no shell).
-    win::launch_program({"winhlp32", g_szAppDir + "KARATOOL.HLP"});
+    // The plug-in folder's help document, shown by the desktop's viewer.
+    OpenHelpDocument({"Karatool", "The help file %s does not exist.",
+                      "No program of the desktop can open the help:\n%s"});
   });
 }
 

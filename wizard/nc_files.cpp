@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/win/launch.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "post/cycle_time.h"
@@ -113,11 +112,7 @@ bool WriteNcFile(CKaratoolDoc& doc, NcFilesState& state, const std::vector<PostJ
 bool EditCreatedFile(const NcFilesState& state) {
   const std::string path = state.created.PathOf(state.createdSelection);
   if (path.empty()) return true;
-  std::vector<std::string> argv = TextEditorCommand();
-  argv.push_back(path);
-  if (win::launch_program(argv)) return true;
-  win::message_box(kEditorFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
-  return false;
+  return StartTextEditor(path);
 }
 
 void EstimateCreatedFile(const NcFilesState& state) {

@@ -150,6 +150,15 @@ void CKaratoolApp::OnFileOpen() {
   recent_.add(*path);
 }
 
+void CKaratoolApp::OnFilePrintSetup() {
+  ui::PrintDialogRequest request;
+  request.printer = view_->Printer();
+  request.setup_only = true;
+  request.title = std::string(kPrintSetupTitle);
+  if (const std::optional<ui::PrintDialogResult> chosen = ui::choose_printer(request))
+    view_->SetPrinter(chosen->printer);
+}
+
 void CKaratoolApp::BindCommands() {
   ui::CommandTable& c = frame_->commands();
   c.on_command(ID_APP_ABOUT, [this] { OnAppAbout(); });
@@ -165,6 +174,7 @@ void CKaratoolApp::BindCommands() {
   for (int id : {ID_IMPORT_DXF, ID_IMPORT_STL, ID_LINE_ARC, ID_GROUP, ID_UNGROUP, ID_PROPERTIES, ID_PROFILE, ID_POCKET,
                  ID_FACE_MILL, ID_HOLE_WIZARD, ID_TOOL_MANAGER, ID_TYPED_POINT, ID_WRITE_OPERATIONS_NC})
     c.on_command(id, [this, id] { commands_->OnCommand(id); });
+  c.on_command(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
   c.on_command(ID_FILE_PRINT, [this] { view_->OnFilePrint(); });
   c.on_command(ID_FILE_PRINT_PREVIEW, [this] { view_->OnFilePrintPreview(); });
 }

@@ -64,6 +64,9 @@ class CKaratoolApp {
   void OnHelpFile();
   void OnFileNew();
   void OnFileOpen();
+  // Print setup (57606): the toolkit's printer dialog; the queue chosen is the one
+  // print and print preview use.
+  void OnFilePrintSetup();
 
   CKaratoolDoc& Document() { return *doc_; }
   CKaratoolView& View() { return *view_; }

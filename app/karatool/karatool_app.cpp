@@ -1,33 +1,14 @@
 #include "app/karatool/karatool_app.h"
 
-#include <sys/stat.h>
-
+#include "app/common/help_document.h"
 #include "app/karatool/karatool_ids.h"
 #include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "platform/ui/services.h"
-#include "platform/win/launch.h"
-#include "platform/win/program_folder.h"
 #include "wizard/model_step.h"
 
 namespace karatool {
-
-namespace {
-
-std::string format_path(std::string_view pattern, const std::string& path) {
-  std::string text(pattern);
-  const std::size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, path);
-  return text;
-}
-
-bool is_file(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
 
 CAboutDlg::CAboutDlg() : ui::Window(IDD_ABOUTBOX) {
   on_init([this] { set_picture(IDC_ABOUT_ICON, kProgramIconBitmap); });
@@ -64,18 +45,6 @@ void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
   GetDocumentHooks().update_all_views();
 }
 
-bool OpenHelpFile() {
-  const std::string file = win::program_file(kHelpFile);
-  if (!is_file(file)) {
-    ui::message_box(format_path(kHelpMissing, file), "Karatool", win::MB_ICONINFORMATION);
-    return false;
-  }
-  std::string error;
-  if (!win::launch_program({std::string(kHelpViewer), file}, &error)) {
-    ui::message_box(format_path(kNoHelpViewer, error), "Karatool", win::MB_ICONINFORMATION);
-    return false;
-  }
-  return true;
-}
+bool OpenHelpFile() { return OpenHelpDocument({"Karatool", kHelpMissing, kNoHelpViewer}); }
 
 }  // namespace karatool

@@ -44,12 +44,13 @@ inline constexpr std::array<std::uint32_t, 22> kProgramPalette = {0x000000,
                                                                   kOperationTreeColour,
                                                                   kStandardDialogColour};
 
-// The help file in the program folder and the desktop's viewer that opens it.
-inline constexpr std::string_view kHelpFile = "KARATOOL.CHM";
-inline constexpr std::string_view kHelpViewer = "xdg-open";
+// Help: the program folder's help document (app/common/help_document.h) and what is
+// said when it or the desktop's viewer is missing.
 inline constexpr std::string_view kHelpMissing = "Il file della guida %s non esiste.";
-inline constexpr std::string_view kNoHelpViewer =
-    "Nessun programma del desktop apre la guida (xdg-open non si avvia):\n%s";
+inline constexpr std::string_view kNoHelpViewer = "Nessun programma del desktop riesce ad aprire la guida:\n%s";
+
+// The title of the print setup's printer dialog.
+inline constexpr std::string_view kPrintSetupTitle = "Imposta stampante";
 
 // The about box: icon, version and build lines, OK.
 class CAboutDlg : public ui::Window {
@@ -87,8 +88,8 @@ bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepO
 // model flag set, `stepOne`'s "Avanti ->" enabled, the views updated.
 void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne);
 
-// Help: opens the program folder's help file with the desktop's viewer; says so
-// when the file or the viewer is missing. False then.
+// Help: opens the program folder's help document with the desktop's viewer; says so
+// when the document or the viewer is missing. False then.
 bool OpenHelpFile();
 
 }  // namespace karatool

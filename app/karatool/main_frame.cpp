@@ -119,13 +119,17 @@ void CMainFrame::MeasureButtons() {
 void CMainFrame::OnLargeButtons() {
   ui::Toolbar* bar = MainToolBar();
   if (!bar) return;
-  if (m_bSmallButtons) {
+  const bool large = m_bSmallButtons != 0;
+  if (large) {
     bar->load(IDR_LARGE_TOOLBAR);
     bar->set_sizes({39, 37}, {32, 30});
   } else {
     bar->load(IDR_MAINFRAME);
     bar->set_sizes({23, 22}, {16, 15});
   }
+  m_nPaletteBitmap = CPaletteBar::Bitmap(large);
+  m_nStyleBarBitmap = CStyleBar::Bitmap(large);
+  m_bTopViewChecked = true;
   MeasureButtons();
   recalc_layout();
 }
@@ -142,6 +146,14 @@ void CMainFrame::BindCommands() {
     MeasureButtons();
     u.set_check(m_bSmallButtons == 0 ? 1 : 0);
   });
+  c.on_update(ID_VIEW_TOP, [this](ui::CommandUpdate& u) {
+    if (m_bTopViewChecked) u.set_check();
+  });
+  // The style bar's snap modes select its combo's entries 0 to 3.
+  c.on_range(CStyleBar::kFirstSnapCommand, CStyleBar::kFirstSnapCommand + 3,
+             [this](int id) { m_wndStyleBar.OnSnapCommand(id); });
+  c.on_update_range(CStyleBar::kFirstSnapCommand, CStyleBar::kFirstSnapCommand + 3,
+                    [this](ui::CommandUpdate& u) { u.set_check(m_wndStyleBar.IsSnapChecked(u.id()) ? 1 : 0); });
 }
 
 }  // namespace karatool

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "app/common/tool_bars.h"
 #include "app/karatool/karatool_ids.h"
 #include "app/view/karatool_view.h"
 #include "platform/ui/frame.h"
@@ -52,8 +53,13 @@ class CMainFrame : public ui::Frame {
 
   // 34013: shows the "Operation List" bar when hidden, hides it when shown.
   void OnViewOperationList();
-  // 34014: large buttons when small, small when large.
+  // 34014: large buttons when small, small when large; the top-view button is left
+  // checked.
   void OnLargeButtons();
+  // The bars the frame holds without windows, and their bitmaps by button size.
+  const CStyleBar& StyleBar() const { return m_wndStyleBar; }
+  int StyleBarBitmap() const { return m_nStyleBarBitmap; }
+  int PaletteBitmap() const { return m_nPaletteBitmap; }
 
  private:
   bool CreateMainToolBar();
@@ -65,6 +71,11 @@ class CMainFrame : public ui::Frame {
   std::unique_ptr<CViewPane> m_viewPane;
   std::array<int, kStepCount> m_stepViewIds{};
   int m_bSmallButtons = 0;
+  CStyleBar m_wndStyleBar;
+  int m_nStyleBarBitmap = CStyleBar::kSmallBitmap;
+  int m_nPaletteBitmap = CPaletteBar::kSmallBitmap;
+  // Set by 34014 on the top-view button (34009); nothing clears it.
+  bool m_bTopViewChecked = false;
 };
 
 }  // namespace karatool

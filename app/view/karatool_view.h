@@ -271,6 +271,10 @@ class CKaratoolView {
   ViewImage RenderImage(int width, int height);
   // The picture sent to the print hook; false without a hook or when it failed.
   void SetPrintHook(ViewPrintHook hook) { m_print = std::move(hook); }
+  // The printer queue that print and print preview use, as the print setup chose it;
+  // empty: the system's default.
+  const std::string& Printer() const { return m_printer; }
+  void SetPrinter(std::string queue) { m_printer = std::move(queue); }
   bool OnFilePrint();
   bool OnFilePrintPreview();
 
@@ -310,6 +314,7 @@ class CKaratoolView {
 
   std::function<void()> m_redraw;
   ViewPrintHook m_print;
+  std::string m_printer;
   std::array<double, 16> m_orientation{};
   Projection m_projection;
   std::vector<int> m_drawn;

@@ -4,8 +4,8 @@
 
 void BindViewWindow(ui::Window& window, int id, CKaratoolView& view) {
   view.SetRedrawHandler([&window, id] { ui::update_view(window, id); });
-  view.SetPrintHook([](const ViewImage& image, bool preview) {
-    return ui::print_picture({image.width, image.height, image.rgba, kViewPrintTitle}, preview);
+  view.SetPrintHook([&view](const ViewImage& image, bool preview) {
+    return ui::print_picture({image.width, image.height, image.rgba, kViewPrintTitle, view.Printer()}, preview);
   });
   view.SetCursorHandler([&window, id](int cursor) { ui::set_view_cursor(window, id, cursor); });
   window.on_view(id, [&window, id, &view](const ui::ViewEvent& e) {

@@ -29,6 +29,7 @@ bool QtBackend::print_picture(const ui::PrintPicture& picture, bool preview) {
       QImage(picture.rgba.data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGBA8888).copy();
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(picture.title));
+  if (!picture.printer.empty()) printer.setPrinterName(QString::fromStdString(picture.printer));
   printer.setPageOrientation(picture.width > picture.height ? QPageLayout::Landscape : QPageLayout::Portrait);
   QWidget* parent = QApplication::activeWindow();
   if (preview) {

@@ -67,7 +67,8 @@ KARATOOL_UI_API void set_view_cursor(Window& window, int id, int cursor);
 struct PrintPicture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
-  std::string title;  // the job's name
+  std::string title;    // the job's name
+  std::string printer;  // the queue chosen by the print setup; empty: the system's default
 };
 // The toolkit's print dialog, then the picture printed; or its print preview. False
 // when dismissed, without a backend, or when the picture is empty.

@@ -142,7 +142,7 @@ constexpr ui::StringEntry kStrings[] = {
 };
 
 constexpr ui::ControlTemplate kAbout[] = {
-    {IDC_ABOUT_ICON, Picture, "", 11, 17, 21, 21},
+    {IDC_ABOUT_ICON, Static, "", 11, 17, 21, 21},
     {IDC_ABOUT_VERSION, Static, "Karatool Versione 3.0", 40, 10, 119, 8},
     {IDC_ABOUT_BUILD, Static, "Build 3.0.0.16", 40, 25, 119, 8},
     {1, Button, "OK", 178, 7, 50, 14, ui::style::group | ui::style::default_button},

@@ -10,7 +10,12 @@ model blue-grey, outlines dark, axes and movements blue.
   two sides with full rotation;
 - 217, 218: the placement step: the model on its block seen from the front, the ring
   on the rotary axis;
-- 279: the ring's tube stock in section: outer diameter D and thickness T.
+- 279: the ring's tube stock in section: outer diameter D and thickness T;
+- the small icons of the steps, 24 x 24: 235 the model file (a page with a ring) and
+  236 the mouse (its left button marked) in the model step; 239 the safe height (the
+  tool raised above the part, the height dashed) and 229 the Z zero (the part with
+  its top, bottom and zero levels) in the calculation step; 238 the post processor
+  (the NC program leaving the machine's page) in the NC files step.
 
     python3 resources/karatool/make_step_bitmaps.py > resources/karatool/step_bitmaps.cpp
 """
@@ -175,7 +180,80 @@ def tube_stock():
     return p.rows()
 
 
+ICON = 24
+
+
+def page(p, x0, y0, x1, y1, fold=5):
+    """A sheet of paper, its top right corner folded."""
+    p.shape(lambda x, y: x0 <= x <= x1 and y0 <= y <= y1 and (x - (x1 - fold)) + (y0 + fold - y) <= fold, 's')
+    p.line(x1 - fold, y0, x1 - fold, y0 + fold, '#')
+    p.line(x1 - fold, y0 + fold, x1, y0 + fold, '#')
+
+
+def arrow_up(p, x, y0, y1, c='b'):
+    """An arrow from y0 up to y1, its head at y1."""
+    p.line(x, y0, x, y1, c)
+    for k in (1, 2):
+        p.line(x - k, y1 + k, x + k, y1 + k, c)
+
+
+def icon_model_file():
+    p = Canvas(ICON, ICON)
+    page(p, 3, 1, 19, 22)
+    ring_along(p, 11, 14, 6, 3)
+    return p.rows()
+
+
+def icon_mouse():
+    p = Canvas(ICON, ICON)
+    body = lambda x, y: math.hypot((x - 12) / 7.5, (y - 13) / 10.5) <= 1  # noqa: E731
+    p.shape(body, 's')
+    # The left button, which turns the model, pressed.
+    for y in range(3, 10):
+        for x in range(4, 12):
+            if p.px[y][x] == 's':
+                p.put(x, y, 'b')
+    p.line(5, 10, 19, 10, '#')
+    p.line(12, 3, 12, 10, '#')
+    return p.rows()
+
+
+def icon_safe_height():
+    p = Canvas(ICON, ICON)
+    p.shape(lambda x, y: 1 <= x <= 15 and 16 <= y <= 22, 's')
+    tool_down(p, 8, 10, length=9, r=3)
+    p.line(0, 11, 23, 11, 'b', dash=2)
+    arrow_up(p, 20, 21, 4)
+    return p.rows()
+
+
+def icon_z_zero():
+    p = Canvas(ICON, ICON)
+    p.shape(lambda x, y: 6 <= x <= 22 and 8 <= y <= 20, 's')
+    for y in (8, 14, 20):  # top, model zero, bottom
+        p.line(1, y, 4, y, 'b')
+    arrow_up(p, 2, 22, 1)
+    p.line(6, 14, 22, 14, 'b', dash=2)
+    return p.rows()
+
+
+def icon_post_processor():
+    p = Canvas(ICON, ICON)
+    page(p, 1, 1, 15, 22)
+    for y in (7, 10, 13, 16, 19):
+        p.line(3, y, 10 if y % 2 else 8, y, '#')
+    p.line(14, 12, 22, 12, 'b')
+    for k in (1, 2, 3):
+        p.line(22 - k, 12 - k, 22 - k, 12 + k, 'b')
+    return p.rows()
+
+
 PICTURES = [  # bitmap id, what, rows
+    (229, 'icon of the Z zero position', icon_z_zero),
+    (235, 'icon of the model file', icon_model_file),
+    (236, 'icon of the mouse', icon_mouse),
+    (238, 'icon of the post processor', icon_post_processor),
+    (239, 'icon of the safe height', icon_safe_height),
     (211, '3-D milling from above', milling_3d),
     (212, 'rotary milling about the X axis', milling_rotary),
     (217, 'placement on the block', placement_block),
@@ -189,8 +267,9 @@ PICTURES = [  # bitmap id, what, rows
 
 def main():
     write_bitmaps(
-        ["Bitmaps of the wizard's steps: machining kinds, ring styles, placement and",
-         'tube stock. Written by make_step_bitmaps.py; draw changes there.'],
+        ["Bitmaps of the wizard's steps: machining kinds, ring styles, placement, tube",
+         "stock and the steps' small icons. Written by make_step_bitmaps.py; draw changes",
+         'there.'],
         [(bid, what[0].upper() + what[1:] + '.', draw()) for bid, what, draw in PICTURES],
         'step_bitmap_table')
 

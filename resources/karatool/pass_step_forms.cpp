@@ -53,7 +53,8 @@ constexpr ui::ControlTemplate kToolStep[] = {
 constexpr ui::ControlTemplate kCalculation[] = {
     {335, Static, "", 5, 4, 125, 10},
     {kNoId, Static, "Z di sicurezza:", 5, 19, 58, 8},
-    {376, Edit, "", 72, 17, 58, 12, kGroup},
+    {376, Edit, "", 72, 17, 38, 12, kGroup},
+    {2239, Static, "", 114, 14, 16, 15},
     {436, Static, "Margine:", 5, 33, 58, 8, kHidden},
     {435, Edit, "", 72, 31, 58, 12, kHidden},
     {386, Group, "Posizione Z zero", 5, 46, 125, 46},
@@ -88,7 +89,8 @@ constexpr ui::ControlTemplate kCalculation[] = {
 // The NC files step.
 constexpr ui::ControlTemplate kNcFiles[] = {
     {335, Static, "", 5, 4, 125, 10},
-    {kNoId, Static, "Post processor:", 5, 19, 125, 8},
+    {kNoId, Static, "Post processor:", 5, 19, 100, 8},
+    {2238, Static, "", 114, 13, 16, 15},
     {380, Combo, "", 5, 30, 125, 90, ui::style::editable | kGroup},
     {kNoId, Static, "Elenco lavorazioni:", 5, 48, 125, 8},
     {413, List, "", 5, 58, 125, 70, ui::style::multi_select | kGroup},

@@ -1,11 +1,147 @@
-// Bitmaps of the wizard's steps: machining kinds, ring styles, placement and
-// tube stock. Written by make_step_bitmaps.py; draw changes there.
+// Bitmaps of the wizard's steps: machining kinds, ring styles, placement, tube
+// stock and the steps' small icons. Written by make_step_bitmaps.py; draw changes
+// there.
 #include "resources/karatool/resources.h"
 
 namespace karatool {
 namespace {
 
 constexpr std::string_view kPalette = ". FFFFFF # 303030 s C8C8C8 f 8C96AA b 0050C0";
+
+// Icon of the Z zero position.
+constexpr std::string_view k229 =
+    "........................"
+    "..b....................."
+    ".bbb...................."
+    "bbbbb..................."
+    "..b....................."
+    "..b....................."
+    "..b....................."
+    "..b....................."
+    ".bbbb.################.."
+    "..b...#ssssssssssssss#.."
+    "..b...#ssssssssssssss#.."
+    "..b...#ssssssssssssss#.."
+    "..b...#ssssssssssssss#.."
+    "..b...#ssssssssssssss#.."
+    ".bbbb.bbssbbssbssbbssbb."
+    "..b...#ssssssssssssss#.."
+    "..b...#ssssssssssssss#.."
+    "..b...#ssssssssssssss#.."
+    "..b...#ssssssssssssss#.."
+    "..b...################.."
+    ".bbbb..................."
+    "..b....................."
+    "..b....................."
+    "........................";
+
+// Icon of the model file.
+constexpr std::string_view k235 =
+    "........................"
+    "...############........."
+    "...#ssssssssss##........"
+    "...#ssssssssss#s#......."
+    "...#ssssssssss#ss#......"
+    "...#ssssssssss#sss#....."
+    "...#ssssssssss######...."
+    "...#ssssssssssssss#....."
+    "...#sssss####sssss#....."
+    "...#sss##ffff##sss#....."
+    "...#ss#ff####ff#ss#....."
+    "...#ss#f#ssss#f#ss#....."
+    "...#s#f#ssssss#f#s#....."
+    "...#s#f#ssssss#f#s#....."
+    "...#s#f#ssssss#f#s#....."
+    "...#s#f#ssssss#f#s#....."
+    "...#ss#f#ssss#f#ss#....."
+    "...#ss#ff####ff#ss#....."
+    "...#sss##ffff##sss#....."
+    "...#sssss####sssss#....."
+    "...#ssssssssssssss#....."
+    "...################....."
+    "........................"
+    "........................";
+
+// Icon of the mouse.
+constexpr std::string_view k236 =
+    "........................"
+    "........................"
+    "........................"
+    ".........######........."
+    "........#bbb#ss#........"
+    ".......#bbbb#sss#......."
+    "......#bbbbb#ssss#......"
+    "......#bbbbb#ssss#......"
+    ".....#bbbbbb#sssss#....."
+    ".....#bbbbbb#sssss#....."
+    ".....###############...."
+    ".....#ssssssssssss#....."
+    ".....#ssssssssssss#....."
+    ".....#ssssssssssss#....."
+    ".....#ssssssssssss#....."
+    ".....#ssssssssssss#....."
+    ".....#ssssssssssss#....."
+    ".....#ssssssssssss#....."
+    "......#ssssssssss#......"
+    "......#ssssssssss#......"
+    ".......#ssssssss#......."
+    "........#ssssss#........"
+    ".........######........."
+    "........................";
+
+// Icon of the post processor.
+constexpr std::string_view k238 =
+    "........................"
+    ".##########............."
+    ".#ssssssss##............"
+    ".#ssssssss#s#..........."
+    ".#ssssssss#ss#.........."
+    ".#ssssssss#sss#........."
+    ".#ssssssss######........"
+    ".#s########sss#........."
+    ".#ssssssssssss#........."
+    ".#ssssssssssss#....b...."
+    ".#s######sssss#....bb..."
+    ".#ssssssssssss#....bbb.."
+    ".#ssssssssssssbbbbbbbbb."
+    ".#s########sss#....bbb.."
+    ".#ssssssssssss#....bb..."
+    ".#ssssssssssss#....b...."
+    ".#s######sssss#........."
+    ".#ssssssssssss#........."
+    ".#ssssssssssss#........."
+    ".#s########sss#........."
+    ".#ssssssssssss#........."
+    ".##############........."
+    "........................"
+    "........................";
+
+// Icon of the safe height.
+constexpr std::string_view k239 =
+    "........................"
+    ".....######............."
+    ".....#ffff#............."
+    ".....#ffff#............."
+    ".....#ffff#.........b..."
+    ".....#ffff#........bbb.."
+    ".....#ffff#.......bbbbb."
+    ".....#ffff#.........b..."
+    ".....#ffff#.........b..."
+    "......####..........b..."
+    "....................b..."
+    "bb..bb..bb..b..bb..bb..b"
+    "....................b..."
+    "....................b..."
+    "....................b..."
+    "....................b..."
+    ".##############.....b..."
+    ".#ssssssssssss#.....b..."
+    ".#ssssssssssss#.....b..."
+    ".#ssssssssssss#.....b..."
+    ".#ssssssssssss#.....b..."
+    ".##############.....b..."
+    "........................"
+    "........................";
 
 // 3-D milling from above.
 constexpr std::string_view k211 =
@@ -736,6 +872,11 @@ constexpr std::string_view k6045 =
     "....b...b...............................................................................................................";
 
 constexpr ui::BitmapTemplate kBitmaps[] = {
+    {229, 24, 24, kPalette, k229},
+    {235, 24, 24, kPalette, k235},
+    {236, 24, 24, kPalette, k236},
+    {238, 24, 24, kPalette, k238},
+    {239, 24, 24, kPalette, k239},
     {211, 120, 88, kPalette, k211},
     {212, 120, 88, kPalette, k212},
     {217, 120, 88, kPalette, k217},

@@ -536,8 +536,11 @@ TEST_F(DocumentTest, MacroEditorGetsAnArgumentListNeverAShell) {
   EXPECT_TRUE(launch.launched.empty());
   launch.ok = false;
   hooks.answers = {macro};
+  EnvVar visual("VISUAL", nullptr);
+  EnvVar editor("EDITOR", "kate");
   doc.OnEditMacro();
-  EXPECT_EQ(messages, std::vector<std::string>{"Impossibile avviare l'editor di testo.|16"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Impossibile avviare l'editor di testo.\nEditor cercato: kate (da "
+                                               "$EDITOR).|16"});
 }
 
 TEST_F(DocumentTest, MachineCommandsGoToTheirDialogs) {

@@ -140,13 +140,29 @@ TEST_F(NcFilesTest, CreatedFilesAndTheirPathsStayTogether) {
   EXPECT_TRUE(messages.empty() || messages.back().text == "Post processing completato!");
 }
 
-TEST_F(NcFilesTest, AnEditorThatCannotStartIsSaid) {
+TEST_F(NcFilesTest, AnEditorThatCannotStartIsSaidWithTheEditorLookedFor) {
   state.created.Add(folder.file("x.nc"));
   state.createdSelection = 0;
   launchSucceeds = false;
-  EXPECT_FALSE(EditCreatedFile(state));
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back().text, kEditorFailed.text);
+  const std::string first = std::string(kEditorFailed.text) + "\nEditor cercato: ";
+  struct Case {
+    const char* visual;
+    const char* editor;
+    std::string said;
+  } cases[] = {
+      {"mousepad --new-window", "nano", first + "mousepad (da $VISUAL)."},
+      {nullptr, "nano -w", first + "nano (da $EDITOR)."},
+      {" ", nullptr, first + "xdg-open, l'editor predefinito del desktop ($VISUAL ed $EDITOR non impostate)."},
+  };
+  for (const Case& c : cases) {
+    c.visual ? ::setenv("VISUAL", c.visual, 1) : ::unsetenv("VISUAL");
+    c.editor ? ::setenv("EDITOR", c.editor, 1) : ::unsetenv("EDITOR");
+    EXPECT_FALSE(EditCreatedFile(state));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, c.said);
+  }
+  ::unsetenv("VISUAL");
+  ::unsetenv("EDITOR");
 }
 
 }  // namespace

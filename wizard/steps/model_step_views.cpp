@@ -16,6 +16,8 @@ CKaratoolDoc& doc() { return *g_pDoc; }
 // Step 1.
 constexpr int kFileName = 180, kSelectFile = 189, kSizeX = 318, kSizeY = 319, kSizeZ = 320;
 constexpr int kInches = 321, kMillimetres = 322, kStep1Next = 323;
+// The small icons: the model file beside "Seleziona file...", the mouse beside its help.
+constexpr int kFileIcon = 2235, kFileBitmap = 235, kMouseIcon = 2236, kMouseBitmap = 236;
 // Step 3.
 constexpr int kTypePicture = 141, kType3D = 343, kTypeRotary = 344, kTypeRing = 345;
 constexpr int kOneSide = 6064, kFrontBack = 6065, kRingRotary = 495, kRingPartial = 496, kRingFull = 497;
@@ -56,6 +58,8 @@ void CSideBar::OnInitialUpdate() {
   g_wizard.modelFileName.clear();
   update_data(false);
   OnSettingsChanged();
+  set_picture(kFileIcon, kFileBitmap);
+  set_picture(kMouseIcon, kMouseBitmap);
   set_focus(kSelectFile);
 }
 

@@ -45,6 +45,10 @@ constexpr int kSafeHeight = 376, kMarginLabel = 436, kMargin = 435, kZZero = 377
 constexpr int kStartAngle = 469, kEndAngle = 470, kTableRadius = 473, kDuplicate = 500, kRotaryDialog = 474;
 // The table picture beside the angle fields: the rotary set-up.
 constexpr int kTablePicture = 189, kRotarySetUpBitmap = 276;
+// The small icons: safe height beside its field, Z zero in its group; the post
+// processor beside the NC files step's machine list.
+constexpr int kSafeHeightIcon = 2239, kSafeHeightBitmap = 239, kZZeroIcon = 387, kZZeroBitmap = 229;
+constexpr int kPostIcon = 2238, kPostBitmap = 238;
 constexpr int kSimulation = 184, kShowModel = 185, kCalculate = 379, kToolpaths = 412;
 constexpr int kHiddenChecks[] = {354, 364, 356};
 
@@ -296,6 +300,8 @@ void CSideBar9::Show() {
 
 void CSideBar9::OnInitialUpdate() {
   set_picture(kTablePicture, kRotarySetUpBitmap);
+  set_picture(kSafeHeightIcon, kSafeHeightBitmap);
+  set_picture(kZZeroIcon, kZZeroBitmap);
   m_nZZero = 0;
   m_strSafeHeight = win::format("%.4f", doc().m_startDist);
   m_safeHeight.Set(wizard::CurrentSafeHeightBasis(doc(), 0), m_strSafeHeight);
@@ -451,6 +457,7 @@ void CSideBar10::Show() {
 }
 
 void CSideBar10::OnInitialUpdate() {
+  set_picture(kPostIcon, kPostBitmap);
   wizard::FillMachineList(m_state);
   m_state.createEnabled = m_state.createdEnabled = false;
   Show();

@@ -148,11 +148,11 @@ TEST_F(AppTest, HelpOpensTheProgramFoldersHelpFileWithTheDesktopViewer) {
   EXPECT_FALSE(karatool::OpenHelpFile());
   EXPECT_TRUE(launched.empty());
   ASSERT_EQ(script.messages().size(), 1u);
-  EXPECT_EQ(script.messages()[0].text, "Il file della guida " + folder.file("KARATOOL.CHM") + " non esiste.");
+  EXPECT_EQ(script.messages()[0].text, "Il file della guida " + folder.file("KARATOOL.HTML") + " non esiste.");
 
-  testsupport::write_bytes(folder.file("KARATOOL.CHM"), "help");
+  testsupport::write_bytes(folder.file("KARATOOL.HTML"), "help");
   EXPECT_TRUE(karatool::OpenHelpFile());
-  EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open", folder.file("KARATOOL.CHM")}));
+  EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open", folder.file("KARATOOL.HTML")}));
   EXPECT_EQ(script.messages().size(), 1u);
 
   // No viewer: said.
@@ -175,6 +175,12 @@ TEST_F(AppTest, AboutBoxShowsIconVersionAndBuildAndAnswersOnlyOk) {
         EXPECT_NE(ui::find_bitmap(karatool::kProgramIconBitmap), nullptr);
       })
       .click(win::IDOK);
+  karatool::CAboutDlg dlg;
+  EXPECT_EQ(dlg.run_modal(), win::IDOK);
+}
+
+TEST_F(AppTest, EnterClosesTheAboutBox) {
+  script.on_dialog(karatool::IDD_ABOUTBOX).ok();
   karatool::CAboutDlg dlg;
   EXPECT_EQ(dlg.run_modal(), win::IDOK);
 }

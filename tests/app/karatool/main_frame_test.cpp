@@ -191,6 +191,60 @@ TEST_F(MainFrameTest, LargeButtonsSwitchTheToolbarsBothWays) {
   EXPECT_EQ(f.SmallButtonsFlag(), 0);
 }
 
+TEST_F(MainFrameTest, LargeButtonsLeaveTheTopViewButtonCheckedAndSwitchTheBarsBitmaps) {
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& f = app.Frame();
+  EXPECT_EQ(f.commands().query(ID_VIEW_TOP).checked, 0);
+  ASSERT_TRUE(f.user_command(ID_VIEW_LARGE_BUTTONS));  // small now
+  f.idle();
+  EXPECT_EQ(f.state(ID_VIEW_TOP).checked, 1);
+  EXPECT_TRUE(f.state(ID_VIEW_TOP).enabled);
+  EXPECT_EQ(f.PaletteBitmap(), 106);
+  EXPECT_EQ(f.StyleBarBitmap(), 3);
+  ASSERT_TRUE(f.user_command(ID_VIEW_LARGE_BUTTONS));  // large again
+  f.idle();
+  EXPECT_EQ(f.state(ID_VIEW_TOP).checked, 1);
+  EXPECT_EQ(f.PaletteBitmap(), 113);
+  EXPECT_EQ(f.StyleBarBitmap(), 112);
+}
+
+TEST_F(MainFrameTest, SnapModeCommandsSelectTheStyleBarsEntry) {
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& f = app.Frame();
+  for (int id = 33000; id <= 33003; ++id) EXPECT_EQ(f.commands().query(id).checked, 0);
+  for (int chosen = 33000; chosen <= 33003; ++chosen) {
+    ASSERT_TRUE(f.user_command(chosen)) << chosen;
+    EXPECT_EQ(f.StyleBar().m_nSnapMode, chosen - 33000);
+    for (int id = 33000; id <= 33003; ++id) {
+      EXPECT_TRUE(f.commands().query(id).enabled);
+      EXPECT_EQ(f.commands().query(id).checked, id == chosen ? 1 : 0) << chosen << " " << id;
+    }
+  }
+  EXPECT_FALSE(f.commands().has_handler(33004));
+}
+
+TEST_F(MainFrameTest, PrintSetupChoosesThePrinterThatPrintUses) {
+  ASSERT_TRUE(app.InitInstance({}));
+  script.answer_file(kBand);
+  ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
+  // Dismissed: nothing chosen, print goes to the system's default queue.
+  script.cancel_printer();
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_PRINT_SETUP));
+  ASSERT_EQ(script.printer_requests().size(), 1u);
+  EXPECT_TRUE(script.printer_requests()[0].setup_only);
+  EXPECT_EQ(script.printer_requests()[0].title, "Imposta stampante");
+  EXPECT_EQ(script.printer_requests()[0].printer, "");
+  script.answer_printer("Ufficio");
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_PRINT_SETUP));
+  ASSERT_EQ(script.printer_requests().size(), 2u);
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_PRINT_SETUP));  // the queue chosen comes up first
+  ASSERT_EQ(script.printer_requests().size(), 3u);
+  EXPECT_EQ(script.printer_requests()[2].printer, "Ufficio");
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_PRINT));
+  ASSERT_EQ(script.printed_pictures().size(), 1u);
+  EXPECT_EQ(script.printed_pictures()[0].picture.printer, "Ufficio");
+}
+
 TEST_F(MainFrameTest, ApplicationCommandsRunFromTheFrame) {
   ASSERT_TRUE(app.InitInstance({}));
   script.on_dialog(IDD_ABOUTBOX).click(win::IDOK);
@@ -199,7 +253,7 @@ TEST_F(MainFrameTest, ApplicationCommandsRunFromTheFrame) {
   // Help without a help file says so.
   ASSERT_TRUE(app.Frame().user_command(ID_HELP_FINDER));
   ASSERT_EQ(script.messages().size(), 1u);
-  EXPECT_NE(script.messages()[0].text.find("KARATOOL.CHM"), std::string::npos);
+  EXPECT_NE(script.messages()[0].text.find("KARATOOL.HTML"), std::string::npos);
   // Open (Ctrl+O) reads an STL file, shows it and remembers it.
   script.answer_file(kBand);
   ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));

@@ -324,3 +324,27 @@ TEST_F(DriverTest, FaceRoughingCanDuplicateTheFirstSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The advanced roughing dialog's left and right choices: a face left out is counted as
+// done without a pass, and its record keeps no toolpath.
+TEST_F(DriverTest, FaceRoughingFollowsTheLeftAndRightChoices) {
+  struct Case {
+    unsigned char left, right;
+  } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    doc.FreeMeshOperationPaths();
+    progress.opened = 0;
+    g_nPassNumber = 1;
+    g_bRoughLeft = c.left;
+    g_bRoughRight = c.right;
+    ASSERT_EQ(CalcFaceRoughing(doc), 1);
+    EXPECT_EQ(g_nPassNumber, 2);  // both faces are counted either way
+    EXPECT_EQ(doc.m_meshOps[1].points != nullptr, c.left == 1) << int(c.left) << int(c.right);
+    EXPECT_EQ(doc.m_meshOps[2].points != nullptr, c.right == 1) << int(c.left) << int(c.right);
+    EXPECT_EQ(progress.opened, c.left + c.right);
+  }
+}
+
+}  // namespace

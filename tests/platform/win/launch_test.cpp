@@ -49,6 +49,21 @@ TEST(Launch, FailureToStartIsReported) {
   EXPECT_FALSE(win::launch_program({notExecutable}, &error));
 }
 
+// An opener that ends at once with a failure (it found no program for the file) fails
+// a watched launch; one that ends well or still runs after the watch has started.
+TEST(Launch, AWatchedProgramThatEndsWithAFailureIsReported) {
+  std::string error;
+  EXPECT_FALSE(win::launch_program_watched({"sh", "-c", "exit 3"}, 2000, &error));
+  EXPECT_EQ(error, "sh: ended with status 3");
+  EXPECT_TRUE(win::launch_program_watched({"true"}, 2000, &error));
+  EXPECT_TRUE(win::launch_program_watched({"sleep", "2"}, 100, &error));
+  EXPECT_FALSE(win::launch_program_watched({"/nonexistent/opener", "x"}, 2000, &error));
+  EXPECT_NE(error.find("/nonexistent/opener: "), std::string::npos);
+  EXPECT_EQ(error.find("ended with status"), std::string::npos);
+  // Unwatched, the same failure passes unseen.
+  EXPECT_TRUE(win::launch_program({"sh", "-c", "exit 3"}, &error));
+}
+
 TEST(Launch, HookSeesTheArgumentList) {
   std::vector<std::string> seen;
   win::set_launch_hook([&](const std::vector<std::string>& argv, std::string*) {
