@@ -15,6 +15,7 @@
 #include "model/stl_file.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "model/wizard_state.h"
+#include "platform/win/launch.h"
 #include "plugin/wizard_sheets.h"
 #include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
@@ -145,6 +146,41 @@ TEST_F(WizardPages, SheetsHoldTheirPagesNumberedInOrder) {
     EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
   }
   EXPECT_EQ(Sheet(3), nullptr);
+}
+
+// The sheets' Help opens the plug-in folder's help document with the desktop's viewer,
+// and says when the document is missing or no viewer starts.
+TEST_F(WizardPages, HelpOpensThePlugInFoldersHelpDocument) {
+  std::vector<std::vector<std::string>> launched;
+  bool viewerStarts = true;
+  win::set_launch_hook([&](const std::vector<std::string>& argv, std::string* error) {
+    launched.push_back(argv);
+    if (!viewerStarts && error) *error = "xdg-open: No such file or directory";
+    return viewerStarts;
+  });
+  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 1);
+  Play(*sheet).click(ktrhino::IDC_HELP).cancel();
+  EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
+  EXPECT_TRUE(launched.empty());
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0].text, "The help file " + folder.file("KARATOOL.HTML") + " does not exist.");
+
+  testsupport::write_bytes(folder.file("KARATOOL.HTML"), "<html lang=\"it\"></html>");
+  sheet = Sheet(0);
+  Play(*sheet).click(ktrhino::IDC_HELP).cancel();
+  EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", folder.file("KARATOOL.HTML")}));
+  EXPECT_EQ(script.messages().size(), 1u);
+
+  viewerStarts = false;
+  sheet = Sheet(1);
+  Play(*sheet).click(ktrhino::IDC_HELP).cancel();
+  EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
+  ASSERT_EQ(script.messages().size(), 2u);
+  EXPECT_EQ(script.messages()[1].text,
+            "No program of the desktop can open the help:\nxdg-open: No such file or directory");
+  win::set_launch_hook({});
 }
 
 TEST_F(WizardPages, PlacementTurnsMovesScalesAndCentresTheModel) {

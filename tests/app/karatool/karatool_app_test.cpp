@@ -10,6 +10,7 @@
 #include "model/document.h"
 #include "platform/ui/progress_window.h"
 #include "platform/win/launch.h"
+#include "platform/win/program_folder.h"
 #include "resources/karatool/resources.h"
 #include "tests/model/document_recorder.h"
 #include "tests/support/clean_model.h"
@@ -157,12 +158,44 @@ TEST_F(AppTest, HelpOpensTheProgramFoldersHelpFileWithTheDesktopViewer) {
 
   // No viewer: said.
   win::set_launch_hook([](const std::vector<std::string>&, std::string* error) {
-    *error = "xdg-open: not found";
+    *error = "xdg-open: ended with status 3";
     return false;
   });
   EXPECT_FALSE(karatool::OpenHelpFile());
   ASSERT_EQ(script.messages().size(), 2u);
-  EXPECT_NE(script.messages()[1].text.find("xdg-open: not found"), std::string::npos);
+  EXPECT_EQ(script.messages()[1].text,
+            "Nessun programma del desktop riesce ad aprire la guida:\nxdg-open: ended with status 3");
+}
+
+// The build lays the program folder next to the binaries: the help document is there,
+// every picture it shows beside it, and Help hands it to the desktop's viewer.
+TEST_F(AppTest, HelpOpensTheShippedHelpDocumentWithItsPictures) {
+  const std::string bin = std::string(KARATOOL_BIN_DIR) + "/";
+  g_szAppDir = bin;
+  const std::string page = testsupport::read_bytes(bin + "KARATOOL.HTML");
+  ASSERT_FALSE(page.empty());
+  EXPECT_NE(page.find("<html lang=\"it\">"), std::string::npos);
+  // Both roads from the ring to the NC file are told.
+  for (const char* text : {"Passo 1 - Apertura file", "Calcolo", "Crea file NC", "Lavorazioni &gt; Tasca",
+                           "Crea file NC delle lavorazioni"})
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  int pictures = 0;
+  for (std::size_t at = page.find("<img src=\""); at != std::string::npos; at = page.find("<img src=\"", at + 1)) {
+    const std::size_t start = at + 10, end = page.find('"', start);
+    const std::string picture = bin + page.substr(start, end - start);
+    EXPECT_TRUE(testsupport::read_bytes(picture).starts_with("\x89PNG")) << picture;
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 10);
+
+  std::vector<std::string> launched;
+  win::set_launch_hook([&](const std::vector<std::string>& argv, std::string*) {
+    launched = argv;
+    return true;
+  });
+  EXPECT_TRUE(karatool::OpenHelpFile());
+  EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open", bin + "KARATOOL.HTML"}));
+  EXPECT_TRUE(script.messages().empty());
 }
 
 TEST_F(AppTest, AboutBoxShowsIconVersionAndBuildAndAnswersOnlyOk) {
