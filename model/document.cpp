@@ -68,10 +68,6 @@ bool entity_in_window(const CEntity& e, const geo_box& window) {
 
 std::string post_folder() { return g_szAppDir + std::string(kPostFolder) + win::kPathSeparator; }
 
-}  // namespace
-
-namespace {
-
 // The text editor and where it was found: the words of $VISUAL, else of $EDITOR
 // (separated by blanks, never given to a shell), else the desktop's opener (no
 // variable).

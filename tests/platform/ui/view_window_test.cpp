@@ -289,7 +289,7 @@ TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
 }
 
 TEST_F(ViewWindowTest, PicturesGoToTheBackendsPrintDialogOrPreview) {
-  ui::PrintPicture picture{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Karatool"};
+  ui::PrintPicture picture{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Karatool", ""};
   EXPECT_TRUE(ui::print_picture(picture, false));
   EXPECT_TRUE(ui::print_picture(picture, true));
   ASSERT_EQ(script.printed_pictures().size(), 2u);
@@ -298,8 +298,8 @@ TEST_F(ViewWindowTest, PicturesGoToTheBackendsPrintDialogOrPreview) {
   EXPECT_FALSE(script.printed_pictures()[0].preview);
   EXPECT_TRUE(script.printed_pictures()[1].preview);
   // A picture shorter than its size, or of no size, is not printed.
-  EXPECT_FALSE(ui::print_picture({2, 2, {1, 2, 3, 4}, "x"}, false));
-  EXPECT_FALSE(ui::print_picture({0, 0, {}, "x"}, false));
+  EXPECT_FALSE(ui::print_picture({2, 2, {1, 2, 3, 4}, "x", ""}, false));
+  EXPECT_FALSE(ui::print_picture({0, 0, {}, "x", ""}, false));
   EXPECT_EQ(script.printed_pictures().size(), 2u);
 }
 
