@@ -2,6 +2,10 @@
 // opens a ring, chooses a machining kind, places the ring and defines its stock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "app/karatool/karatool_ids.h"
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
@@ -119,6 +123,31 @@ TEST_F(WizardStepsUiTest, OpeningAnotherModelStartsTheWizardAgain) {
   EXPECT_EQ(doc().m_meshOps[1].points, nullptr);
   EXPECT_EQ(step(1).text(180), "dome-binary");
   EXPECT_TRUE(step(1).enabled(IDC_STEP1_NEXT));
+}
+
+}  // namespace
+
+namespace {
+
+// The steps' small icons: each control shows its picture, and each picture is drawn
+// (the outline and at least one other colour on the white ground, over a good part of
+// the icon).
+TEST_F(WizardStepsUiTest, TheStepsShowTheirSmallIcons) {
+  struct Icon {
+    int step, control, bitmap;
+  } icons[] = {{1, 2235, 235}, {1, 2236, 236}, {9, 2239, 239}, {9, 387, 229}, {10, 2238, 238}};
+  for (const Icon& icon : icons) {
+    EXPECT_EQ(step(icon.step).picture(icon.control), icon.bitmap) << icon.bitmap;
+    const ui::BitmapTemplate* bitmap = ui::find_bitmap(icon.bitmap);
+    ASSERT_NE(bitmap, nullptr) << icon.bitmap;
+    const std::vector<std::uint32_t> pixels = ui::bitmap_pixels(*bitmap);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(bitmap->width) * bitmap->height);
+    std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
+    const auto drawn = std::count_if(pixels.begin(), pixels.end(),
+                                     [&](std::uint32_t p) { return p != pixels.front(); });
+    EXPECT_GE(colours.size(), 3u) << icon.bitmap;
+    EXPECT_GT(drawn, static_cast<long>(pixels.size() / 5)) << icon.bitmap;
+  }
 }
 
 }  // namespace
