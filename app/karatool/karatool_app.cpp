@@ -64,6 +64,19 @@ void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
   GetDocumentHooks().update_all_views();
 }
 
+bool SaveModifiedDocument(CKaratoolDoc& doc) {
+  if (!doc.IsModified()) return true;
+  switch (ui::message_box(format_path(kSaveChangesQuestion, doc.GetTitle()), "Karatool",
+                          win::MB_YESNOCANCEL | win::MB_ICONWARNING)) {
+    case win::IDYES:
+      return doc.OnFileSave();
+    case win::IDNO:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool OpenHelpFile() {
   const std::string file = win::program_file(kHelpFile);
   if (!is_file(file)) {
