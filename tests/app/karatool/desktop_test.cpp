@@ -1,6 +1,7 @@
 // The real karatool on an X server (the test runs under xvfb-run): it shows the ring
-// named on its command line in the isometric view, and a second start raises the
-// first copy instead of opening a window of its own.
+// named on its command line in the isometric view, a second start raises the first
+// copy instead of opening a window of its own, and the operation list opened from the
+// menu stands beside the wizard pane (xdotool plays the keys).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -36,15 +37,23 @@ int blue_pixels(const Screen& s, int left, int top, int right, int bottom) {
   return testsupport::count_pixels(s, left, top, right, bottom, testview::is_model_colour);
 }
 
-TEST(KaratoolDesktop, ShowsTheRingAndASecondStartRaisesTheFirstCopy) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  TempDir runtime, config, shots;
-  ::chmod(runtime.path().c_str(), 0700);
+// The program's own runtime and configuration folders, and where the screenshots go.
+struct ProgramFolders {
+  ProgramFolders() { ::chmod(runtime.path().c_str(), 0700); }
   // In a sanitizer build the X keyboard library's bounded string copies read as
   // overflows under strict string checks: the program runs without them.
-  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime.path().string(),
-                                        "XDG_CONFIG_HOME=" + config.path().string(),
-                                        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0"};
+  std::vector<std::string> env() const {
+    return {"XDG_RUNTIME_DIR=" + runtime.path().string(), "XDG_CONFIG_HOME=" + config.path().string(),
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0"};
+  }
+  TempDir runtime, config, shots;
+};
+
+TEST(KaratoolDesktop, ShowsTheRingAndASecondStartRaisesTheFirstCopy) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const ProgramFolders folders;
+  const TempDir& shots = folders.shots;
+  const std::vector<std::string> env = folders.env();
 
   Process first({KARATOOL_PROGRAM, kRing}, env);
   ASSERT_TRUE(first.started());
@@ -90,12 +99,9 @@ bool is_white(const unsigned char* rgb) { return rgb[0] > 245 && rgb[1] > 245 &&
 
 TEST(KaratoolDesktop, TheOperationListStandsBesideTheWizardPaneAndLeavesTheCommandFieldVisible) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  TempDir runtime, config, shots;
-  ::chmod(runtime.path().c_str(), 0700);
-  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime.path().string(),
-                                        "XDG_CONFIG_HOME=" + config.path().string(),
-                                        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0"};
-  Process karatool({KARATOOL_PROGRAM, kRing}, env);
+  const ProgramFolders folders;
+  const TempDir& shots = folders.shots;
+  Process karatool({KARATOOL_PROGRAM, kRing}, folders.env());
   ASSERT_TRUE(karatool.started());
   std::optional<XWindow> frame;
   ASSERT_TRUE(wait_for([&] { return (frame = testsupport::find_window("Karatool", 400)).has_value(); }, 60s));
