@@ -149,7 +149,8 @@ TEST(KaratoolDesktop, TheOperationListStandsBesideTheWizardPaneAndLeavesTheComma
   EXPECT_GT(testsupport::count_pixels(after, treeRight + 30, frame->y + 70, treeRight + 230, frame->y + 500, dark),
             200);
   // The command field is where it was, as wide as before.
-  EXPECT_EQ(field_pixels(after), field);
+  // (its caret may blink meanwhile).
+  EXPECT_NEAR(field_pixels(after), field, field / 20);
   // The ring is still drawn.
   EXPECT_GT(blue_pixels(after, frame->x + 500, frame->y, frame->x + frame->width, frame->y + frame->height),
             frame->width * frame->height / 60);
