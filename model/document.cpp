@@ -143,6 +143,8 @@ bool CKaratoolDoc::OnNewDocument() {
   DeleteAllDisplayLists();
   hooks.reset_display();
   m_bShowStock = m_bShowToolpath = m_bShowUnwrapped = 0;
+  m_nToolpathList = 0;
+  m_bModified = false;
   hooks.show_step_view(1);
   return true;
 }
@@ -153,6 +155,22 @@ void CKaratoolDoc::ResetForOpen() {
   DeleteAllGeometry();
   LoadSettings();
   m_strModelPath.clear();
+  // The job that goes takes its passes and all that was drawn from them along: no
+  // toolpath, stock box or fixture of it is drawn over the next model.
+  FreeMeshOperationPaths();
+  DeleteStrokes(m_fixture);
+  DeleteStrokes(m_workMesh);
+  DeleteToolpathDisplayLists();
+  g_bShowFixture = 0;
+  m_bShowStock = m_bShowToolpath = m_bShowSimulation = m_bShowUnwrapped = 0;
+  m_nToolpathList = 0;
+  m_bModified = false;
+}
+
+std::string CKaratoolDoc::GetTitle() const {
+  const std::string& from = m_strModelPath.empty() ? m_strPathName : m_strModelPath;
+  if (from.empty()) return "Karatool";
+  return std::filesystem::path(from).filename().string();
 }
 
 bool CKaratoolDoc::OnOpenDocument(const std::string& /*path*/) {
@@ -206,7 +224,8 @@ void CKaratoolDoc::SetExtents(double minX, double minY, double minZ, double maxX
   m_maxY = maxY;
   m_maxZ = maxZ;
   m_stockRadius = stockRadius;
-  GetDocumentHooks().fit_standard_views();
+  // The view fits what it shows after every change of the model.
+  GetDocumentHooks().refit_view();
 }
 
 COperation* CKaratoolDoc::AddOperation() {
@@ -274,7 +293,11 @@ bool read_stl_undoable(const std::string& path, StrokeList& strokes) {
 }
 
 FileDialogRequest stl_request(bool save) {
-  return {.save = save, .filter = std::string(kStlFilter), .default_ext = "stl", .overwrite_prompt = save};
+  return {.save = save,
+          .filter = std::string(kStlFilter),
+          .default_ext = "stl",
+          .overwrite_prompt = save,
+          .kind = win::FileKind::model};
 }
 
 }  // namespace
@@ -435,6 +458,7 @@ bool CKaratoolDoc::OnSaveDocument(const std::string& path) {
     return false;
   }
   m_strModelPath = path;
+  m_bModified = false;
   return true;
 }
 
@@ -450,7 +474,8 @@ bool CKaratoolDoc::OnFileSaveAs() {
                             .filter = std::string(kModelFilter),
                             .default_ext = "mdl",
                             .folder = from.parent_path().string(),
-                            .overwrite_prompt = true};
+                            .overwrite_prompt = true,
+                            .kind = win::FileKind::model};
   if (!from.empty()) request.file_name = from.stem().string() + ".mdl";
   const auto chosen = GetDocumentHooks().ask_save_file(request);
   if (!chosen) return false;

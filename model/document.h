@@ -224,6 +224,13 @@ class CKaratoolDoc {
   const std::string& GetPathName() const { return m_strPathName; }
   void SetPathName(const std::string& path) { m_strPathName = path; }
   const std::string& GetModelPath() const { return m_strModelPath; }
+  // Work not saved: operations created or changed, or passes computed, since the
+  // document was last saved, opened or started new.
+  bool IsModified() const { return m_bModified; }
+  void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+  // The model's title as the save question names it: the model file's name, else the
+  // imported model's, else "Karatool".
+  std::string GetTitle() const;
 
   // ---- Data
   double m_formatMarker = kFormatMarker;
@@ -257,12 +264,14 @@ class CKaratoolDoc {
   OperationList m_operations;
 
  private:
-  // The resets of a reopened document: counters, picks, prompt, drawing, settings.
+  // The resets of a reopened document: counters, picks, prompt, drawing, settings,
+  // and the passes with everything drawn from them (toolpaths, stock, fixture).
   void ResetForOpen();
   void DeleteOperations();
 
   std::string m_strPathName;   // where the model came from (an imported STL file)
   std::string m_strModelPath;  // the model file it was saved to; empty until saved
+  bool m_bModified = false;
 };
 
 extern CKaratoolDoc* g_pDoc;

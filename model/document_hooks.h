@@ -35,6 +35,10 @@ class DocumentHooks {
   virtual void show_model_size(const std::string& /*x*/, const std::string& /*y*/, const std::string& /*z*/) {}
   // View: read the client rectangle and refit the standard views to the extents.
   virtual void fit_standard_views() {}
+  // View: the extents changed: the standard views fitted to them again and the view
+  // shown whole (zoom 1, no pan, its orientation kept), then repainted. Without a view
+  // of its own: only the fitting.
+  virtual void refit_view() { fit_standard_views(); }
   // View: forget a drag in progress.
   virtual void clear_drag_state() {}
   // View: the standard view shown (0 top, 1 front, 2 side, 3 isometric) and its change.

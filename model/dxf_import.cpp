@@ -536,7 +536,8 @@ extern "C" int DXFIn(StrokeList* strokes, double* minX, double* maxX, double* mi
                      double* maxZ) {
   if (!strokes) return 1;
   const std::optional<std::string> path = GetDocumentHooks().ask_open_file({.filter = std::string(kDxfFilter),
-                                                                            .default_ext = std::string(kDxfExtension)});
+                                                                            .default_ext = std::string(kDxfExtension),
+                                                                            .kind = win::FileKind::drawing});
   if (!path) return 0;
   constexpr double inf = std::numeric_limits<double>::infinity();
   DxfExtents extents{minX ? *minX : inf,  maxX ? *maxX : -inf, minY ? *minY : inf,

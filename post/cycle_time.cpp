@@ -70,7 +70,7 @@ void EstimateCycleTime(const std::string& path, const CycleTimeTexts& texts) {
   std::FILE* in = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
   if (!in) {
     std::optional<std::string> chosen;
-    if (file_dialog()) chosen = file_dialog()({.filter = std::string(kCycleTimeFileFilter)});
+    if (file_dialog()) chosen = file_dialog()({.filter = std::string(kCycleTimeFileFilter), .kind = win::FileKind::nc});
     if (chosen && !chosen->empty()) in = std::fopen(chosen->c_str(), "rb");
   }
   if (!in) {

@@ -219,8 +219,17 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
 
   if (!check_jobs(jobs, count, config, m_stockRadius)) return false;
 
-  const auto path = GetDocumentHooks().ask_save_file(
-      {.save = true, .filter = filter, .default_ext = ext, .folder = outputFolder, .overwrite_prompt = true});
+  // The model's name with the machine's extension is offered; the folder is the one
+  // the settings name, else where NC files were last written.
+  FileDialogRequest request{.save = true,
+                            .filter = filter,
+                            .default_ext = ext,
+                            .folder = outputFolder,
+                            .overwrite_prompt = true,
+                            .kind = win::FileKind::nc};
+  if (!m_strPathName.empty())
+    request.file_name = std::filesystem::path(m_strPathName).stem().string() + (ext.empty() ? "" : "." + ext);
+  const auto path = GetDocumentHooks().ask_save_file(request);
   if (!path) return false;
 
   win::AtomicFile out(*path);

@@ -348,6 +348,14 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   state.comboEnabled = ok;
   state.nextEnabled = ok;
   state.calculateEnabled = !ok;
+  // Computed passes are work the document has not saved yet.
+  if (ok) doc.SetModifiedFlag();
+  // The last pass may have left the view showing the model turned for it, with the
+  // stock: the view shows what the combo says, as if its entry had been chosen.
+  if (ok)
+    SelectToolpathEntry(doc, state, state.selected);
+  else
+    GetDocumentHooks().update_all_views();
   return ok;
 }
 

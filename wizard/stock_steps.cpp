@@ -151,6 +151,8 @@ void BlockStockApply(CKaratoolDoc& doc, BlockStockForm& form) {
     doc.m_stockRadius2 = h / 2;
   }
   doc.BuildStockDisplayLists();
+  // The stock box is drawn whole at once.
+  GetDocumentHooks().refit_view();
   update_views();
 }
 
@@ -380,6 +382,7 @@ void RingStockApply(CKaratoolDoc& doc, RingStockForm& form) {
   }
   // The envelope changed after the lists were compiled: show the one in use.
   doc.BuildStockDisplayLists();
+  GetDocumentHooks().refit_view();
   form.nextEnabled = true;
   form.applied = 1;
 }

@@ -74,6 +74,13 @@ void TakeTool(ToolStepFields& fields, int tool, const ToolRecord& chosen, ToolRe
   (tool == 1 ? fields.tool1Chosen : fields.tool2Chosen) = true;
 }
 
+void ForgetTools(ToolStepFields& fields, ToolRecord (&slots)[2]) {
+  fields.tool1Description = kNoToolSelected;
+  fields.tool2Description = kNoToolSelected;
+  fields.tool1Chosen = fields.tool2Chosen = false;
+  slots[0] = slots[1] = MakeEmptyTool();
+}
+
 void ChooseOneTool(ToolStepFields& fields) {
   fields.toolCount = 0;
   fields.tool2Description.clear();

@@ -61,6 +61,8 @@ void ChooseGrade(ToolStepFields& fields, int tool, int grade);
 // The tool dialog answered OK for tool 1 or 2 of the step: the tool goes into the
 // slot, its description into the fields.
 void TakeTool(ToolStepFields& fields, int tool, const ToolRecord& chosen, ToolRecord (&slots)[2]);
+// A new document: no tool chosen (both descriptions kNoToolSelected), the slots empty.
+void ForgetTools(ToolStepFields& fields, ToolRecord (&slots)[2]);
 // "Un utensile": tool 2 forgotten (description and stepover emptied).
 void ChooseOneTool(ToolStepFields& fields);
 void ChooseTwoTools(ToolStepFields& fields);

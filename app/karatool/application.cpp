@@ -99,7 +99,7 @@ void CKaratoolApp::OnIdle() { frame_->idle(); }
 void CKaratoolApp::OnRequest(const std::vector<std::string>& args) {
   CKaratoolCommandLineInfo info;
   info.ParseCommandLine(args);
-  if (info.count() >= 1) {
+  if (info.count() >= 1 && SaveModifiedDocument(*doc_)) {
     ui::WaitCursor wait;
     if (doc_->ReplaceModel(info.param(0))) {
       RestartWizard();
@@ -118,8 +118,9 @@ void CKaratoolApp::OnHelpFile() { OpenHelpFile(); }
 
 void CKaratoolApp::NewDocument() {
   doc_->OnNewDocument();
-  // The class library's initial update of every step view, in the wizard's order.
-  InitialUpdateSteps();
+  // The step views forget the closed document, then the class library's initial
+  // update of every step view, in the wizard's order.
+  NewDocumentSteps();
   frame_->ShowStepView(1);
 }
 
@@ -135,13 +136,17 @@ void CKaratoolApp::RestartWizard() {
 }
 
 void CKaratoolApp::OnFileNew() {
+  if (!SaveModifiedDocument(*doc_)) return;
   NewDocument();
   if (ui::Window* stepOne = frame_->StepView(1)) stepOne->enable(IDC_STEP1_NEXT, false);
   view_->Redraw();
 }
 
 void CKaratoolApp::OnFileOpen() {
-  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kStlFilter), .default_ext = "stl"});
+  if (!SaveModifiedDocument(*doc_)) return;
+  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kStlFilter),
+                                                      .default_ext = "stl",
+                                                      .kind = win::FileKind::model});
   if (!path) return;
   ui::WaitCursor wait;
   if (!doc_->ReplaceModel(*path)) return;
@@ -166,6 +171,8 @@ void CKaratoolApp::BindCommands() {
   c.on_command(ID_FILE_NEW, [this] { OnFileNew(); });
   c.on_command(ID_FILE_OPEN, [this] { OnFileOpen(); });
   c.on_command(ID_APP_EXIT, [this] { frame_->user_close(); });
+  // Exit and the window's close button ask before unsaved work goes.
+  frame_->on_close([this] { return SaveModifiedDocument(*doc_); });
   // The document's commands.
   for (int id : {ID_FILE_SAVE, ID_ZOOM_ALL, ID_ZOOM_IN, ID_ZOOM_OUT, ID_VIEW_TOP, ID_VIEW_FRONT, ID_VIEW_SIDE,
                  ID_VIEW_ISOMETRIC, ID_CYCLE_TIME, ID_EDIT_MACHINE_LIST, ID_EDIT_MACHINE_CONFIG, ID_EDIT_MACRO})

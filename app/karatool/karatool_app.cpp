@@ -45,6 +45,21 @@ void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
   GetDocumentHooks().update_all_views();
 }
 
+bool SaveModifiedDocument(CKaratoolDoc& doc) {
+  if (!doc.IsModified()) return true;
+  std::string question(kSaveChangesQuestion);
+  question.replace(question.find("%s"), 2, doc.GetTitle());
+  switch (ui::message_box(question, "Karatool",
+                          win::MB_YESNOCANCEL | win::MB_ICONWARNING)) {
+    case win::IDYES:
+      return doc.OnFileSave();
+    case win::IDNO:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool OpenHelpFile() { return OpenHelpDocument({"Karatool", kHelpMissing, kNoHelpViewer}); }
 
 }  // namespace karatool

@@ -88,6 +88,15 @@ bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepO
 // model flag set, `stepOne`'s "Avanti ->" enabled, the views updated.
 void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne);
 
+// The question before the document's work is dropped (exit, new, another model).
+inline constexpr std::string_view kSaveChangesQuestion =
+    "Le lavorazioni e i percorsi utensile di %s non sono stati salvati.\nSalvare le modifiche?";
+
+// Asks before unsaved work of the document goes: Yes saves it (true when it was
+// saved), No drops it (true), Cancel keeps everything as it was (false). True at once
+// when the document holds nothing unsaved.
+bool SaveModifiedDocument(CKaratoolDoc& doc);
+
 // Help: opens the program folder's help document with the desktop's viewer; says so
 // when the document or the viewer is missing. False then.
 bool OpenHelpFile();

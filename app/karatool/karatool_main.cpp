@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
 
   qtui::ProgramUi ui(argc, argv, "karatool");
   if (!ui.ready()) return ui.finish(1);
+  // The standard dialogs speak the program's language.
+  if (ui.qt() && !qtui::use_toolkit_language("it"))
+    std::fprintf(stderr,
+                 "karatool: Qt's Italian texts (qtbase_it) are not installed; the standard dialogs speak English\n");
   const karatool::ProgramResources resources;
   karatool::CKaratoolApp app;
   // A scripted run reads the model named on the command line without the progress

@@ -122,6 +122,19 @@ void CKaratoolView::OnSize(int width, int height) {
   UpdatePickingMap();
 }
 
+void CKaratoolView::RefitView() {
+  FitStandardViews();
+  const Mat4 orientation = m_orientation;
+  SetupViewProjection();
+  m_orientation = orientation;
+  if (g_pDoc) {
+    g_pDoc->m_scale = 1.0;
+    g_pDoc->m_panX = g_pDoc->m_panY = 0;
+  }
+  UpdatePickingMap();
+  Redraw();
+}
+
 void CKaratoolView::LoadState(int width, int height) {
   static const GLfloat kAmbient[] = {0.1f, 0.1f, 0.1f, 0.1f};
   static const GLfloat kDiffuse[] = {0.7f, 0.7f, 0.7f, 0.7f};

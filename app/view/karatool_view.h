@@ -188,6 +188,9 @@ class CKaratoolView {
   void FitStandardViews();
   // Sets up the projection of the current standard view (kept, loaded at each paint).
   void SetupViewProjection();
+  // The extents changed: the standard views fitted again, the current one's projection
+  // set up with the orientation kept, the document's zoom 1 and pan 0; redrawn.
+  void RefitView();
   // Paints the scene into the current context with the view's matrices loaded.
   void DrawScene();
   // Lists called by the last DrawScene, in order.

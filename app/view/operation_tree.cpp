@@ -1,10 +1,12 @@
 #include "app/view/operation_tree.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/view/stroke_points.h"
 #include "model/document.h"
 #include "model/operation_params.h"
+#include "platform/ui/frame.h"
 #include "platform/win/numbers.h"
 
 namespace {
@@ -141,6 +143,9 @@ std::vector<OperationTreeItem> DescribeOperations(const OperationList& operation
 
 COperationTreeDlg::COperationTreeDlg(ui::Window* /*parent*/) : ui::Window(operation_tree::kTemplate) {
   g_pOperationTreeDlg = this;
+  // The dialog fills its bar; the tree fills the dialog less 5 pixels on every side.
+  set_fills_place();
+  on_size([this](int cx, int cy) { OnSize(cx, cy); });
   on_init([this] {
     m_bInitialised = 1;
     RebuildOperationTree();
@@ -152,6 +157,13 @@ COperationTreeDlg::COperationTreeDlg(ui::Window* /*parent*/) : ui::Window(operat
     COperation* op = OperationOfItem(item);
     if (op && m_edit) m_edit(*op);
   });
+}
+
+void COperationTreeDlg::OnSize(int cx, int cy) {
+  if (!m_bInitialised || !has_control(operation_tree::kTree)) return;
+  const int mx = ui::pixels_to_dialog_x(operation_tree::kTreeMargin);
+  const int my = ui::pixels_to_dialog_y(operation_tree::kTreeMargin);
+  move_control(operation_tree::kTree, mx, my, std::max(cx - 2 * mx, 0), std::max(cy - 2 * my, 0));
 }
 
 COperationTreeDlg::~COperationTreeDlg() {

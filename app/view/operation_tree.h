@@ -26,6 +26,8 @@ std::vector<OperationTreeItem> DescribeOperations(const OperationList& operation
 namespace operation_tree {
 inline constexpr int kTemplate = 102;
 inline constexpr int kTree = 105;
+// The tree's margin inside the bar's client area, in pixels.
+inline constexpr int kTreeMargin = 5;
 }  // namespace operation_tree
 
 class COperationTreeDlg : public ui::Window {
@@ -41,6 +43,9 @@ class COperationTreeDlg : public ui::Window {
   COperation* OperationOfItem(int item) const;
   // Runs on a double click with the operation of the clicked item.
   void SetEditHandler(std::function<void(COperation&)> edit) { m_edit = std::move(edit); }
+  // The dialog was sized (cx, cy dialog units): once initialised, the tree takes the
+  // client area shrunk by kTreeMargin pixels on every side.
+  void OnSize(int cx, int cy);
 
  private:
   std::function<void(COperation&)> m_edit;

@@ -549,6 +549,8 @@ bool CViewCommands::EditOperation(COperation& operation) {
 }
 
 void CViewCommands::RebuildOperationList() {
+  // An operation was created or changed: work the document has not saved yet.
+  if (g_pDoc) g_pDoc->SetModifiedFlag();
   if (g_pOperationTreeDlg) g_pOperationTreeDlg->RebuildOperationTree();
 }
 
@@ -583,9 +585,10 @@ bool CViewCommands::OnImportDxf() {
   }
   doc.SetExtents(minX, minY, minZ, maxX, maxY, maxZ, -1000000.0);
   doc.m_header[0] = doc.m_header[1] = 8000;
+  // The drawing is shown whole: the views fitted to it, seen from the top (the view
+  // it is drawn in) at zoom 1 without pan, whatever view and zoom were shown before.
   m_view.FitStandardViews();
-  m_view.SetupViewProjection();
-  GetDocumentHooks().update_all_views();
+  doc.OnStandardView(VIEW_TOP);
   m_view.CancelZoomAndRedraw();
   return true;
 }
@@ -596,7 +599,8 @@ bool CViewCommands::OnImportStl() {
   const auto path = GetDocumentHooks().ask_open_file({.save = false,
                                                       .filter = std::string(kStlFilter),
                                                       .default_ext = "stl",
-                                                      .overwrite_prompt = false});
+                                                      .overwrite_prompt = false,
+                                                      .kind = win::FileKind::model});
   if (!path) return false;
   WaitCursor wait;
   // A failed read takes back what it added; the document stays as it was.

@@ -2,6 +2,7 @@
 
 void ViewDocumentHooks::reset_display() { view_.ResetDisplay(); }
 void ViewDocumentHooks::fit_standard_views() { view_.FitStandardViews(); }
+void ViewDocumentHooks::refit_view() { view_.RefitView(); }
 void ViewDocumentHooks::clear_drag_state() { view_.ClearDragState(); }
 int ViewDocumentHooks::view_type() { return view_.ViewType(); }
 void ViewDocumentHooks::set_view_type(int type) { view_.SetViewType(type); }

@@ -17,6 +17,7 @@ class ViewDocumentHooks final : public DocumentHooks {
   // The view.
   void reset_display() override;
   void fit_standard_views() override;
+  void refit_view() override;
   void clear_drag_state() override;
   int view_type() override;
   void set_view_type(int type) override;

@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -23,6 +25,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -197,6 +201,8 @@ class QtBackend::Impl : public QObject {
   void center(QWidget* top);
   // Controls of the fill style take the whole of their window.
   void fill(const ui::Window& w, QWidget* form);
+  // A window that fills its place was sized: the layer learns its size in dialog units.
+  void resized(ui::Window& w, const QWidget* form);
   QWidget* parent_for(const ui::Window& w) const;
   static QWidget* active_window();
   // Runs a user's act; puts the control back from the model when it was refused.
@@ -251,6 +257,7 @@ class Dialog : public QDialog {
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
     impl_->fill(*window_, this);
+    impl_->resized(*window_, this);
   }
 
  private:
@@ -278,6 +285,15 @@ QMessageBox::Icon icon_of(unsigned style) {
 void keep_c_numbers() {
   std::setlocale(LC_NUMERIC, "C");
   QLocale::setDefault(QLocale::c());
+}
+
+bool use_toolkit_language(const std::string& language) {
+  auto* translator = new QTranslator(qApp);
+  if (!translator->load(QLocale(qs(language)), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
 }
 
 std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
@@ -379,6 +395,13 @@ void QtBackend::Impl::widen(int& bx, const QFont& font, Kind kind, std::string_v
 int QtBackend::Impl::average_width(const QFont& font) {
   const QFontMetrics fm(font);
   return (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+}
+
+void QtBackend::Impl::resized(ui::Window& w, const QWidget* form) {
+  const Peer* p = peer(w);
+  if (!p || !w.is_child() || !w.fills_place() || syncing) return;
+  w.user_resize((form->width() * 4 + p->base_x / 2) / std::max(p->base_x, 1),
+                (form->height() * 8 + p->base_y / 2) / std::max(p->base_y, 1));
 }
 
 void QtBackend::Impl::fit(Peer& p, ui::Window& window) {
@@ -727,7 +750,7 @@ void QtBackend::opened(ui::Window& window) {
         // fills its place; a form keeps its size in the corner.
         dialog->setParent(place, Qt::Widget);
         auto* layout = static_cast<QBoxLayout*>(place->layout());
-        if (window.width() == 0 && window.height() == 0)
+        if ((window.width() == 0 && window.height() == 0) || window.fills_place())
           layout->addWidget(dialog, 1);
         else
           layout->addWidget(dialog, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -774,11 +797,11 @@ void QtBackend::opened(ui::Window& window) {
       pages->setGeometry(margin, Impl::py(p, 7), Impl::px(p, window.width()) - 2 * margin, page_height);
       height += p.y_offset;
     }
-    if (!window.is_child() || window.width() != 0 || window.height() != 0)
+    if (!window.is_child() || ((window.width() != 0 || window.height() != 0) && !window.fills_place()))
       dialog->setFixedSize(Impl::px(p, window.width()), height);
     // Forms switched in one pane each widen their units to fit their own texts: the
     // pane keeps the width of the widest, so it does not jump from step to step.
-    if (form_place && window.width() != 0)
+    if (form_place && window.width() != 0 && !window.fills_place())
       form_place->setMinimumWidth(std::max(form_place->minimumWidth(), dialog->width()));
   }
   if (p.form)
@@ -939,6 +962,14 @@ std::optional<std::string> QtBackend::choose_file(const ui::FileDialogRequest& r
   }
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.file_name.empty()) dialog.selectFile(qs(request.file_name));
+  // The detail view's size, type and date columns as wide as their texts, the name
+  // taking the rest.
+  if (auto* details = dialog.findChild<QTreeView*>("treeView")) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   dialog.setProperty(kSerial, QVariant::fromValue<qulonglong>(ui::next_serial()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return us(dialog.selectedFiles().front());

@@ -29,6 +29,10 @@ namespace qtui {
 // environment, so the numeric part is put back to "C" at once.
 std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 void keep_c_numbers();
+// Qt's own texts of the standard dialogs (file dialog, buttons) in the language
+// ("it": the toolkit's qtbase_it translation). False when the translation is not
+// installed; the texts then stay English. Needs the application object.
+bool use_toolkit_language(const std::string& language);
 
 class QtBackend final : public ui::Backend {
  public:

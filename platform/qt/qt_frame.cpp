@@ -308,6 +308,10 @@ void Frames::opened(ui::Frame& frame) {
   p.leave = std::make_unique<LeaveWatch>(frame);
   p.window->setProperty(kSerialProperty, QVariant::fromValue<qulonglong>(frame.serial()));
   p.window->setWindowTitle(qs(frame.caption()));
+  // A bar docked at the bottom runs under the side bars: a bar at the left never
+  // covers the start of a bottom bar (the command bar's prompt and field).
+  p.window->setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+  p.window->setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
   p.window->resized = [this, &p] {
     if (!p.syncing)
       p.frame->user_resize({d_->ux(p.window->centralWidget() ? p.window->centralWidget()->width() : 0),

@@ -39,6 +39,9 @@ namespace ui {
 inline constexpr int kReferenceBaseX = 6, kReferenceBaseY = 13;
 inline int dialog_to_pixels_x(int dlu) { return (dlu * kReferenceBaseX + 2) / 4; }
 inline int dialog_to_pixels_y(int dlu) { return (dlu * kReferenceBaseY + 4) / 8; }
+// Pixels to dialog units, rounded to the nearest unit.
+inline int pixels_to_dialog_x(int px) { return (px * 4 + kReferenceBaseX / 2) / kReferenceBaseX; }
+inline int pixels_to_dialog_y(int px) { return (px * 8 + kReferenceBaseY / 2) / kReferenceBaseY; }
 
 // The first line of a command's prompt (its string), for the status bar, and the
 // part after the line break, for the tooltip.

@@ -1,9 +1,11 @@
 #include "platform/ui/services.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/ui/resources.h"
+#include "platform/win/program_folder.h"
 
 namespace ui {
 namespace {
@@ -13,6 +15,8 @@ struct Services {
   InputGuard guard;
   std::uint64_t serial = 0;
   int wait = 0;
+  // The folder each kind of file was last chosen in (by FileKind; empty: not yet).
+  std::array<std::string, 4> kindFolders{};
 };
 
 Services& services() {
@@ -70,14 +74,33 @@ std::vector<FileFilter> parse_filter(std::string_view filter) {
   return out;
 }
 
-std::optional<std::string> choose_file(const FileDialogRequest& request) {
-  Backend* b = backend();
-  if (!b) return std::nullopt;
-  FileDialogRequest r = request;
+std::string file_kind_folder(win::FileKind kind) {
+  const std::string& kept = services().kindFolders[static_cast<std::size_t>(kind)];
+  std::error_code ec;
+  if (!kept.empty() && std::filesystem::is_directory(kept, ec)) return kept;
+  return win::documents_folder();
+}
+
+void forget_file_folders() { services().kindFolders = {}; }
+
+namespace {
+
+std::optional<std::string> remember_folder(win::FileKind kind, std::optional<std::string> chosen) {
+  if (chosen && kind != win::FileKind::other) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(*chosen, ec).parent_path();
+    if (!ec) services().kindFolders[static_cast<std::size_t>(kind)] = folder.string();
+  }
+  return chosen;
+}
+
+// The dialog shown until a name is taken: the default extension added, the overwrite
+// question asked.
+std::optional<std::string> ask_file(Backend& b, FileDialogRequest r) {
   const StandardTexts& texts = standard_texts();
   if (r.title.empty()) r.title = std::string(r.save ? texts.save_title : texts.open_title);
   for (;;) {
-    std::optional<std::string> chosen = b->choose_file(r);
+    std::optional<std::string> chosen = b.choose_file(r);
     if (!chosen || chosen->empty()) return std::nullopt;
     std::string path = *chosen;
     if (!r.default_ext.empty() && !has_extension(path)) path += "." + r.default_ext;
@@ -88,6 +111,16 @@ std::optional<std::string> choose_file(const FileDialogRequest& request) {
     if (message_box(question, r.title, win::MB_YESNO | win::MB_ICONWARNING) == win::IDYES) return path;
     r.file_name = path;
   }
+}
+
+}  // namespace
+
+std::optional<std::string> choose_file(const FileDialogRequest& request) {
+  Backend* b = backend();
+  if (!b) return std::nullopt;
+  FileDialogRequest r = request;
+  if (r.folder.empty() && r.kind != win::FileKind::other) r.folder = file_kind_folder(r.kind);
+  return remember_folder(r.kind, ask_file(*b, std::move(r)));
 }
 
 std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest& request) {

@@ -109,8 +109,15 @@ KARATOOL_UI_API Backend* backend();
 KARATOOL_UI_API int message_box(std::string_view text, std::string_view caption = {}, unsigned style = win::MB_OK);
 
 // Open or save file dialog; the default extension is added and the overwrite question
-// asked here (answering No shows the dialog again). nullopt when dismissed.
+// asked here (answering No shows the dialog again). nullopt when dismissed. A request
+// of a kind without a folder starts in the kind's folder, and the folder of the file
+// chosen becomes the kind's folder.
 KARATOOL_UI_API std::optional<std::string> choose_file(const FileDialogRequest& request);
+// The folder a dialog of the kind starts in: where a file of the kind was last
+// chosen, at first the user's documents (win::documents_folder).
+KARATOOL_UI_API std::string file_kind_folder(win::FileKind kind);
+// Every kind starts from the user's documents again.
+KARATOOL_UI_API void forget_file_folders();
 
 // The print dialog; nullopt when dismissed or when there is no backend.
 KARATOOL_UI_API std::optional<PrintDialogResult> choose_printer(const PrintDialogRequest& request);

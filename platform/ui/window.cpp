@@ -619,6 +619,18 @@ void Window::on_init(std::function<void()> fn) {
   bind(0, Event::Init, [fn = std::move(fn)](const Notice&) { fn(); });
 }
 
+void Window::on_size(std::function<void(int, int)> fn) { size_handlers_.push_back(std::move(fn)); }
+
+void Window::user_resize(int cx, int cy) {
+  cx = std::max(cx, 0);
+  cy = std::max(cy, 0);
+  if (cx == client_cx_ && cy == client_cy_) return;
+  client_cx_ = cx;
+  client_cy_ = cy;
+  const std::vector<std::function<void(int, int)>> run = size_handlers_;
+  for (const auto& fn : run) fn(cx, cy);
+}
+
 void Window::on_destroy(std::function<void()> fn) {
   bind(0, Event::Destroy, [fn = std::move(fn)](const Notice&) { fn(); });
 }

@@ -180,6 +180,15 @@ class KARATOOL_UI_API Window {
   // Size in dialog units.
   int width() const { return cx_; }
   int height() const { return cy_; }
+  // A child window that fills its place (a docking bar's dialog) takes the size of the
+  // place instead of its template's; set before the window opens.
+  void set_fills_place(bool on = true) { fills_place_ = on; }
+  bool fills_place() const { return fills_place_; }
+  // The toolkit sized the window to cx, cy dialog units: the size handlers run.
+  void user_resize(int cx, int cy);
+  // The size last given by the toolkit (the template's until then), in dialog units.
+  int client_width() const { return client_cx_ >= 0 ? client_cx_ : cx_; }
+  int client_height() const { return client_cy_ >= 0 ? client_cy_ : cy_; }
 
   // Controls. Unknown ids read as empty and ignore changes. The controls keep their
   // last values after the window closes.
@@ -248,6 +257,8 @@ class KARATOOL_UI_API Window {
   void on_double_click(int id, std::function<void(int item)> fn);
   void on_delta(int id, std::function<void(int delta)> fn);
   void on_init(std::function<void()> fn);
+  // The window was sized (user_resize): its new size in dialog units.
+  void on_size(std::function<void(int cx, int cy)> fn);
   void on_ok(std::function<void()> fn) { on_click(win::IDOK, std::move(fn)); }
   void on_cancel(std::function<void()> fn) { on_click(win::IDCANCEL, std::move(fn)); }
   void on_destroy(std::function<void()> fn);
@@ -339,6 +350,9 @@ class KARATOOL_UI_API Window {
   int template_id_;
   std::string caption_;
   int cx_ = 0, cy_ = 0;
+  int client_cx_ = -1, client_cy_ = -1;
+  bool fills_place_ = false;
+  std::vector<std::function<void(int, int)>> size_handlers_;
   std::vector<Control> controls_;
   std::vector<Control> added_;
   std::vector<Binding> bindings_;

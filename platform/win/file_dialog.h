@@ -6,6 +6,11 @@
 
 namespace win {
 
+// Kinds of files whose dialogs each remember their own folder (the one a file of the
+// kind was last chosen in, at first the user's documents); `other` dialogs open where
+// they are told.
+enum class FileKind { other, model, drawing, nc };
+
 struct FileDialogRequest {
   bool save = false;
   // Pairs of name and patterns, each part ended by '|', the list by "||":
@@ -18,6 +23,8 @@ struct FileDialogRequest {
   std::string title{};      // empty: the standard open or save title
   // Save: ask before replacing an existing file.
   bool overwrite_prompt = false;
+  // Without a starting folder, a dialog of a kind opens in the kind's folder.
+  FileKind kind = FileKind::other;
 };
 
 }  // namespace win

@@ -23,6 +23,10 @@ const std::string& init_program_folder();
 // g_szAppDir followed by a name.
 std::string program_file(std::string_view name);
 
+// The user's documents folder: XDG_DOCUMENTS_DIR of the user's "user-dirs.dirs",
+// else "$HOME/Documents", else $HOME, when it exists; empty when none does.
+std::string documents_folder();
+
 // A folder with exactly one trailing separator.
 std::string with_trailing_separator(std::string folder);
 

@@ -85,8 +85,9 @@ std::string MainScript(const Choice& c, const std::string& nc) {
   s += "dialog 207\n" + Turns(5) + c.calculationActs + "  click 379\n" + Turns(1) + "  click 115\n";
   s += "dialog 208\n" + Turns(kCalculation + 7) + "  choose 380 " + std::to_string(c.machine) +
        "\n  choose 413 0\n  click 383\ndialog 254\n  click 1\nfile \"" + nc + "\"\n";
-  return s + "message ok \"Post processing completato!\"\ndialog 129\n" + Turns(kCalculation + 10) +
-         "  command 57665\n";
+  // The computed passes were not saved: Exit asks first.
+  return s + "message ok \"Post processing completato!\"\nmessage no contains \"Salvare le modifiche?\"\ndialog 129\n" +
+         Turns(kCalculation + 10) + "  command 57665\n";
 }
 
 class SameNcFile : public ::testing::TestWithParam<Choice> {

@@ -63,6 +63,12 @@ void CSideBar::OnInitialUpdate() {
   set_focus(kSelectFile);
 }
 
+void CSideBar::OnNewDocument() {
+  m_strX = "X:";
+  m_strY = "Y:";
+  m_strZ = "Z:";
+}
+
 void CSideBar::OnStepShown() {
   m_strFileName = g_wizard.modelFileName;
   update_data(false);

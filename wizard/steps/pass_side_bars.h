@@ -30,6 +30,9 @@ class CToolStepView : public CStepView {
  public:
   CToolStepView(int step, int form, wizard::ToolStepFields defaults);
   void OnInitialUpdate() override;
+  // No tool chosen: both descriptions "Nessun utensile selezionato...", the step's tool
+  // slots empty.
+  void OnNewDocument() override;
   void OnSelectTool(int tool);
   void OnGrade(int tool, int grade);
   void OnOneTool();

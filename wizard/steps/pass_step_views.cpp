@@ -114,6 +114,8 @@ void CToolStepView::OnInitialUpdate() {
   update_data(false);
 }
 
+void CToolStepView::OnNewDocument() { wizard::ForgetTools(m_fields, Slots()); }
+
 void CToolStepView::EnableToolGroup(int tool) {
   if (tool == 1) {
     for (int id : {kGrade1Group, kTool1Group, kDescription1, 6018, 6019, 6020, 6021}) enable(id, true);

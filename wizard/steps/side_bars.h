@@ -11,6 +11,8 @@ class CSideBar : public CStepView {
  public:
   CSideBar();
   void OnInitialUpdate() override;
+  // The size read-outs back to "X:", "Y:", "Z:".
+  void OnNewDocument() override;
   void OnStepShown() override;
   // The size read-outs ("X: %.4f" ...), written when the model list is compiled.
   void ShowModelSize(const std::string& x, const std::string& y, const std::string& z);

@@ -102,6 +102,12 @@ void InitialUpdateSteps() {
     if (CStepView* view = StepViewOf(step)) view->OnInitialUpdate();
 }
 
+void NewDocumentSteps() {
+  for (int step = 1; step <= kWizardSteps; ++step)
+    if (CStepView* view = StepViewOf(step)) view->OnNewDocument();
+  InitialUpdateSteps();
+}
+
 void SettingsChangedSteps() {
   for (int step = 1; step <= kWizardSteps; ++step)
     if (CStepView* view = StepViewOf(step)) view->OnSettingsChanged();

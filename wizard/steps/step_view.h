@@ -31,6 +31,9 @@ class CStepView : public ui::Window {
   // The start state of the step's controls: at start and for every new document, in
   // the order of InitialUpdateSteps.
   virtual void OnInitialUpdate() { update_data(false); }
+  // A new document: the step forgets what it showed of the closed one (its initial
+  // update follows).
+  virtual void OnNewDocument() {}
   // The step is about to be seen.
   virtual void OnStepShown() { update_data(false); }
   // The CAM settings changed (preferences, unit radios).
@@ -85,6 +88,9 @@ std::unique_ptr<ui::Window> CreateStepView(int step, int form);
 // by), then 1, 2 and 4 to 14.
 void InitialUpdateSteps();
 inline constexpr int kInitialUpdateOrder[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+// A new document: every step view forgets the closed document (model size, chosen
+// tools), then the initial update of every step view.
+void NewDocumentSteps();
 // Tells every step view that the CAM settings changed.
 void SettingsChangedSteps();
 // The step views' side of the calculation step's fields (safe height, Z-zero group,

@@ -236,6 +236,8 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
       nc +
       "\"\n"
       "message ok \"Post processing completato!\"\n"
+      // The computed passes were not saved: Exit asks first.
+      "message no contains \"Salvare le modifiche?\"\n"
       "dialog 129\n" +
       turns(kCalculation + 10) + "  command 57665\n";
   const testsupport::ProgramRun run = run_script(dir, script, {kRing}, {"KARATOOL_HOME=" + home.string()});

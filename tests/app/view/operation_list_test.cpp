@@ -192,8 +192,11 @@ class EditFromListTest : public OperationListTest {
         .set_text(operation_dialog::kZBottom, "-1")
         .set_text(operation_dialog::kMaxCutDepth, "1")
         .ok();
+    ASSERT_FALSE(doc.IsModified());
     RightClick(390, 190);
     ASSERT_EQ(doc.m_operations.size(), 1u);
+    // A new operation is work not saved yet.
+    EXPECT_TRUE(doc.IsModified());
   }
   void TearDown() override {
     tree.destroy();
@@ -236,7 +239,10 @@ TEST_F(EditFromListTest, ADoubleClickEditsThatOperationPreloadedAndComputesItAga
       })
       .set_text(operation_dialog::kStepover, "0.4")
       .ok();
+  doc.SetModifiedFlag(false);
   EXPECT_TRUE(tree.user_double_click(operation_tree::kTree, item));
+  // A changed operation is work not saved yet.
+  EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(first->m_params.size(), params);  // replaced, not appended
   EXPECT_GT(PathSize(), before);              // a smaller stepover, more passes
   EXPECT_GT(ItemOf("Stepover Width - 0.4000"), 0);
@@ -248,7 +254,9 @@ TEST_F(EditFromListTest, ACancelledEditChangesNothing) {
   const std::size_t before = PathSize();
   const std::size_t params = doc.m_operations.front()->m_params.size();
   script.on_dialog(pocket_dialog::kTemplate).set_text(operation_dialog::kStepover, "0.3").cancel();
+  doc.SetModifiedFlag(false);
   EXPECT_TRUE(tree.user_double_click(operation_tree::kTree, 1));
+  EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(PathSize(), before);
   EXPECT_EQ(doc.m_operations.front()->m_params.size(), params);
   EXPECT_GT(ItemOf("Stepover Width - 0.8000"), 0);
@@ -289,6 +297,7 @@ TEST_F(OperationListTest, ACancelledOperationDialogLeavesNoOperation) {
     script.on_dialog(id == CViewCommands::ID_POCKET ? pocket_dialog::kTemplate : 193).cancel();
     RightClick(390, 190);
     EXPECT_TRUE(doc.m_operations.empty());
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(g_pCurOperation, nullptr);
   }
 }

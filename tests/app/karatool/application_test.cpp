@@ -1,0 +1,395 @@
+// The desktop program as a user meets it on the scripted backend: unsaved work is asked
+// about before it goes (exit, new, another model, a second start's hand-over), a new
+// document forgets the closed one, the operation list fills its bar, and the file
+// dialogs start where the user keeps each kind of file.
+#include "app/karatool/application.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <vector>
+#include <string>
+
+#include "app/karatool/karatool_ids.h"
+#include "app/view/operation_tree.h"
+#include "model/wizard_state.h"
+#include "platform/ui/frame.h"
+#include "platform/win/program_folder.h"
+#include "platform/win/single_instance.h"
+#include "tests/app/karatool/model_colour.h"
+#include "tests/app/karatool/program_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "wizard/steps/step_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace karatool;
+using testsupport::TempDir;
+
+const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
+const std::string kDome = std::string(KARATOOL_TEST_FIXTURES) + "/dome-binary.stl";
+constexpr std::string_view kQuestion = "non sono stati salvati.\nSalvare le modifiche?";
+
+// The program folder holds the example tool database and settings, so that the
+// wizard computes passes with a real tool.
+class DesktopTest : public testsupport::ProgramTest {
+ protected:
+  void SetUp() override {
+    const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
+    for (const char* f : {"Karatool.tdb", "KaratoolCAM.INI", "KaratoolPost.txt"})
+      fs::copy_file(examples / f, fs::path(home.path()) / f);
+    fs::copy(examples / "Post Processors", fs::path(home.path()) / "Post Processors", fs::copy_options::recursive);
+    ui::forget_file_folders();
+    testsupport::ProgramTest::SetUp();
+  }
+  void TearDown() override { ui::forget_file_folders(); }
+
+  void OpenBand() {
+    script.answer_file(kBand);
+    ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
+    ASSERT_EQ(doc().GetPathName(), kBand);
+  }
+  // The band through the wizard of 3-D milling to its computed pass: work not saved.
+  void ComputePass() {
+    OpenBand();
+    ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+    ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+    ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+    ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
+    ASSERT_EQ(shown(), &step(12));
+    script.on_dialog(150).click(win::IDOK);
+    ASSERT_TRUE(step(12).user_click(6015));
+    ASSERT_TRUE(step(12).user_click(6021));
+    ASSERT_TRUE(step(12).user_text(6023, "0.5"));
+    ASSERT_TRUE(step(12).user_click(IDC_STEP_NEXT));
+    ASSERT_EQ(shown(), &step(9));
+    EXPECT_FALSE(doc().IsModified());
+    ASSERT_TRUE(step(9).user_click(379));
+    ASSERT_EQ(step(9).item(412, 1), "Percorso lato 1 - Ut. 1");
+    ASSERT_GT(doc().m_nMeshOps, 0);
+    EXPECT_TRUE(doc().IsModified());
+  }
+  // The box of the model's pixels (blue material) in the view, and the view's size.
+  struct Seen {
+    int count = 0, left = 0, top = 0, right = -1, bottom = -1, width = 0, height = 0;
+    // Drawn whole: the model's pixels keep off the view's edges and span a good part of it.
+    bool whole() const {
+      return count > 0 && left > 0 && top > 0 && right < width - 1 && bottom < height - 1 &&
+             (right - left > width / 3 || bottom - top > height / 3);
+    }
+  };
+  Seen Look() {
+    Seen s;
+    const std::vector<std::uint8_t> rgba = script.view_pixels(app.Frame().ViewPane(), kViewControl, &s.width,
+                                                              &s.height);
+    s.left = s.width, s.top = s.height;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (testview::is_model_colour(&rgba[(static_cast<std::size_t>(y) * s.width + x) * 4])) {
+          ++s.count;
+          s.left = std::min(s.left, x), s.right = std::max(s.right, x);
+          s.top = std::min(s.top, y), s.bottom = std::max(s.bottom, y);
+        }
+    return s;
+  }
+  std::vector<std::uint8_t> Pixels() { return script.view_pixels(app.Frame().ViewPane(), kViewControl); }
+  // A second start hands the dome over.
+  void HandOverDome() {
+    TempDir runtime;
+    win::SingleInstance first("karatool", runtime.path().string());
+    ASSERT_EQ(first.start({}), win::SingleInstance::Role::First);
+    win::SingleInstance second("karatool", runtime.path().string());
+    ASSERT_EQ(second.start({kDome}), win::SingleInstance::Role::Second);
+    for (const auto& request : first.take_requests()) app.OnRequest(request);
+  }
+};
+
+// The acts that drop the document's job, each with the test whether it went through.
+enum class Drop { exit, new_document, open, hand_over };
+
+struct DropCase {
+  Drop act;
+  int answer;
+};
+
+class DropTest : public DesktopTest, public ::testing::WithParamInterface<DropCase> {
+ protected:
+  // `proceeds`: the question will let the act go on (Open then shows its dialog).
+  void Act(Drop act, bool proceeds) {
+    switch (act) {
+      case Drop::exit:
+        app.Frame().user_command(ID_APP_EXIT);
+        break;
+      case Drop::new_document:
+        app.Frame().user_command(ID_FILE_NEW);
+        break;
+      case Drop::open:
+        if (proceeds) script.answer_file(kDome);
+        app.Frame().user_key("Ctrl+O");
+        break;
+      case Drop::hand_over:
+        HandOverDome();
+        break;
+    }
+  }
+  bool Done(Drop act) {
+    switch (act) {
+      case Drop::exit:
+        return app.Closed();
+      case Drop::new_document:
+        return doc().m_geometry.empty();
+      default:
+        return doc().GetPathName() == kDome;
+    }
+  }
+  TempDir files;
+};
+
+TEST_P(DropTest, UnsavedWorkIsAskedAboutFirst) {
+  const DropCase c = GetParam();
+  ComputePass();
+  const std::size_t asked = script.messages().size();
+  const std::string saved = files.file("job.mdl");
+  script.answer_message(c.answer);
+  // Yes saves the work first: the model file is asked for (none was saved yet).
+  if (c.answer == win::IDYES) script.answer_file(saved);
+  // The file dialog of Open comes after the question.
+  Act(c.act, c.answer != win::IDCANCEL);
+  ASSERT_EQ(script.messages().size(), asked + 1);
+  const std::string& text = script.messages().back().text;
+  EXPECT_NE(text.find(kQuestion), std::string::npos) << text;
+  EXPECT_NE(text.find("band-binary.stl"), std::string::npos) << text;
+  EXPECT_EQ(script.messages().back().style & 0xFu, static_cast<unsigned>(win::MB_YESNOCANCEL));
+  if (c.answer == win::IDCANCEL) {
+    // Everything as it was: the band, its pass, the reason to ask.
+    EXPECT_FALSE(Done(c.act));
+    EXPECT_EQ(doc().GetPathName(), kBand);
+    EXPECT_GT(doc().m_nMeshOps, 0);
+    EXPECT_TRUE(doc().IsModified());
+    return;
+  }
+  EXPECT_TRUE(Done(c.act));
+  EXPECT_EQ(fs::exists(saved), c.answer == win::IDYES);
+  if (c.act == Drop::exit) return;
+  // The job is gone and nothing is drawn from it.
+  EXPECT_EQ(doc().m_nMeshOps, 0);
+  EXPECT_EQ(doc().m_bShowToolpath, 0);
+  EXPECT_EQ(doc().m_bShowStock, 0);
+  EXPECT_EQ(doc().m_nToolpathList, 0);
+  EXPECT_FALSE(doc().IsModified());
+  EXPECT_EQ(shown(), &step(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitNewOpenHandOver, DropTest,
+                         ::testing::Values(DropCase{Drop::exit, win::IDCANCEL}, DropCase{Drop::exit, win::IDNO},
+                                           DropCase{Drop::exit, win::IDYES},
+                                           DropCase{Drop::new_document, win::IDCANCEL},
+                                           DropCase{Drop::new_document, win::IDNO},
+                                           DropCase{Drop::new_document, win::IDYES},
+                                           DropCase{Drop::open, win::IDCANCEL}, DropCase{Drop::open, win::IDNO},
+                                           DropCase{Drop::open, win::IDYES}, DropCase{Drop::hand_over, win::IDCANCEL},
+                                           DropCase{Drop::hand_over, win::IDNO},
+                                           DropCase{Drop::hand_over, win::IDYES}));
+
+TEST_F(DesktopTest, NothingUnsavedIsNotAskedAbout) {
+  OpenBand();
+  // Opening, placing and saving leave nothing to ask about.
+  script.answer_file(kDome);
+  ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_NEW));
+  ASSERT_TRUE(app.Frame().user_command(ID_APP_EXIT));
+  EXPECT_TRUE(app.Closed());
+  EXPECT_TRUE(script.messages().empty());
+}
+
+TEST_F(DesktopTest, NewForgetsTheModelSizesAndTheChosenTools) {
+  ComputePass();
+  ASSERT_EQ(step(1).text(318), "X: 20.9000");
+  ASSERT_NE(step(12).text(6026), "Nessun utensile selezionato...");
+  script.answer_message(win::IDNO);
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_NEW));
+  EXPECT_EQ(step(1).text(318), "X:");
+  EXPECT_EQ(step(1).text(319), "Y:");
+  EXPECT_EQ(step(1).text(320), "Z:");
+  for (int n : {12, 13}) {
+    EXPECT_EQ(step(n).text(6026), "Nessun utensile selezionato...");
+    EXPECT_EQ(step(n).text(6034), "Nessun utensile selezionato...");
+  }
+  EXPECT_EQ(doc().m_rotaryTool[0].description[0], '\0');
+  // A tool step's Next wants a tool again.
+  OpenBand();
+  ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
+  script.expect_message("Errore: è necessario selezionare un utensile per accedere al passaggio successivo!");
+  ASSERT_TRUE(step(12).user_click(IDC_STEP_NEXT));
+  EXPECT_EQ(shown(), &step(12));
+}
+
+TEST_F(DesktopTest, TheOperationListIsTheDialogPlusNineWideAndItsTreeFillsItLessFivePixels) {
+  ui::DockBar* bar = app.Frame().OperationBar();
+  ASSERT_NE(bar, nullptr);
+  ui::Window* dialog = bar->dialog();
+  ASSERT_NE(dialog, nullptr);
+  // Template 102 is 151 x 266 dialog units.
+  EXPECT_EQ(bar->vertical_size().cx, ui::dialog_to_pixels_x(151) + 9);
+  EXPECT_EQ(bar->floating_size(), (ui::Size{ui::dialog_to_pixels_x(151), ui::dialog_to_pixels_y(266)}));
+  EXPECT_TRUE(dialog->fills_place());
+  ASSERT_TRUE(app.Frame().user_command(ID_VIEW_OPERATION_LIST));
+  // Each size the toolkit gives the dialog: the tree 5 pixels in from every side.
+  const int mx = ui::pixels_to_dialog_x(5), my = ui::pixels_to_dialog_y(5);
+  EXPECT_EQ(mx, 3);
+  EXPECT_EQ(my, 3);
+  for (const auto& [cx, cy] : {std::pair{151, 266}, std::pair{300, 500}, std::pair{40, 30}}) {
+    dialog->user_resize(cx, cy);
+    const ui::Control* tree = dialog->control(operation_tree::kTree);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->x, mx);
+    EXPECT_EQ(tree->y, my);
+    EXPECT_EQ(tree->cx, cx - 2 * mx);
+    EXPECT_EQ(tree->cy, cy - 2 * my);
+  }
+}
+
+TEST_F(DesktopTest, ADxfDrawingIsShownWholeFromTheTop) {
+  // Zoomed into the isometric ring first.
+  OpenBand();
+  ASSERT_TRUE(app.Frame().user_command(ID_FILE_NEW));
+  ASSERT_TRUE(app.Frame().user_command(ID_ZOOM_IN));
+  ASSERT_TRUE(app.Frame().user_command(ID_ZOOM_IN));
+  script.answer_file(std::string(KARATOOL_TEST_FIXTURES) + "/pocket-islands.dxf");
+  ASSERT_TRUE(app.Frame().user_command(ID_IMPORT_DXF));
+  ASSERT_FALSE(doc().m_geometry.empty());
+  EXPECT_EQ(g_nViewType, VIEW_TOP);
+  EXPECT_EQ(doc().m_scale, 1.0);
+  const std::array<double, 16>& m = app.View().Orientation();
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(m[static_cast<std::size_t>(i)], i % 5 == 0 ? 1.0 : 0.0) << i;
+  // The top view's projection holds the drawing's box.
+  const ViewExtents& e = g_StandardViews[VIEW_TOP].current;
+  EXPECT_LE(e.xmin, doc().m_minX);
+  EXPECT_GE(e.xmax, doc().m_maxX);
+  EXPECT_LE(e.ymin, doc().m_minY);
+  EXPECT_GE(e.ymax, doc().m_maxY);
+}
+
+TEST_F(DesktopTest, TheViewIsRefittedWhereverTheModelOrItsStockChanges) {
+  OpenBand();
+  // Zoomed in, then "Tutto" and on to the placement step.
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(app.Frame().user_command(ID_ZOOM_IN));
+  EXPECT_FALSE(Look().whole());
+  ASSERT_TRUE(app.Frame().user_command(ID_ZOOM_ALL));
+  ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_EQ(shown(), &step(2));
+  EXPECT_TRUE(Look().whole());
+  // Zoomed again, then the band stood up by "Applica": shown whole.
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(app.Frame().user_command(ID_ZOOM_IN));
+  ASSERT_TRUE(step(2).user_click(342));
+  EXPECT_TRUE(Look().whole());
+  EXPECT_EQ(doc().m_scale, 1.0);
+  // The stock step, from a zoomed view.
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(app.Frame().user_command(ID_ZOOM_IN));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+  ASSERT_EQ(shown(), &step(4));
+  EXPECT_EQ(doc().m_bShowStock, 1);
+  // Drawn at once, whole, with the box (list 3) around the band.
+  EXPECT_TRUE(Look().whole());
+  const std::vector<int>& lists = app.View().DrawnLists();
+  EXPECT_NE(std::find(lists.begin(), lists.end(), 3), lists.end());
+}
+
+TEST_F(DesktopTest, FrontAndBackShowWhatTheToolpathListSaysFromTheFirstPaint) {
+  OpenBand();
+  ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+  ASSERT_TRUE(step(3).user_click(6065));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
+  script.on_dialog(150).click(win::IDOK);
+  script.on_dialog(150).click(win::IDOK);
+  ui::Window& tools = step(12);
+  ASSERT_TRUE(tools.user_click(6015));
+  ASSERT_TRUE(tools.user_click(6021));
+  ASSERT_TRUE(tools.user_text(6023, "0.5"));
+  ASSERT_TRUE(tools.user_click(6014));
+  ASSERT_TRUE(tools.user_click(6016));
+  ASSERT_TRUE(tools.user_click(6031));
+  ASSERT_TRUE(tools.user_text(6033, "0.5"));
+  ASSERT_TRUE(tools.user_click(IDC_STEP_NEXT));
+  ASSERT_EQ(shown(), &step(9));
+  ASSERT_TRUE(step(9).user_click(379));
+  ASSERT_EQ(step(9).item_count(412), 5);
+  const int entry = step(9).selection(412);
+  const std::vector<std::uint8_t> first = Pixels();
+  // Choosing the entry the list shows changes nothing on screen.
+  ASSERT_TRUE(step(9).user_select(412, entry));
+  EXPECT_TRUE(Pixels() == first) << "entry " << entry << ": " << step(9).item(412, entry);
+}
+
+TEST_F(DesktopTest, TheNcFileOffersTheModelsNameInTheNcFolder) {
+  TempDir user;
+  const fs::path docs = fs::path(user.path()) / "Documents";
+  fs::create_directories(docs);
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome ? oldHome : "";
+  ::setenv("HOME", user.path().c_str(), 1);
+  ui::forget_file_folders();
+  ComputePass();
+  ASSERT_TRUE(step(9).user_click(IDC_STEP_NEXT));
+  ASSERT_EQ(shown(), &step(10));
+  ASSERT_TRUE(step(10).user_select(380, 0));
+  ASSERT_TRUE(step(10).user_select_items(413, {0}));
+  script.on_dialog(254).click(win::IDOK);
+  const std::size_t before = script.file_requests().size();
+  script.cancel_file();
+  ASSERT_TRUE(step(10).user_click(383));
+  ASSERT_EQ(script.file_requests().size(), before + 1);
+  const win::FileDialogRequest& r = script.file_requests().back();
+  EXPECT_TRUE(r.save);
+  EXPECT_EQ(r.file_name, "band-binary." + r.default_ext);
+  EXPECT_FALSE(r.default_ext.empty());
+  EXPECT_EQ(r.folder, docs.string());
+  ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+TEST_F(DesktopTest, EachKindOfFileStartsInItsOwnFolderFromTheUsersDocuments) {
+  TempDir user;
+  const fs::path docs = fs::path(user.path()) / "Documents";
+  fs::create_directories(docs);
+  const fs::path models = fs::path(user.path()) / "modelli", drawings = fs::path(user.path()) / "disegni";
+  fs::create_directories(models);
+  fs::create_directories(drawings);
+  fs::copy_file(kBand, models / "anello.stl");
+  fs::copy_file(std::string(KARATOOL_TEST_FIXTURES) + "/pocket-islands.dxf", drawings / "tasca.dxf");
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome ? oldHome : "";
+  ::setenv("HOME", user.path().c_str(), 1);
+  ui::forget_file_folders();
+
+  // At first every kind starts in the documents.
+  script.answer_file((models / "anello.stl").string());
+  ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
+  ASSERT_EQ(script.file_requests().size(), 1u);
+  EXPECT_EQ(script.file_requests()[0].folder, docs.string());
+  script.answer_file((drawings / "tasca.dxf").string());
+  ASSERT_TRUE(app.Frame().user_command(ID_IMPORT_DXF));
+  EXPECT_EQ(script.file_requests()[1].folder, docs.string());
+  // A dialog of the program folder ("Modifica macro") changes no kind's folder.
+  script.cancel_file();
+  ASSERT_TRUE(app.Frame().user_command(ID_EDIT_MACRO));
+  EXPECT_EQ(script.file_requests()[2].folder, g_szAppDir + "Post Processors/");
+  // Each kind again starts where its file was taken.
+  script.cancel_file();
+  ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
+  EXPECT_EQ(script.file_requests()[3].folder, models.string());
+  script.cancel_file();
+  ASSERT_TRUE(app.Frame().user_command(ID_IMPORT_DXF));
+  EXPECT_EQ(script.file_requests()[4].folder, drawings.string());
+  ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+}  // namespace
