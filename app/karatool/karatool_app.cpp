@@ -64,6 +64,11 @@ void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
   GetDocumentHooks().update_all_views();
 }
 
+int ReportFailedHandOver(const std::string& reason) {
+  ui::message_box(format_path(kHandOverFailed, reason), "Karatool", win::MB_ICONSTOP);
+  return 1;
+}
+
 bool OpenHelpFile() {
   const std::string file = win::program_file(kHelpFile);
   if (!is_file(file)) {
