@@ -73,6 +73,20 @@ int PassesFromText(std::string_view text);
 // zero for every tool used. The message to show, or nothing when Next may go on.
 std::optional<MessageText> CheckToolStepNext(const ToolStepFields& fields);
 
+// What a tool step's values may be, in millimetres (scaled for a model in inches): a
+// jeweller's cutter, stepover and allowance, and no more passes than a roughing of a
+// ring needs. Outside them a calculation would run out of memory or write an NC file
+// no machine should run.
+inline constexpr int kMaxPasses = 99;
+inline constexpr double kMaxToolDiameterMm = 50.0;
+inline constexpr double kMinStepoverMm = 0.001;
+inline constexpr double kMaxAllowanceMm = 10.0;
+
+// The check of Next for the sizes of the step: the passes, the diameter of each tool
+// used, each stepover (from kMinStepoverMm to kMaxToolDiameterMm: no cutter is wider) and, with
+// two tools, the stock allowance. The message to show, naming the field, or nothing.
+std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2]);
+
 // Appends a record (AppendMeshOperation). Returns its slot, or 0 when all nine slots
 // are in use (nothing written).
 int AppendMeshRecord(CKaratoolDoc& doc, const ToolRecord& tool, double stepover, int grade, int passes,

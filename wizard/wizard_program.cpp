@@ -16,6 +16,9 @@ const WizardProgram kKaratoolWizard{
         "Il modello non sembra correttamente ruotato.\nL'asse dell'anello deve coincidere con l'asse X "
         "(verde). Ruotare il modello.",
     .fixtureMissing = "Impossibile leggere il file dello staffaggio:\n%s",
+    .modelFarFromOrigin =
+        "Il modello si trova a %s dall'origine: la macchina dovrebbe spostarsi fin lì.\n"
+        "Centrare il modello nel passo di posizionamento. Proseguire comunque?",
 };
 
 const WizardProgram kPlugInWizard{
@@ -32,6 +35,9 @@ const WizardProgram kPlugInWizard{
         "The model does not seem to be rotated correctly.\nThe center of the ring should be inline with "
         "the\nX axis (green).  \n\nDo you want to rotate the model?",
     .fixtureMissing = "The fixture file could not be read:\n%s",
+    .modelFarFromOrigin =
+        "The model lies %s from the origin: the machine would have to travel there.\n"
+        "Center the model in the placement step. Continue anyway?",
 };
 
 namespace {

@@ -24,6 +24,8 @@ struct WizardProgram {
   std::string_view ringNotAligned;
   // The fixture file could not be read ("%s": its path).
   std::string_view fixtureMissing;
+  // Step 1's Next with a model far from the origin ("%s": the distance); Yes goes on.
+  std::string_view modelFarFromOrigin;
 };
 
 // The desktop program's texts (Italian, its string table and its code).

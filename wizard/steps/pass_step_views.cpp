@@ -177,6 +177,10 @@ bool CToolStepView::CheckNext() {
     say(*refused);
     return false;
   }
+  if (const auto outOfBounds = wizard::CheckToolStepBounds(m_fields, Slots())) {
+    win::message_box(*outOfBounds, {}, win::MB_OK | win::MB_ICONWARNING);
+    return false;
+  }
   return true;
 }
 
