@@ -114,32 +114,29 @@ std::string length_text(double v) { return win::format("%.4f %s", v, g_units == 
 
 }  // namespace
 
-std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2]) {
+std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2],
+                                               const WizardProgram& program) {
+  auto text = [](std::string_view pattern) { return std::string(pattern); };
   const double passes = win::parse_double(fields.passes);
   if (std::isfinite(passes) && passes >= kMaxPasses + 1)
-    return win::format("Errore: \"Nr. di passate\" deve essere un numero da 1 a %d.", kMaxPasses);
+    return win::format(text(program.passesOutOfBounds).c_str(), kMaxPasses);
+  const std::string largest = length_text(from_mm(kMaxToolDiameterMm));
   const bool two = fields.toolCount == 1;
   for (int k = 0; k < (two ? 2 : 1); ++k) {
     const double diameter = diameter_of(slots[k]);
     if (!std::isfinite(diameter) || diameter <= 0.0 || diameter > from_mm(kMaxToolDiameterMm))
-      return win::format("Errore: il diametro dell'utensile %d (\"%s\") deve essere maggiore di zero e al massimo %s.",
-                         k + 1, std::string(ToolTextView(slots[k].description)).c_str(),
-                         length_text(from_mm(kMaxToolDiameterMm)).c_str());
+      return win::format(text(program.toolDiameterOutOfBounds).c_str(), k + 1,
+                         std::string(ToolTextView(slots[k].description)).c_str(), largest.c_str());
     const double stepover = number(k == 0 ? fields.stepover1 : fields.stepover2);
     if (stepover < from_mm(kMinStepoverMm))
-      return win::format("Errore: la \"Passata laterale\" dell'utensile %d deve essere almeno %s.", k + 1,
-                         length_text(from_mm(kMinStepoverMm)).c_str());
+      return win::format(text(program.stepoverTooSmall).c_str(), k + 1, length_text(from_mm(kMinStepoverMm)).c_str());
     if (stepover > from_mm(kMaxToolDiameterMm))
-      return win::format(
-          "Errore: la \"Passata laterale\" dell'utensile %d (%s) supera il diametro massimo di un "
-          "utensile (%s).",
-          k + 1, length_text(stepover).c_str(), length_text(from_mm(kMaxToolDiameterMm)).c_str());
+      return win::format(text(program.stepoverTooLarge).c_str(), k + 1, length_text(stepover).c_str(), largest.c_str());
   }
   if (two) {
     const double allowance = win::parse_double(fields.stockAllowance);
     if (!std::isfinite(allowance) || allowance < 0.0 || allowance > from_mm(kMaxAllowanceMm))
-      return win::format("Errore: il \"Sovramateriale\" deve essere un valore da 0 a %s.",
-                         length_text(from_mm(kMaxAllowanceMm)).c_str());
+      return win::format(text(program.allowanceOutOfBounds).c_str(), length_text(from_mm(kMaxAllowanceMm)).c_str());
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 
 #include "model/document.h"
 #include "model/message_text.h"
+#include "wizard/wizard_program.h"
 
 namespace wizard {
 
@@ -84,8 +85,10 @@ inline constexpr double kMaxAllowanceMm = 10.0;
 
 // The check of Next for the sizes of the step: the passes, the diameter of each tool
 // used, each stepover (from kMinStepoverMm to kMaxToolDiameterMm: no cutter is wider) and, with
-// two tools, the stock allowance. The message to show, naming the field, or nothing.
-std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2]);
+// two tools, the stock allowance. The message to show in the program's texts, naming
+// the field, or nothing.
+std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2],
+                                               const WizardProgram& program);
 
 // Appends a record (AppendMeshOperation). Returns its slot, or 0 when all nine slots
 // are in use (nothing written).

@@ -19,6 +19,13 @@ const WizardProgram kKaratoolWizard{
     .modelFarFromOrigin =
         "Il modello si trova a %s dall'origine: la macchina dovrebbe spostarsi fin lì.\n"
         "Centrare il modello nel passo di posizionamento. Proseguire comunque?",
+    .passesOutOfBounds = "Errore: \"Nr. di passate\" deve essere un numero da 1 a %d.",
+    .toolDiameterOutOfBounds =
+        "Errore: il diametro dell'utensile %d (\"%s\") deve essere maggiore di zero e al massimo %s.",
+    .stepoverTooSmall = "Errore: la \"Passata laterale\" dell'utensile %d deve essere almeno %s.",
+    .stepoverTooLarge =
+        "Errore: la \"Passata laterale\" dell'utensile %d (%s) supera il diametro massimo di un utensile (%s).",
+    .allowanceOutOfBounds = "Errore: il \"Sovramateriale\" deve essere un valore da 0 a %s.",
 };
 
 const WizardProgram kPlugInWizard{
@@ -38,6 +45,11 @@ const WizardProgram kPlugInWizard{
     .modelFarFromOrigin =
         "The model lies %s from the origin: the machine would have to travel there.\n"
         "Center the model in the placement step. Continue anyway?",
+    .passesOutOfBounds = "Error: \"Number of Passes to Full Depth\" must be a number from 1 to %d.",
+    .toolDiameterOutOfBounds = "Error: the diameter of tool %d (\"%s\") must be above zero and at most %s.",
+    .stepoverTooSmall = "Error: the \"Stepover Distance\" of tool %d must be at least %s.",
+    .stepoverTooLarge = "Error: the \"Stepover Distance\" of tool %d (%s) is larger than any tool (%s).",
+    .allowanceOutOfBounds = "Error: the \"Leave Finish Stock Allowance\" must be a value from 0 to %s.",
 };
 
 namespace {

@@ -374,7 +374,7 @@ TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
       f.stockAllowance = c.allowance;
     }
     EXPECT_FALSE(CheckToolStepNext(f).has_value());
-    const auto got = CheckToolStepBounds(f, slots);
+    const auto got = CheckToolStepBounds(f, slots, kKaratoolWizard);
     EXPECT_EQ(got.value_or(""), c.message);
   }
   // A model drawn in inches: the limits are scaled, and a tool of 60 mm is measured
@@ -385,14 +385,17 @@ TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
   Choose(f, 1, testsupport::MakeTestTool({.diameter = 60.0, .texts = {.description = "Sessanta"}, .millimetres = true}),
          slots);
   f.stepover1 = "0.05";
-  EXPECT_EQ(CheckToolStepBounds(f, slots).value_or(""),
+  EXPECT_EQ(CheckToolStepBounds(f, slots, kKaratoolWizard).value_or(""),
             "Errore: il diametro dell'utensile 1 (\"Sessanta\") deve essere maggiore di zero e al massimo 1.9685 in.");
   Choose(f, 1, testsupport::MakeTestTool({.diameter = 1.9, .millimetres = false}), slots);
-  EXPECT_FALSE(CheckToolStepBounds(f, slots).has_value());
+  EXPECT_FALSE(CheckToolStepBounds(f, slots, kKaratoolWizard).has_value());
   f.stepover1 = "2";
-  EXPECT_EQ(CheckToolStepBounds(f, slots).value_or(""),
+  EXPECT_EQ(CheckToolStepBounds(f, slots, kKaratoolWizard).value_or(""),
             "Errore: la \"Passata laterale\" dell'utensile 1 (2.0000 in) supera il diametro massimo di un utensile "
             "(1.9685 in).");
+  // The plug-in says it in English.
+  EXPECT_EQ(CheckToolStepBounds(f, slots, kPlugInWizard).value_or(""),
+            "Error: the \"Stepover Distance\" of tool 1 (2.0000 in) is larger than any tool (1.9685 in).");
 }
 
 }  // namespace
