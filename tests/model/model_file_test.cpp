@@ -309,12 +309,15 @@ TEST_F(ModelFileTest, OperationValuesTheProgramNeverWritesAreRefused) {
       {"toolpath at -1e308", file(OP_PROFILE, ball, line_fields(1, -1e308, 0, 1, 1))},
       {"toolpath two kilometres away", file(OP_POCKET, ball, line_fields(1, 0, 2e6, 1, 2e6))},
   };
-  CKaratoolDoc doc;
   // The same file with the values the program writes loads, for each kind.
   for (std::int32_t kind : {OP_POCKET, OP_PROFILE, OP_FACE_MILL}) {
-    ASSERT_TRUE(load(doc, file(kind, ball, path))) << kind;
-    ASSERT_EQ(doc.m_operations.size(), 1u);
+    CKaratoolDoc each;
+    ASSERT_TRUE(load(each, file(kind, ball, path))) << kind;
+    ASSERT_EQ(each.m_operations.size(), 1u);
+    EXPECT_EQ(each.m_operations[0]->m_nKind, kind);
   }
+  CKaratoolDoc doc;
+  ASSERT_TRUE(load(doc, file(OP_FACE_MILL, ball, path)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages.clear();
