@@ -394,7 +394,8 @@ bool CKaratoolDoc::LoadModel(Archive& ar) {
   if (ar.ok() && !ar.at_end()) ar.fail(ArchiveError::trailing_data);
   if (ar.ok()) {
     bool known = known_kinds(geometry);
-    for (const COperation* op : operations) known = known && known_kinds(op->m_strokes);
+    for (const COperation* op : operations)
+      known = known && known_kinds(op->m_strokes) && OperationValuesPlausible(*op);
     if (!known) ar.fail(ArchiveError::bad_value);
   }
   if (ar.ok()) {

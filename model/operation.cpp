@@ -1,6 +1,7 @@
 #include "model/operation.h"
 
 #include <algorithm>
+#include <cmath>
 
 const PersistentClass CParameter::kClass{"CParameter", 1, []() -> Persistent* { return new CParameter; }};
 const PersistentClass CParameterList::kClass{"CParameterList", 1, []() -> Persistent* { return new CParameterList; }};
@@ -69,6 +70,53 @@ void COperation::Serialize(Archive& ar) {
   m_params.Serialize(ar, ObjectUse::owned);
   m_strokes.Serialize(ar, ObjectUse::owned);
   m_geometryRefs.Serialize(ar, ObjectUse::reference);
+}
+
+namespace {
+
+bool plausible_size(double v) { return v >= 0.0 && v <= kMaxToolpathCoordinate; }
+bool plausible_coordinate(double v) { return std::fabs(v) <= kMaxToolpathCoordinate; }
+
+bool plausible_tool(const ToolRecord& tool) {
+  if (tool.type < 0 || tool.type >= kToolTypeCount) return false;
+  for (double v : {tool.bodyRadius, tool.tipRadius, tool.bodyDiameter, tool.angle, tool.fluteLength, tool.cornerRadius,
+                   tool.bodyDiameter2, tool.angle2, tool.height})
+    if (!plausible_size(v)) return false;
+  return true;
+}
+
+bool plausible_entity(const CEntity& e) {
+  const EntityBox& b = e.m_box;
+  for (double v : {b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ})
+    if (!plausible_coordinate(v)) return false;
+  switch (e.m_kind) {
+    case ENTITY_LINE:
+      for (const geo_point_3d& p : {e.m_line.start, e.m_line.end})
+        if (!plausible_coordinate(p.x) || !plausible_coordinate(p.y) || !plausible_coordinate(p.z)) return false;
+      return true;
+    case ENTITY_ARC:
+      for (const geo_point_2d& p : {e.m_arc.start, e.m_arc.end, e.m_arc.centre})
+        if (!plausible_coordinate(p.x) || !plausible_coordinate(p.y)) return false;
+      return true;
+    case ENTITY_FACET:
+      for (const geo_point_3f& p : e.m_facet.vertex)
+        if (!plausible_coordinate(p.x) || !plausible_coordinate(p.y) || !plausible_coordinate(p.z)) return false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool OperationValuesPlausible(const COperation& operation) {
+  if (operation.m_nKind != OP_POCKET && operation.m_nKind != OP_PROFILE && operation.m_nKind != OP_FACE_MILL)
+    return false;
+  if (!plausible_tool(operation.m_tool) || !plausible_tool(operation.m_tool2)) return false;
+  for (const CStroke* s : operation.m_strokes)
+    for (const CEntity* e : s->m_entities)
+      if (!plausible_entity(*e)) return false;
+  return true;
 }
 
 bool RestoreToolFeeds(COperation& operation, const ToolDatabase& db) {

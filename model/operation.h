@@ -36,6 +36,15 @@ enum OperationKind : std::int32_t {
   OP_FACE_MILL = 5031,  // parameters kept in the pocket form, pocket style facing
 };
 
+// Whether an operation read from a file holds only what the program writes: a known
+// kind, tools of a known type with sizes from 0 to kMaxToolpathCoordinate, and a
+// toolpath within kMaxToolpathCoordinate of the origin.
+bool OperationValuesPlausible(const class COperation& operation);
+
+// The largest toolpath coordinate and tool size a model file may hold, in the
+// model's units: a kilometre, farther than any machine travels.
+inline constexpr double kMaxToolpathCoordinate = 1.0e6;
+
 class CParameter final : public Persistent {
  public:
   static const PersistentClass kClass;

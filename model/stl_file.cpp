@@ -307,6 +307,7 @@ void SkipStlToken(std::string_view& line) {
 // ---- reading and writing
 
 StlReadResult ReadStlFile(const std::filesystem::path& path, StrokeList& strokes) {
+  const LongTaskScope task;
   StlReadResult result;
   std::error_code ec;
   std::unique_ptr<std::FILE, FileCloser> file;

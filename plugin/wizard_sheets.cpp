@@ -713,6 +713,10 @@ bool CToolPP::CheckNext() {
     return false;
   }
   TakePasses();
+  if (const auto outOfBounds = wizard::CheckToolStepBounds(m_fields, Slots(), kPlugInWizard)) {
+    win::message_box(*outOfBounds, {}, win::MB_OK | win::MB_ICONWARNING);
+    return false;
+  }
   return true;
 }
 

@@ -12,9 +12,21 @@ namespace {
 constexpr std::string_view kTrapKey = "TrapShortXYMoves";
 constexpr std::string_view kSizeKey = "SizeShortXYMoves";
 
+// A text key is read whole; the axis keys as at most `max` characters.
 std::string read(const std::string& path, std::string_view section, std::string_view key, std::string_view def,
-                 std::size_t max = kConfigTextMax) {
+                 std::size_t max = std::string::npos - 1) {
   return win::profile_get_string(path, section, key, def, max + 1);
+}
+
+// Whether the value written for a key reads back as it was written.
+bool reads_back_whole(std::string_view key, const std::string& value) {
+  for (std::size_t i = 0; i < kMachineAxes; ++i) {
+    if (key == kAxisKeys[i]) return value.size() <= kAxisLetterMax;
+    if (key == kAxisMultiplierKeys[i])
+      return value.size() <= kAxisMultiplierMax ||
+             win::parse_double(value.substr(0, kAxisMultiplierMax)) == win::parse_double(value);
+  }
+  return value.size() <= kConfigTextMax;
 }
 
 std::string flag(std::string_view text) { return win::parse_int(text) != 0 ? "1" : "0"; }
@@ -78,6 +90,12 @@ bool WriteMachineConfig(const std::string& path, const MachineConfig& c, const s
     for (std::string_view key : {kTrapKey, kSizeKey}) {
       if (has_key(source, "PARAMETERS", key)) put("PARAMETERS", key, read(source, "PARAMETERS", key, ""));
     }
+  }
+  for (const win::ProfileEntry& e : entries) {
+    if (reads_back_whole(e.key, e.value)) continue;
+    if (error)
+      *error = win::format(std::string(PostTextOf(kConfigTextTooLong)).c_str(), e.key.c_str(), e.section.c_str());
+    return false;
   }
   return win::profile_write_strings(path, entries, error);
 }

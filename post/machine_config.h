@@ -21,14 +21,24 @@
 #include <string>
 #include <string_view>
 
+#include "post/post_text.h"
+
 // Axis indexes of the letter and multiplier pairs.
 enum MachineAxis : int { AXIS_X = 0, AXIS_Y = 1, AXIS_Z = 2, AXIS_A = 3 };
 inline constexpr int kMachineAxes = 4;
 
-// Characters read of each kind of key.
-inline constexpr std::size_t kConfigTextMax = 39;
+// Characters of each kind of key. The axis letters and multipliers are read as at
+// most kAxisLetterMax and kAxisMultiplierMax characters; every other text is read
+// whole, and a save refuses a text longer than kConfigTextMax (the longest file name,
+// and a macro string slot).
+inline constexpr std::size_t kConfigTextMax = 255;
 inline constexpr std::size_t kAxisLetterMax = 3;
 inline constexpr std::size_t kAxisMultiplierMax = 9;
+
+// Why a save was refused: a value the key cannot hold (the key, its section).
+inline constexpr PostText kConfigTextTooLong{
+    0, "Il valore di \"%s\" ([%s]) è troppo lungo per la configurazione: non viene salvato.",
+    "The value of \"%s\" ([%s]) is too long for the configuration: it is not saved."};
 
 // Every key as the text read (defaults for missing keys).
 struct MachineConfig {
@@ -61,7 +71,9 @@ MachineConfig ReadMachineConfig(const std::string& path);
 // configuration saved under a new name keeps its splitting; a file that has them keeps
 // its own. The file is replaced once, with every key: false (the reason in *error, the
 // file as it was) when it exists but cannot be read, is read-only, or could not be
-// written.
+// written, or when a value would not read back whole (kConfigTextTooLong names its
+// key): a text longer than kConfigTextMax, an axis letter longer than kAxisLetterMax,
+// a multiplier whose first kAxisMultiplierMax characters give another number.
 bool WriteMachineConfig(const std::string& path, const MachineConfig& config, const std::string& source,
                         std::string* error = nullptr);
 

@@ -14,6 +14,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "platform/win/profile.h"
+#include "platform/win/progress.h"
 #include "platform/win/text_file.h"
 #include "post/machine_config.h"
 #include "post/machine_list.h"
@@ -190,6 +191,7 @@ bool IsValidMultiplier(std::string_view text) {
 }
 
 bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view machine) {
+  const LongTaskScope task;
   MacroProgramRelease release;
   if (!jobs) count = 0;
   count = std::clamp(count, 0, kMaxPostJobs);

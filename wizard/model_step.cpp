@@ -1,11 +1,16 @@
 #include "wizard/model_step.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
 #include "model/document_hooks.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
+#include "platform/win/numbers.h"
 
 namespace {
 constexpr double kToInches = 0.03937007874015748;
@@ -74,10 +79,24 @@ void ConvertModel(CKaratoolDoc& doc, double factor) {
   GetDocumentHooks().update_all_views();
 }
 
+double ModelDistanceFromOrigin(const CKaratoolDoc& doc) {
+  double far = 0.0;
+  for (double v : {doc.m_minX, doc.m_maxX, doc.m_minY, doc.m_maxY, doc.m_minZ, doc.m_maxZ})
+    far = std::max(far, std::fabs(v));
+  return far;
+}
+
 bool ModelStepNext(CKaratoolDoc& doc, const WizardProgram& program) {
   if (g_wizard.modelFileName.empty() || !ModelLoaded(doc)) {
     win::message_box(program.noFileChosen, {}, win::MB_OK);
     return false;
+  }
+  const double far = ModelDistanceFromOrigin(doc);
+  const double limit = g_units == 1 ? kFarFromOriginMm : kFarFromOriginMm / 25.4;
+  if (far > limit) {
+    const std::string distance = win::format("%.3f %s", far, g_units == 1 ? "mm" : "in");
+    const std::string question = win::format(std::string(program.modelFarFromOrigin).c_str(), distance.c_str());
+    if (win::message_box(question, {}, win::MB_YESNO | win::MB_ICONWARNING) != win::IDYES) return false;
   }
   if (doc.m_bModelLoaded == 1) {
     doc.m_bModelLoaded = 0;

@@ -26,10 +26,19 @@ bool OpenModelFile(CKaratoolDoc& doc);
 double ChangeUnits(CKaratoolDoc& doc, int units);
 // The question of the unit radios for that unit.
 std::string_view ConvertModelQuestion(const WizardProgram& program, int units);
+// How far from the origin a model may lie before step 1's Next asks whether to go on:
+// a metre, in millimetres (scaled for a model in inches). Farther, the NC file would
+// send the machine beyond any jeweller's table.
+inline constexpr double kFarFromOriginMm = 1000.0;
+// The largest distance of the model's box from the origin along any axis.
+double ModelDistanceFromOrigin(const CKaratoolDoc& doc);
+
 // Scales the model by the factor and compiles its list again.
 void ConvertModel(CKaratoolDoc& doc, double factor);
 
-// Next: false (message shown) without a model file; else clears the model-loaded flag
+// Next: false (message shown) without a model file, and when the model lies farther
+// than kFarFromOriginMm from the origin and the user does not go on; else clears the
+// model-loaded flag
 // and the view rotations and returns true (the caller resets steps 9 and 10 and shows
 // step 3).
 bool ModelStepNext(CKaratoolDoc& doc, const WizardProgram& program);

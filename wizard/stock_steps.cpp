@@ -197,6 +197,26 @@ int TubeStockNext(TubeStockForm& form) {
   return NextStep(14);
 }
 
+std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form) {
+  const bool mm = g_units == 1;
+  const double scale = mm ? 1.0 : 1.0 / 25.4;
+  auto length = [mm](double v) { return win::format("%.3f %s", v, mm ? "mm" : "in"); };
+  const double ring = FieldValue(form.outerDiameter);
+  const std::optional<double> tube = ReadFieldNumber(form.tubeDiameter);
+  if (!tube || *tube <= ring || *tube > kMaxTubeDiameterMm * scale)
+    return StockCheck{
+        win::format("Errore: il \"Diametro tubo\" deve essere un numero maggiore del diametro esterno "
+                    "dell'anello (%s) e al massimo %s.",
+                    length(ring).c_str(), length(kMaxTubeDiameterMm * scale).c_str())};
+  const double wall = (*tube - ring) / 2;
+  if (wall < kMinStockAroundMm * scale)
+    return StockCheck{win::format("Il \"Diametro tubo\" (%s) lascia solo %s di materiale attorno all'anello "
+                                  "(O.D. %s).\nProseguire comunque?",
+                                  length(*tube).c_str(), length(wall).c_str(), length(ring).c_str()),
+                      true};
+  return std::nullopt;
+}
+
 // ---- Step 11
 
 namespace {

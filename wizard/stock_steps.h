@@ -4,6 +4,7 @@
 // document's envelope and the shared globals.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/document.h"
@@ -43,6 +44,22 @@ void TubeStockSupports(CKaratoolDoc& doc, TubeStockForm& form);
 void TubeStockApply(CKaratoolDoc& doc, TubeStockForm& form);
 // Next: the rotary radius and stock width; returns 12.
 int TubeStockNext(TubeStockForm& form);
+
+// The tube a ring is cut from, in millimetres (scaled for a model in inches): at most
+// kMaxTubeDiameterMm across, and a tube leaving less than kMinStockAroundMm of metal
+// around the ring is worth a question before machining.
+inline constexpr double kMaxTubeDiameterMm = 300.0;
+inline constexpr double kMinStockAroundMm = 0.5;
+// What leaving step 14 says about the tube: a refusal (the step stays) or a question
+// (Yes goes on).
+struct StockCheck {
+  std::string message;
+  bool question = false;
+};
+// The check of step 14's Next: the "Diametro tubo" must be a number larger than the
+// ring's O.D. and at most kMaxTubeDiameterMm; a thin wall around the ring is asked
+// about. Nothing when Next may go on.
+std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form);
 
 // ---- Step 11 ------------------------------------------------------------------------------
 

@@ -105,6 +105,49 @@ std::optional<MessageText> CheckToolStepNext(const ToolStepFields& fields) {
   return std::nullopt;
 }
 
+namespace {
+
+// Millimetres in the model's units.
+double from_mm(double mm) { return g_units == 1 ? mm : mm / 25.4; }
+
+// The tool's diameter in the model's units.
+double diameter_of(const ToolRecord& tool) {
+  ToolRecord t = tool;
+  ConvertToolUnits(t, g_units);
+  return t.bodyDiameter;
+}
+
+std::string length_text(double v) { return win::format("%.4f %s", v, g_units == 1 ? "mm" : "in"); }
+
+}  // namespace
+
+std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2],
+                                               const WizardProgram& program) {
+  auto text = [](std::string_view pattern) { return std::string(pattern); };
+  const double passes = win::parse_double(fields.passes);
+  if (std::isfinite(passes) && passes >= kMaxPasses + 1)
+    return win::format(text(program.passesOutOfBounds).c_str(), kMaxPasses);
+  const std::string largest = length_text(from_mm(kMaxToolDiameterMm));
+  const bool two = fields.toolCount == 1;
+  for (int k = 0; k < (two ? 2 : 1); ++k) {
+    const double diameter = diameter_of(slots[k]);
+    if (!std::isfinite(diameter) || diameter <= 0.0 || diameter > from_mm(kMaxToolDiameterMm))
+      return win::format(text(program.toolDiameterOutOfBounds).c_str(), k + 1,
+                         std::string(ToolTextView(slots[k].description)).c_str(), largest.c_str());
+    const double stepover = number(k == 0 ? fields.stepover1 : fields.stepover2);
+    if (stepover < from_mm(kMinStepoverMm))
+      return win::format(text(program.stepoverTooSmall).c_str(), k + 1, length_text(from_mm(kMinStepoverMm)).c_str());
+    if (stepover > from_mm(kMaxToolDiameterMm))
+      return win::format(text(program.stepoverTooLarge).c_str(), k + 1, length_text(stepover).c_str(), largest.c_str());
+  }
+  if (two) {
+    const double allowance = win::parse_double(fields.stockAllowance);
+    if (!std::isfinite(allowance) || allowance < 0.0 || allowance > from_mm(kMaxAllowanceMm))
+      return win::format(text(program.allowanceOutOfBounds).c_str(), length_text(from_mm(kMaxAllowanceMm)).c_str());
+  }
+  return std::nullopt;
+}
+
 int AppendMeshRecord(CKaratoolDoc& doc, const ToolRecord& tool, double stepover, int grade, int passes,
                      double allowance, int type) {
   MeshOperation op;

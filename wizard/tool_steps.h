@@ -12,6 +12,7 @@
 
 #include "model/document.h"
 #include "model/message_text.h"
+#include "wizard/wizard_program.h"
 
 namespace wizard {
 
@@ -74,6 +75,22 @@ int PassesFromText(std::string_view text);
 // The check of Next: a first tool, with two tools a second one, and a stepover above
 // zero for every tool used. The message to show, or nothing when Next may go on.
 std::optional<MessageText> CheckToolStepNext(const ToolStepFields& fields);
+
+// What a tool step's values may be, in millimetres (scaled for a model in inches): a
+// jeweller's cutter, stepover and allowance, and no more passes than a roughing of a
+// ring needs. Outside them a calculation would run out of memory or write an NC file
+// no machine should run.
+inline constexpr int kMaxPasses = 99;
+inline constexpr double kMaxToolDiameterMm = 50.0;
+inline constexpr double kMinStepoverMm = 0.001;
+inline constexpr double kMaxAllowanceMm = 10.0;
+
+// The check of Next for the sizes of the step: the passes, the diameter of each tool
+// used, each stepover (from kMinStepoverMm to kMaxToolDiameterMm: no cutter is wider) and, with
+// two tools, the stock allowance. The message to show in the program's texts, naming
+// the field, or nothing.
+std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2],
+                                               const WizardProgram& program);
 
 // Appends a record (AppendMeshOperation). Returns its slot, or 0 when all nine slots
 // are in use (nothing written).

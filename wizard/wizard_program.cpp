@@ -16,6 +16,16 @@ const WizardProgram kKaratoolWizard{
         "Il modello non sembra correttamente ruotato.\nL'asse dell'anello deve coincidere con l'asse X "
         "(verde). Ruotare il modello.",
     .fixtureMissing = "Impossibile leggere il file dello staffaggio:\n%s",
+    .modelFarFromOrigin =
+        "Il modello si trova a %s dall'origine: la macchina dovrebbe spostarsi fin lì.\n"
+        "Centrare il modello nel passo di posizionamento. Proseguire comunque?",
+    .passesOutOfBounds = "Errore: \"Nr. di passate\" deve essere un numero da 1 a %d.",
+    .toolDiameterOutOfBounds =
+        "Errore: il diametro dell'utensile %d (\"%s\") deve essere maggiore di zero e al massimo %s.",
+    .stepoverTooSmall = "Errore: la \"Passata laterale\" dell'utensile %d deve essere almeno %s.",
+    .stepoverTooLarge =
+        "Errore: la \"Passata laterale\" dell'utensile %d (%s) supera il diametro massimo di un utensile (%s).",
+    .allowanceOutOfBounds = "Errore: il \"Sovramateriale\" deve essere un valore da 0 a %s.",
 };
 
 const WizardProgram kPlugInWizard{
@@ -32,6 +42,14 @@ const WizardProgram kPlugInWizard{
         "The model does not seem to be rotated correctly.\nThe center of the ring should be inline with "
         "the\nX axis (green).  \n\nDo you want to rotate the model?",
     .fixtureMissing = "The fixture file could not be read:\n%s",
+    .modelFarFromOrigin =
+        "The model lies %s from the origin: the machine would have to travel there.\n"
+        "Center the model in the placement step. Continue anyway?",
+    .passesOutOfBounds = "Error: \"Number of Passes to Full Depth\" must be a number from 1 to %d.",
+    .toolDiameterOutOfBounds = "Error: the diameter of tool %d (\"%s\") must be above zero and at most %s.",
+    .stepoverTooSmall = "Error: the \"Stepover Distance\" of tool %d must be at least %s.",
+    .stepoverTooLarge = "Error: the \"Stepover Distance\" of tool %d (%s) is larger than any tool (%s).",
+    .allowanceOutOfBounds = "Error: the \"Leave Finish Stock Allowance\" must be a value from 0 to %s.",
 };
 
 namespace {

@@ -24,6 +24,17 @@ struct WizardProgram {
   std::string_view ringNotAligned;
   // The fixture file could not be read ("%s": its path).
   std::string_view fixtureMissing;
+  // Step 1's Next with a model far from the origin ("%s": the distance); Yes goes on.
+  std::string_view modelFarFromOrigin;
+  // A tool step's Next with a value out of its bounds: the passes ("%d": the most),
+  // a tool's diameter ("%d" the tool, "%s" its description, "%s" the most), a stepover
+  // too small ("%d", "%s" the least) or too large ("%d", "%s" the value, "%s" the
+  // most), the stock allowance ("%s" the most).
+  std::string_view passesOutOfBounds;
+  std::string_view toolDiameterOutOfBounds;
+  std::string_view stepoverTooSmall;
+  std::string_view stepoverTooLarge;
+  std::string_view allowanceOutOfBounds;
 };
 
 // The desktop program's texts (Italian, its string table and its code).

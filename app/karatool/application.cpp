@@ -9,6 +9,7 @@
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
 #include "platform/ui/services.h"
+#include "platform/win/progress.h"
 #include "wizard/step_views.h"
 #include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/side_bars.h"
@@ -96,7 +97,24 @@ bool CKaratoolApp::OpenCommandLineModel() {
 
 void CKaratoolApp::OnIdle() { frame_->idle(); }
 
+bool CKaratoolApp::DeferRequest(const std::vector<std::string>& args) {
+  if (!IsLongTaskRunning()) return false;
+  waiting_.push_back(args);
+  return true;
+}
+
+void CKaratoolApp::RunWaitingRequests() {
+  while (!waiting_.empty() && !IsLongTaskRunning()) {
+    std::vector<std::string> args = std::move(waiting_.front());
+    waiting_.pop_front();
+    OnRequest(args);
+  }
+}
+
 void CKaratoolApp::OnRequest(const std::vector<std::string>& args) {
+  if (DeferRequest(args)) return;
+  // Its own message boxes dispatch events too: a request arriving meanwhile waits.
+  const LongTaskScope task;
   CKaratoolCommandLineInfo info;
   info.ParseCommandLine(args);
   if (info.count() >= 1 && SaveModifiedDocument(*doc_)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,8 +53,12 @@ class CKaratoolApp {
   // activation.
   void OnIdle();
   // A later start handed its arguments over: the model it names replaces the
-  // current one (when it can be read); then the window is raised.
+  // current one (when it can be read); then the window is raised. While a long task
+  // runs (a load, a calculation, an NC write) the request waits for it to end.
   void OnRequest(const std::vector<std::string>& args);
+  // The requests that waited for a long task: run now, unless one still runs.
+  void RunWaitingRequests();
+  bool HasWaitingRequests() const { return !waiting_.empty(); }
   // The toolkit's way of raising the frame (restored, on top, active).
   void SetRaiseHandler(std::function<void()> raise) { raise_ = std::move(raise); }
 
@@ -84,6 +89,10 @@ class CKaratoolApp {
   // Another model opened: its passes gone, the step views at their start, step 1 shown.
   void RestartWizard();
   void BindCommands();
+  // Keeps a request that arrived while a long task runs, to run once it has ended:
+  // the task's window events must not replace the model it is working on. True when
+  // the request was kept.
+  bool DeferRequest(const std::vector<std::string>& args);
 
   std::unique_ptr<CKaratoolDoc> doc_;
   std::unique_ptr<CKaratoolView> view_;
@@ -97,6 +106,7 @@ class CKaratoolApp {
   CKaratoolCommandLineInfo cmdInfo_;
   RecentFileList recent_;
   std::function<void()> raise_;
+  std::deque<std::vector<std::string>> waiting_;
 };
 
 // The desktop program's process-wide values; g_hMainWnd, g_bCmdLineParams and

@@ -52,6 +52,12 @@ inline constexpr std::string_view kNoHelpViewer = "Nessun programma del desktop 
 // The title of the print setup's printer dialog.
 inline constexpr std::string_view kPrintSetupTitle = "Imposta stampante";
 
+// A later start that could not hand its file to the running copy says so on screen
+// (with the reason) and ends with status 1.
+inline constexpr std::string_view kHandOverFailed =
+    "Karatool è già in esecuzione ma non ha accettato la richiesta: il file non è stato aperto.\n%s";
+int ReportFailedHandOver(const std::string& reason);
+
 // The about box: icon, version and build lines, OK.
 class CAboutDlg : public ui::Window {
  public:

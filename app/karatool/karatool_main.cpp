@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
 #include <string>
@@ -27,6 +28,16 @@ void raise_window(QMainWindow* w) {
   w->activateWindow();
 }
 
+// The running copy did not take this start's file: said on standard error and on
+// screen, and the start ends with a failure status.
+int not_handed_over(int& argc, char** argv, const std::string& reason) {
+  std::fprintf(stderr, "karatool: %s\n", reason.c_str());
+  qtui::ProgramUi ui(argc, argv, "karatool");
+  if (!ui.ready()) return ui.finish(1);
+  const karatool::ProgramResources resources;
+  return ui.finish(karatool::ReportFailedHandOver(reason));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +55,7 @@ int main(int argc, char** argv) {
   if (!scripted) {
     switch (guard.start(args)) {
       case win::SingleInstance::Role::Second:
-        if (!guard.handed_over()) std::fprintf(stderr, "karatool: %s\n", guard.error().c_str());
+        if (!guard.handed_over()) return not_handed_over(argc, argv, guard.error());
         return 0;
       case win::SingleInstance::Role::Alone:
         std::fprintf(stderr, "karatool: runs without the one-copy guard: %s\n", guard.error().c_str());
@@ -82,9 +93,18 @@ int main(int argc, char** argv) {
     QMainWindow* window = qt->frame_widget(app.Frame());
     app.SetRaiseHandler([window] { raise_window(window); });
     if (guard.listen_fd() >= 0 && window) {
+      // A request that arrives during a long task waits; this timer offers it again
+      // until the task has ended.
+      auto* waiting = new QTimer(window);
+      waiting->setInterval(200);
+      QObject::connect(waiting, &QTimer::timeout, window, [&app, waiting] {
+        app.RunWaitingRequests();
+        if (!app.HasWaitingRequests()) waiting->stop();
+      });
       auto* notifier = new QSocketNotifier(guard.listen_fd(), QSocketNotifier::Read, window);
-      QObject::connect(notifier, &QSocketNotifier::activated, window, [&app, &guard] {
+      QObject::connect(notifier, &QSocketNotifier::activated, window, [&app, &guard, waiting] {
         for (const std::vector<std::string>& request : guard.take_requests()) app.OnRequest(request);
+        if (app.HasWaitingRequests() && !waiting->isActive()) waiting->start();
       });
     }
     if (window) {

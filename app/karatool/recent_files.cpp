@@ -1,6 +1,8 @@
 #include "app/karatool/recent_files.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 
 #include "platform/win/profile.h"
 #include "platform/win/user_folders.h"
@@ -10,6 +12,8 @@ namespace {
 
 constexpr const char* kSection = "Recent File List";
 constexpr std::size_t kPathBuffer = 4096;
+// What the list can hold, with room for its section, keys, line ends and comments.
+constexpr std::uintmax_t kMaxListFile = 64 * 1024;
 
 std::string key(int i) { return "File" + std::to_string(i + 1); }
 
@@ -23,6 +27,11 @@ std::string RecentFileList::default_file() {
 void RecentFileList::load() {
   files_.clear();
   if (ini_.empty()) return;
+  // The list's file holds five names of at most kPathBuffer characters; a far larger
+  // file is not read at all (each key would read all of it), and the list starts empty.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(ini_, ec);
+  if (!ec && size > kMaxListFile) return;
   for (int i = 0; i < kSize; ++i) {
     std::string path = win::profile_get_string(ini_, kSection, key(i), "", kPathBuffer);
     if (!path.empty() && std::find(files_.begin(), files_.end(), path) == files_.end())
@@ -46,12 +55,11 @@ bool RecentFileList::remove(const std::string& path) {
 
 bool RecentFileList::save() const {
   if (ini_.empty()) return true;
-  bool ok = true;
-  for (int i = 0; i < kSize; ++i) {
-    const std::string value = i < static_cast<int>(files_.size()) ? files_[i] : std::string();
-    ok = win::profile_write_string(ini_, kSection, key(i), value) && ok;
-  }
-  return ok;
+  // One write of every key: the file is replaced once.
+  std::vector<win::ProfileEntry> entries;
+  for (int i = 0; i < kSize; ++i)
+    entries.push_back({kSection, key(i), i < static_cast<int>(files_.size()) ? files_[i] : std::string()});
+  return win::profile_write_strings(ini_, entries);
 }
 
 }  // namespace karatool

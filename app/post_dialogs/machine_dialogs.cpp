@@ -125,8 +125,9 @@ void CMachineConfigDlg::OnOK() {
     c.axisLetters[axis] = m_strAxes[axis][0];
     c.axisMultipliers[axis] = m_strAxes[axis][1];
   }
-  if (!WriteMachineConfig(*path, c, m_strPath)) {
-    stop(kConfigNotSaved, *path);
+  std::string reason;
+  if (!WriteMachineConfig(*path, c, m_strPath, &reason)) {
+    stop(kConfigNotSaved, reason.empty() ? *path : *path + "\n" + reason);
     return;
   }
   end(win::IDOK);

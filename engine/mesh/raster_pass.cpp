@@ -279,6 +279,7 @@ int SweepRoughGrid(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const S
 
 char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped,
                     const MeshPassInput& in) {
+  const LongTaskScope task;
   MeshOperation& slot = doc.m_finishOp;
   if (!PrepareMeshPass(doc, slot, false, in)) return 0;
   MeshPassInput pass = in;
@@ -308,6 +309,7 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedM
 }
 
 char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped, const MeshPassInput& in) {
+  const LongTaskScope task;
   MeshOperation& slot = doc.m_roughOp;
   if (!PrepareMeshPass(doc, slot, true, in)) return 0;
   MeshPassInput pass = in;

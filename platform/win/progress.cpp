@@ -118,3 +118,18 @@ void ProgressCancelPressed() {
     s.view->close();
   }
 }
+
+namespace {
+
+int& long_tasks() {
+  static int count = 0;
+  return count;
+}
+
+}  // namespace
+
+LongTaskScope::LongTaskScope() { ++long_tasks(); }
+
+LongTaskScope::~LongTaskScope() { --long_tasks(); }
+
+bool IsLongTaskRunning() { return long_tasks() > 0 || state().open; }

@@ -78,3 +78,18 @@ void CloseProgressWindow();
 
 // Called by the view's Cancel button.
 void ProgressCancelPressed();
+
+// Marks a long task (a model load, a calculation, an NC file write) for its lifetime.
+// Such a task may dispatch window events (its progress window, a message box); a
+// request from outside the window, such as a later start's hand-over, must then wait
+// until it ends, since it could free what the task is working on. Scopes nest.
+class LongTaskScope {
+ public:
+  LongTaskScope();
+  ~LongTaskScope();
+  LongTaskScope(const LongTaskScope&) = delete;
+  LongTaskScope& operator=(const LongTaskScope&) = delete;
+};
+
+// True while a LongTaskScope lives or a progress window is open.
+bool IsLongTaskRunning();

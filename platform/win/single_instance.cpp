@@ -1,6 +1,7 @@
 #include "platform/win/single_instance.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +18,39 @@
 namespace win {
 namespace {
 
-// A request: the magic, then each argument ended by a zero byte.
+// A request: the magic, then each argument ended by a zero byte; the later copy then
+// shuts its side for writing and waits for the one-byte answer kTaken.
 constexpr char kMagic[] = "KARATOOL-OPEN-1";
 constexpr std::size_t kMaxRequest = 64 * 1024;
-// A peer that connected but does not write is given up after this.
-constexpr int kReadTimeoutMs = 1000;
+constexpr char kTaken = '\x06';
+// The whole of one request must arrive within this; a slower peer is dropped, so that
+// the running copy's window never waits long for it.
+constexpr int kRequestDeadlineMs = 250;
+// A later copy gives up handing over after this (the running copy may be busy or
+// frozen; its socket may be gone).
+constexpr int kHandOverDeadlineMs = 5000;
+// A socket that is not there (or refuses) is tried again this long: the running copy
+// binds it just after taking the lock.
+constexpr int kSocketAppearsMs = 1000;
+// Requests taken in one call: more wait for the next one.
+constexpr int kRequestsPerCall = 8;
+
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits for `events` on fd until the deadline; false when it passed.
+bool wait_for(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int n = ::poll(&p, 1, remaining_ms(deadline));
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0;
+  }
+}
 
 bool fill_address(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
@@ -38,15 +67,36 @@ std::string absolute_path(const std::string& arg) {
   return std::string(cwd) + "/" + arg;
 }
 
-bool write_all(int fd, const std::string& data) {
+// Sends all of data on a non-blocking socket before the deadline.
+bool write_all(int fd, const std::string& data, Clock::time_point deadline) {
   std::size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      if (!wait_for(fd, POLLOUT, deadline)) return false;
+      continue;
+    }
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Opens the lock file and takes its lock without waiting: the descriptor, or -1 with
+// errno (EWOULDBLOCK: a live copy holds it).
+int take_lock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  // flock locks belong to the open file, so even a second guard of this process
+  // finds the lock taken.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -74,23 +124,16 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& args)
     return role_ = Role::Alone;
   }
 
-  lock_ = ::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  lock_ = take_lock(lock_path_);
   if (lock_ < 0) {
-    error_ = lock_path_ + ": " + std::strerror(errno);
-    return role_ = Role::Alone;
-  }
-  // flock locks belong to the open file, so even a second guard of this process
-  // finds the lock taken.
-  if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    ::close(lock_);
-    lock_ = -1;
-    if (err != EWOULDBLOCK) {
-      error_ = lock_path_ + ": " + std::strerror(err);
+    if (errno != EWOULDBLOCK) {
+      error_ = lock_path_ + ": " + std::strerror(errno);
       return role_ = Role::Alone;
     }
     handed_ = hand_over(args);
-    return role_ = Role::Second;
+    // A copy that ended while this one tried leaves the lock free: this copy runs.
+    if (handed_ || lock_ < 0) return role_ = Role::Second;
+    error_.clear();
   }
 
   // We hold the lock: a socket left by a copy that crashed is stale.
@@ -120,27 +163,53 @@ bool SingleInstance::hand_over(const std::vector<std::string>& args) {
   }
   sockaddr_un addr{};
   fill_address(socket_path_, addr);
-  // The first copy binds its socket right after taking the lock; a copy started at
-  // the same moment may find the lock before the socket, so it tries a little while.
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) break;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kHandOverDeadlineMs);
+  const Clock::time_point noSocket = Clock::now() + std::chrono::milliseconds(kSocketAppearsMs);
+  // The first copy binds its socket right after taking the lock, and its queue of
+  // waiting peers may be full: a later copy tries again until the deadline, and takes
+  // the lock itself when the copy that held it has ended meanwhile.
+  for (;;) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+      error_ = socket_path_ + ": " + std::strerror(errno);
+      return false;
+    }
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
-      const bool ok = write_all(fd, message);
+      const bool ok = send_request(fd, message, deadline);
       ::close(fd);
-      if (!ok) error_ = socket_path_ + ": the running copy did not take the request";
       return ok;
     }
     const int err = errno;
     ::close(fd);
-    if (err != ENOENT && err != ECONNREFUSED) {
+    if (err != ENOENT && err != ECONNREFUSED && err != EAGAIN && err != EINTR) {
       error_ = socket_path_ + ": " + std::strerror(err);
       return false;
     }
+    lock_ = take_lock(lock_path_);
+    if (lock_ >= 0) return false;
+    const bool queueFull = err == EAGAIN || err == EINTR;
+    if (remaining_ms(queueFull ? deadline : noSocket) == 0) break;
     ::usleep(50 * 1000);
   }
   error_ = socket_path_ + ": the running copy does not answer";
   return false;
+}
+
+bool SingleInstance::send_request(int fd, const std::string& message, Clock::time_point deadline) {
+  char answer = 0;
+  bool ok = write_all(fd, message, deadline) && ::shutdown(fd, SHUT_WR) == 0;
+  while (ok) {
+    if (!wait_for(fd, POLLIN, deadline)) {
+      ok = false;
+      break;
+    }
+    const ssize_t n = ::recv(fd, &answer, 1, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    ok = n == 1 && answer == kTaken;
+    break;
+  }
+  if (!ok) error_ = socket_path_ + ": the running copy did not take the request";
+  return ok;
 }
 
 std::optional<std::vector<std::string>> SingleInstance::read_request(int fd) {
@@ -149,9 +218,9 @@ std::optional<std::vector<std::string>> SingleInstance::read_request(int fd) {
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) return std::nullopt;
   std::string data;
   char buffer[4096];
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kRequestDeadlineMs);
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kReadTimeoutMs) <= 0) return std::nullopt;
+    if (!wait_for(fd, POLLIN, deadline)) return std::nullopt;
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) return std::nullopt;
@@ -175,13 +244,17 @@ std::optional<std::vector<std::string>> SingleInstance::read_request(int fd) {
 std::vector<std::vector<std::string>> SingleInstance::take_requests() {
   std::vector<std::vector<std::string>> requests;
   if (listen_ < 0) return requests;
-  for (;;) {
+  for (int taken = 0; taken < kRequestsPerCall;) {
     const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR) continue;
       break;  // nothing more waiting
     }
-    if (auto args = read_request(fd)) requests.push_back(std::move(*args));
+    ++taken;
+    auto args = read_request(fd);
+    // A request counts once its peer has been told it was taken; a peer that gave up
+    // meanwhile reports the failure itself, so its request is dropped.
+    if (args && ::send(fd, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) requests.push_back(std::move(*args));
     ::close(fd);
   }
   return requests;

@@ -11,6 +11,7 @@
 // The guard knows no toolkit: the program raises its own window.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,10 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   // Takes the lock, or hands args to the copy that holds it. A relative path among
-  // the args is made absolute first (the first copy runs in another folder).
+  // the args is made absolute first (the first copy runs in another folder). A hand-
+  // over that is not answered within five seconds fails (Second, handed_over()
+  // false); when the copy that held the lock ends meanwhile, this copy takes the lock
+  // and runs (First).
   Role start(const std::vector<std::string>& args);
   Role role() const { return role_; }
   // Why the guard runs Alone, or why a hand-over failed.
@@ -42,8 +46,11 @@ class SingleInstance {
 
   // First copy: the listening socket (to watch for readability), -1 otherwise.
   int listen_fd() const { return listen_; }
-  // First copy: the argument lists of later copies waiting now; never blocks for
-  // long. Peers of another user and malformed messages are dropped.
+  // First copy: the argument lists of later copies waiting now (at most eight; more
+  // wait for the next call); each peer gets a quarter of a second to send its whole
+  // request, so this never blocks for long. Each request taken is answered, so that
+  // its copy knows it was handed over. Peers of another user, slow peers and
+  // malformed messages are dropped.
   std::vector<std::vector<std::string>> take_requests();
 
   // The paths of the lock and the socket.
@@ -52,6 +59,8 @@ class SingleInstance {
 
  private:
   bool hand_over(const std::vector<std::string>& args);
+  // Sends one request on a connected socket and waits for its answer.
+  bool send_request(int fd, const std::string& message, std::chrono::steady_clock::time_point deadline);
   std::optional<std::vector<std::string>> read_request(int fd);
 
   std::string program_;

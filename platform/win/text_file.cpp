@@ -97,6 +97,53 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
   return ok;
 }
 
+namespace {
+
+// Opens a regular file for reading, blocking reads again once it is known to be one;
+// -1 and *err (0 with *reason for what is not a regular file) otherwise.
+int open_regular_fd(const std::filesystem::path& path, int& err, std::string& reason) {
+  // Non-blocking, so that opening a FIFO without a writer returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    reason = std::strerror(err);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    reason = std::strerror(err);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    err = 0;
+    reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+std::FILE* open_regular_file(const std::filesystem::path& path, std::string* error) {
+  int err = 0;
+  std::string reason;
+  const int fd = open_regular_fd(path, err, reason);
+  if (fd < 0) {
+    if (error) *error = reason;
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    if (error) *error = std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
+}
+
 FileRead read_regular_file(const std::filesystem::path& path, std::string& out, std::string* error) {
   out.clear();
   auto failed = [&](std::string_view reason) {
@@ -104,22 +151,12 @@ FileRead read_regular_file(const std::filesystem::path& path, std::string& out, 
     out.clear();
     return FileRead::failed;
   };
-  // Non-blocking, so that opening a FIFO without a writer returns at once.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int err = 0;
+  std::string reason;
+  const int fd = open_regular_fd(path, err, reason);
   if (fd < 0) {
-    const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return FileRead::missing;
-    return failed(std::strerror(err));
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return failed(std::strerror(err));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return failed(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return failed(reason);
   }
   char buf[65536];
   for (;;) {
@@ -170,7 +207,9 @@ bool AtomicFile::open() {
   dest_ = *dest;
   struct stat st;
   const bool exists = ::stat(dest_.c_str(), &st) == 0;
-  if (exists && S_ISREG(st.st_mode)) {
+  // A pipe, a device or a folder is never replaced by a file.
+  if (exists && !S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+  if (exists) {
     // A read-only file stays as it is, for the owner too.
     if ((st.st_mode & 0222) == 0 || ::access(dest_.c_str(), W_OK) != 0) return fail("read-only file");
     inPlace_ = st.st_nlink > 1;

@@ -28,6 +28,11 @@ enum class FileRead { ok, missing, failed };
 // read error) gives `failed` with the reason in *error. Opening never waits on a FIFO.
 FileRead read_regular_file(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
 
+// Opens a regular file for reading in binary mode ("rb"); null, the reason in *error,
+// for a name that does not open or is a folder, a FIFO or a device. Opening never
+// waits on a FIFO.
+std::FILE* open_regular_file(const std::filesystem::path& path, std::string* error = nullptr);
+
 // One line of a text held in memory: its text and the line end that followed it
 // ("" for a last line without one).
 struct TextLine {

@@ -276,6 +276,58 @@ TEST_F(ModelFileTest, ReferenceToAStrokeOutsideTheDrawingIsRefused) {
   EXPECT_EQ(messages, std::vector<std::string>{"File Karatool danneggiato o incompleto.|16"});
 }
 
+// Operation records hold only what the program writes: a known kind, tools of a known
+// type with sizes from 0 up, a toolpath within a kilometre of the origin.
+TEST_F(ModelFileTest, OperationValuesTheProgramNeverWritesAreRefused) {
+  auto tool = [](std::int32_t type, double size, int sized) {
+    std::string b = le32(0) + le32(static_cast<std::uint32_t>(type));
+    for (int i = 0; i < 9; ++i) b += f64(i == sized ? size : 1.0);
+    b += le32(2) + le32(0);
+    for (int i = 0; i < 6; ++i) b += str("");
+    return b + le32(1);
+  };
+  auto file = [](std::int32_t kind, const std::string& tool1, const std::string& path) {
+    return header(2, 1) + le16(0) + le16(1) + new_class("COperation") + str("Profile") +
+           le32(static_cast<std::uint32_t>(kind)) + tool1 + empty_tool() + le16(0) + le16(1) + new_class("CStroke") +
+           stroke_fields(0, 0, "") + le16(1) + new_class("CEntity") + path + le16(0);
+  };
+  const std::string ball = tool(TOOL_BALL, 1.0, -1);
+  const std::string path = line_fields(1, 0, 0, 10, 10);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"tool type 0x7FFFFFFF", file(OP_PROFILE, tool(0x7FFFFFFF, 1.0, -1), path)},
+      {"tool type -1", file(OP_PROFILE, tool(-1, 1.0, -1), path)},
+      {"negative body radius", file(OP_PROFILE, tool(TOOL_FLAT, -0.5, 0), path)},
+      {"negative height", file(OP_PROFILE, tool(TOOL_FLAT, -3.0, 8), path)},
+      {"body diameter 1e300", file(OP_PROFILE, tool(TOOL_FLAT, 1e300, 2), path)},
+      {"operation kind -123456", file(-123456, ball, path)},
+      {"operation kind 0", file(0, ball, path)},
+      {"toolpath at 1e308", file(OP_PROFILE, ball, line_fields(1, 0, 0, 1e308, 1))},
+      {"toolpath at -1e308", file(OP_PROFILE, ball, line_fields(1, -1e308, 0, 1, 1))},
+      {"toolpath two kilometres away", file(OP_POCKET, ball, line_fields(1, 0, 2e6, 1, 2e6))},
+  };
+  // The same file with the values the program writes loads, for each kind.
+  for (std::int32_t kind : {OP_POCKET, OP_PROFILE, OP_FACE_MILL}) {
+    CKaratoolDoc each;
+    ASSERT_TRUE(load(each, file(kind, ball, path))) << kind;
+    ASSERT_EQ(each.m_operations.size(), 1u);
+    EXPECT_EQ(each.m_operations[0]->m_nKind, kind);
+  }
+  CKaratoolDoc doc;
+  ASSERT_TRUE(load(doc, file(OP_FACE_MILL, ball, path)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    EXPECT_FALSE(load(doc, c.bytes));
+    EXPECT_EQ(messages, std::vector<std::string>{"File Karatool danneggiato o incompleto.|16"});
+    ASSERT_EQ(doc.m_operations.size(), 1u);
+    EXPECT_EQ(doc.m_operations[0]->m_nKind, OP_FACE_MILL);
+  }
+}
+
 TEST_F(ModelFileTest, SeventyThousandFacetsUseTheLongCount) {
   constexpr std::uint32_t kFacets = 70000;
   CKaratoolDoc doc;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/blocking_fifo.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -128,6 +129,27 @@ TEST_P(WizardKthost, RunsTheSheetAndWritesTheNcFile) {
   EXPECT_NE(text.find("M06"), std::string::npos) << "a tool change";
   EXPECT_EQ(text.find("\nA") != std::string::npos || text.find("G0A") != std::string::npos, kind.rotary)
       << text.substr(0, 400);
+}
+
+// A pipe chosen as the NC file (its replacement confirmed) is refused with a message
+// (the script checks it) and stays a pipe.
+TEST(WizardKthostRuns, APipeChosenAsTheNcFileIsRefused) {
+  testsupport::TempDir dir;
+  fs::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
+  fs::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", dir.folder(), fs::copy_options::recursive);
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  testsupport::BlockingFifo fifo(dir.path() / "p.nc");
+  ASSERT_TRUE(fifo.made());
+  testsupport::write_bytes(dir.file("run.ui"), Script(kKinds[0], fifo.path()) +
+                                                   "message yes\nmessage ok contains \"not a regular file\"\n");
+  const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
+  const testsupport::ProgramRun run = testsupport::run_program(KTHOST_PATH,
+                                                               {"--units", "mm", "--folder", dir.folder(),
+                                                                dir.file("KTRhino.so"), band, "--run", "Karatool"},
+                                                               HostEnvironment(dir), std::chrono::seconds(300));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(fifo.was_opened());
+  EXPECT_EQ(fs::symlink_status(fifo.path()).type(), fs::file_type::fifo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, WizardKthost,

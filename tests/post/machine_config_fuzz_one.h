@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,17 +18,14 @@ inline bool Quoted(std::string_view v) {
   return !v.empty() && (v.front() == '"' || v.front() == '\'' || v.back() == '"' || v.back() == '\'');
 }
 
-// What holds for any file: every text is cut to its length, and a configuration saved
-// as read reads back with the same texts (the dialog opened and confirmed changes
-// nothing). Returns the first fault found ("" when none).
+// What holds for any file: the axis keys are cut to their lengths, and a configuration
+// saved as read reads back with the same texts (the dialog opened and confirmed changes
+// nothing), unless the save was refused because a value would not read back whole.
+// Returns the first fault found ("" when none).
 inline std::string ReadConfigAndCheck(const std::string& folder, const std::string& bytes, bool save) {
   const std::string path = folder + "fuzz.cfg";
   testsupport::write_bytes(path, bytes);
   const MachineConfig c = ReadMachineConfig(path);
-  for (const std::string* text :
-       {&c.extension, &c.macroFile, &c.delimiter, &c.useBlockNumbers, &c.useCoolant, &c.coreMillFeedrate,
-        &c.coreCavityDepth, &c.trapShortXYMoves, &c.sizeShortXYMoves, &c.secondaryFile})
-    if (text->size() > kConfigTextMax) return "text longer than its key";
   for (int i = 0; i < kMachineAxes; ++i) {
     if (c.axisLetters[static_cast<std::size_t>(i)].size() > kAxisLetterMax) return "axis letter too long";
     if (c.axisMultipliers[static_cast<std::size_t>(i)].size() > kAxisMultiplierMax) return "multiplier too long";
@@ -35,7 +33,13 @@ inline std::string ReadConfigAndCheck(const std::string& folder, const std::stri
   if (!save) return {};
   const std::string copy = folder + "copy.cfg";
   std::remove(copy.c_str());
-  if (!WriteMachineConfig(copy, c, path)) return "save failed";
+  std::string error;
+  if (!WriteMachineConfig(copy, c, path, &error)) {
+    const std::string tooLong(PostTextOf(kConfigTextTooLong).substr(0, 14));
+    if (error.compare(0, tooLong.size(), tooLong) != 0) return "save failed";
+    if (std::filesystem::exists(copy)) return "a refused save wrote the file";
+    return {};
+  }
   const MachineConfig back = ReadMachineConfig(copy);
   auto same = [](const std::string& a, const std::string& b) { return Quoted(a) || a == b; };
   if (!same(c.extension, back.extension) || !same(c.macroFile, back.macroFile) || !same(c.delimiter, back.delimiter) ||

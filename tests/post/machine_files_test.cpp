@@ -91,7 +91,53 @@ TEST(MachineConfigFile, ReadsDefaultsAndCutsTexts) {
   const MachineConfig c = ReadMachineConfig(path);
   EXPECT_EQ(c.axisLetters[AXIS_X], "ABC");
   EXPECT_EQ(c.axisMultipliers[AXIS_X], "1.2345678");
-  EXPECT_EQ(c.extension, std::string(39, 'e'));
+  EXPECT_EQ(c.extension, std::string(50, 'e'));
+}
+
+// A save that changes other keys keeps every text whole; a value a key cannot hold
+// refuses the whole save, naming the key, and leaves the file as it was.
+TEST(MachineConfigFile, SaveKeepsLongTextsWholeOrRefuses) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("m.cfg");
+  const std::string macro = "Generic3Axis-for-the-small-mill-in-the-back-room.mac";
+  const std::string old = "[MACRO]\r\nFilename=" + macro + "\r\n[FILENAME]\r\nExtension=nc\r\n";
+  testsupport::write_bytes(path, old);
+  MachineConfig c = ReadMachineConfig(path);
+  EXPECT_EQ(c.macroFile, macro);
+  c.useCoolant = "1";
+  ASSERT_TRUE(WriteMachineConfig(path, c, path));
+  EXPECT_EQ(ReadMachineConfig(path).macroFile, macro);
+  EXPECT_EQ(ReadMachineConfig(path).useCoolant, "1");
+
+  struct Case {
+    const char* what;
+    std::function<void(MachineConfig&)> change;
+    std::string key, section;
+  };
+  const Case cases[] = {
+      {"a macro file name of 256 characters", [](MachineConfig& m) { m.macroFile = std::string(256, 'm'); }, "Filename",
+       "MACRO"},
+      {"an axis letter of four characters", [](MachineConfig& m) { m.axisLetters[AXIS_Y] = "YYYY"; }, "Y", "AXIS"},
+      {"a multiplier whose digits pass nine characters",
+       [](MachineConfig& m) { m.axisMultipliers[AXIS_Z] = "1234567890"; }, "ZMultiplier", "AXIS"},
+      {"a feed rate of 1e300", [](MachineConfig& m) { m.coreMillFeedrate = "1e300"; }, "CoreMillFeedrate",
+       "PARAMETERS"},
+  };
+  const std::string saved = testsupport::read_bytes(path);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    MachineConfig m = ReadMachineConfig(path);
+    k.change(m);
+    std::string error;
+    EXPECT_FALSE(WriteMachineConfig(path, m, path, &error));
+    EXPECT_EQ(error, "Il valore di \"" + k.key + "\" ([" + k.section +
+                         "]) è troppo lungo per la configurazione: non viene salvato.");
+    EXPECT_EQ(testsupport::read_bytes(path), saved);
+  }
+  // A multiplier that keeps its value in nine characters is saved.
+  c.axisMultipliers[AXIS_X] = "123456.78";
+  ASSERT_TRUE(WriteMachineConfig(path, c, path));
+  EXPECT_EQ(ReadMachineConfig(path).axisMultipliers[AXIS_X], "123456.78");
 }
 
 TEST(MachineConfigFile, WritesTheDialogKeysAndKeepsShortMoveKeys) {

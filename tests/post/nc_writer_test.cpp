@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -215,6 +216,23 @@ TEST_F(NcWriter, ConfigurationThatCannotBeReadWritesNoFile) {
       },
       {.asOtherUser = true});
   EXPECT_EQ(result, 0);
+}
+
+// A pipe (or a link to one) chosen as the NC file is refused and stays a pipe.
+TEST_F(NcWriter, TargetThatIsNotARegularFileIsRefused) {
+  const std::string fifo = folder.file("p.nc");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = folder.file("link.nc");
+  fs::create_symlink(fifo, link);
+  for (const std::string& target : {fifo, link}) {
+    messages.clear();
+    saveDialog.answer = target;
+    EXPECT_FALSE(Write({Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}})}));
+    EXPECT_TRUE(written.paths.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Impossibile aprire in scrittura il file NC:\n" + target + "\nnot a regular file");
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  }
 }
 
 TEST_F(NcWriter, ReadOnlyFileIsRefused) {

@@ -317,3 +317,85 @@ TEST_F(ToolStepsTest, CalculationStepLayoutAfterTheTools) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving a tool step checks every count and size the user typed or chose against
+// what a jeweller's machine can run; the message names the field.
+TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
+  g_units = 1;
+  const ToolRecord mm1 = testsupport::MakeTestTool({.diameter = 1.0,
+                                                    .texts = {.description = "Sferica 1"},
+                                                    .millimetres = true});
+  const ToolRecord huge = testsupport::MakeTestTool({.diameter = 1e9,
+                                                     .texts = {.description = "Enorme"},
+                                                     .millimetres = true});
+  const std::string passes = "Errore: \"Nr. di passate\" deve essere un numero da 1 a 99.";
+  const std::string tiny = "Errore: la \"Passata laterale\" dell'utensile 1 deve essere almeno 0.0010 mm.";
+  const std::string allowance = "Errore: il \"Sovramateriale\" deve essere un valore da 0 a 10.0000 mm.";
+  struct Case {
+    const char* passes;
+    const char* stepover;
+    const char* allowance;  // with two tools; nullptr: one tool
+    const ToolRecord* tool;
+    std::string message;  // empty: Next goes on
+  };
+  const Case cases[] = {
+      {"1", "0.0400", nullptr, &mm1, ""},
+      {"99", "1", nullptr, &mm1, ""},  // a stepover of the whole diameter
+      {"1", "50", nullptr, &mm1, ""},
+      {"0", "0.0400", nullptr, &mm1, ""},
+      {"passate", "0.0400", nullptr, &mm1, ""},
+      {"100", "0.0400", nullptr, &mm1, passes},
+      {"6024", "0.0400", nullptr, &mm1, passes},
+      {"1e6", "0.0400", nullptr, &mm1, passes},
+      {"1", "1e-9", nullptr, &mm1, tiny},
+      {"1", "1e9", nullptr, &mm1,
+       "Errore: la \"Passata laterale\" dell'utensile 1 (1000000000.0000 mm) supera il diametro massimo di un "
+       "utensile (50.0000 mm)."},
+      {"1", "0.0400", nullptr, &huge,
+       "Errore: il diametro dell'utensile 1 (\"Enorme\") deve essere maggiore di zero e al massimo 50.0000 mm."},
+      {"1", "0.0400", "0.5", &mm1, ""},
+      {"1", "0.0400", "1e9", &mm1, allowance},
+      {"1", "0.0400", "-0.1", &mm1, allowance},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.passes) + " " + c.stepover + " " + (c.allowance ? c.allowance : "-"));
+    ToolStepFields f = RotaryToolStepDefaults();
+    InitToolStep(f);
+    ToolRecord slots[2];
+    Choose(f, 1, *c.tool, slots);
+    f.passes = c.passes;
+    f.stepover1 = c.stepover;
+    if (c.allowance) {
+      ChooseTwoTools(f);
+      Choose(f, 2, mm1, slots);
+      f.stepover2 = "0.0400";
+      f.stockAllowance = c.allowance;
+    }
+    EXPECT_FALSE(CheckToolStepNext(f).has_value());
+    const auto got = CheckToolStepBounds(f, slots, kKaratoolWizard);
+    EXPECT_EQ(got.value_or(""), c.message);
+  }
+  // A model drawn in inches: the limits are scaled, and a tool of 60 mm is measured
+  // in inches.
+  g_units = 0;
+  ToolStepFields f = RotaryToolStepDefaults();
+  ToolRecord slots[2];
+  Choose(f, 1, testsupport::MakeTestTool({.diameter = 60.0, .texts = {.description = "Sessanta"}, .millimetres = true}),
+         slots);
+  f.stepover1 = "0.05";
+  EXPECT_EQ(CheckToolStepBounds(f, slots, kKaratoolWizard).value_or(""),
+            "Errore: il diametro dell'utensile 1 (\"Sessanta\") deve essere maggiore di zero e al massimo 1.9685 in.");
+  Choose(f, 1, testsupport::MakeTestTool({.diameter = 1.9, .millimetres = false}), slots);
+  EXPECT_FALSE(CheckToolStepBounds(f, slots, kKaratoolWizard).has_value());
+  f.stepover1 = "2";
+  EXPECT_EQ(CheckToolStepBounds(f, slots, kKaratoolWizard).value_or(""),
+            "Errore: la \"Passata laterale\" dell'utensile 1 (2.0000 in) supera il diametro massimo di un utensile "
+            "(1.9685 in).");
+  // The plug-in says it in English.
+  EXPECT_EQ(CheckToolStepBounds(f, slots, kPlugInWizard).value_or(""),
+            "Error: the \"Stepover Distance\" of tool 1 (2.0000 in) is larger than any tool (1.9685 in).");
+}
+
+}  // namespace

@@ -2,7 +2,11 @@
 // records, the model step and the placement step's refusals.
 #include <gtest/gtest.h>
 
+#include "platform/win/message_box.h"
+#include "platform/win/numbers.h"
 #include "tests/support/raster_points.h"
+#include "wizard/model_step.h"
+#include "wizard/stock_steps.h"
 #include "tests/wizard/wizard_fixture.h"
 
 namespace {
@@ -160,6 +164,74 @@ TEST_F(WizardFixture, NextWithoutAModelSaysSo) {
   EXPECT_FALSE(ModelStepNext(doc, kKaratoolWizard));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].substr(0, messages[0].find('|')), "Nessun file selezionato...");
+}
+
+// A model a kilometre from the origin would send the machine there: Next asks first,
+// and stays on the step unless the user goes on.
+TEST_F(WizardFixture, NextAsksBeforeGoingOnWithAModelFarFromTheOrigin) {
+  ASSERT_TRUE(Open(Fixture("band-binary.stl")));
+  g_units = 1;
+  const double width = doc.m_maxX - doc.m_minX;
+  doc.m_minX = 1000000.0;
+  doc.m_maxX = 1000000.0 + width;
+  messages.clear();
+  EXPECT_FALSE(ModelStepNext(doc, kKaratoolWizard));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            win::format("Il modello si trova a %.3f mm dall'origine: la macchina dovrebbe spostarsi "
+                        "fin lì.\nCentrare il modello nel passo di posizionamento. Proseguire comunque?|%u",
+                        1000000.0 + width, win::MB_YESNO | win::MB_ICONWARNING));
+  win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDYES; });
+  EXPECT_TRUE(ModelStepNext(doc, kKaratoolWizard));
+  // Within a metre nothing is asked; in inches the metre is 39.37 inches.
+  messages.clear();
+  doc.m_minX = -999.0;
+  doc.m_maxX = 999.0;
+  EXPECT_TRUE(ModelStepNext(doc, kKaratoolWizard));
+  g_units = 0;
+  EXPECT_NEAR(ModelDistanceFromOrigin(doc), 999.0, 1e-9);
+  win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
+    messages.push_back(std::string(text));
+    return win::IDNO;
+  });
+  EXPECT_FALSE(ModelStepNext(doc, kKaratoolWizard));
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+// Leaving the tube stock step: a tube no wider than the ring, not a number or beyond
+// any tube is refused; a thin wall around the ring is asked about.
+TEST_F(WizardFixture, TubeStockNextChecksTheTubeAgainstTheRing) {
+  g_units = 1;
+  const std::string refused =
+      "Errore: il \"Diametro tubo\" deve essere un numero maggiore del diametro esterno dell'anello (21.000 mm) e al "
+      "massimo 300.000 mm.";
+  struct Case {
+    const char* tube;
+    std::string message;
+    bool question;
+  };
+  const Case cases[] = {
+      {"33.0000", "", false},
+      {"22.0000", "", false},  // a wall of 0.5 mm
+      {"21.2",
+       "Il \"Diametro tubo\" (21.200 mm) lascia solo 0.100 mm di materiale attorno all'anello (O.D. "
+       "21.000 mm).\nProseguire comunque?",
+       true},
+      {"21.0", refused, false},
+      {"18", refused, false},
+      {"tubo", refused, false},
+      {"1e9", refused, false},
+  };
+  TubeStockForm form;
+  TubeStockInit(form);
+  form.outerDiameter = FieldText(21.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tube);
+    form.tubeDiameter = c.tube;
+    const auto check = CheckTubeStock(form);
+    EXPECT_EQ(check ? check->message : "", c.message);
+    EXPECT_EQ(check && check->question, c.question);
+  }
 }
 
 TEST_F(WizardFixture, TheUnitRadiosConvertOnlyOnAChange) {

@@ -8,12 +8,15 @@
 #include <exception>
 #include <new>
 
+#include "platform/win/text_file.h"
+
 namespace jobcast {
 namespace {
 
 class File {
  public:
-  explicit File(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
+  // Only a regular file opens: a FIFO would block the window, a device might never end.
+  explicit File(const std::string& path) : f_(win::open_regular_file(path)) {}
   ~File() {
     if (f_) std::fclose(f_);
   }

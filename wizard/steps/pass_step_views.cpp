@@ -183,6 +183,10 @@ bool CToolStepView::CheckNext() {
     say(*refused);
     return false;
   }
+  if (const auto outOfBounds = wizard::CheckToolStepBounds(m_fields, Slots(), kKaratoolWizard)) {
+    win::message_box(*outOfBounds, {}, win::MB_OK | win::MB_ICONWARNING);
+    return false;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
+#include "platform/win/message_box.h"
 #include "platform/win/program_folder.h"
 #include "wizard/step_graph.h"
 #include "wizard/step_views.h"
@@ -201,6 +202,11 @@ void CSideRingODMaterial::OnApply() {
 
 void CSideRingODMaterial::OnNext() {
   update_data(true);
+  if (const auto check = CheckTubeStock(g_stepForms.tube)) {
+    const unsigned style = check->question ? win::MB_YESNO | win::MB_ICONWARNING : win::MB_OK | win::MB_ICONWARNING;
+    const int answer = win::message_box(check->message, {}, style);
+    if (!check->question || answer != win::IDYES) return;
+  }
   const int next = TubeStockNext(g_stepForms.tube);
   SetToolStepTitle();
   GoTo(next);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -244,6 +247,40 @@ TEST(RecentFiles, KeepsTheFiveNewestFirstInTheUsersConfigFolder) {
   third.load();
   EXPECT_EQ(third.files(),
             (std::vector<std::string>{"/rings/r4.stl", "/rings/r6.stl", "/rings/r5.stl", "/rings/r3.stl"}));
+}
+
+// Adding a file replaces the list's file once, whole (watched as renames onto its
+// name); a file far larger than the list can hold is not read.
+TEST(RecentFiles, SavedInOneReplaceAndReadOnlyWhenItFits) {
+  const TempDir dir;
+  const std::string ini = dir.file("karatool.ini");
+  testsupport::write_bytes(ini, "[Recent File List]\r\nFile1=/rings/a.stl\r\n");
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  karatool::RecentFileList list(ini);
+  list.load();
+  ASSERT_TRUE(list.add("/rings/b.stl"));
+  int replaced = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char* p = events; p < events + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if (e->len > 0 && std::string(e->name) == "karatool.ini") ++replaced;
+      p += sizeof(inotify_event) + e->len;
+    }
+  ::close(watch);
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(list.files(), (std::vector<std::string>{"/rings/b.stl", "/rings/a.stl"}));
+
+  // The same list followed by a megabyte of other lines.
+  testsupport::write_bytes(ini, testsupport::read_bytes(ini) + std::string(1 << 20, ';') + "\r\n");
+  karatool::RecentFileList big(ini);
+  big.load();
+  EXPECT_TRUE(big.files().empty());
+  karatool::RecentFileList fits(dir.file("none.ini"));
+  fits.load();
+  EXPECT_TRUE(fits.files().empty());
 }
 
 }  // namespace

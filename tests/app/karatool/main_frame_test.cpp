@@ -10,9 +10,11 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/single_instance.h"
 #include "resources/karatool/resources.h"
+#include "wizard/model_step.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/app/karatool/model_colour.h"
 #include "tests/app/karatool/user_folders.h"
+#include "tests/support/hand_over.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -278,17 +280,19 @@ TEST_F(MainFrameTest, ASecondStartHandsItsModelToTheRunningCopy) {
   ASSERT_EQ(first.start({}), win::SingleInstance::Role::First);
 
   win::SingleInstance second("karatool", runtime.path().string());
-  ASSERT_EQ(second.start({kBand}), win::SingleInstance::Role::Second);
+  const auto handed = testsupport::start_later_copy(first, second, {kBand});
+  ASSERT_EQ(handed.role, win::SingleInstance::Role::Second);
   EXPECT_TRUE(second.handed_over());
-  for (const auto& request : first.take_requests()) app.OnRequest(request);
+  for (const auto& request : handed.requests) app.OnRequest(request);
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(app.Document().GetPathName(), kBand);
   EXPECT_TRUE(app.Frame().StepView(1)->enabled(IDC_STEP1_NEXT));
 
   // A file that cannot be read keeps the model; the window is raised all the same.
   win::SingleInstance third("karatool", runtime.path().string());
-  ASSERT_EQ(third.start({"/no/such/ring.stl"}), win::SingleInstance::Role::Second);
-  for (const auto& request : first.take_requests()) app.OnRequest(request);
+  const auto unreadable = testsupport::start_later_copy(first, third, {"/no/such/ring.stl"});
+  ASSERT_EQ(unreadable.role, win::SingleInstance::Role::Second);
+  for (const auto& request : unreadable.requests) app.OnRequest(request);
   EXPECT_EQ(raised, 2);
   EXPECT_EQ(app.Document().GetPathName(), kBand);
   EXPECT_EQ(app.Document().m_bModelLoaded, 1);
@@ -346,6 +350,60 @@ TEST_F(MainFrameTest, TheViewPaneDrawsTheOpenedRingInTheMiddle) {
 }  // namespace
 
 namespace {
+
+// A progress window whose first pump delivers a later start's hand-over, as the event
+// loop does when a file manager starts the program during a load.
+class HandOverDuringPump : public ProgressView {
+ public:
+  HandOverDuringPump(CKaratoolApp& app, std::string file) : app_(app), file_(std::move(file)) {}
+  bool open() override { return true; }
+  void close() override {}
+  void set_caption(std::string_view) override {}
+  void set_file(std::string_view, bool) override {}
+  void set_message(std::string_view) override {}
+  void set_percent(int, std::string_view) override {}
+  void pump() override {
+    if (pumps++ == 0) app_.OnRequest({file_});
+  }
+  int pumps = 0;
+
+ private:
+  CKaratoolApp& app_;
+  std::string file_;
+};
+
+TEST_F(MainFrameTest, AHandOverDuringALoadWaitsUntilTheLoadEnds) {
+  const std::string dome = std::string(KARATOOL_TEST_FIXTURES) + "/dome-binary.stl";
+  ASSERT_TRUE(app.InitInstance({}));
+  int raised = 0;
+  app.SetRaiseHandler([&] { ++raised; });
+  HandOverDuringPump view(app, dome);
+  SetProgressView(&view);
+  // Step 1's "Seleziona file..." reads the band into the document.
+  script.answer_file(kBand);
+  ASSERT_TRUE(OpenModelFile(app.Document()));
+  ASSERT_GT(view.pumps, 0);
+  EXPECT_EQ(app.Document().GetPathName(), kBand);
+  EXPECT_EQ(raised, 0);
+  ASSERT_TRUE(app.HasWaitingRequests());
+  // Once the load has ended the waiting request replaces the model.
+  view.pumps = 1;
+  app.RunWaitingRequests();
+  EXPECT_FALSE(app.HasWaitingRequests());
+  EXPECT_EQ(app.Document().GetPathName(), dome);
+  EXPECT_EQ(raised, 1);
+  SetProgressView(nullptr);
+}
+
+// A later start whose hand-over failed says so on screen, with the reason, and ends
+// with a failure status.
+TEST_F(MainFrameTest, AFailedHandOverIsShownToTheUser) {
+  EXPECT_EQ(ReportFailedHandOver("/run/karatool.socket: the running copy does not answer"), 1);
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0].text,
+            "Karatool è già in esecuzione ma non ha accettato la richiesta: il file non è stato aperto.\n"
+            "/run/karatool.socket: the running copy does not answer");
+}
 
 TEST_F(MainFrameTest, CommandsWorkAfterAModelWasReadWithItsProgressWindow) {
   ui::ProgressWindow progress;

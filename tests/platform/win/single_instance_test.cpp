@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/win/user_folders.h"
+#include "tests/support/hand_over.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using Role = win::SingleInstance::Role;
+using testsupport::start_later_copy;
 using testsupport::TempDir;
 
 // Keeps an environment variable changed for one test.
@@ -47,19 +53,18 @@ TEST(SingleInstance, SecondCopyHandsItsFileToTheFirstAndEnds) {
   EXPECT_TRUE(first.take_requests().empty());
 
   win::SingleInstance second("karatool", dir.path().string());
-  EXPECT_EQ(second.start({"/rings/band.stl"}), Role::Second);
+  const auto handed = start_later_copy(first, second, {"/rings/band.stl"});
+  EXPECT_EQ(handed.role, Role::Second);
   EXPECT_TRUE(second.handed_over()) << second.error();
   EXPECT_EQ(second.listen_fd(), -1);
-
-  const auto requests = first.take_requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0], std::vector<std::string>{"/rings/band.stl"});
+  ASSERT_EQ(handed.requests.size(), 1u);
+  EXPECT_EQ(handed.requests[0], std::vector<std::string>{"/rings/band.stl"});
   // A start without a file only raises the first copy.
   win::SingleInstance third("karatool", dir.path().string());
-  EXPECT_EQ(third.start({}), Role::Second);
-  const auto raise = first.take_requests();
-  ASSERT_EQ(raise.size(), 1u);
-  EXPECT_TRUE(raise[0].empty());
+  const auto raise = start_later_copy(first, third, {});
+  EXPECT_EQ(raise.role, Role::Second);
+  ASSERT_EQ(raise.requests.size(), 1u);
+  EXPECT_TRUE(raise.requests[0].empty());
 }
 
 TEST(SingleInstance, RelativePathsAreHandedOverAbsolute) {
@@ -67,12 +72,12 @@ TEST(SingleInstance, RelativePathsAreHandedOverAbsolute) {
   win::SingleInstance first("karatool", dir.path().string());
   ASSERT_EQ(first.start({}), Role::First);
   win::SingleInstance second("karatool", dir.path().string());
-  ASSERT_EQ(second.start({"ring.stl", "-x"}), Role::Second);
-  const auto requests = first.take_requests();
-  ASSERT_EQ(requests.size(), 1u);
+  const auto handed = start_later_copy(first, second, {"ring.stl", "-x"});
+  ASSERT_EQ(handed.role, Role::Second);
+  ASSERT_EQ(handed.requests.size(), 1u);
   char cwd[4096];
   ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-  EXPECT_EQ(requests[0], (std::vector<std::string>{std::string(cwd) + "/ring.stl", "-x"}));
+  EXPECT_EQ(handed.requests[0], (std::vector<std::string>{std::string(cwd) + "/ring.stl", "-x"}));
 }
 
 TEST(SingleInstance, TheLockIsFreedWhenTheFirstCopyEnds) {
@@ -97,6 +102,107 @@ TEST(SingleInstance, MalformedRequestsAreDropped) {
   ASSERT_EQ(::write(fd, "rm -rf /", 8), 8);
   ::close(fd);
   EXPECT_TRUE(first.take_requests().empty());
+}
+
+// Connects to the running copy's socket as a peer of our own.
+int connect_to(const win::SingleInstance& first) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", first.socket_path().c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A start that cannot hand over fails within its deadline, whatever became of the
+// socket, and says why; it never hangs.
+TEST(SingleInstance, AHandOverThatCannotBeMadeFailsInTime) {
+  TempDir dir;
+  win::SingleInstance first("karatool", dir.path().string());
+  ASSERT_EQ(first.start({}), Role::First);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"socket removed", [&] { ::unlink(first.socket_path().c_str()); }},
+      {"socket replaced by a regular file",
+       [&] {
+         ::unlink(first.socket_path().c_str());
+         testsupport::write_bytes(first.socket_path(), "not a socket");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    win::SingleInstance later("karatool", dir.path().string());
+    EXPECT_EQ(later.start({"/rings/band.stl"}), Role::Second);
+    EXPECT_FALSE(later.handed_over());
+    EXPECT_NE(later.error().find(first.socket_path()), std::string::npos) << later.error();
+  }
+}
+
+// A running copy that takes no request (frozen): each later start fails after its
+// deadline, also once the queue of waiting peers is full; the requests that were
+// queued are not taken later, since their starts already said they failed.
+TEST(SingleInstance, AFrozenCopyMakesLaterStartsFailNotHang) {
+  TempDir dir;
+  win::SingleInstance first("karatool", dir.path().string());
+  ASSERT_EQ(first.start({}), Role::First);
+  std::vector<std::future<bool>> starts;
+  for (int i = 0; i < 12; ++i)
+    starts.push_back(std::async(std::launch::async, [&dir] {
+      win::SingleInstance later("karatool", dir.path().string());
+      return later.start({"/rings/band.stl"}) == Role::Second && !later.handed_over();
+    }));
+  for (auto& s : starts) EXPECT_TRUE(s.get());
+  EXPECT_TRUE(first.take_requests().empty());
+}
+
+// When the copy that held the lock ends while a later start tries to hand over, the
+// later copy takes the lock and runs itself.
+TEST(SingleInstance, ALaterStartRunsWhenTheRunningCopyEndsMeanwhile) {
+  TempDir dir;
+  auto first = std::make_unique<win::SingleInstance>("karatool", dir.path().string());
+  ASSERT_EQ(first->start({}), Role::First);
+  ::unlink(first->socket_path().c_str());
+  std::thread ending([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first.reset();
+  });
+  win::SingleInstance later("karatool", dir.path().string());
+  EXPECT_EQ(later.start({"/rings/band.stl"}), Role::First);
+  ending.join();
+  EXPECT_GE(later.listen_fd(), 0);
+}
+
+// A peer that sends its request slowly is dropped after a short deadline, and a valid
+// request behind it is still taken.
+TEST(SingleInstance, ASlowPeerIsDroppedQuickly) {
+  TempDir dir;
+  win::SingleInstance first("karatool", dir.path().string());
+  ASSERT_EQ(first.start({}), Role::First);
+  const int slow = connect_to(first);
+  ASSERT_GE(slow, 0);
+  // One byte every tenth of a second, for up to ten seconds, until the copy drops it.
+  bool dropped = false;
+  std::thread trickle([slow, &dropped] {
+    for (int i = 0; i < 100 && !dropped; ++i) {
+      dropped = ::send(slow, "K", 1, MSG_NOSIGNAL) != 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  win::SingleInstance later("karatool", dir.path().string());
+  const auto handed = start_later_copy(first, later, {"/rings/band.stl"});
+  trickle.join();
+  ::close(slow);
+  EXPECT_TRUE(dropped);
+  EXPECT_TRUE(later.handed_over()) << later.error();
+  ASSERT_EQ(handed.requests.size(), 1u);
+  EXPECT_EQ(handed.requests[0], std::vector<std::string>{"/rings/band.stl"});
 }
 
 TEST(UserFolders, RuntimeFolderFallsBackToAPrivateTmpFolder) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -62,13 +64,14 @@ TEST(TextFile, AtomicFileReplacesOnlyOnCommit) {
 
 TEST(TextFile, AtomicFileReportsFailedRename) {
   TempDir dir;
-  // The target is a folder that is not empty: the rename over it must fail.
+  // The target becomes a folder that is not empty while the file is written: the
+  // rename over it must fail.
   const std::string target = dir.file("busy");
-  std::filesystem::create_directory(target);
-  write_bytes(target + "/x", "x");
   win::AtomicFile a(target);
   ASSERT_TRUE(a.open());
   a.write("data");
+  std::filesystem::create_directory(target);
+  write_bytes(target + "/x", "x");
   EXPECT_FALSE(a.commit());
   EXPECT_FALSE(a.error().empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -118,3 +121,44 @@ TEST(TextFile, ReadRegularFileTellsMissingFromUnreadable) {
 }
 
 }  // namespace
+
+// A pipe, a folder, or a link to a pipe is refused at open and stays as it was; a
+// link to a regular file writes the file the link names.
+TEST(TextFile, AtomicFileRefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  const std::string fifo = dir.file("p.nc");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.file("folder.nc");
+  std::filesystem::create_directory(folder);
+  const std::string fifoLink = dir.file("link.nc");
+  std::filesystem::create_symlink(fifo, fifoLink);
+  struct Case {
+    std::string target;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{fifo, "not a regular file"}, Case{fifoLink, "not a regular file"}, Case{folder, std::strerror(EISDIR)}}) {
+    win::AtomicFile a(c.target);
+    EXPECT_FALSE(a.open()) << c.target;
+    EXPECT_EQ(a.error(), c.reason) << c.target;
+    EXPECT_FALSE(a.write("G0 X0\r\n"));
+    EXPECT_FALSE(a.commit());
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(fifoLink));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+
+  const std::string file = dir.file("part.nc");
+  write_bytes(file, "old");
+  const std::string fileLink = dir.file("part-link.nc");
+  std::filesystem::create_symlink(file, fileLink);
+  win::AtomicFile b(fileLink);
+  ASSERT_TRUE(b.open());
+  EXPECT_TRUE(b.write("new"));
+  EXPECT_TRUE(b.commit());
+  EXPECT_EQ(read_bytes(file), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(fileLink));
+}

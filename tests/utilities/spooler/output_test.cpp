@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/spool/recording_spooler.h"
+#include "tests/support/blocking_fifo.h"
 #include "tests/support/temp_dir.h"
 
 namespace jobcast {
@@ -114,6 +115,19 @@ TEST_F(OutputTest, UnopenedFileIsReportedAndTheOthersAreSent) {
   const std::string text = DescribeOutput(r, en);
   EXPECT_EQ(text, "These files cannot be opened and were not sent:\n  " + missing + "\n  " + folder +
                       "\n\nSent to \"mill\":\n  " + dir.file("b.nc"));
+}
+
+// A pipe in the list is left out without being opened: opening it would wait for a
+// writer and block the window.
+TEST_F(OutputTest, PipeIsLeftOutUnopened) {
+  testsupport::BlockingFifo fifo(dir.file("p.nc"));
+  ASSERT_TRUE(fifo.made());
+  const std::string b = pattern(10, 'b');
+  const OutputReport r = send({fifo.path(), make("b.nc", b)});
+  EXPECT_FALSE(fifo.was_opened());
+  EXPECT_EQ(r.outcome, OutputReport::Sent);
+  EXPECT_EQ(spooler.delivered(), b);
+  EXPECT_EQ(r.unopened, std::vector<std::string>{fifo.path()});
 }
 
 TEST_F(OutputTest, NoFileOpensAbortsTheJob) {
