@@ -25,6 +25,9 @@ class ProgressWindow final : public ProgressView {
     int percent = 616;
     int message = 617;
     int cancel = 2;
+    // The caption the passes give their window, in the window's own language; empty:
+    // the passes' own ("Calcolo in corso...").
+    std::string_view pass_caption = {};
   };
 
   explicit ProgressWindow(Layout layout);

@@ -5,6 +5,7 @@
 
 #include "app/common/tool_dialog.h"
 #include "app/post_dialogs/post_job_dialogs.h"
+#include "platform/ui/progress_window.h"
 #include "resources/ktrhino/resources.h"
 
 namespace ktrhino::templates {
@@ -20,6 +21,13 @@ constexpr unsigned kHide = st::hidden;
 
 // Every page with a preview has it at the right, at the top.
 #define KTRHINO_PREVIEW {IDC_PREVIEW, View, "", 115, 0, 200, 150}
+
+// Every page is as large as the tool pages and shows "Step n of N" in one place, at
+// its bottom right.
+inline constexpr std::int16_t kPageWidth = 360;
+inline constexpr std::int16_t kPageHeight = 201;
+#define KTRHINO_CAPTION_X 290
+#define KTRHINO_CAPTION_Y 190
 
 constexpr ui::ControlTemplate kChooser[] = {
     {kNoId, Static, "Select the wizard...", 7, 7, 150, 8},
@@ -57,7 +65,7 @@ constexpr ui::ControlTemplate kPlacement[] = {
     {344, Button, "Apply", 81, 130, 30, 12},
     {434, Button, "Center Model", 7, 150, 60, 14},
     KTRHINO_PREVIEW,
-    {IDC_PLACEMENT_CAPTION, Static, "Steps", 250, 170, 65, 8},
+    {IDC_PLACEMENT_CAPTION, Static, "Steps", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kCuttingArea[] = {
@@ -75,7 +83,7 @@ constexpr ui::ControlTemplate kCuttingArea[] = {
     {454, Button, "Advanced", 7, 120, 50, 14},
     {352, Button, "Apply", 60, 120, 50, 14},
     KTRHINO_PREVIEW,
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kTubeStock[] = {
@@ -101,7 +109,7 @@ constexpr ui::ControlTemplate kTubeStock[] = {
     {412, Edit, "", 38, 152, 30, 12},
     {352, Button, "Apply", 70, 152, 50, 14},
     {IDC_PREVIEW, View, "", 130, 0, 185, 150},
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kCore[] = {
@@ -129,7 +137,7 @@ constexpr ui::ControlTemplate kCore[] = {
     {412, Edit, "", 38, 152, 20, 12},
     {352, Button, "Apply", 60, 152, 50, 14},
     KTRHINO_PREVIEW,
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 // The two tool pages share their layout; the OD page adds its margin, angles and
@@ -148,7 +156,7 @@ constexpr ui::ControlTemplate kCore[] = {
       {6028, Radio, "Fine", 165, 87, 35, 10, st::group}, {6029, Radio, "Medium", 200, 87, 35, 10},          \
       {6030, Radio, "Course", 235, 87, 35, 10}, {6031, Radio, "Specify", 165, 98, 40, 10},                  \
       {6032, Static, "Stepover Distance:", 165, 112, 65, 8}, {6033, Edit, "", 233, 110, 45, 12},            \
-      {141, Picture, "", 297, 7, 60, 60, kOff}, {IDC_STEP_CAPTION, Static, "", 290, 190, 65, 8}
+      {141, Picture, "", 297, 7, 60, 60, kOff}, {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8}
 
 constexpr ui::ControlTemplate kFaceTools[] = {
     {kNoId, Group, "Number of Tools to Use", 7, 7, 140, 25},
@@ -195,7 +203,7 @@ constexpr ui::ControlTemplate kCalculate[] = {
     {6050, Check, "Show Model", 12, 133, 60, 10},
     {6047, Button, "Calculate Toolpath", 7, 154, 80, 14},
     KTRHINO_PREVIEW,
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kPost[] = {
@@ -213,9 +221,11 @@ constexpr ui::ControlTemplate kPost[] = {
     {414, List, "", 160, 70, 140, 90, kOff},
     {384, Button, "Edit", 160, 164, 50, 14, kOff},
     {385, Button, "Cycle Time", 215, 164, 50, 14, kOff},
-    {IDC_STEP_CAPTION, Static, "", 250, 182, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 #undef KTRHINO_PREVIEW
+#undef KTRHINO_CAPTION_X
+#undef KTRHINO_CAPTION_Y
 
 // The tool dialog, in English.
 constexpr ui::ControlTemplate kTool[] = {
@@ -274,21 +284,82 @@ constexpr ui::ControlTemplate kTool[] = {
 
 // The job list of an NC file, in English.
 constexpr ui::ControlTemplate kPostOperations[] = {
-    {kNoId, Static, "List of Operations:", 7, 7, 120, 8},
+    {kNoId, Static, "Operation List:", 7, 7, 120, 8},
     {pj::kJobList, List, "", 7, 18, 120, 110},
     {pj::kSpin, UpDown, "", 129, 18, 11, 30},
     {pj::kInsertMacro, Button, "<----------", 145, 40, 50, 14},
     {pj::kRemoveRow, Button, "---------->", 145, 60, 50, 14},
-    {kNoId, Static, "List of Macros:", 200, 7, 95, 8},
+    {kNoId, Static, "Macro List:", 200, 7, 95, 8},
     {pj::kMacroList, List, "", 200, 18, 95, 110},
     {pj::kDelete, Button, "Delete", 7, 133, 50, 14},
     {pj::kFeeds, Button, "Feedrates", 62, 133, 55, 14},
-    {pj::kTools, Button, "Tools", 122, 133, 50, 14},
+    {pj::kTools, Button, "Edit Tool", 122, 133, 50, 14},
     {kNoId, Static,
      "NOTE: The macros defined in the post processor can be added to the list of operations, and the order of the "
      "operations changed. Press OK to continue.",
      7, 152, 288, 24},
     {win::IDOK, Button, "OK", 245, 180, 50, 14, st::default_button},
+};
+
+// The feed percentages and the rotary window of the job list's "Feedrates".
+constexpr ui::ControlTemplate kPostSettings[] = {
+    {kNoId, Group, "Feedrate Percentage", 7, 4, 166, 100},
+    {kNoId, Static, "Plunge :", 13, 17, 90, 8},
+    {pj::kPlungePct, Edit, "", 108, 15, 50, 12},
+    {kNoId, Static, "Full Cut :", 13, 33, 90, 8},
+    {pj::kFullDepthPct, Edit, "", 108, 31, 50, 12},
+    {kNoId, Static, "Rotary Only", 13, 50, 90, 8},
+    {kNoId, Static, "Custom :", 13, 64, 90, 8},
+    {pj::kRotaryPct, Edit, "", 108, 62, 50, 12},
+    {kNoId, Static, "From hour:", 13, 80, 40, 8},
+    {pj::kFromHour, Edit, "", 55, 78, 30, 12},
+    {kNoId, Static, "to hour:", 92, 80, 34, 8},
+    {pj::kToHour, Edit, "", 128, 78, 30, 12},
+    {win::IDOK, Button, "OK", 70, 110, 50, 14, st::default_button},
+    {win::IDCANCEL, Button, "Cancel", 123, 110, 50, 14},
+};
+
+// A job's tool data, the job list's "Edit Tool".
+constexpr ui::ControlTemplate kToolParamsEdit[] = {
+    {pj::kToolDescription, Static, "Description", 7, 7, 200, 8},
+    {kNoId, Static, "Tool Number:", 7, 22, 70, 8},
+    {pj::kToolNumber, Edit, "", 80, 20, 50, 12},
+    {kNoId, Static, "Diameter Offset:", 7, 38, 70, 8},
+    {pj::kDiameterOffset, Edit, "", 80, 36, 50, 12},
+    {kNoId, Static, "Length Offset:", 7, 54, 70, 8},
+    {pj::kLengthOffset, Edit, "", 80, 52, 50, 12},
+    {kNoId, Static, "Number of Flutes:", 7, 70, 70, 8},
+    {pj::kFlutes, Edit, "", 80, 68, 50, 12},
+    {kNoId, Group, "Feedrate", 7, 86, 200, 56},
+    {pj::kInches, Radio, "Inches", 13, 98, 55, 10, st::group},
+    {pj::kMillimetres, Radio, "Millimeters", 13, 110, 55, 10},
+    {pj::kFeed, Edit, "", 13, 124, 55, 12, st::group},
+    {pj::kPerTooth, Radio, "Per Tooth", 90, 97, 85, 10, st::group},
+    {pj::kPerTooth + 1, Radio, "Per Revolution", 90, 108, 85, 10},
+    {pj::kPerTooth + 2, Radio, "Per Minute", 90, 119, 85, 10},
+    {pj::kPerSecond, Radio, "Per Second", 90, 130, 85, 10},
+    {kNoId, Static, "Speed:", 7, 150, 70, 8, st::group},
+    {pj::kSpeed, Edit, "", 80, 148, 60, 12},
+    {win::IDOK, Button, "OK", 104, 168, 50, 14, st::default_button},
+    {win::IDCANCEL, Button, "Cancel", 157, 168, 50, 14},
+};
+
+// The progress window of the passes and of STL loading, in English.
+constexpr ui::ProgressWindow::Layout kProgressIds{IDD_PROGRESS,        IDC_PROGRESS_BAR,     IDC_PROGRESS_FILE_LABEL,
+                                                  IDC_PROGRESS_FILE,   IDC_PROGRESS_PERCENT, IDC_PROGRESS_MESSAGE,
+                                                  win::IDCANCEL,       "Calculating..."};
+constexpr ui::ControlTemplate kProgress[] = {
+    {kProgressIds.file_label, Static, "Import File :", 7, 4, 40, 8},
+    {kProgressIds.file, Static, "", 49, 4, 89, 8},
+    {kNoId, Static, "Percentage Completed :", 7, 18, 80, 8},
+    {kProgressIds.percent, Static, "", 92, 18, 30, 8},
+    {kNoId, Static, "Message  :", 7, 33, 40, 8},
+    {kProgressIds.message, Static, "", 49, 33, 85, 18},
+    {kNoId, Static, "0", 7, 55, 8, 8},
+    {kNoId, Static, "50", 67, 55, 9, 8},
+    {kNoId, Static, "100", 126, 55, 13, 8},
+    {kProgressIds.bar, Bar, "", 9, 66, 126, 13},
+    {kProgressIds.cancel, Button, "Cancel", 53, 86, 40, 14},
 };
 
 // The preferences of the sheets' "Preferences" button, in English.
