@@ -17,6 +17,7 @@
 #include "model/stl_file.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "model/wizard_state.h"
+#include "platform/ui/progress_window.h"
 #include "plugin/wizard_sheets.h"
 #include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
@@ -575,6 +576,27 @@ TEST_F(WizardPages, NoCoreDrawsNoCoreAndApplyRefitsThePreview) {
       .then([&](ui::Window& w) { EXPECT_LE(border(Shown(w)), axes) << "the tablet is cut off"; })
       .cancel();
   sheet->DoModal();
+}
+
+// The plug-in's own progress window: English, the passes' caption "Calculating...",
+// no file line in a calculation, Cancel sets the cancel byte.
+TEST_F(WizardPages, ThePlugInsProgressWindowSpeaksEnglish) {
+  ui::ProgressWindow view(ktrhino::progress_layout());
+  SetProgressView(&view);
+  ui::Window& w = view.window();
+  ASSERT_EQ(CreateCalcProgressWindow("Creating Left Toolpath - Tool 1"), 1);
+  EXPECT_EQ(w.caption(), "STL Import Filter");
+  SetProgressCaption("Calcolo in corso...");  // what the passes set
+  EXPECT_EQ(w.caption(), "Calculating...");
+  EXPECT_FALSE(w.visible(ktrhino::IDC_PROGRESS_FILE));
+  EXPECT_EQ(w.text(ktrhino::IDC_PROGRESS_MESSAGE), "Creating Left Toolpath - Tool 1");
+  EXPECT_EQ(w.text(win::IDCANCEL), "Cancel");
+  script.on_dialog(ktrhino::IDD_PROGRESS).click(win::IDCANCEL);
+  SetCalcProgressPercent(10);
+  EXPECT_EQ(w.text(ktrhino::IDC_PROGRESS_PERCENT), "10%");
+  EXPECT_EQ(g_bProgressCancel, 1);
+  CloseProgressWindow();
+  SetProgressView(nullptr);
 }
 
 }  // namespace
