@@ -16,7 +16,7 @@ using ui::kNoId;
 using ui::MenuEntry;
 
 constexpr ui::ControlTemplate kAbout[] = {
-    {IDC_ABOUT_ICON, Picture, "", 11, 17, 21, 21, ui::style::disabled},
+    {IDC_ABOUT_ICON, Picture, "", 11, 17, 21, 21},
     {kNoId, Static, "Karatool Rhino Plug-In Version 3.0", 40, 10, 140, 8},
     {kNoId, Static, "Build 3.0.0.13", 40, 25, 140, 8},
     {1, Button, "OK", 188, 7, 50, 14, ui::style::default_button | ui::style::group},

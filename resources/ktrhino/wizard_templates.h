@@ -39,7 +39,7 @@ constexpr ui::ControlTemplate kChooser[] = {
     {IDC_RING_STYLE_0, Radio, "Rotary Only (1 side, 1 setup)", 28, 90, 170, 10, st::group},
     {IDC_RING_STYLE_0 + 1, Radio, "Partial Rotary + Both Faces (3 sides, 1 setup)", 28, 102, 170, 10},
     {IDC_RING_STYLE_0 + 2, Radio, "Both Faces + Full Rotary (3 sides, 2 setups)", 28, 114, 170, 10},
-    {IDC_CHOOSER_PICTURE, Picture, "", 205, 7, 110, 120, kOff},
+    {IDC_CHOOSER_PICTURE, Picture, "", 205, 7, 110, 120},
     {IDC_CHOOSER_TEXT, Edit, "", 7, 132, 308, 40, st::multi_line | st::read_only},
     {1, Button, "OK", 210, 178, 50, 14, st::default_button | st::group},
     {2, Button, "Cancel", 265, 178, 50, 14},
@@ -87,7 +87,7 @@ constexpr ui::ControlTemplate kCuttingArea[] = {
 };
 
 constexpr ui::ControlTemplate kTubeStock[] = {
-    {141, Picture, "", 7, 7, 60, 40, kOff},
+    {141, Picture, "", 7, 7, 60, 40},
     {6044, Static, "O.D.:", 7, 52, 40, 8},
     {6045, Static, "0.000 mm", 50, 52, 60, 8},
     {6046, Static, "Thickness:", 7, 63, 40, 8},
@@ -156,7 +156,7 @@ constexpr ui::ControlTemplate kCore[] = {
       {6028, Radio, "Fine", 165, 87, 35, 10, st::group}, {6029, Radio, "Medium", 200, 87, 35, 10},          \
       {6030, Radio, "Course", 235, 87, 35, 10}, {6031, Radio, "Specify", 165, 98, 40, 10},                  \
       {6032, Static, "Stepover Distance:", 165, 112, 65, 8}, {6033, Edit, "", 233, 110, 45, 12},            \
-      {141, Picture, "", 297, 7, 60, 60, kOff}, {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8}
+      {141, Picture, "", 297, 7, 60, 60}, {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8}
 
 constexpr ui::ControlTemplate kFaceTools[] = {
     {kNoId, Group, "Number of Tools to Use", 7, 7, 140, 25},
@@ -191,7 +191,7 @@ constexpr ui::ControlTemplate kOdTools[] = {
 
 constexpr ui::ControlTemplate kCalculate[] = {
     {386, Group, "Machine Z Zero Position", 7, 7, 105, 50},
-    {387, Picture, "", 80, 16, 28, 28, kOff},
+    {387, Picture, "", 80, 16, 28, 28},
     {377, Radio, "Top of Material", 12, 18, 68, 10, st::group},
     {378, Radio, "Bottom of Material", 12, 30, 68, 10},
     {379, Radio, "Use model zero", 12, 42, 68, 10},
