@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"
+#include "platform/gl/context.h"
 #include "platform/ui/services.h"
 #include "platform/ui/view_window.h"
 #include "platform/win/message_box.h"
@@ -196,7 +197,12 @@ void CPreviewGLWnd::Create(ui::Window& page, int left) {
   g_rcViewClient = {left, 0, 550, 300};
   // Paints and sizes only: the preview takes no mouse or keys.
   page.on_view(IDC_PREVIEW, [this](const ui::ViewEvent& e) {
-    if (e.kind == ui::ViewEventKind::Paint && e.context) m_view->OnPaint(*e.context);
+    if (e.kind == ui::ViewEventKind::Paint && e.context) {
+      // The host's window layer owns the contexts and makes this one current; the one
+      // the plug-in made current last may have gone with an earlier page.
+      gl::forget_current_context();
+      m_view->OnPaint(*e.context);
+    }
     if (e.kind == ui::ViewEventKind::Size) m_view->OnSize(e.x, e.y);
   });
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/common/tool_dialog.h"
-#include "app/post_dialogs/post_job_dialogs.h"
+#include "app/post_dialogs/post_job_templates.h"
 #include "platform/ui/progress_window.h"
 #include "resources/ktrhino/resources.h"
 
@@ -283,84 +283,36 @@ constexpr ui::ControlTemplate kTool[] = {
 };
 
 // The job list of an NC file, in English.
-constexpr ui::ControlTemplate kPostOperations[] = {
-    {kNoId, Static, "Operation List:", 7, 7, 120, 8},
-    {pj::kJobList, List, "", 7, 18, 120, 110},
-    {pj::kSpin, UpDown, "", 129, 18, 11, 30},
-    {pj::kInsertMacro, Button, "<----------", 145, 40, 50, 14},
-    {pj::kRemoveRow, Button, "---------->", 145, 60, 50, 14},
-    {kNoId, Static, "Macro List:", 200, 7, 95, 8},
-    {pj::kMacroList, List, "", 200, 18, 95, 110},
-    {pj::kDelete, Button, "Delete", 7, 133, 50, 14},
-    {pj::kFeeds, Button, "Feedrates", 62, 133, 55, 14},
-    {pj::kTools, Button, "Edit Tool", 122, 133, 50, 14},
-    {kNoId, Static,
+constexpr auto kPostOperations = pj::JobsControls(
+    {"Operation List:", "Macro List:", "Delete", "Feedrates", "Edit Tool",
      "NOTE: The macros defined in the post processor can be added to the list of operations, and the order of the "
      "operations changed. Press OK to continue.",
-     7, 152, 288, 24},
-    {win::IDOK, Button, "OK", 245, 180, 50, 14, st::default_button},
-};
+     "OK"});
 
 // The feed percentages and the rotary window of the job list's "Feedrates".
-constexpr ui::ControlTemplate kPostSettings[] = {
-    {kNoId, Group, "Feedrate Percentage", 7, 4, 166, 100},
-    {kNoId, Static, "Plunge :", 13, 17, 90, 8},
-    {pj::kPlungePct, Edit, "", 108, 15, 50, 12},
-    {kNoId, Static, "Full Cut :", 13, 33, 90, 8},
-    {pj::kFullDepthPct, Edit, "", 108, 31, 50, 12},
-    {kNoId, Static, "Rotary Only", 13, 50, 90, 8},
-    {kNoId, Static, "Custom :", 13, 64, 90, 8},
-    {pj::kRotaryPct, Edit, "", 108, 62, 50, 12},
-    {kNoId, Static, "From hour:", 13, 80, 40, 8},
-    {pj::kFromHour, Edit, "", 55, 78, 30, 12},
-    {kNoId, Static, "to hour:", 92, 80, 34, 8},
-    {pj::kToHour, Edit, "", 128, 78, 30, 12},
-    {win::IDOK, Button, "OK", 70, 110, 50, 14, st::default_button},
-    {win::IDCANCEL, Button, "Cancel", 123, 110, 50, 14},
-};
+constexpr auto kPostSettings = pj::SettingsControls({"Feedrate Percentage", "Plunge :", "Full Cut :", "Rotary Only",
+                                                     "Custom :", "From hour:", "to hour:", "OK", "Cancel"});
 
 // A job's tool data, the job list's "Edit Tool".
-constexpr ui::ControlTemplate kToolParamsEdit[] = {
-    {pj::kToolDescription, Static, "Description", 7, 7, 200, 8},
-    {kNoId, Static, "Tool Number:", 7, 22, 70, 8},
-    {pj::kToolNumber, Edit, "", 80, 20, 50, 12},
-    {kNoId, Static, "Diameter Offset:", 7, 38, 70, 8},
-    {pj::kDiameterOffset, Edit, "", 80, 36, 50, 12},
-    {kNoId, Static, "Length Offset:", 7, 54, 70, 8},
-    {pj::kLengthOffset, Edit, "", 80, 52, 50, 12},
-    {kNoId, Static, "Number of Flutes:", 7, 70, 70, 8},
-    {pj::kFlutes, Edit, "", 80, 68, 50, 12},
-    {kNoId, Group, "Feedrate", 7, 86, 200, 56},
-    {pj::kInches, Radio, "Inches", 13, 98, 55, 10, st::group},
-    {pj::kMillimetres, Radio, "Millimeters", 13, 110, 55, 10},
-    {pj::kFeed, Edit, "", 13, 124, 55, 12, st::group},
-    {pj::kPerTooth, Radio, "Per Tooth", 90, 97, 85, 10, st::group},
-    {pj::kPerTooth + 1, Radio, "Per Revolution", 90, 108, 85, 10},
-    {pj::kPerTooth + 2, Radio, "Per Minute", 90, 119, 85, 10},
-    {pj::kPerSecond, Radio, "Per Second", 90, 130, 85, 10},
-    {kNoId, Static, "Speed:", 7, 150, 70, 8, st::group},
-    {pj::kSpeed, Edit, "", 80, 148, 60, 12},
-    {win::IDOK, Button, "OK", 104, 168, 50, 14, st::default_button},
-    {win::IDCANCEL, Button, "Cancel", 157, 168, 50, 14},
-};
+constexpr auto kToolParamsEdit = pj::ToolControls({"Description",
+                                                   "Tool Number:",
+                                                   "Diameter Offset:",
+                                                   "Length Offset:",
+                                                   "Number of Flutes:",
+                                                   "Feedrate",
+                                                   "Inches",
+                                                   "Millimeters",
+                                                   {"Per Tooth", "Per Revolution", "Per Minute", "Per Second"},
+                                                   "Speed:",
+                                                   "OK",
+                                                   "Cancel"});
 
 // The progress window of the passes and of STL loading, in English.
 constexpr ui::ProgressWindow::Layout kProgressIds{IDD_PROGRESS,        IDC_PROGRESS_BAR,     IDC_PROGRESS_FILE_LABEL,
                                                   IDC_PROGRESS_FILE,   IDC_PROGRESS_PERCENT, IDC_PROGRESS_MESSAGE,
                                                   win::IDCANCEL,       "Calculating..."};
-constexpr ui::ControlTemplate kProgress[] = {
-    {kProgressIds.file_label, Static, "Import File :", 7, 4, 40, 8},
-    {kProgressIds.file, Static, "", 49, 4, 89, 8},
-    {kNoId, Static, "Percentage Completed :", 7, 18, 80, 8},
-    {kProgressIds.percent, Static, "", 92, 18, 30, 8},
-    {kNoId, Static, "Message  :", 7, 33, 40, 8},
-    {kProgressIds.message, Static, "", 49, 33, 85, 18},
-    {kNoId, Static, "0", 7, 55, 8, 8},
-    {kNoId, Static, "50", 67, 55, 9, 8},
-    {kNoId, Static, "100", 126, 55, 13, 8},
-    {kProgressIds.bar, Bar, "", 9, 66, 126, 13},
-    {kProgressIds.cancel, Button, "Cancel", 53, 86, 40, 14},
-};
+constexpr auto kProgress =
+    ui::progress_controls(kProgressIds, {"Import File :", "Percentage Completed :", "Message  :", "Cancel"});
 
 // The preferences of the sheets' "Preferences" button, in English.
 constexpr ui::ControlTemplate kPreferences[] = {

@@ -196,6 +196,17 @@ std::string Lines(int id, const std::vector<std::string>& lines, int first) {
   return s;
 }
 
+// A ring tube turned along X, one tool, its pass written to `nc`: the acts on the tube
+// page, in the job list before its OK, and the blocks of the windows they open.
+std::string TubeToNcFile(const std::string& tubePage, const std::string& jobList, const std::string& windows,
+                         const std::string& nc) {
+  return "dialog 6018\n  click 345\n  click 6009\n  click 1\ndialog \"Ring Tube Wizard\"\n" + std::string(kTurnRing) +
+         tubePage +
+         "  click 12324\n  click 6015\n  click 12324\n  click 6047\n  click 12324\n  choose 413 0\n  click 383\n"
+         "  click 12325\n" +
+         kToolDialog + "dialog 254\n" + jobList + "  click 1\n" + windows + "file \"" + nc + "\"\n";
+}
+
 // Rings of styles 1 and 2 with two tools on each tool page: the toolpath combo and the
 // post page's list name the passes as the plug-in's calculation page does.
 TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
@@ -239,17 +250,11 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
 TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
   const std::string nc = dir.file("ring.nc");
-  const std::string script = "dialog 6018\n  click 345\n  click 6009\n  click 1\ndialog \"Ring Tube Wizard\"\n" +
-                             std::string(kTurnRing) +
-                             "  click 12324\n  click 6015\n  click 12324\n  click 6047\n  click 12324\n"
-                             "  choose 413 0\n  click 383\n  click 12325\n" +
-                             kToolDialog +
-                             "dialog 254\n  expect 421 \"Feedrates\"\n  expect 439 \"Edit Tool\"\n  click 421\n"
-                             "  choose 419 0\n  click 439\n  click 1\n"
-                             "dialog \"Post Settings\"\n  expect 414 \"10.0\"\n  text 414 \"50\"\n  click 1\n"
-                             "dialog \"Edit Tool\"\n  expect 129 \"2\"\n  text 129 \"4\"\n  text 125 \"7\"\n  click 1\n"
-                             "file \"" +
-                             nc + "\"\n";
+  const std::string script = TubeToNcFile(
+      "", "  expect 421 \"Feedrates\"\n  expect 439 \"Edit Tool\"\n  click 421\n  choose 419 0\n  click 439\n",
+      "dialog \"Post Settings\"\n  expect 414 \"10.0\"\n  text 414 \"50\"\n  click 1\n"
+      "dialog \"Edit Tool\"\n  expect 129 \"2\"\n  text 129 \"4\"\n  text 125 \"7\"\n  click 1\n",
+      nc);
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = ReadText(nc);
@@ -282,13 +287,8 @@ TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
 TEST_F(WizardKthostPages, APreferencesMarginShowsOnTheTubePageAndIsCut) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
   const std::string nc = dir.file("ring.nc");
-  const std::string script = "dialog 6018\n  click 345\n  click 6009\n  click 1\ndialog \"Ring Tube Wizard\"\n" +
-                             std::string(kTurnRing) +
-                             "  expect 6043 \"0.10\"\n  click 6008\n  expect 6043 \"0.50\"\n  click 12324\n"
-                             "  click 6015\n  click 12324\n  click 6047\n  click 12324\n"
-                             "  choose 413 0\n  click 383\n  click 12325\n"
-                             "dialog 255\n  text 153 \"0.5\"\n  click 1\n" +
-                             kToolDialog + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
+  const std::string script = TubeToNcFile("  expect 6043 \"0.10\"\n  click 6008\n  expect 6043 \"0.50\"\n", "",
+                                          "dialog 255\n  text 153 \"0.5\"\n  click 1\n", nc);
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = ReadText(nc);
