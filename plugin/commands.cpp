@@ -68,7 +68,9 @@ int CCommandKaratool::RunWizardCommand(const CRhinoCommandContext& context) {
   return success;
 }
 
-CAboutDlg::CAboutDlg() : ui::Window(ktrhino::IDD_ABOUTBOX) {}
+CAboutDlg::CAboutDlg() : ui::Window(ktrhino::IDD_ABOUTBOX) {
+  on_init([this] { set_picture(ktrhino::IDC_ABOUT_ICON, ktrhino::IDB_ICON); });
+}
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include "resources/ktrhino/resources.h"
 
 void CKTRhinoApp::InitInstance() {
-  // The plug-in speaks English and has no view, tree, frame or progress window.
-  // The document's repaints reach the preview of the wizard page shown.
+  // The plug-in speaks English and has no view, tree or frame; its progress window
+  // is its own English one. The document's repaints reach the preview of the wizard
+  // page shown.
   InstallCoreServices({.flavour = PostFlavour::PlugIn,
                        .cycleTimeTexts = &kCycleTimeTextsEnglish,
-                       .document = &GetPlugInDocumentHooks()});
+                       .document = &GetPlugInDocumentHooks(),
+                       .progress = ktrhino::progress_layout()});
 }
 
 CKTRhinoApp::ModuleState::ModuleState() : scope_(ktrhino::resources()) {}

@@ -15,6 +15,7 @@
 #include "model/document.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"
+#include "platform/gl/context.h"
 #include "platform/ui/services.h"
 #include "platform/ui/view_window.h"
 #include "platform/win/message_box.h"
@@ -53,20 +54,10 @@ CKaratoolDoc& doc() { return *g_pDoc; }
 
 void say(const MessageText& message) { win::message_box(message.text, {}, win::MB_OK); }
 
-// The shared calculation names its passes in the desktop program's words; the plug-in
-// shows and writes them in its own.
+// The shared calculation's Back empties the combo to the desktop program's entry 0;
+// the page shows its own.
 std::string English(const std::string& entry) {
-  static const std::map<std::string, std::string, std::less<>> words{
-      {std::string(wizard::kHideToolpathItalian), std::string(wizard::kHideToolpath)},
-      {std::string(wizard::kEntrySide1Tool1.text), "Side 1 Toolpath - Tool 1"},
-      {std::string(wizard::kEntrySide2Tool1.text), "Side 2 Toolpath - Tool 1"},
-      {std::string(wizard::kEntrySide1Tool2.text), "Side 1 Toolpath - Tool 2"},
-      {std::string(wizard::kEntrySide2Tool2.text), "Side 2 Toolpath - Tool 2"},
-      {std::string(wizard::kEntryRotaryTool1.text), "Rotary Toolpath - Tool 1"},
-      {std::string(wizard::kEntryRotaryTool2.text), "Rotary Toolpath - Tool 2"},
-  };
-  const auto it = words.find(entry);
-  return it != words.end() ? it->second : entry;
+  return entry == wizard::kHideToolpathItalian ? std::string(wizard::kHideToolpath) : entry;
 }
 
 // Stock labels: the shared forms carry the desktop program's; the pages show these.
@@ -207,17 +198,19 @@ void CPreviewGLWnd::Create(ui::Window& page, int left) {
   g_rcViewClient = {left, 0, 550, 300};
   // Paints and sizes only: the preview takes no mouse or keys.
   page.on_view(IDC_PREVIEW, [this](const ui::ViewEvent& e) {
-    if (e.kind == ui::ViewEventKind::Paint && e.context) m_view->OnPaint(*e.context);
+    if (e.kind == ui::ViewEventKind::Paint && e.context) {
+      // The host's window layer owns the contexts and makes this one current; the one
+      // the plug-in made current last may have gone with an earlier page.
+      gl::forget_current_context();
+      m_view->OnPaint(*e.context);
+    }
     if (e.kind == ui::ViewEventKind::Size) m_view->OnSize(e.x, e.y);
   });
 }
 
 void CPreviewGLWnd::Activate() {
   g_currentPreview = this;
-  m_view->FitStandardViews();
-  g_nViewType = VIEW_ISOMETRIC;
-  m_view->RestoreFittedExtents(VIEW_ISOMETRIC);
-  m_view->SetupViewProjection();
+  Refit();
   CKaratoolDoc& d = doc();
   d.m_rotX = -60;
   d.m_rotY = 0;
@@ -225,6 +218,13 @@ void CPreviewGLWnd::Activate() {
   d.m_scale = 1.0;
   d.m_panX = d.m_panY = 0;
   Repaint();
+}
+
+void CPreviewGLWnd::Refit() {
+  m_view->FitStandardViews();
+  g_nViewType = VIEW_ISOMETRIC;
+  m_view->RestoreFittedExtents(VIEW_ISOMETRIC);
+  m_view->SetupViewProjection();
 }
 
 void CPreviewGLWnd::Repaint() {
@@ -380,9 +380,11 @@ void CMatFacePP::Apply() {
 }
 
 int CMatFacePP::OnNext() {
+  // The stock goes to the passes as it stands; the floor and the filling below it are
+  // the placement page's and the settings' (Apply has fitted the floor to the stock).
   update_data(true);
-  CalculationFields ignored;
-  BlockStockNext(doc(), m_form, ignored);
+  g_dStockWidth = FieldValue(m_form.width);
+  g_dRotaryRadius = FieldValue(m_form.length) / 2;
   doc().m_stockRadius2 = 0;
   doc().m_bShowStock = 0;
   return 0;
@@ -457,6 +459,12 @@ void CMatODPP::Apply() {
   TubeStockApply(doc(), m_form);
   update_data(false);
   m_preview.Repaint();
+}
+
+void CMatODPP::OnSettingsChanged() {
+  update_data(true);
+  m_form.margin = UnitField(g_camSettings.RotaryOffset);
+  update_data(false);
 }
 
 int CMatODPP::OnNext() {
@@ -540,13 +548,16 @@ CCorePP::CCorePP() : CWizardPage(IDD_CORE, IDC_STEP_CAPTION) {
   on_click(6067, [this] {
     update_data(true);
     RingStockNoCore(doc(), m_form);
+    enable(437, !m_form.noCore);
+    enable(438, !m_form.noCore);
     if (m_form.noCore) {
       m_form.coreFileName = "None";
       m_form.innerDiameter = "18.0";
+      // The core goes at once: the preview and the passes never see one while the box
+      // is ticked.
+      Apply();
       doc().m_stockRadius2 = 9.0;
     }
-    enable(437, !m_form.noCore);
-    enable(438, !m_form.noCore);
     update_data(false);
   });
   on_click(438, [this] {
@@ -568,6 +579,8 @@ CCorePP::CCorePP() : CWizardPage(IDD_CORE, IDC_STEP_CAPTION) {
 void CCorePP::Apply() {
   RingStockApply(doc(), m_form);
   update_data(false);
+  // The tablet, core and supports may reach beyond the model the view was fitted to.
+  if (m_preview.created()) m_preview.Refit();
   m_preview.Repaint();
 }
 
@@ -816,6 +829,12 @@ CODToolPP::CODToolPP() : CToolPP(IDD_OD_TOOLS, wizard::RotaryToolStepDefaults())
 
 CToolPP::ToolSlots& CODToolPP::Slots() { return doc().m_rotaryTool; }
 
+void CODToolPP::OnSettingsChanged() {
+  update_data(true);
+  m_strMargin = FieldText(g_camSettings.RotaryOffset);
+  update_data(false);
+}
+
 int CODToolPP::OnNext() {
   if (!CheckNext()) return -1;
   if (g_nMachiningType == 2 && g_nRingStyle == 1) {
@@ -829,6 +848,10 @@ int CODToolPP::OnNext() {
     say(wizard::kRecordsFull);
     return -1;
   }
+  // With one tool the plug-in's OD record is the rotary finishing one whenever the
+  // ring style is 2, whatever the passes.
+  if (g_nMachiningType != 0 && g_nRingStyle == 2 && m_fields.toolCount == 0)
+    doc().m_meshOps[static_cast<std::size_t>(doc().m_nMeshOps)].type = MESHOP_ROTARY_TOOL2;
   return 0;
 }
 
@@ -852,6 +875,7 @@ CCalculatePP::CCalculatePP(CODToolPP& tools) : CWizardPage(IDD_CALCULATE, IDC_ST
     doc().m_bShowModel = 1;
     show(6051, (g_nMachiningType == 0 && g_nSideMode == 1) || (g_nMachiningType == 2 && g_nRingStyle != 0));
     const bool zZero = g_nMachiningType == 0 && g_nSideMode == 0;
+    set_picture(387, 6051);
     for (int id : {386, 387, 377, 378, 379}) show(id, zZero);
     m_nZZero = 0;
     g_dZOrigin = doc().m_maxZ;
@@ -917,10 +941,8 @@ void CCalculatePP::OnCalculate() {
                                m_tools.m_strTabletRadius};
   {
     ui::WaitCursor wait;
-    wizard::RunCalculation(doc(), in, m_state);
+    wizard::RunCalculation(doc(), in, m_state, wizard::kPlugInCalculationTexts);
   }
-  // The passes keep the plug-in's names, as its combo shows them.
-  for (int slot = 1; slot <= doc().m_nMeshOps; ++slot) doc().m_meshOps[slot].name = English(doc().m_meshOps[slot].name);
   ShowCombo();
   m_preview.Repaint();
 }
@@ -964,9 +986,7 @@ CPostPP::CPostPP() : CWizardPage(IDD_POST, IDC_STEP_CAPTION) {
   on_set_active([this] {
     SetButtons(ui::wizard::back | ui::wizard::finish);
     // The passes as the calculation left them: a Back and a new Calculate change them.
-    std::vector<std::string> names = wizard::ComputedPassNames(doc());
-    for (std::string& n : names) n = English(n);
-    wizard::SetComputedPasses(m_state, std::move(names));
+    wizard::SetComputedPasses(m_state, wizard::ComputedPassNames(doc()));
     Show();
     return true;
   });
@@ -1045,6 +1065,7 @@ CWizardSheet::CWizardSheet(std::string_view title, std::vector<CWizardPage*> pag
   on_click(IDC_PREFERENCES, [this] {
     CPreferencesDlg dlg(this);
     dlg.DoModal();
+    if (auto* page = dynamic_cast<CWizardPage*>(active_page())) page->OnSettingsChanged();
     if (CPreviewGLWnd* p = CPreviewGLWnd::Current()) p->Repaint();
   });
   on_click(IDC_HELP, [] {

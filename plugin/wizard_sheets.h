@@ -54,6 +54,9 @@ class CPreviewGLWnd {
   // The activation of the page: projection of the preview's standard view fitted to
   // the document, the document's view turned to (-60, 0, 30), scale 1, no pan.
   void Activate();
+  // The projection fitted again to the document as it now stands (a page's Apply may
+  // have grown the stock around the model).
+  void Refit();
   void Repaint();
   CKaratoolView& view() { return *m_view; }
   // The preview of the page shown last (what the document's repaints reach).
@@ -72,6 +75,8 @@ class CWizardPage : public ui::Page {
  public:
   CWizardPage(int templateId, int captionId);
   std::string m_strStepCaption;
+  // The sheet's Preferences changed the settings: a page showing one follows them.
+  virtual void OnSettingsChanged() {}
 
  protected:
   void SetButtons(unsigned flags);
@@ -111,6 +116,7 @@ class CMatODPP : public CWizardPage {
   CMatODPP();
   TubeStockForm m_form;
   CPreviewGLWnd m_preview;
+  void OnSettingsChanged() override;
 
  private:
   void Refresh();
@@ -163,6 +169,7 @@ class CODToolPP : public CToolPP {
  public:
   CODToolPP();
   std::string m_strMargin, m_strStartAngle = "-60.0", m_strEndAngle = "60.0", m_strTabletRadius = "29.0";
+  void OnSettingsChanged() override;
 
  private:
   ToolSlots& Slots() override;

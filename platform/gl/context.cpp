@@ -80,6 +80,8 @@ std::vector<std::uint8_t> Context::read_pixels() {
 
 Context* current_context() { return t_context; }
 
+void forget_current_context() { clear_current(); }
+
 void LookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ, double upX,
             double upY, double upZ) {
   double f[3] = {centreX - eyeX, centreY - eyeY, centreZ - eyeZ};

@@ -68,5 +68,9 @@ class Context {
 
 // The context current on this thread, or null.
 Context* current_context();
+// Forgets the context this module made current, without releasing it: a module drawing
+// into contexts another module's window layer owns (the plug-in's previews) cannot know
+// when one goes. The next make_current makes its context current afresh.
+void forget_current_context();
 
 }  // namespace gl

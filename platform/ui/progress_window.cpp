@@ -29,7 +29,9 @@ bool ProgressWindow::open() {
 
 void ProgressWindow::close() { window_.destroy(); }
 
-void ProgressWindow::set_caption(std::string_view caption) { window_.set_caption(caption); }
+void ProgressWindow::set_caption(std::string_view caption) {
+  window_.set_caption(layout_.pass_caption.empty() ? caption : layout_.pass_caption);
+}
 
 void ProgressWindow::set_file(std::string_view title, bool visible) {
   window_.set_text(layout_.file, title);

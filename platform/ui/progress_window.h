@@ -5,10 +5,12 @@
 // model); windows opened later, such as the computation's own messages, still work.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/win/progress.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window.h"
 
@@ -25,6 +27,9 @@ class ProgressWindow final : public ProgressView {
     int percent = 616;
     int message = 617;
     int cancel = 2;
+    // The caption the passes give their window, in the window's own language; empty:
+    // the passes' own ("Calcolo in corso...").
+    std::string_view pass_caption = {};
   };
 
   explicit ProgressWindow(Layout layout);
@@ -49,5 +54,27 @@ class ProgressWindow final : public ProgressView {
   std::uint64_t serial_ = 0;
   InputGuard previous_;
 };
+
+// The window's controls as its template places them; the program's window and the
+// plug-in's differ in their ids and texts only.
+struct ProgressTexts {
+  std::string_view file, percentage, message, cancel;
+};
+
+constexpr std::array<ControlTemplate, 11> progress_controls(const ProgressWindow::Layout& ids, const ProgressTexts& t) {
+  return {{
+      {ids.file_label, Kind::Static, t.file, 7, 4, 40, 8},
+      {ids.file, Kind::Static, "", 49, 4, 89, 8},
+      {kNoId, Kind::Static, t.percentage, 7, 18, 80, 8},
+      {ids.percent, Kind::Static, "", 92, 18, 30, 8},
+      {kNoId, Kind::Static, t.message, 7, 33, 40, 8},
+      {ids.message, Kind::Static, "", 49, 33, 85, 18},
+      {kNoId, Kind::Static, "0", 7, 55, 8, 8},
+      {kNoId, Kind::Static, "50", 67, 55, 9, 8},
+      {kNoId, Kind::Static, "100", 126, 55, 13, 8},
+      {ids.bar, Kind::Bar, "", 9, 66, 126, 13},
+      {ids.cancel, Kind::Button, t.cancel, 53, 86, 40, 14},
+  }};
+}
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 
 #include "app/common/tool_dialog.h"
 #include "app/post_dialogs/machine_templates.h"
+#include "app/post_dialogs/post_job_templates.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "platform/ui/progress_window.h"
 #include "resources/karatool/edit_templates.h"
@@ -18,19 +19,7 @@ namespace pj = post_job_dialogs;
 constexpr ui::ProgressWindow::Layout kProgressIds{};
 
 // Progress of STL loading and of the mesh passes.
-constexpr ui::ControlTemplate kProgress[] = {
-    {kProgressIds.file_label, Static, "File:", 7, 4, 37, 8},
-    {kProgressIds.file, Static, "", 49, 4, 89, 8},
-    {kNoId, Static, "Percentuale completata:", 7, 18, 77, 8},
-    {kProgressIds.percent, Static, "", 92, 18, 30, 8},
-    {kNoId, Static, "Messaggio:", 7, 33, 36, 8},
-    {kProgressIds.message, Static, "", 49, 33, 85, 18},
-    {kNoId, Static, "0", 7, 55, 8, 8},
-    {kNoId, Static, "50", 67, 55, 9, 8},
-    {kNoId, Static, "100", 126, 55, 13, 8},
-    {kProgressIds.bar, Bar, "", 9, 66, 126, 13},
-    {kProgressIds.cancel, Button, "Annulla", 53, 86, 40, 14},
-};
+constexpr auto kProgress = ui::progress_controls(kProgressIds, {"File:", "Percentuale completata:", "Messaggio:", "Annulla"});
 
 // The tool dialog: pick a tool of the database by type, or define a new one.
 constexpr unsigned kOff = ui::style::disabled;
@@ -89,41 +78,16 @@ constexpr ui::ControlTemplate kTool[] = {
 };
 
 // Post settings: feed percentages and the rotary clock-hour window.
-constexpr ui::ControlTemplate kPostSettings[] = {
-    {kNoId, Group, "Percentuale avanzamento", 7, 4, 166, 100},
-    {kNoId, Static, "Penetrazione:", 13, 17, 90, 8},
-    {pj::kPlungePct, Edit, "", 108, 15, 50, 12},
-    {kNoId, Static, "Passate a tutto spessore:", 13, 33, 90, 8},
-    {pj::kFullDepthPct, Edit, "", 108, 31, 50, 12},
-    {kNoId, Static, "Solo rotativa", 13, 50, 90, 8},
-    {kNoId, Static, "Percent.", 13, 64, 90, 8},
-    {pj::kRotaryPct, Edit, "", 108, 62, 50, 12},
-    {kNoId, Static, "Dalle ore:", 13, 80, 40, 8},
-    {pj::kFromHour, Edit, "", 55, 78, 30, 12},
-    {kNoId, Static, "alle ore:", 92, 80, 34, 8},
-    {pj::kToHour, Edit, "", 128, 78, 30, 12},
-    {win::IDOK, Button, "OK", 70, 110, 50, 14, ui::style::default_button},
-    {win::IDCANCEL, Button, "Annulla", 123, 110, 50, 14},
-};
+constexpr auto kPostSettings = pj::SettingsControls({"Percentuale avanzamento", "Penetrazione:",
+                                                     "Passate a tutto spessore:", "Solo rotativa", "Percent.",
+                                                     "Dalle ore:", "alle ore:", "OK", "Annulla"});
 
 // The job list of an NC file.
-constexpr ui::ControlTemplate kPostOperations[] = {
-    {kNoId, Static, "Elenco lavorazioni:", 7, 7, 120, 8},
-    {pj::kJobList, List, "", 7, 18, 120, 110},
-    {pj::kSpin, UpDown, "", 129, 18, 11, 30},
-    {pj::kInsertMacro, Button, "<----------", 145, 40, 50, 14},
-    {pj::kRemoveRow, Button, "---------->", 145, 60, 50, 14},
-    {kNoId, Static, "Elenco macro:", 200, 7, 95, 8},
-    {pj::kMacroList, List, "", 200, 18, 95, 110},
-    {pj::kDelete, Button, "Elimina", 7, 133, 50, 14},
-    {pj::kFeeds, Button, "Avanzamenti", 62, 133, 55, 14},
-    {pj::kTools, Button, "Utensili", 122, 133, 50, 14},
-    {kNoId, Static,
+constexpr auto kPostOperations = pj::JobsControls(
+    {"Elenco lavorazioni:", "Elenco macro:", "Elimina", "Avanzamenti", "Utensili",
      "NOTA: E' possibile aggiungere le macro definite nel postprocessor all'elenco lavorazioni, e modificare "
      "l'ordine di esecuzione. Fare clic su OK per proseguire. ",
-     7, 152, 288, 24},
-    {win::IDOK, Button, "OK", 245, 180, 50, 14, ui::style::default_button},
-};
+     "OK"});
 
 // The machine list, a new entry of it, one machine configuration.
 constexpr auto kMachineList = machine_dialogs::ListControls({"Aggiungi", "Rimuovi", "OK", "Annulla"});
@@ -134,29 +98,18 @@ constexpr auto kMachineConfig = machine_dialogs::ConfigControls({
     "Rotante", "Codice:", "Coefficiente:", "Post procesor secondario", "OK", "Annulla"});
 
 // The tool data of one job.
-constexpr ui::ControlTemplate kToolParamsEdit[] = {
-    {pj::kToolDescription, Static, "Descrizione", 7, 7, 200, 8},
-    {kNoId, Static, "Nr. utensile:", 7, 22, 70, 8},
-    {pj::kToolNumber, Edit, "", 80, 20, 50, 12},
-    {kNoId, Static, "Offset diametro:", 7, 38, 70, 8},
-    {pj::kDiameterOffset, Edit, "", 80, 36, 50, 12},
-    {kNoId, Static, "Offset lunghezza:", 7, 54, 70, 8},
-    {pj::kLengthOffset, Edit, "", 80, 52, 50, 12},
-    {kNoId, Static, "Nr. taglienti:", 7, 70, 70, 8},
-    {pj::kFlutes, Edit, "", 80, 68, 50, 12},
-    {kNoId, Group, "Avanzamento", 7, 86, 200, 56},
-    {pj::kInches, Radio, "Pollici", 13, 98, 55, 10, ui::style::group},
-    {pj::kMillimetres, Radio, "Millimetri", 13, 110, 55, 10},
-    {pj::kFeed, Edit, "", 13, 124, 55, 12, ui::style::group},
-    {pj::kPerTooth, Radio, "Per tagliente", 90, 97, 85, 10, ui::style::group},
-    {pj::kPerTooth + 1, Radio, "Per giro", 90, 108, 85, 10},
-    {pj::kPerTooth + 2, Radio, "Per minuto", 90, 119, 85, 10},
-    {pj::kPerSecond, Radio, "Per secondo", 90, 130, 85, 10},
-    {kNoId, Static, "Regime:", 7, 150, 70, 8, ui::style::group},
-    {pj::kSpeed, Edit, "", 80, 148, 60, 12},
-    {win::IDOK, Button, "OK", 104, 168, 50, 14, ui::style::default_button},
-    {win::IDCANCEL, Button, "Annulla", 157, 168, 50, 14},
-};
+constexpr auto kToolParamsEdit = pj::ToolControls({"Descrizione",
+                                                   "Nr. utensile:",
+                                                   "Offset diametro:",
+                                                   "Offset lunghezza:",
+                                                   "Nr. taglienti:",
+                                                   "Avanzamento",
+                                                   "Pollici",
+                                                   "Millimetri",
+                                                   {"Per tagliente", "Per giro", "Per minuto", "Per secondo"},
+                                                   "Regime:",
+                                                   "OK",
+                                                   "Annulla"});
 
 constexpr ui::DialogTemplate kDialogs[] = {
     {106, "Linea - Punto punto", 220, 182, edit_templates::kLinePt2Pt},

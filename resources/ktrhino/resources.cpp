@@ -1,6 +1,9 @@
 // Dialog templates (in dialog units), strings and the menu of the plug-in.
 #include "resources/ktrhino/resources.h"
 
+#include <span>
+#include <vector>
+
 #include "app/post_dialogs/machine_templates.h"
 #include "resources/karatool/resources.h"
 #include "resources/ktrhino/wizard_templates.h"
@@ -13,7 +16,7 @@ using ui::kNoId;
 using ui::MenuEntry;
 
 constexpr ui::ControlTemplate kAbout[] = {
-    {kNoId, Static, "", 11, 17, 20, 20},  // the plug-in's icon (resource 128)
+    {IDC_ABOUT_ICON, Picture, "", 11, 17, 21, 21},
     {kNoId, Static, "Karatool Rhino Plug-In Version 3.0", 40, 10, 140, 8},
     {kNoId, Static, "Build 3.0.0.13", 40, 25, 140, 8},
     {1, Button, "OK", 188, 7, 50, 14, ui::style::default_button | ui::style::group},
@@ -52,20 +55,24 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {machine_dialogs::kConfigTemplate, "Edit Machine Configuration", 300, 196, kMachineConfig},
     {258, "Advanced Limits", 250, 87, kLimits},
     {IDD_WIZARD_TYPE, "Karatool", 322, 197, templates::kChooser},
-    {IDD_PLACEMENT, "Karatool - Rotate/Move/Scale", 320, 180, templates::kPlacement},
-    {IDD_CUTTING_AREA, "Karatool - Cutting Area", 320, 180, templates::kCuttingArea},
-    {IDD_TUBE_STOCK, "Karatool - Define Material", 320, 180, templates::kTubeStock},
-    {IDD_CORE, "Karatool - Core and Supports", 320, 185, templates::kCore},
-    {IDD_FACE_TOOLS, "Karatool - Select Face Tool", 360, 201, templates::kFaceTools},
-    {IDD_OD_TOOLS, "Karatool - Select Tool", 360, 201, templates::kOdTools},
-    {IDD_CALCULATE, "Karatool - Calculate Toolpath", 320, 180, templates::kCalculate},
-    {IDD_POST, "Karatool - Create CNC Files", 320, 192, templates::kPost},
+    {IDD_PLACEMENT, "Karatool - Rotate/Move/Scale", templates::kPageWidth, templates::kPageHeight, templates::kPlacement},
+    {IDD_CUTTING_AREA, "Karatool - Cutting Area", templates::kPageWidth, templates::kPageHeight, templates::kCuttingArea},
+    {IDD_TUBE_STOCK, "Karatool - Define Material", templates::kPageWidth, templates::kPageHeight, templates::kTubeStock},
+    {IDD_CORE, "Karatool - Core and Supports", templates::kPageWidth, templates::kPageHeight, templates::kCore},
+    {IDD_FACE_TOOLS, "Karatool - Select Face Tool", templates::kPageWidth, templates::kPageHeight, templates::kFaceTools},
+    {IDD_OD_TOOLS, "Karatool - Select Tool", templates::kPageWidth, templates::kPageHeight, templates::kOdTools},
+    {IDD_CALCULATE, "Karatool - Calculate Toolpath", templates::kPageWidth, templates::kPageHeight, templates::kCalculate},
+    {IDD_POST, "Karatool - Create CNC Files", templates::kPageWidth, templates::kPageHeight, templates::kPost},
     {tool_dialog::kTemplate, "Tool Parameters", 344, 272, templates::kTool},
-    {post_job_dialogs::kJobsTemplate, "Post Processing Operations", 302, 200, templates::kPostOperations},
+    {post_job_dialogs::kJobsTemplate, "Post Operations", 302, 200, templates::kPostOperations},
+    {post_job_dialogs::kSettingsTemplate, "Post Settings", 180, 130, templates::kPostSettings},
+    {post_job_dialogs::kToolTemplate, "Edit Tool", 214, 188, templates::kToolParamsEdit},
+    {IDD_PROGRESS, "STL Import Filter", 147, 105, templates::kProgress},
     {255, "Preferences", 307, 183, templates::kPreferences},
 };
 
 constexpr ui::StringEntry kStrings[] = {
+    {695, templates::kProgressIds.pass_caption},
     {708, "Description must be valid."},
     {709, "Filename must be valid."},
     {740, "The minimum %s cannot be greater than the maximum %s."},
@@ -96,11 +103,41 @@ constexpr ui::MenuEntryTemplate kMenuEntries[] = {
 
 constexpr ui::MenuTemplate kMenus[] = {{IDR_KARATOOL_MENU, kMenuEntries}};
 
+// The plug-in's pictures under its own ids, drawn by the program's drawings (they
+// carry no text): the chooser's kinds and ring styles, the tool pages' kinds, the tube
+// stock, the Z zero of the calculation page and the about box's icon.
+struct PictureAlias {
+  int id;
+  int drawing;
+};
+constexpr PictureAlias kPictures[] = {
+    {211, 211},   {212, 212},   {6043, 6041}, {6045, 6045}, {6044, 6044}, {6059, 211}, {6057, 212}, {6049, 6041},
+    {6053, 6045}, {6054, 6044}, {6056, 6045}, {6055, 6044}, {6050, 279},  {6051, 217}, {IDB_ICON, 1128},
+};
+
+// The program's tool pictures and the pictures above.
+std::vector<ui::BitmapTemplate> MakeBitmaps() {
+  const std::span<const ui::BitmapTemplate> tools = karatool::bitmap_table();
+  std::vector<ui::BitmapTemplate> all(tools.begin(), tools.end());
+  const std::span<const ui::BitmapTemplate> drawings[] = {karatool::step_bitmap_table(),
+                                                          karatool::frame_bitmap_table()};
+  for (const PictureAlias& p : kPictures)
+    for (const std::span<const ui::BitmapTemplate>& table : drawings)
+      for (const ui::BitmapTemplate& b : table)
+        if (b.id == p.drawing) {
+          all.push_back(b);
+          all.back().id = p.id;
+        }
+  return all;
+}
+
 }  // namespace
 
+const ui::ProgressWindow::Layout& progress_layout() { return templates::kProgressIds; }
+
 const ui::ResourceSet& resources() {
-  // The tool pictures are the program's (they carry no text).
-  static const ui::ResourceSet set{"ktrhino", kDialogs, kStrings, &ui::english_texts(), karatool::bitmap_table(), kMenus};
+  static const std::vector<ui::BitmapTemplate> bitmaps = MakeBitmaps();
+  static const ui::ResourceSet set{"ktrhino", kDialogs, kStrings, &ui::english_texts(), bitmaps, kMenus};
   return set;
 }
 

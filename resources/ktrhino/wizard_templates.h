@@ -4,7 +4,8 @@
 #pragma once
 
 #include "app/common/tool_dialog.h"
-#include "app/post_dialogs/post_job_dialogs.h"
+#include "app/post_dialogs/post_job_templates.h"
+#include "platform/ui/progress_window.h"
 #include "resources/ktrhino/resources.h"
 
 namespace ktrhino::templates {
@@ -21,6 +22,13 @@ constexpr unsigned kHide = st::hidden;
 // Every page with a preview has it at the right, at the top.
 #define KTRHINO_PREVIEW {IDC_PREVIEW, View, "", 115, 0, 200, 150}
 
+// Every page is as large as the tool pages and shows "Step n of N" in one place, at
+// its bottom right.
+inline constexpr std::int16_t kPageWidth = 360;
+inline constexpr std::int16_t kPageHeight = 201;
+#define KTRHINO_CAPTION_X 290
+#define KTRHINO_CAPTION_Y 190
+
 constexpr ui::ControlTemplate kChooser[] = {
     {kNoId, Static, "Select the wizard...", 7, 7, 150, 8},
     {IDC_3D_MILLING, Radio, "3D Milling Wizard", 14, 22, 120, 10, st::group},
@@ -31,7 +39,7 @@ constexpr ui::ControlTemplate kChooser[] = {
     {IDC_RING_STYLE_0, Radio, "Rotary Only (1 side, 1 setup)", 28, 90, 170, 10, st::group},
     {IDC_RING_STYLE_0 + 1, Radio, "Partial Rotary + Both Faces (3 sides, 1 setup)", 28, 102, 170, 10},
     {IDC_RING_STYLE_0 + 2, Radio, "Both Faces + Full Rotary (3 sides, 2 setups)", 28, 114, 170, 10},
-    {IDC_CHOOSER_PICTURE, Picture, "", 205, 7, 110, 120, kOff},
+    {IDC_CHOOSER_PICTURE, Picture, "", 205, 7, 110, 120},
     {IDC_CHOOSER_TEXT, Edit, "", 7, 132, 308, 40, st::multi_line | st::read_only},
     {1, Button, "OK", 210, 178, 50, 14, st::default_button | st::group},
     {2, Button, "Cancel", 265, 178, 50, 14},
@@ -57,7 +65,7 @@ constexpr ui::ControlTemplate kPlacement[] = {
     {344, Button, "Apply", 81, 130, 30, 12},
     {434, Button, "Center Model", 7, 150, 60, 14},
     KTRHINO_PREVIEW,
-    {IDC_PLACEMENT_CAPTION, Static, "Steps", 250, 170, 65, 8},
+    {IDC_PLACEMENT_CAPTION, Static, "Steps", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kCuttingArea[] = {
@@ -75,11 +83,11 @@ constexpr ui::ControlTemplate kCuttingArea[] = {
     {454, Button, "Advanced", 7, 120, 50, 14},
     {352, Button, "Apply", 60, 120, 50, 14},
     KTRHINO_PREVIEW,
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kTubeStock[] = {
-    {141, Picture, "", 7, 7, 60, 40, kOff},
+    {141, Picture, "", 7, 7, 60, 40},
     {6044, Static, "O.D.:", 7, 52, 40, 8},
     {6045, Static, "0.000 mm", 50, 52, 60, 8},
     {6046, Static, "Thickness:", 7, 63, 40, 8},
@@ -101,7 +109,7 @@ constexpr ui::ControlTemplate kTubeStock[] = {
     {412, Edit, "", 38, 152, 30, 12},
     {352, Button, "Apply", 70, 152, 50, 14},
     {IDC_PREVIEW, View, "", 130, 0, 185, 150},
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kCore[] = {
@@ -129,7 +137,7 @@ constexpr ui::ControlTemplate kCore[] = {
     {412, Edit, "", 38, 152, 20, 12},
     {352, Button, "Apply", 60, 152, 50, 14},
     KTRHINO_PREVIEW,
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 // The two tool pages share their layout; the OD page adds its margin, angles and
@@ -148,7 +156,7 @@ constexpr ui::ControlTemplate kCore[] = {
       {6028, Radio, "Fine", 165, 87, 35, 10, st::group}, {6029, Radio, "Medium", 200, 87, 35, 10},          \
       {6030, Radio, "Course", 235, 87, 35, 10}, {6031, Radio, "Specify", 165, 98, 40, 10},                  \
       {6032, Static, "Stepover Distance:", 165, 112, 65, 8}, {6033, Edit, "", 233, 110, 45, 12},            \
-      {141, Picture, "", 297, 7, 60, 60, kOff}, {IDC_STEP_CAPTION, Static, "", 290, 190, 65, 8}
+      {141, Picture, "", 297, 7, 60, 60}, {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8}
 
 constexpr ui::ControlTemplate kFaceTools[] = {
     {kNoId, Group, "Number of Tools to Use", 7, 7, 140, 25},
@@ -183,7 +191,7 @@ constexpr ui::ControlTemplate kOdTools[] = {
 
 constexpr ui::ControlTemplate kCalculate[] = {
     {386, Group, "Machine Z Zero Position", 7, 7, 105, 50},
-    {387, Picture, "", 80, 16, 28, 28, kOff},
+    {387, Picture, "", 80, 16, 28, 28},
     {377, Radio, "Top of Material", 12, 18, 68, 10, st::group},
     {378, Radio, "Bottom of Material", 12, 30, 68, 10},
     {379, Radio, "Use model zero", 12, 42, 68, 10},
@@ -195,7 +203,7 @@ constexpr ui::ControlTemplate kCalculate[] = {
     {6050, Check, "Show Model", 12, 133, 60, 10},
     {6047, Button, "Calculate Toolpath", 7, 154, 80, 14},
     KTRHINO_PREVIEW,
-    {IDC_STEP_CAPTION, Static, "", 250, 170, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kPost[] = {
@@ -213,9 +221,11 @@ constexpr ui::ControlTemplate kPost[] = {
     {414, List, "", 160, 70, 140, 90, kOff},
     {384, Button, "Edit", 160, 164, 50, 14, kOff},
     {385, Button, "Cycle Time", 215, 164, 50, 14, kOff},
-    {IDC_STEP_CAPTION, Static, "", 250, 182, 65, 8},
+    {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 #undef KTRHINO_PREVIEW
+#undef KTRHINO_CAPTION_X
+#undef KTRHINO_CAPTION_Y
 
 // The tool dialog, in English.
 constexpr ui::ControlTemplate kTool[] = {
@@ -273,23 +283,36 @@ constexpr ui::ControlTemplate kTool[] = {
 };
 
 // The job list of an NC file, in English.
-constexpr ui::ControlTemplate kPostOperations[] = {
-    {kNoId, Static, "List of Operations:", 7, 7, 120, 8},
-    {pj::kJobList, List, "", 7, 18, 120, 110},
-    {pj::kSpin, UpDown, "", 129, 18, 11, 30},
-    {pj::kInsertMacro, Button, "<----------", 145, 40, 50, 14},
-    {pj::kRemoveRow, Button, "---------->", 145, 60, 50, 14},
-    {kNoId, Static, "List of Macros:", 200, 7, 95, 8},
-    {pj::kMacroList, List, "", 200, 18, 95, 110},
-    {pj::kDelete, Button, "Delete", 7, 133, 50, 14},
-    {pj::kFeeds, Button, "Feedrates", 62, 133, 55, 14},
-    {pj::kTools, Button, "Tools", 122, 133, 50, 14},
-    {kNoId, Static,
+constexpr auto kPostOperations = pj::JobsControls(
+    {"Operation List:", "Macro List:", "Delete", "Feedrates", "Edit Tool",
      "NOTE: The macros defined in the post processor can be added to the list of operations, and the order of the "
      "operations changed. Press OK to continue.",
-     7, 152, 288, 24},
-    {win::IDOK, Button, "OK", 245, 180, 50, 14, st::default_button},
-};
+     "OK"});
+
+// The feed percentages and the rotary window of the job list's "Feedrates".
+constexpr auto kPostSettings = pj::SettingsControls({"Feedrate Percentage", "Plunge :", "Full Cut :", "Rotary Only",
+                                                     "Custom :", "From hour:", "to hour:", "OK", "Cancel"});
+
+// A job's tool data, the job list's "Edit Tool".
+constexpr auto kToolParamsEdit = pj::ToolControls({"Description",
+                                                   "Tool Number:",
+                                                   "Diameter Offset:",
+                                                   "Length Offset:",
+                                                   "Number of Flutes:",
+                                                   "Feedrate",
+                                                   "Inches",
+                                                   "Millimeters",
+                                                   {"Per Tooth", "Per Revolution", "Per Minute", "Per Second"},
+                                                   "Speed:",
+                                                   "OK",
+                                                   "Cancel"});
+
+// The progress window of the passes and of STL loading, in English.
+constexpr ui::ProgressWindow::Layout kProgressIds{IDD_PROGRESS,        IDC_PROGRESS_BAR,     IDC_PROGRESS_FILE_LABEL,
+                                                  IDC_PROGRESS_FILE,   IDC_PROGRESS_PERCENT, IDC_PROGRESS_MESSAGE,
+                                                  win::IDCANCEL,       "Calculating..."};
+constexpr auto kProgress =
+    ui::progress_controls(kProgressIds, {"Import File :", "Percentage Completed :", "Message  :", "Cancel"});
 
 // The preferences of the sheets' "Preferences" button, in English.
 constexpr ui::ControlTemplate kPreferences[] = {

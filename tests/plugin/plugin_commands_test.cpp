@@ -223,6 +223,11 @@ TEST_F(SmallCommandTest, AboutShowsTheAboutBox) {
         for (const ui::Control& c : w.controls())
           if (!c.text.empty()) texts.push_back(c.text);
         EXPECT_EQ(texts, (std::vector<std::string>{"Karatool Rhino Plug-In Version 3.0", "Build 3.0.0.13", "OK"}));
+        // The plug-in's icon, resource 128, drawn.
+        EXPECT_EQ(w.picture(1001), 128);
+        const ui::BitmapTemplate* icon = ui::find_bitmap(128);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FALSE(ui::bitmap_pixels(*icon).empty());
       })
       .click(win::IDOK);
   EXPECT_EQ(Run(L"KTAbout"), 0);

@@ -99,7 +99,10 @@ std::vector<std::string> HostEnvironment(const testsupport::TempDir& dir) {
           "LSAN_OPTIONS=suppressions=" + dir.file("lsan.supp")};
 }
 
-class WizardKthost : public ::testing::TestWithParam<std::tuple<Kind, const char*>> {
+// A plug-in folder with the library and the test machines, and kthost run in it on the
+// band.
+template <class Base>
+class KthostFolder : public Base {
  protected:
   void SetUp() override {
     fs::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
@@ -117,6 +120,8 @@ class WizardKthost : public ::testing::TestWithParam<std::tuple<Kind, const char
   testsupport::TempDir dir;
   const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 };
+
+using WizardKthost = KthostFolder<::testing::TestWithParam<std::tuple<Kind, const char*>>>;
 
 TEST_P(WizardKthost, RunsTheSheetAndWritesTheNcFile) {
   const auto& [kind, units] = GetParam();
@@ -195,6 +200,128 @@ TEST(WizardKthostRuns, ATubeAfterAPartialRotaryRingTurnsAllTheWayRound) {
   EXPECT_NEAR(as.front(), 0.0, 1e-3);
   EXPECT_LE(360.0 - as.back() + as.front(), step + 1e-3) << as.back();
   EXPECT_LT(step, 30.0);
+}
+
+using WizardKthostPages = KthostFolder<::testing::Test>;
+
+// The placement of a ring sheet: the ring turned with its axis along X.
+constexpr const char* kTurnRing = "  text 340 \"90\"\n  click 343\n  click 12324\n";
+// Both tools of a tool page, each chosen in the tool dialog.
+constexpr const char* kTwoTools = "  click 6014\n  click 6015\n  click 6016\n";
+
+// Expectations of the lines of a combo or list box, from line `first`.
+std::string Lines(int id, const std::vector<std::string>& lines, int first) {
+  std::string s;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    s += "  expect " + std::to_string(id) + " line " + std::to_string(first + static_cast<int>(k)) + " \"" + lines[k] +
+         "\"\n";
+  return s;
+}
+
+// A ring tube turned along X, one tool, its pass written to `nc`: the acts on the tube
+// page, in the job list before its OK, and the blocks of the windows they open.
+std::string TubeToNcFile(const std::string& tubePage, const std::string& jobList, const std::string& windows,
+                         const std::string& nc) {
+  return "dialog 6018\n  click 345\n  click 6009\n  click 1\ndialog \"Ring Tube Wizard\"\n" + std::string(kTurnRing) +
+         tubePage +
+         "  click 12324\n  click 6015\n  click 12324\n  click 6047\n  click 12324\n  choose 413 0\n  click 383\n"
+         "  click 12325\n" +
+         kToolDialog + "dialog 254\n" + jobList + "  click 1\n" + windows + "file \"" + nc + "\"\n";
+}
+
+// Rings of styles 1 and 2 with two tools on each tool page: the toolpath combo and the
+// post page's list name the passes as the plug-in's calculation page does.
+TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
+  struct Case {
+    const char *style, *title, *odTools;
+    int toolDialogs;
+    std::vector<std::string> passes;
+  };
+  const Case cases[] = {
+      {"6010",
+       "3-Sided Ring Wizard",
+       "  click 6014\n  click 6016\n",
+       3,
+       {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
+        "Rotary Toolpath - Tool 1", "Rotary Toolpath - Tool 2"}},
+      {"6011",
+       "Ring Tube Wizard",
+       "  click 6015\n",
+       3,
+       {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
+        "Rotary Toolpath"}},
+  };
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string script = "dialog 6018\n  click 345\n  click " + std::string(c.style) + "\n  click 1\ndialog \"" +
+                         c.title + "\"\n" + kTurnRing + "  click 12324\n" + kTwoTools + "  click 12324\n" + c.odTools +
+                         "  click 12324\n  click 6047\n" + Lines(6048, c.passes, 1) + "  click 12324\n" +
+                         Lines(413, c.passes, 0) + "  click 2\n";
+    script += kToolDialog;  // "Ball 1" for every tool chosen
+    for (int k = 1; k < c.toolDialogs; ++k) script += "dialog 150\n  click 1\n";
+    const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
+    EXPECT_EQ(run.status, 0) << run.output;
+  }
+}
+
+// The job list's "Feedrates" and "Edit Tool": a plunge percentage of 50 and four flutes
+// instead of two reach the NC file. The tool's feed is 100 per tooth at 10000 rpm: the
+// cut runs at 100 x 4 x 10000, the plunge at half of it, full-depth cuts at the 10 %
+// they keep; the tool is number 7.
+TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  const std::string nc = dir.file("ring.nc");
+  const std::string script = TubeToNcFile(
+      "", "  expect 421 \"Feedrates\"\n  expect 439 \"Edit Tool\"\n  click 421\n  choose 419 0\n  click 439\n",
+      "dialog \"Post Settings\"\n  expect 414 \"10.0\"\n  text 414 \"50\"\n  click 1\n"
+      "dialog \"Edit Tool\"\n  expect 129 \"2\"\n  text 129 \"4\"\n  text 125 \"7\"\n  click 1\n",
+      nc);
+  const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadText(nc);
+  EXPECT_NE(text.find("T7 M06"), std::string::npos) << text.substr(0, 300);
+  EXPECT_NE(text.find("F4000000.00"), std::string::npos) << "the cut";
+  EXPECT_NE(text.find("F2000000.00"), std::string::npos) << "the plunge";
+  EXPECT_NE(text.find("F400000.00"), std::string::npos) << "full depth";
+}
+
+// Cancel in the progress window ends the calculation: the combo holds "Hide Toolpath"
+// alone and Next is refused; a new Calculate computes every pass.
+TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  const std::string script =
+      "dialog 6018\n  click 345\n  click 6011\n  click 1\ndialog \"Ring Tube Wizard\"\n" + std::string(kTurnRing) +
+      "  click 12324\n  click 6015\n  click 12324\n  click 6015\n  click 12324\n  click 6047\n"
+      "  expect 6048 \"Hide Toolpath\"\n  click 12324\n"
+      "  message ok contains \"You must press the \\\"Calculate\\\" button\"\n  expect 6053 \"Step 5 of 6\"\n"
+      "  click 6047\n" +
+      Lines(6048, {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Rotary Toolpath"}, 1) +
+      "  click 2\n"
+      "dialog 6005\n  expect 6004 \"Creating Left Toolpath - Tool 1\"\n  click 2\n" +
+      kToolDialog + "dialog 150\n  click 1\n";
+  const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// A margin set in the Preferences from the tube page shows there at once and is the
+// one the rotary pass cuts with: the band, 4 wide, is cut 0.5 past each side.
+TEST_F(WizardKthostPages, APreferencesMarginShowsOnTheTubePageAndIsCut) {
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  const std::string nc = dir.file("ring.nc");
+  const std::string script = TubeToNcFile("  expect 6043 \"0.10\"\n  click 6008\n  expect 6043 \"0.50\"\n", "",
+                                          "dialog 255\n  text 153 \"0.5\"\n  click 1\n", nc);
+  const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadText(nc);
+  double low = 0, high = 0;
+  for (std::size_t at = text.find('X'); at != std::string::npos; at = text.find('X', at + 1)) {
+    const double x = std::strtod(text.c_str() + at + 1, nullptr);
+    low = std::min(low, x);
+    high = std::max(high, x);
+  }
+  EXPECT_NEAR(low, -2.5, 1e-3);
+  EXPECT_NEAR(high, 2.5, 1e-3);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the band ring, played by the scripted backend, each page's preview drawn offscreen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "model/wizard_state.h"
 #include "platform/win/launch.h"
+#include "platform/ui/progress_window.h"
 #include "plugin/wizard_sheets.h"
 #include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
@@ -462,6 +465,174 @@ TEST_F(WizardPages, TheTubeMarginSurvivesTheToolPage) {
       .then([](ui::Window&) { EXPECT_DOUBLE_EQ(g_camSettings.RotaryOffset, 0.4); })
       .cancel();
   sheet->DoModal();
+}
+
+// Every picture the chooser and the pages name is one of the plug-in's own and is
+// drawn; the chooser and the pages load them.
+TEST_F(WizardPages, EveryPictureOfTheChooserAndThePagesIsDrawn) {
+  for (int id : {211, 212, 6043, 6044, 6045, 6049, 6050, 6051, 6053, 6054, 6055, 6056, 6057, 6059}) {
+    const ui::BitmapTemplate* b = ui::find_bitmap(id);
+    ASSERT_NE(b, nullptr) << id;
+    EXPECT_EQ(ui::bitmap_pixels(*b).size(), static_cast<std::size_t>(b->width * b->height)) << id;
+  }
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  DefineTool(script, "Ball 1");
+  Play(*sheet)
+      .click(kNext)
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(Shown(w).picture(141), 6059); })
+      .click(6015)
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(Shown(w).picture(387), 6051); })
+      .cancel();
+  sheet->DoModal();
+}
+
+// "Step n of N" stands in one place on every page: the pages are one size and their
+// captions share one rectangle.
+TEST_F(WizardPages, TheStepCaptionStandsInOnePlaceOnEveryPage) {
+  std::optional<std::array<int, 6>> place;
+  for (int id : {6063, 6033, 6040, 6037, 6031, 6030, 6038, 6039}) {
+    const ui::DialogTemplate* t = ui::find_dialog(id);
+    ASSERT_NE(t, nullptr);
+    const int caption = id == ktrhino::IDD_PLACEMENT ? ktrhino::IDC_PLACEMENT_CAPTION : ktrhino::IDC_STEP_CAPTION;
+    for (const ui::ControlTemplate& c : t->controls) {
+      if (c.id != caption) continue;
+      const std::array<int, 6> here{t->cx, t->cy, c.x, c.y, c.cx, c.cy};
+      if (!place) place = here;
+      EXPECT_EQ(here, *place) << id;
+      EXPECT_LE(c.y + c.cy, t->cy) << id;
+    }
+  }
+  EXPECT_TRUE(place.has_value());
+}
+
+// With one tool the OD record is the rotary finishing one whenever the ring style is 2:
+// also with more passes, and on a rotary sheet chosen after ring style 2 was picked.
+TEST_F(WizardPages, OneOdToolGivesRotaryFinishingWheneverTheRingStyleIsTwo) {
+  struct Case {
+    int type, style, passesItem, recordType;
+  };
+  const Case cases[] = {{1, 2, 2, MESHOP_ROTARY_TOOL2}, {1, 0, 2, MESHOP_ROTARY_TOOL1}, {1, 2, 0, MESHOP_ROTARY_TOOL2}};
+  for (const Case& c : cases) {
+    Reload();
+    std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
+    DefineTool(script, "Ball 1");
+    Play(*sheet)
+        .set_text(340, "90")
+        .click(343)
+        .click(kNext)
+        .click(kNext)
+        .click(6015)
+        .select(6024, c.passesItem)
+        .click(kNext)
+        .then([&](ui::Window&) {
+          ASSERT_EQ(doc.m_nMeshOps, 1);
+          EXPECT_EQ(doc.m_meshOps[1].type, c.recordType) << c.style << " " << c.passesItem;
+          EXPECT_EQ(doc.m_meshOps[1].passes, c.passesItem + 1);
+        })
+        .cancel();
+    sheet->DoModal();
+  }
+}
+
+// The cutting area's Next hands the stock to the passes and leaves the floor and the
+// filling below it as they were.
+TEST_F(WizardPages, CuttingAreaNextKeepsTheFloorAndTheFilling) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  double floor = 0;
+  Play(*sheet)
+      .click(kNext)
+      .set_text(347, "30")
+      .set_text(349, "24")
+      .then([&](ui::Window&) {
+        floor = doc.m_minZ - 1.0;
+        g_dFloorZ = floor;
+        g_bFillToFloor = 0;
+      })
+      .click(kNext)
+      .then([&](ui::Window&) {
+        EXPECT_EQ(g_dFloorZ, floor);
+        EXPECT_EQ(g_bFillToFloor, 0);
+        EXPECT_DOUBLE_EQ(g_dStockWidth, 24.0);
+        EXPECT_DOUBLE_EQ(g_dRotaryRadius, 15.0);
+      })
+      .cancel();
+  sheet->DoModal();
+}
+
+// The core page: ticking "No core" takes the core away at once, and Apply fits the
+// preview to the tablet's supports however far they reach.
+TEST_F(WizardPages, NoCoreDrawsNoCoreAndApplyRefitsThePreview) {
+  // The settings with a core file.
+  std::string settings = plugintest::SettingsText(1);
+  settings.insert(settings.find("\r\n") + 2, "CoreFile=" + std::string(KARATOOL_TEST_FIXTURES) + "/core-id17.stl\r\n");
+  testsupport::write_bytes(folder.file("KaratoolCAM.INI"), settings);
+  Reload();
+  ASSERT_FALSE(g_strCoreFile.none);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 2);
+  // Pixels of the preview's outermost rows and columns that are not white (with the
+  // view fitted, only the axes reach them).
+  auto border = [this](ui::Window& page) {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = script.view_pixels(page, ktrhino::IDC_PREVIEW, &w, &h);
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (x > 1 && y > 1 && x < w - 2 && y < h - 2) continue;
+        const std::size_t i = 4 * static_cast<std::size_t>(y * w + x);
+        n += px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250;
+      }
+    return n;
+  };
+  // The core file's facets and those the page generates with it.
+  StrokeList core;
+  ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/core-id17.stl", core).status, StlStatus::ok);
+  const std::size_t coreFacets = core.front()->m_entities.size();
+  DeleteStrokes(core);
+  std::size_t withCore = 0;
+  int axes = 0;
+  Play(*sheet)
+      .set_text(340, "90")
+      .click(343)
+      .click(kNext)
+      .then([&](ui::Window& w) {
+        EXPECT_EQ(Shown(w).check(6067), 0);
+        ASSERT_EQ(doc.m_geometry.size(), 2u);
+        withCore = doc.m_geometry.back()->m_entities.size();
+      })
+      .check(6067)
+      .then([&](ui::Window&) {
+        ASSERT_EQ(doc.m_geometry.size(), 2u);
+        EXPECT_EQ(doc.m_geometry.back()->m_entities.size() + coreFacets, withCore) << "no core while ticked";
+      })
+      .then([&](ui::Window& w) { axes = border(Shown(w)); })
+      .set_text(347, "80")
+      .click(352)
+      .then([&](ui::Window& w) { EXPECT_LE(border(Shown(w)), axes) << "the tablet is cut off"; })
+      .cancel();
+  sheet->DoModal();
+}
+
+// The plug-in's own progress window: English, the passes' caption "Calculating...",
+// no file line in a calculation, Cancel sets the cancel byte.
+TEST_F(WizardPages, ThePlugInsProgressWindowSpeaksEnglish) {
+  ui::ProgressWindow view(ktrhino::progress_layout());
+  SetProgressView(&view);
+  ui::Window& w = view.window();
+  ASSERT_EQ(CreateCalcProgressWindow("Creating Left Toolpath - Tool 1"), 1);
+  EXPECT_EQ(w.caption(), "STL Import Filter");
+  SetProgressCaption("Calcolo in corso...");  // what the passes set
+  EXPECT_EQ(w.caption(), "Calculating...");
+  EXPECT_FALSE(w.visible(ktrhino::IDC_PROGRESS_FILE));
+  EXPECT_EQ(w.text(ktrhino::IDC_PROGRESS_MESSAGE), "Creating Left Toolpath - Tool 1");
+  EXPECT_EQ(w.text(win::IDCANCEL), "Cancel");
+  script.on_dialog(ktrhino::IDD_PROGRESS).click(win::IDCANCEL);
+  SetCalcProgressPercent(10);
+  EXPECT_EQ(w.text(ktrhino::IDC_PROGRESS_PERCENT), "10%");
+  EXPECT_EQ(g_bProgressCancel, 1);
+  CloseProgressWindow();
+  SetProgressView(nullptr);
 }
 
 }  // namespace

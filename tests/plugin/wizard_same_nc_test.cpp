@@ -38,9 +38,33 @@ struct Choice {
   int stockForm;
   const char* calculationActs;
   int machine;  // the line of the post-processor list (the example folder's)
+  // Rings of styles 1 and 2: the tool pages' acts of the plug-in (its tool dialogs
+  // follow the sheet: `plugInToolDialogs` of them) and the main program's stock and
+  // tool steps; empty: one tool page with kToolActs.
+  std::string plugInTools = {};
+  int plugInToolDialogs = 1;
+  std::string mainSteps = {};
 };
 
-constexpr Choice kChoices[] = {
+constexpr const char* kToolActs = "  click 6015\n  click 6021\n  text 6023 \"0.5\"\n";
+constexpr const char* kTakeTool = "dialog 150\n  click 1\n";
+// The stepover typed on a tool page whose tool came from the face tools.
+constexpr const char* kTypedStepover = "  click 6021\n  text 6023 \"0.5\"\n";
+
+std::string Turns(int n) {
+  std::string t;
+  for (int k = 0; k < n; ++k) t += "  pump\n";
+  return t;
+}
+
+// The main program's ring stock step, face tools and rotary tools; its OD step takes
+// the face tool by itself.
+std::string MainRingSteps() {
+  return "dialog 252\n" + Turns(3) + "  click 115\ndialog 274\n" + Turns(4) + kToolActs + "  click 115\n" + kTakeTool +
+         "dialog 269\n" + Turns(5) + kTypedStepover + "  click 115\n";
+}
+
+const Choice kChoices[] = {
     // 3-D milling of one side, the Z zero at the bottom of the material, the 3-axis mill.
     {"three_axis_one_side", "", "3 Axis Wizard", "", 1, "  click 379\n", "", "", 202, "  click 380\n", 0},
     // Rotary milling, the ring turned with its axis along X, the 4-axis mill.
@@ -50,28 +74,30 @@ constexpr Choice kChoices[] = {
     {"ring_tube", "  click 345\n  click 6009\n", "Ring Tube Wizard", "  text 340 \"90\"\n  click 343\n", 1, "",
      "  click 345\n  click 495\n",
      "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 277, "", 1},
+    // Rings of styles 1 and 2 with one tool, turned with the axis along X: both faces,
+    // then the rotary part (partial for style 1), the 4-axis mill. The plug-in's OD
+    // page of style 1 takes the face tool; that of style 2 has its own chosen.
+    {"ring_three_sided", "  click 345\n  click 6010\n", "3-Sided Ring Wizard", "  text 340 \"90\"\n  click 343\n", 1,
+     "", "  click 345\n  click 496\n",
+     "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 0, "", 1,
+     std::string(kToolActs) + "  click 12324\n" + kTypedStepover + "  click 12324\n", 1, MainRingSteps()},
+    {"ring_two_setups", "  click 345\n  click 6011\n", "Ring Tube Wizard", "  text 340 \"90\"\n  click 343\n", 1, "",
+     "  click 345\n  click 497\n",
+     "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 0, "", 1,
+     std::string(kToolActs) + "  click 12324\n" + kToolActs + "  click 12324\n", 2, MainRingSteps()},
 };
 
 void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
-
-// The first tool of the database as it stands, with a typed stepover.
-constexpr const char* kToolActs = "  click 6015\n  click 6021\n  text 6023 \"0.5\"\n";
-constexpr const char* kTakeTool = "dialog 150\n  click 1\n";
-
-std::string Turns(int n) {
-  std::string t;
-  for (int k = 0; k < n; ++k) t += "  pump\n";
-  return t;
-}
 
 std::string PlugInScript(const Choice& c, const std::string& nc) {
   std::string s = "dialog 6018\n" + std::string(c.chooser) + "  click 1\ndialog \"" + c.sheet + "\"\n";
   s += std::string(c.plugInPlace) + "  click 12324\n";
   for (int i = 0; i < c.plugInMiddlePages; ++i) s += "  click 12324\n";
-  s += std::string(kToolActs) + "  click 12324\n";
+  s += c.plugInTools.empty() ? std::string(kToolActs) + "  click 12324\n" : c.plugInTools;
   s += std::string(c.plugInCalculation) + "  click 6047\n  click 12324\n";
   s += "  choose 380 " + std::to_string(c.machine) + "\n  choose 413 0\n  click 383\n  click 12325\n";
-  return s + kTakeTool + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
+  for (int k = 0; k < c.plugInToolDialogs; ++k) s += kTakeTool;
+  return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
 }
 
 // The main program's steps are modeless forms open from the start: each block waits for
@@ -80,14 +106,19 @@ std::string MainScript(const Choice& c, const std::string& nc) {
   constexpr int kCalculation = 3000;
   std::string s = "dialog 198\n  click 323\ndialog 201\n" + Turns(1) + c.typeActs + "  click 115\n";
   s += "dialog 200\n" + Turns(2) + c.placeActs + "  click 115\n";
-  s += "dialog " + std::to_string(c.stockForm) + "\n" + Turns(3) + "  click 115\n";
-  s += "dialog 269\n" + Turns(4) + kToolActs + "  click 115\n" + kTakeTool;
-  s += "dialog 207\n" + Turns(5) + c.calculationActs + "  click 379\n" + Turns(1) + "  click 115\n";
-  s += "dialog 208\n" + Turns(kCalculation + 7) + "  choose 380 " + std::to_string(c.machine) +
+  // Rings of styles 1 and 2 have one step more.
+  const int more = c.mainSteps.empty() ? 0 : 1;
+  if (more)
+    s += c.mainSteps;
+  else
+    s += "dialog " + std::to_string(c.stockForm) + "\n" + Turns(3) + "  click 115\ndialog 269\n" + Turns(4) +
+         kToolActs + "  click 115\n" + kTakeTool;
+  s += "dialog 207\n" + Turns(5 + more) + c.calculationActs + "  click 379\n" + Turns(1) + "  click 115\n";
+  s += "dialog 208\n" + Turns(kCalculation + 7 + more) + "  choose 380 " + std::to_string(c.machine) +
        "\n  choose 413 0\n  click 383\ndialog 254\n  click 1\nfile \"" + nc + "\"\n";
   // The computed passes were not saved: Exit asks first.
   return s + "message ok \"Post processing completato!\"\nmessage no contains \"Salvare le modifiche?\"\ndialog 129\n" +
-         Turns(kCalculation + 10) + "  command 57665\n";
+         Turns(kCalculation + 10 + more) + "  command 57665\n";
 }
 
 class SameNcFile : public ::testing::TestWithParam<Choice> {
