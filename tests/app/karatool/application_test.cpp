@@ -20,6 +20,7 @@
 #include "platform/win/single_instance.h"
 #include "tests/app/karatool/model_colour.h"
 #include "tests/app/karatool/program_fixture.h"
+#include "tests/support/hand_over.h"
 #include "tests/support/temp_dir.h"
 #include "wizard/steps/step_view.h"
 
@@ -102,8 +103,9 @@ class DesktopTest : public testsupport::ProgramTest {
     win::SingleInstance first("karatool", runtime.path().string());
     ASSERT_EQ(first.start({}), win::SingleInstance::Role::First);
     win::SingleInstance second("karatool", runtime.path().string());
-    ASSERT_EQ(second.start({kDome}), win::SingleInstance::Role::Second);
-    for (const auto& request : first.take_requests()) app.OnRequest(request);
+    const testsupport::LaterStart later = testsupport::start_later_copy(first, second, {kDome});
+    ASSERT_EQ(later.role, win::SingleInstance::Role::Second);
+    for (const auto& request : later.requests) app.OnRequest(request);
   }
 };
 
