@@ -204,6 +204,7 @@ MeshPassInput MeshPassInput::Current() {
   in.columnPasses = g_bColumnPasses == 1;
   in.tolerance = g_camSettings.Tolerance;
   in.rasterPixs = g_camSettings.RasterPixs;
+  in.inch = g_units == 1 ? 25.4 : 1.0;
   in.rotaryOffset = g_camSettings.RotaryOffset;
   in.gridThreads = g_meshEngine.gridThreads;
   in.passCaption = g_strPassCaption;
@@ -569,7 +570,7 @@ std::size_t trim_lead(RasterPoint* p, std::size_t f, int dir, std::size_t end, d
 void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassInput& in) {
   if (list.size() <= start) return;
   const double floorZ = in.floorZ;
-  const double band = (std::fabs(floorZ) + 1.0) / in.rasterPixs;
+  const double band = FloorBand(in);
   const double lead = std::max(0.0, in.rotaryOffset);
   RasterPoint* p = list.data() + start;
   const std::size_t n = list.size() - start;
@@ -589,6 +590,14 @@ void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassI
 }
 
 }  // namespace
+
+double FloorBand(const MeshPassInput& in) {
+  // The width was made for inches (floor in inches + 1, in raster steps); in millimetres
+  // the floor is read in inches too, or a floor 9 mm from the axis would make a band of
+  // ten raster steps and every row of a ring would count as floor.
+  const double inch = in.inch > 0 ? in.inch : 1.0;
+  return (std::fabs(in.floorZ) / inch + 1.0) / in.rasterPixs;
+}
 
 void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in) { trim_floor_points(row, 0, in); }
 

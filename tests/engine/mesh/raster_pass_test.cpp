@@ -192,6 +192,45 @@ TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
   EXPECT_TRUE(row.empty());
 }
 
+// The floor band has one width whatever the unit: a rotary floor 9 mm from the axis
+// with a 1 mm raster keeps a ring's surface 1.5 mm above it (in inches the band is
+// (0.354 + 1) steps; read as millimetres it was ten steps, every row on the floor).
+TEST_F(RasterPassTest, FloorBandIsOneWidthInInchesAndMillimetres) {
+  const struct {
+    int units;
+    double floor, rasterPixs, bandInInches;
+  } cases[] = {
+      {0, 9 / 25.4, 1 * 25.4, (9 / 25.4 + 1) / 25.4},
+      {1, 9, 1, (9 / 25.4 + 1) / 25.4},
+      {0, 0, 25, 0.04},
+      {1, 0, 25 / 25.4, 0.04},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    g_units = c.units;
+    g_dFloorZ = c.floor;
+    g_camSettings.RasterPixs = c.rasterPixs;
+    const MeshPassInput in = MeshPassInput::Current();
+    const double inch = c.units == 1 ? 25.4 : 1.0;
+    EXPECT_NEAR(FloorBand(in) / inch, c.bandInInches, 1e-12);
+  }
+  g_units = 1;
+  g_dFloorZ = 9;
+  g_camSettings.RasterPixs = 1;
+  g_camSettings.RotaryOffset = 2.54;
+  RasterPointList row;
+  for (int k = 0; k < 12; ++k) {
+    RasterPoint r;
+    r.x = k;
+    r.z = (k >= 4 && k < 8) ? 10.5 : 9;
+    row.push_back(r);
+  }
+  TrimFloorPoints(row);
+  ASSERT_FALSE(row.empty());
+  EXPECT_DOUBLE_EQ(row.front().x, 3 - 2.54);  // the lead: 2.54 mm from the floor point next to the ring
+  EXPECT_DOUBLE_EQ(row.back().x, 8 + 2.54);
+}
+
 TEST_F(RasterPassTest, RowOnTheFloorYieldsNoPointsWhenTrimmed) {
   g_bTrimFloorPoints = 1;
   g_dFloorZ = 1;  // the plate lies on the floor
