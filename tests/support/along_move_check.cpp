@@ -239,19 +239,36 @@ double AlongMoveChecker::Depth(const ToolStance& stance, double window) const {
   // Two directions across the axis.
   const Vec3 helper = std::fabs(w.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
   const Vec3 e1 = unit(cross(helper, w)), e2 = cross(w, e1);
-  const Profile prof{inner_, tube_, reach_, allowance_};
   thread_local std::vector<std::size_t> near;
+  thread_local std::vector<Local> local;
   near_triangles({stance.tip, w}, window + tube_ + allowance_, near);
-  double best = -window;
-  for (std::size_t i : near) {
-    Local l;
+  local.resize(near.size());
+  for (std::size_t n = 0; n < near.size(); ++n)
     for (int k = 0; k < 3; ++k) {
-      const Vec3 q = mesh_[i][std::size_t(k)] - stance.tip;
-      l.p[k] = {dot(q, e1), dot(q, e2), dot(q, w)};
+      const Vec3 q = mesh_[near[n]][std::size_t(k)] - stance.tip;
+      local[n].p[k] = {dot(q, e1), dot(q, e2), dot(q, w)};
     }
-    best = std::max(best, triangle_max(prof, l, best));
+  // How far the tool worn away by `wear` all round (its round first, then its flat
+  // core, its bottom rising alike) must rise to clear every triangle.
+  auto lift = [&](double wear, double floor) {
+    const double tube = std::max(0.0, tube_ - wear);
+    const double inner = std::max(0.0, inner_ - std::max(0.0, wear - tube_));
+    const Profile prof{inner, tube, inner + tube, allowance_ - wear};
+    double best = floor;
+    for (const Local& l : local) best = std::max(best, triangle_max(prof, l, best));
+    return best;
+  };
+  const double clear = lift(0.0, -window);
+  if (clear <= 0) return clear;
+  // It reaches into the mesh: the depth is the largest wear that still leaves it
+  // touching, the distance of the deepest point of the mesh inside it from its surface.
+  double lo = 0, hi = inner_ + tube_;
+  if (lift(hi, 0.0) > 0) return hi;  // the mesh crosses the axis itself
+  for (int i = 0; i < 48 && hi - lo > 1e-12; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (lift(mid, 0.0) > 0 ? lo : hi) = mid;
   }
-  return best;
+  return std::max(hi, 1e-12);
 }
 
 AlongMoveReport AlongMoveChecker::CheckMoves(const std::vector<MovePoint>& path, const MachineToModel& toModel,

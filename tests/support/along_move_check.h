@@ -7,12 +7,16 @@
 // axis, open upwards: a flat core of radius R - rc with a tube of radius
 // rc + allowance around it (its lowest point the allowance below the tip), and the
 // body above, as high as the mesh reaches. Growing the tool by the allowance is the
-// same as growing the mesh by it. For a tool standing at a tip point
-// with an axis direction, the depth is how far the tool would have to rise along its
-// axis to clear every triangle: the highest point of each triangle above the tool's
-// lower surface, found exactly (the face contact in closed form, each edge by the
-// maximum of a concave function of one variable, solved to rounding). A depth of 0 or
-// less means the tool clears the grown mesh.
+// same as growing the mesh by it.
+//
+// For a tool standing at a tip point with an axis direction, the depth is how deep the
+// mesh reaches into the tool: the greatest distance of a point of the mesh inside the
+// tool from the tool's surface (equally: the tool worn away all round by the depth
+// just touches the mesh). Whether a worn tool touches is decided exactly, by how far
+// it would have to rise along its axis to clear each triangle (the face contact in
+// closed form, each edge by the maximum of a concave function of one variable, solved
+// to rounding); the depth is found by halving to 1e-12. A tool that clears the mesh
+// gets a depth of 0 or less: minus the distance it could come down along its axis.
 //
 // A toolpath is given as machine points (X, Y, Z and A, the way an NC file holds
 // them); a move from one point to the next is linear in all four, as the machine
@@ -78,7 +82,7 @@ struct AlongMoveOptions {
 };
 
 struct AlongMoveReport {
-  double worstDepth = 0;     // the deepest sample's depth (<= 0: the whole path clears)
+  double worstDepth = 0;      // the deepest sample's depth (<= 0: the whole path clears)
   std::size_t worstMove = 0;  // the move from point worstMove to worstMove + 1
   double worstAt = 0;         // where along it (0 at its start, 1 at its end)
   MovePoint worstPoint;       // the deepest sample in machine coordinates
@@ -97,8 +101,8 @@ class AlongMoveChecker {
   // `allowance` grows the mesh (the stock left by a roughing pass; 0 in finishing).
   AlongMoveChecker(std::vector<Triangle> mesh, CheckerTool tool, double allowance);
 
-  // How far the tool at this stance must rise along its axis to clear the grown mesh
-  // (<= 0: it clears; not below -window).
+  // How deep the grown mesh reaches into the tool at this stance (> 0), or minus how
+  // far the tool could come down along its axis before touching it (not below -window).
   double Depth(const ToolStance& stance, double window = 1.0) const;
 
   // Every move of the path sampled, in machine coordinates turned by `toModel`.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -46,51 +47,68 @@ struct ToolCase {
 const ToolCase kTools[] = {{{0.5, 0.0}, "flat"}, {{0.5, 0.2}, "bull-nose"}, {{0.5, 0.5}, "ball"}};
 
 TEST(AlongMoveCheck, DepthOnATiltedPlaneIsTheToolsContactInClosedForm) {
-  // The tool touches the plane z = m x with the point of its tube facing down the
-  // normal: it stands m (R - rc) + (rc + a)(sqrt(1 + m^2) - 1) + a too low at the origin.
+  // The plane z = m x and the tool at the origin. It stands
+  // lift = m (R - rc) + (rc + a)(sqrt(1 + m^2) - 1) + a too low: its tube's lowest point
+  // along the normal touches the plane that much higher. Worn away by d all round it
+  // still touches while d < lift / sqrt(1 + m^2) (its round wears first); once the
+  // round is gone, its flat core of radius R - rc + (rc + a) - d, bottom a - d below
+  // the tip, touches while m (R + a - d) + a - d > 0.
   std::vector<Triangle> mesh;
-  const double m = 0.5;
+  const double m = 0.5, k = std::sqrt(1 + m * m);
   AddSlope(mesh, -5, 5, -5, 5, 0, m);
   for (const ToolCase& t : kTools)
     for (double a : {0.0, 0.2}) {
       const AlongMoveChecker check(mesh, t.tool, a);
-      const double tube = t.tool.cornerRadius + a;
-      const double expected = m * (t.tool.radius - t.tool.cornerRadius) + tube * (std::sqrt(1 + m * m) - 1) + a;
-      EXPECT_NEAR(check.Depth({{0, 0, 0}, {0, 0, 1}}), expected, 1e-9) << t.name << ", allowance " << a;
-      EXPECT_NEAR(check.Depth({{0, 0, expected}, {0, 0, 1}}), 0, 1e-9) << t.name;
-      EXPECT_NEAR(check.Depth({{1, 2, m + expected + 0.3}, {0, 0, 1}}), -0.3, 1e-9) << t.name;
+      const double inner = t.tool.radius - t.tool.cornerRadius, tube = t.tool.cornerRadius + a;
+      const double lift = m * inner + tube * (k - 1) + a;
+      const double depth = lift / k <= tube ? lift / k : (m * (inner + tube) + a) / (1 + m);
+      EXPECT_NEAR(check.Depth({{0, 0, 0}, {0, 0, 1}}), depth, 1e-9) << t.name << ", allowance " << a;
+      EXPECT_NEAR(check.Depth({{0, 0, lift}, {0, 0, 1}}), 0, 1e-9) << t.name;
+      EXPECT_NEAR(check.Depth({{1, 2, m + lift + 0.3}, {0, 0, 1}}), -0.3, 1e-9) << t.name;
     }
 }
 
 TEST(AlongMoveCheck, TheBodyAboveTheTipCountsBesideAWall) {
-  // A block x >= 0 with its top at z = 1: a tool 0.4 from its wall with the tip at 0
-  // must rise until its lower surface clears the top edge.
+  // A block x >= 0 with its top at z = 1: a tool of radius 0.5 standing 0.4 from its
+  // wall, tip at 0, holds the wall 0.1 inside its side, whatever its corner.
   std::vector<Triangle> mesh;
   mesh.push_back({Vec3{0, -3, -2}, Vec3{0, 3, -2}, Vec3{0, 3, 1}});
   mesh.push_back({Vec3{0, -3, -2}, Vec3{0, 3, 1}, Vec3{0, -3, 1}});
   AddSlope(mesh, 0, 3, -3, 3, 1, 0);
-  const double expected[] = {1.0, 1.0 - (0.2 - std::sqrt(0.04 - 0.01)), 1.0 - (0.5 - std::sqrt(0.25 - 0.16))};
-  for (int k = 0; k < 3; ++k) {
-    const AlongMoveChecker check(mesh, kTools[k].tool, 0.0);
-    EXPECT_NEAR(check.Depth({{-0.4, 0, 0}, {0, 0, 1}}), expected[k], 1e-9) << kTools[k].name;
-    EXPECT_LE(check.Depth({{-0.51, 0, 0}, {0, 0, 1}}), 0.0) << kTools[k].name;
+  for (const ToolCase& t : kTools) {
+    const AlongMoveChecker check(mesh, t.tool, 0.0);
+    EXPECT_NEAR(check.Depth({{-0.4, 0, 0}, {0, 0, 1}}), 0.1, 1e-9) << t.name;
+    EXPECT_LE(check.Depth({{-0.51, 0, 0}, {0, 0, 1}}), 0.0) << t.name;
   }
+}
+
+// Distance of (x, z) from the roof's cross-section, the polyline (-4, 1 - 4m), (0, 1), (4, 1 - 4m).
+double FromRoof(double x, double z, double m) {
+  double best = 1e300;
+  for (double side : {-1.0, 1.0}) {
+    const double ex = 4 * side, ez = -4 * m;  // from the ridge (0, 1) to the eave
+    const double s = std::clamp((x * ex + (z - 1) * ez) / (ex * ex + ez * ez), 0.0, 1.0);
+    best = std::min(best, std::hypot(x - s * ex, z - 1 - s * ez));
+  }
+  return best;
 }
 
 TEST(AlongMoveCheck, FindsTheDipOfAMoveBetweenTwoClearPoints) {
   // Two points on the roof's slopes and one on its ridge: each point touches the roof,
-  // but the straight moves pass under the ball's rounded path over the ridge.
+  // but the straight moves pass under the ball's rounded path over the ridge. There
+  // the roof reaches r less the distance of the ball's centre from it into the ball.
   const double m = 0.5, r = 0.5;
   const AlongMoveChecker check(Roof(m), {r, r}, 0.0);
   const std::vector<MovePoint> path{{-3, 0, BallOnRoof(-3, r, m)}, {0, 0, BallOnRoof(0, r, m)},
                                     {3, 0, BallOnRoof(3, r, m)}};
-  // The deepest point of the first move below the ball's path, from the closed form.
   double expected = 0;
-  for (double x = -3; x <= 0; x += 1e-5)
-    expected = std::max(expected, BallOnRoof(x, r, m) - (path[0].z + (path[1].z - path[0].z) * (x + 3) / 3));
+  for (double x = -3; x <= 0; x += 1e-5) {
+    const double z = path[0].z + (path[1].z - path[0].z) * (x + 3) / 3;
+    expected = std::max(expected, r - FromRoof(x, z + r, m));
+  }
   const AlongMoveReport rep = check.CheckMoves(path, ThreeAxisStance, {.sampleStep = 0.001});
   EXPECT_NEAR(rep.deepestAtPoints, 0.0, 1e-9) << rep.Describe();
-  EXPECT_GT(expected, 0.05);
+  EXPECT_GT(expected, 0.03);
   EXPECT_NEAR(rep.worstDepth, expected, 1e-5) << rep.Describe();
   EXPECT_EQ(rep.moves, 2u);
   EXPECT_GT(rep.samplesDeeper, rep.samples / 4) << rep.Describe();
@@ -98,7 +116,8 @@ TEST(AlongMoveCheck, FindsTheDipOfAMoveBetweenTwoClearPoints) {
 
 TEST(AlongMoveCheck, FailsAPathMovedOneTenthIntoThePart) {
   // The ball's exact path over the roof, every 0.01 mm: it clears to within the chord
-  // of its arc over the ridge; 0.1 mm lower every sample lies 0.1 mm deep.
+  // of its arc over the ridge. 0.1 mm lower, the ridge lies 0.1 deep in the ball
+  // above it, and each slope 0.1 cos(atan m) deep along its normal.
   const double m = 0.5;
   for (const ToolCase& t : kTools) {
     const double r = t.tool.cornerRadius;
@@ -120,26 +139,29 @@ TEST(AlongMoveCheck, FailsAPathMovedOneTenthIntoThePart) {
     const AlongMoveReport deep = check.CheckMoves(shifted, ThreeAxisStance, {.sampleStep = 0.002});
     EXPECT_NEAR(deep.worstDepth, 0.1, sagitta + 1e-9) << deep.Describe();
     EXPECT_EQ(deep.samplesDeeper, deep.samples) << deep.Describe();
+    EXPECT_NEAR(check.Depth({{2, 0.5, BallOnRoof(2, r, m) - 0.1}, {0, 0, 1}}), 0.1 * cos, 1e-9);
   }
 }
 
 TEST(AlongMoveCheck, RotaryMovesAreTurnedIntoTheModelsFrame) {
   // The top face z = 2 of a square bar along X, under a flat tool on a 4th axis about
   // X with its tip 2 from the axis: at A = t the axis leans t from the face's normal,
-  // so the tool reaches 2 / cos t - 2 + R tan t into it.
+  // so the tool would have to rise 2 / cos t - 2 + R tan t to clear it; worn away by d
+  // (radius R - d, bottom d higher) it rises d (1 + tan t) less.
   std::vector<Triangle> mesh;
   AddSlope(mesh, -5, 5, -2, 2, 2, 0);
   const AlongMoveChecker check(mesh, kTools[0].tool, 0.0);
-  for (double a : {-20.0, 0.0, 10.0, 20.0}) {
-    const double t = a * kPi / 180;
-    const double expected = 2 / std::cos(t) - 2 + 0.5 * std::tan(std::fabs(t));
-    EXPECT_NEAR(check.Depth(StanceTurnedAboutX({0, 0, 2, a})), expected, 1e-9) << "A" << a;
-  }
+  auto depth = [](double degrees) {
+    const double t = std::fabs(degrees) * kPi / 180;
+    return (2 / std::cos(t) - 2 + 0.5 * std::tan(t)) / (1 + std::tan(t));
+  };
+  for (double a : {-20.0, 0.0, 10.0, 20.0})
+    EXPECT_NEAR(check.Depth(StanceTurnedAboutX({0, 0, 2, a})), depth(a), 1e-9) << "A" << a;
   // One move from A0 to A20 at a constant radius: the deepest sample is its end.
   const AlongMoveReport rep = check.CheckMoves({{0, 0, 2, 0}, {0, 0, 2, 20}}, [](const MovePoint& p) {
     return StanceTurnedAboutX(p);
   });
-  EXPECT_NEAR(rep.worstDepth, 2 / std::cos(20 * kPi / 180) - 2 + 0.5 * std::tan(20 * kPi / 180), 1e-9);
+  EXPECT_NEAR(rep.worstDepth, depth(20), 1e-9);
   EXPECT_DOUBLE_EQ(rep.worstAt, 1.0);
   // The machine point turned back by -A about X: at A90 the tip at Z2 stands 2 off the axis on Y.
   const ToolStance s = StanceTurnedAboutX({1, 0, 2, 90});
