@@ -90,14 +90,16 @@ struct Quality {
 
 Quality Measure(const std::vector<alongmove::Triangle>& mesh, const RasterPointList& path) {
   const alongmove::AlongMoveChecker surface(mesh, {1e-4, 0}, 0), ball(mesh, {kBall, kBall}, 0);
-  constexpr double kBelow = 10.0, kWindow = 3.0;  // the head lies between 10 and 13
+  // Each tool stands above the ring and is let down along Z onto it: minus the depth is
+  // how far it comes down.
+  constexpr double kAbove = 13.0, kWindow = 5.0;
   const double inf = std::numeric_limits<double>::infinity();
   Grid top(0, 0), ideal(0, inf), cut(0, inf), drops(kBall, 0);
   for (int j = 0; j < top.ny; ++j)
-    for (int i = 0; i < top.nx; ++i) top.at(i, j) = kBelow + surface.Depth({{top.x(i), top.y(j), kBelow}}, kWindow);
+    for (int i = 0; i < top.nx; ++i) top.at(i, j) = kAbove + surface.Depth({{top.x(i), top.y(j), kAbove}}, kWindow);
   for (int j = 0; j < drops.ny; ++j)
     for (int i = 0; i < drops.nx; ++i) {
-      const double d = kBelow + ball.Depth({{drops.x(i), drops.y(j), kBelow}}, kWindow);
+      const double d = kAbove + ball.Depth({{drops.x(i), drops.y(j), kAbove}}, kWindow);
       ideal.splat(drops.x(i), drops.y(j), d);
     }
   for (std::size_t k = 0; k + 1 < path.size(); ++k) {

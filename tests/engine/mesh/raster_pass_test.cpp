@@ -165,17 +165,24 @@ TEST_F(RasterPassTest, RoughingPassGrowsTheSurfaceByTheAllowance) {
   EXPECT_DOUBLE_EQ(doc.m_machTool.bodyRadius, 0.7);
 }
 
+// A row of n points one unit apart along X, point k at height z(k).
+template <class Height>
+RasterPointList RowAlongX(int n, Height z) {
+  RasterPointList row;
+  for (int k = 0; k < n; ++k) {
+    RasterPoint r;
+    r.x = k;
+    r.z = z(k);
+    row.push_back(r);
+  }
+  return row;
+}
+
 TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
   g_camSettings.RotaryOffset = 2.5;
   g_camSettings.RasterPixs = 25;
   // Ten floor points one unit apart, two off the floor, ten on the floor again.
-  RasterPointList row;
-  for (int k = 0; k < 22; ++k) {
-    RasterPoint r;
-    r.x = k;
-    r.z = (k == 10 || k == 11) ? 1 : 0;
-    row.push_back(r);
-  }
+  RasterPointList row = RowAlongX(22, [](int k) { return (k == 10 || k == 11) ? 1.0 : 0.0; });
   TrimFloorPoints(row);
   std::vector<double> xs;
   for (const RasterPoint& r : row) xs.push_back(r.x);
@@ -218,13 +225,7 @@ TEST_F(RasterPassTest, FloorBandIsOneWidthInInchesAndMillimetres) {
   g_dFloorZ = 9;
   g_camSettings.RasterPixs = 1;
   g_camSettings.RotaryOffset = 2.54;
-  RasterPointList row;
-  for (int k = 0; k < 12; ++k) {
-    RasterPoint r;
-    r.x = k;
-    r.z = (k >= 4 && k < 8) ? 10.5 : 9;
-    row.push_back(r);
-  }
+  RasterPointList row = RowAlongX(12, [](int k) { return (k >= 4 && k < 8) ? 10.5 : 9.0; });
   TrimFloorPoints(row);
   ASSERT_FALSE(row.empty());
   EXPECT_DOUBLE_EQ(row.front().x, 3 - 2.54);  // the lead: 2.54 mm from the floor point next to the ring
