@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "bench/ring_mesh.h"
 #include "engine/mesh/mesh_state.h"
@@ -106,35 +107,28 @@ struct Bench {
   SaveAs saveAs;
 };
 
-// The program folder goes when the program ends (the bench itself lives on).
-fs::path g_benchFolder;
-
-fs::path g_shippedFolder;
+// The benches' program folders go when the program ends (the benches themselves live on).
+Bench* RemovedAtExit(Bench* made) {
+  static std::vector<fs::path> folders;
+  if (folders.empty())
+    std::atexit([] {
+      for (const fs::path& f : folders) {
+        std::error_code ec;
+        fs::remove_all(f, ec);
+      }
+    });
+  folders.push_back(made->folder);
+  return made;
+}
 
 Bench& TheBench() {
-  static Bench* b = [] {
-    auto* made = new Bench();
-    g_benchFolder = made->folder;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(g_benchFolder, ec);
-    });
-    return made;
-  }();
+  static Bench* b = RemovedAtExit(new Bench());
   return *b;
 }
 
 // The ring at the shipped millimetre settings.
 Bench& TheShippedBench() {
-  static Bench* b = [] {
-    auto* made = new Bench(1.0, 0.0254, "1.016");
-    g_shippedFolder = made->folder;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(g_shippedFolder, ec);
-    });
-    return made;
-  }();
+  static Bench* b = RemovedAtExit(new Bench(1.0, 0.0254, "1.016"));
   return *b;
 }
 

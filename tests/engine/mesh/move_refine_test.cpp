@@ -91,25 +91,10 @@ std::vector<ToolCase> Tools() {
 enum class Pass { finish, finishColumns, finishCrosswise, rough, rotaryFinish, rotaryRough, faceFinish, faceRough };
 
 const char* Name(Pass p) {
-  switch (p) {
-    case Pass::finish:
-      return "finishing rows";
-    case Pass::finishColumns:
-      return "finishing columns";
-    case Pass::finishCrosswise:
-      return "finishing crosswise";
-    case Pass::rough:
-      return "roughing";
-    case Pass::rotaryFinish:
-      return "rotary finishing";
-    case Pass::rotaryRough:
-      return "rotary roughing";
-    case Pass::faceFinish:
-      return "face finishing";
-    case Pass::faceRough:
-      break;
-  }
-  return "face roughing";
+  static const char* const kNames[] = {"finishing rows",   "finishing columns", "finishing crosswise",
+                                       "roughing",         "rotary finishing",  "rotary roughing",
+                                       "face finishing",   "face roughing"};
+  return kNames[static_cast<int>(p)];
 }
 
 class MoveRefineTest : public MeshFixture {
