@@ -58,6 +58,12 @@ double edge_max(const Profile& prof, Vec3 a, Vec3 b, double best) {
     t1 = std::min(1.0, (-qb + r) / (2 * qa));
     if (t0 > t1) return kNone;
   }
+  // No point of the interval rises above its higher end less the surface's height at
+  // the interval's point nearest the axis.
+  const double tn = qa > 1e-300 ? std::clamp(-qb / (2 * qa), t0, t1) : t0;
+  const double dn = std::min(std::hypot(a.x + tn * du, a.y + tn * dv), prof.reach);
+  const double h0 = a.z + t0 * (b.z - a.z), h1 = a.z + t1 * (b.z - a.z);
+  if (std::max(h0, h1) - prof(dn) <= best) return kNone;
   auto g = [&](double t) {
     const double u = a.x + t * du, v = a.y + t * dv, h = a.z + t * (b.z - a.z);
     // At the ends of the interval d is the reach up to rounding: no further.
@@ -66,10 +72,13 @@ double edge_max(const Profile& prof, Vec3 a, Vec3 b, double best) {
   };
   double lo = t0, hi = t1;
   double m = std::max(g(t0), g(t1));
+  if (prof.tube <= 0) return m;  // flat under its whole reach: g is linear there
+  // Halving down to 1e-10 of length along the edge.
+  const double stop = 1e-10 / std::max(std::sqrt(qa + (b.z - a.z) * (b.z - a.z)), 1e-300);
   constexpr double kGolden = 0.6180339887498949;
   double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
   double g1 = g(x1), g2 = g(x2);
-  for (int i = 0; i < 80 && hi - lo > 1e-15; ++i) {
+  for (int i = 0; i < 80 && hi - lo > stop; ++i) {
     if (g1 < g2) {
       lo = x1;
       x1 = x2;
