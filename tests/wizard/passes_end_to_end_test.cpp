@@ -347,9 +347,10 @@ void ExpectClear(const std::map<int, alongmove::AlongMoveReport>& reports, int p
     EXPECT_LE(r.worstDepth, g_camSettings.Tolerance + 2e-4) << "record " << n << ": " << r.Describe();
 }
 
-// Disabled until the passes refine their moves (straight moves between raster points
-// still cut the ring where the surface bends between them); every point of every file
-// already lies on the surface in the frame used here.
+// Disabled while the roughing passes (and the finishing at the coarse raster) still
+// reach up to 0.0003 mm deeper than the chord tolerance along some moves; every point
+// of every file lies on the surface in the frame used here, and the finishing passes
+// at the shipped settings hold.
 TEST_F(PassesEndToEnd, DISABLED_EveryPassOfTheThreeAxisAndRotaryRoadsClearsThePartAlongEveryMove) {
   for (const CheckedSettings& settings : kCheckedSettings) {
     // The band, and the openscad signet (its head up, a cross engraved in it) front and back.
@@ -460,7 +461,8 @@ TEST_F(RingEndToEnd, EveryRingStyleToAnNcFile) {
 
 namespace {
 
-// Disabled for the same reason as the three-axis and rotary roads above.
+// Disabled for the same reason as the three-axis and rotary roads above (the face and
+// rotary roughing passes).
 TEST_F(RingEndToEnd, DISABLED_EveryPassOfEveryRingStyleClearsThePartAlongEveryMove) {
   for (const CheckedSettings& settings : kCheckedSettings) {
     for (int style : {0, 1, 2}) {
