@@ -151,13 +151,7 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
 
   // The calculation, then the NC files step with every computed pass on machine `row`.
   std::string CalculateAndWrite(int row, const std::string& name) {
-    CalculationState calc;
-    ResetCalculationStep(calc);
-    CalculationInputs in;
-    SafeHeightField safe;
-    in.safeHeight = safe.Refresh(CurrentSafeHeightBasis(doc, 0), safe.text());
-    EXPECT_TRUE(RunCalculation(doc, in, calc));
-    TakeZOrigin(doc, 0);
+    Calculate();
     NcFilesState nc;
     EXPECT_EQ(FillMachineList(nc), 2);
     nc.machine = row;
@@ -285,6 +279,10 @@ TEST_F(PassesEndToEnd, FrontAndBackWithTwoToolsNeverCutsIntoTheRing) {
   ASSERT_EQ(g_nPassNumber, 4);
   const std::string text = testsupport::read_bytes(nc);
   EXPECT_NE(text.find("M30"), std::string::npos);
+  // Both sides in one file: the stop for the operator to turn the part, which the
+  // interpreter accepts with the rest.
+  EXPECT_EQ(testsupport::ReadNcMoves(text).programStops, 1);
+  EXPECT_NE(text.find("M05\r\nM00 (GIRARE IL PEZZO: LATO 2)\r\n"), std::string::npos);
   ExpectInterpreterAccepts(nc);
   // The finishing passes: record 2 on side 1, record 4 on the model turned about X.
   for (int n : {2, 4}) {
