@@ -4,17 +4,20 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "engine/mesh/drop_cutter.h"
 #include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
+#include "engine/mesh/move_refine.h"
 #include "engine/mesh/pass_progress.h"
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
 #include "platform/win/progress.h"
 #include "model/wizard_state.h"
+#include "platform/win/memory_status.h"
 #include "platform/win/message_box.h"
 
 namespace {
@@ -74,6 +77,43 @@ RowRule row_rule(SweepKind kind, const MeshPassInput& in) {
   return {!allCells, !allCells};
 }
 
+// The fine grid of a sweep: the envelope of `grid` with its steps divided into
+// (kx, ky), fresh cells. False when memory for it could not be had.
+bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, std::vector<RasterPoint>& cells,
+                    HeightGridFrame* fine) {
+  *fine = grid;
+  const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
+  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) return false;
+  fine->nx = static_cast<std::uint32_t>(nx);
+  fine->ny = static_cast<std::uint32_t>(ny);
+  fine->dx = grid.dx / kx;
+  fine->dy = grid.dy / ky;
+  const std::uint64_t count = (nx + 1) * (ny + 1);
+  const win::MemoryStatus memory = win::memory_status();
+  if (memory.availVirtual + memory.availPageFile < count * kHeightGridCellBytes) return false;
+  try {
+    cells.assign(count, RasterPoint{});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  fine->cells = cells.data();
+  RasterPoint* cell = cells.data();
+  for (std::uint32_t j = 0; j <= fine->ny; ++j) {
+    const double y = fine->minY + j * fine->dy;
+    for (std::uint32_t i = 0; i <= fine->nx; ++i, ++cell) {
+      cell->x = fine->minX + i * fine->dx;
+      cell->y = y;
+    }
+  }
+  return true;
+}
+
+// A fine grid refused for memory ends the pass as a refused grid does.
+int refuse_fine_grid() {
+  win::message_box(kGridMemoryLow.text, {}, win::MB_OK | win::MB_ICONSTOP);
+  return 1;
+}
+
 int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
           RasterPointList& out, PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
@@ -81,27 +121,45 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
   const double floorZ = in.floorZ;
 
-  // The drop.
-  if (part(0.0, 0.85)) {
+  // The drop: onto the grid, then onto the fine grid along its rows that the moves
+  // between the points are checked against (move_refine.h).
+  const DropTool& tool = in.tool;
+  const HeightGridFrame grid = CurrentHeightGrid(doc);
+  const bool byRows = mode == 1;
+  const double spacing = RefineSpacing(tool, in.tolerance);
+  const std::uint32_t kx = RefineDivisions(grid.dx, spacing), ky = RefineDivisions(grid.dy, spacing);
+  std::vector<RasterPoint> fineCells;
+  HeightGridFrame fine = grid;
+  if ((kx > 1 || ky > 1) && !make_fine_grid(grid, kx, ky, fineCells, &fine)) {
+    FreeHeightGrid();
+    return refuse_fine_grid();
+  }
+  const double dropEnd = fineCells.empty() ? 0.85 : 0.3;
+  if (part(0.0, dropEnd)) {
     FreeHeightGrid();
     return 1;
   }
-  const DropTool& tool = in.tool;
-  const HeightGridFrame grid = CurrentHeightGrid(doc);
   const GridFillProgress report = [&](double f) { return progress.report(f); };
   bool cancelled = false;
+  const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
+  std::vector<DropFacet> facets;
   if (wrapped) {
-    const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
     cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report) != 0;
   } else {
-    const std::vector<DropFacet> facets = collect_facets(tool, strokes, finishing, floorZ, progress, &cancelled);
+    facets = collect_facets(tool, strokes, finishing, floorZ, progress, &cancelled);
     cancelled = cancelled || FillHeightGrid(grid, tool, facets, in.gridThreads, report) != 0;
+  }
+  if (!cancelled && !fineCells.empty()) {
+    cancelled = part(dropEnd, 0.85);
+    if (!cancelled && wrapped)
+      cancelled = FillWrappedGrid(fine, tool, *wrapped, skip, in.gridThreads, report) != 0;
+    else if (!cancelled)
+      cancelled = FillHeightGrid(fine, tool, facets, in.gridThreads, report) != 0;
   }
   if (cancelled) {
     FreeHeightGrid();
     return 1;
   }
-  const std::uint64_t cells = (std::uint64_t{grid.nx} + 1) * (std::uint64_t{grid.ny} + 1);
 
   // Closing the grid: the allowance, the floor, the round stock.
   if (finishing) SetProgressMessage(kClosingMessage.text);
@@ -114,17 +172,21 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const int type = in.machiningType;
   const bool stockCut = in.roundStock && (type == 0 || (!finishing && (type == 3 || type == 4)));
   const double r2 = doc.m_stockRadius * doc.m_stockRadius;
-  for (std::uint64_t k = 0; k < cells; ++k) {
-    RasterPoint& c = grid.cells[k];
-    if (allowance > 0) c.z += allowance;
-    if (fill && c.z < floorZ) c.z = floorZ;
-    if (stockCut && c.z >= floorZ) {
-      const double dx = c.x - doc.m_stockOffsetX;
-      if (dx * dx + c.y * c.y > r2) c.z = kOutsideStockZ;
-    }
-    if (progress.tick(double(k) / double(cells))) {
-      FreeHeightGrid();
-      return 1;
+  for (const HeightGridFrame* g : {&grid, static_cast<const HeightGridFrame*>(&fine)}) {
+    if (g == &fine && fineCells.empty()) break;
+    const std::uint64_t cells = (std::uint64_t{g->nx} + 1) * (std::uint64_t{g->ny} + 1);
+    for (std::uint64_t k = 0; k < cells; ++k) {
+      RasterPoint& c = g->cells[k];
+      if (allowance > 0) c.z += allowance;
+      if (fill && c.z < floorZ) c.z = floorZ;
+      if (stockCut && c.z >= floorZ) {
+        const double dx = c.x - doc.m_stockOffsetX;
+        if (dx * dx + c.y * c.y > r2) c.z = kOutsideStockZ;
+      }
+      if (progress.tick(double(k) / double(cells))) {
+        FreeHeightGrid();
+        return 1;
+      }
     }
   }
 
@@ -137,7 +199,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     return 1;
   }
   const RowRule rule = row_rule(kind, in);
-  const bool byRows = mode == 1;
+  const double roundRadius = tool.rc > 0 ? tool.rc : tool.R;
   const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + 1;
   const std::uint32_t rowLength = (byRows ? grid.nx : grid.ny) + 1;
   const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
@@ -164,11 +226,13 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
       row.push_back(p);
     }
     if (!row.empty()) yielded = true;
+    const std::size_t rowStart = out.size();
     if (assemble)
       assemble_row(row, out, in);
     else
       out.insert(out.end(), row.begin(), row.end());
     row.clear();
+    RefineRowMoves(out, rowStart, fine, in.tolerance, roundRadius);
   }
   FreeHeightGrid();
   return 0;
@@ -204,6 +268,7 @@ MeshPassInput MeshPassInput::Current() {
   in.columnPasses = g_bColumnPasses == 1;
   in.tolerance = g_camSettings.Tolerance;
   in.rasterPixs = g_camSettings.RasterPixs;
+  in.inch = g_units == 1 ? 25.4 : 1.0;
   in.rotaryOffset = g_camSettings.RotaryOffset;
   in.gridThreads = g_meshEngine.gridThreads;
   in.passCaption = g_strPassCaption;
@@ -571,7 +636,7 @@ std::size_t trim_lead(RasterPoint* p, std::size_t f, int dir, std::size_t end, d
 void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassInput& in) {
   if (list.size() <= start) return;
   const double floorZ = in.floorZ;
-  const double band = (std::fabs(floorZ) + 1.0) / in.rasterPixs;
+  const double band = FloorBand(in);
   const double lead = std::max(0.0, in.rotaryOffset);
   RasterPoint* p = list.data() + start;
   const std::size_t n = list.size() - start;
@@ -591,6 +656,14 @@ void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassI
 }
 
 }  // namespace
+
+double FloorBand(const MeshPassInput& in) {
+  // The width was made for inches (floor in inches + 1, in raster steps); in millimetres
+  // the floor is read in inches too, or a floor 9 mm from the axis would make a band of
+  // ten raster steps and every row of a ring would count as floor.
+  const double inch = in.inch > 0 ? in.inch : 1.0;
+  return (std::fabs(in.floorZ) / inch + 1.0) / in.rasterPixs;
+}
 
 void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in) { trim_floor_points(row, 0, in); }
 
