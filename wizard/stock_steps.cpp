@@ -166,6 +166,25 @@ int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& c
   return NextStep(4);
 }
 
+std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const std::string (&values)[3],
+                                           bool thirdShown) {
+  const bool mm = g_units == 1;
+  const double most = kMaxStockSizeMm * (mm ? 1.0 : 1.0 / 25.4);
+  for (int i = 0; i < (thirdShown ? 3 : 2); ++i) {
+    // The third field may be a minimum diameter of 0 or an offset either way.
+    const std::optional<double> v = ReadFieldNumber(values[i]);
+    const bool fits = v && (i == 2 ? std::fabs(*v) <= most : *v > 0 && *v <= most);
+    if (fits) continue;
+    std::string label = labels[i];
+    if (!label.empty() && label.back() == ':') label.pop_back();
+    const char* unit = mm ? "mm" : "in";
+    if (i == 2) return win::format("Errore: \"%s\" deve essere un numero tra -%.3f e %.3f %s.", label.c_str(), most, most, unit);
+    return win::format("Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo %.3f %s.", label.c_str(), most,
+                       unit);
+  }
+  return std::nullopt;
+}
+
 // ---- Step 14
 
 void TubeStockInit(TubeStockForm& form) {

@@ -35,6 +35,14 @@ void BlockStockApply(CKaratoolDoc& doc, BlockStockForm& form);
 // Next: the globals of the passes and the calculation step's fields; returns 12.
 int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& calculation);
 
+// The sizes of the block (step 4) and of the two-sided ring stock (step 11), in
+// millimetres (scaled for a model in inches): the first two fields are sizes above 0,
+// the third (when shown) a size or an offset; none beyond kMaxStockSizeMm. A refusal
+// names the field by its label; nothing when Next may go on.
+inline constexpr double kMaxStockSizeMm = 300.0;
+std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const std::string (&values)[3],
+                                           bool thirdShown);
+
 // ---- Step 14 ------------------------------------------------------------------------------
 
 void TubeStockInit(TubeStockForm& form);

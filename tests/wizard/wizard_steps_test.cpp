@@ -234,6 +234,42 @@ TEST_F(WizardFixture, TubeStockNextChecksTheTubeAgainstTheRing) {
   }
 }
 
+TEST_F(WizardFixture, StockSizesAreRefusedNamingTheField) {
+  g_units = 1;
+  const std::string labels[3] = {kLabelLengthX, kLabelWidthY, kLabelOffsetX};
+  const std::string positive = "Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo 300.000 mm.";
+  const std::string offset = "Errore: \"Offset X\" deve essere un numero tra -300.000 e 300.000 mm.";
+  auto named = [&](const char* label) {
+    std::string m = positive;
+    return m.replace(m.find("%s"), 2, label);
+  };
+  struct Case {
+    std::string length, width, third;
+    bool thirdShown;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"22.0", "4.0", "0.0", true, ""},
+      {"22.0", "4.0", "-12.5", true, ""},  // an offset may lie either way
+      {"300", "300", "300", true, ""},
+      {"1e9", "4.0", "0.0", true, named("Lunghezza(X)")},
+      {"22.0", "0", "0.0", true, named("Larghezza(Y)")},
+      {"22.0", "largo", "0.0", true, named("Larghezza(Y)")},
+      {"-5", "4.0", "0.0", true, named("Lunghezza(X)")},
+      {"22.0", "4.0", "1e9", true, offset},
+      {"22.0", "4.0", "1e9", false, ""},  // a hidden field is not read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length + " " + c.width + " " + c.third);
+    const auto refusal = CheckStockSizes(labels, {c.length, c.width, c.third}, c.thirdShown);
+    EXPECT_EQ(refusal.value_or(""), c.message);
+  }
+  // A model in inches: the same bound in inches.
+  g_units = 0;
+  EXPECT_TRUE(CheckStockSizes(labels, {"11.9", "1.0", "0.0"}, true).has_value());  // 300 mm is 11.81 in
+  EXPECT_FALSE(CheckStockSizes(labels, {"11.8", "1.0", "0.0"}, true).has_value());
+}
+
 TEST_F(WizardFixture, TheUnitRadiosConvertOnlyOnAChange) {
   g_units = 0;
   const CamSettings before = g_camSettings;

@@ -89,6 +89,13 @@ void SetToolStepTitle() {
     if (twelve->has_control(IDC_STEP_TITLE)) twelve->set_text(IDC_STEP_TITLE, kTitleToolStep);
 }
 
+// Next of steps 4 and 11 goes on only with stock sizes the machine and the grid can take.
+bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&values)[3], bool thirdShown) {
+  const std::optional<std::string> refusal = CheckStockSizes(labels, values, thirdShown);
+  if (refusal) win::message_box(*refusal, {}, win::MB_OK | win::MB_ICONWARNING);
+  return !refusal;
+}
+
 }  // namespace
 
 // ---- Step 4
@@ -158,6 +165,8 @@ void CSideBar4::OnApply() {
 
 void CSideBar4::OnNext() {
   update_data(true);
+  const BlockStockForm& f = g_stepForms.block;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
   const int next = BlockStockNext(doc(), g_stepForms.block, g_stepForms.calculation);
   ShowCalculationFields();
   SetToolStepTitle();
@@ -307,6 +316,8 @@ void CSide4A::OnApply() {
 
 void CSide4A::OnNext() {
   update_data(true);
+  const RingStockForm& f = g_stepForms.ring;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
   const int next = RingStockNext(doc(), g_stepForms.ring, g_stepForms.calculation);
   ShowCalculationFields();
   GoTo(next);
