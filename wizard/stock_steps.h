@@ -37,9 +37,10 @@ int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& c
 
 // The sizes of the block (step 4) and of the two-sided ring stock (step 11), in
 // millimetres (scaled for a model in inches): the first two fields are sizes above 0,
-// the third (when shown) a size or an offset; none beyond kMaxStockSizeMm. A refusal
+// the third (when shown) a size or an offset; none beyond kMaxStockSizeMm (a metre, where
+// step 1 asks about a model that far from the origin). A refusal
 // names the field by its label; nothing when Next may go on.
-inline constexpr double kMaxStockSizeMm = 300.0;
+inline constexpr double kMaxStockSizeMm = 1000.0;
 std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const std::string (&values)[3],
                                            bool thirdShown);
 

@@ -237,8 +237,8 @@ TEST_F(WizardFixture, TubeStockNextChecksTheTubeAgainstTheRing) {
 TEST_F(WizardFixture, StockSizesAreRefusedNamingTheField) {
   g_units = 1;
   const std::string labels[3] = {kLabelLengthX, kLabelWidthY, kLabelOffsetX};
-  const std::string positive = "Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo 300.000 mm.";
-  const std::string offset = "Errore: \"Offset X\" deve essere un numero tra -300.000 e 300.000 mm.";
+  const std::string positive = "Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo 1000.000 mm.";
+  const std::string offset = "Errore: \"Offset X\" deve essere un numero tra -1000.000 e 1000.000 mm.";
   auto named = [&](const char* label) {
     std::string m = positive;
     return m.replace(m.find("%s"), 2, label);
@@ -251,7 +251,8 @@ TEST_F(WizardFixture, StockSizesAreRefusedNamingTheField) {
   const Case cases[] = {
       {"22.0", "4.0", "0.0", true, ""},
       {"22.0", "4.0", "-12.5", true, ""},  // an offset may lie either way
-      {"300", "300", "300", true, ""},
+      {"1000", "1000", "1000", true, ""},
+      {"1000.5", "4.0", "0.0", true, named("Lunghezza(X)")},
       {"1e9", "4.0", "0.0", true, named("Lunghezza(X)")},
       {"22.0", "0", "0.0", true, named("Larghezza(Y)")},
       {"22.0", "largo", "0.0", true, named("Larghezza(Y)")},
@@ -266,8 +267,8 @@ TEST_F(WizardFixture, StockSizesAreRefusedNamingTheField) {
   }
   // A model in inches: the same bound in inches.
   g_units = 0;
-  EXPECT_TRUE(CheckStockSizes(labels, {"11.9", "1.0", "0.0"}, true).has_value());  // 300 mm is 11.81 in
-  EXPECT_FALSE(CheckStockSizes(labels, {"11.8", "1.0", "0.0"}, true).has_value());
+  EXPECT_TRUE(CheckStockSizes(labels, {"39.5", "1.0", "0.0"}, true).has_value());  // a metre is 39.37 in
+  EXPECT_FALSE(CheckStockSizes(labels, {"39.3", "1.0", "0.0"}, true).has_value());
 }
 
 TEST_F(WizardFixture, TheUnitRadiosConvertOnlyOnAChange) {
