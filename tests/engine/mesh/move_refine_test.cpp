@@ -2,13 +2,14 @@
 // along-move checker in the model's own frame: three-axis rows and columns, roughing
 // levels, rotary passes and both ring faces, with flat, bull-nose and ball tools, on
 // the fixture rings and on a signet with an engraved bezel and a prong ring with a
-// 0.35 mm groove, at a 1 mm raster (the shipped millimetre settings) and a coarser one.
+// 0.35 mm groove, at a 1 mm and a 2 mm raster, where the chords between points are long.
 // The tool must stay outside the model grown by the pass's allowance to within the
 // chord tolerance.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/mesh/mesh_drivers.h"
@@ -28,7 +29,7 @@ using alongmove::MovePoint;
 using alongmove::ToolStance;
 using alongmove::Vec3;
 
-// The shipped millimetre settings' chord tolerance.
+// A chord tolerance of a thousandth of an inch.
 constexpr double kTolerance = 0.0254;
 
 std::vector<alongmove::Triangle> TrianglesOf(const StrokeList& model) {
@@ -231,17 +232,20 @@ const Case kCases[] = {
     {"prong-ring.stl", true, Pass::rotaryRough, 0, 0.5},
 };
 
-TEST_F(MoveRefineTest, NoMoveCutsThePartAtTheShippedAndACoarseRaster) {
-  const std::vector<ToolCase> tools = Tools();
-  for (const Case& c : kCases) {
-    Load(c.file, c.onAxis);
-    for (double pixs : {1.0, 0.5}) {
-      g_camSettings.RasterPixs = pixs;
-      std::string what;
-      const AlongMoveReport r = Run(c.pass, tools[std::size_t(c.tool)], c.stepover, &what);
-      EXPECT_LE(r.worstDepth, kAllowed) << c.file << ", " << what << ": " << r.Describe();
-    }
-  }
+// One case a test, so that each runs (and is timed) on its own.
+class MoveRefineCaseTest : public MoveRefineTest, public ::testing::WithParamInterface<std::tuple<Case, double>> {};
+
+TEST_P(MoveRefineCaseTest, NoMoveCutsThePart) {
+  const auto& [c, pixs] = GetParam();
+  Load(c.file, c.onAxis);
+  g_camSettings.RasterPixs = pixs;
+  std::string what;
+  const AlongMoveReport r = Run(c.pass, Tools()[std::size_t(c.tool)], c.stepover, &what);
+  EXPECT_LE(r.worstDepth, kAllowed) << c.file << ", " << what << ": " << r.Describe();
 }
+
+// A 1 mm and a 2 mm raster: the coarser the raster, the longer the chords.
+INSTANTIATE_TEST_SUITE_P(EveryPassAndTool, MoveRefineCaseTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1.0, 0.5)));
 
 }  // namespace
