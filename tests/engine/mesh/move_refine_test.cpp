@@ -7,7 +7,9 @@
 // chord tolerance.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -232,6 +234,9 @@ const Case kCases[] = {
     {"prong-ring.stl", true, Pass::rotaryRough, 0, 0.5},
 };
 
+// Shown by name (the test runner's names must not hold addresses).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file << ", " << Name(c.pass) << ", " << Tools()[std::size_t(c.tool)].name; }
+
 // One case a test, so that each runs (and is timed) on its own.
 class MoveRefineCaseTest : public MoveRefineTest, public ::testing::WithParamInterface<std::tuple<Case, double>> {};
 
@@ -244,8 +249,18 @@ TEST_P(MoveRefineCaseTest, NoMoveCutsThePart) {
   EXPECT_LE(r.worstDepth, kAllowed) << c.file << ", " << what << ": " << r.Describe();
 }
 
+// A test's name: the case's model, pass, tool and raster.
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, double>>& info) {
+  const Case& c = std::get<0>(info.param);
+  std::string name = std::to_string(info.index) + "_" + c.file + "_" + Name(c.pass) + "_" +
+                     Tools()[std::size_t(c.tool)].name + (std::get<1>(info.param) < 1 ? "_2mm" : "_1mm");
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
 // A 1 mm and a 2 mm raster: the coarser the raster, the longer the chords.
 INSTANTIATE_TEST_SUITE_P(EveryPassAndTool, MoveRefineCaseTest,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1.0, 0.5)));
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1.0, 0.5)), CaseName);
 
 }  // namespace
