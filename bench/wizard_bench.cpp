@@ -2,7 +2,8 @@
 // 0.02 mm stepover: 3-D milling front and back with two ball tools (roughing of five
 // levels and finishing on each side, four passes), with one thread and with every
 // core; then the NC file of those four passes for the generic 3-axis mill.
-//   Argument of the calculation: threads (0: every core).
+//   Argument of the calculation: threads (0: every core). It reports cpu_s, main_cpu_s
+//   and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/cpu_time.h"
 #include "bench/ring_mesh.h"
 #include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
@@ -123,8 +125,10 @@ std::size_t PointCount(const CKaratoolDoc& doc) {
 void BM_CalculationFrontAndBack(benchmark::State& state) {
   Bench& b = TheBench();
   const int threads = static_cast<int>(state.range(0));
+  const benchcpu::CpuClock clock;
   for (auto _ : state)
     if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
+  clock.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
   state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
