@@ -70,25 +70,30 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
     show(kGridMemoryLow);
     return 1;
   }
-  g_pHeightGrid = new (std::nothrow) RasterPoint[cells];
+  g_pHeightGrid = AllocateHeightGridCells(cells);
   if (!g_pHeightGrid) {
     show(kGridAllocFailed);
     return 1;
   }
+  // Each row set up by one worker: the cells are fresh (no contact yet).
   const HeightGridFrame g = CurrentHeightGrid(doc);
-  RasterPoint* cell = g_pHeightGrid;
-  for (std::uint32_t j = 0; j <= g.ny; ++j) {
-    const double y = g.minY + j * g.dy;
-    for (std::uint32_t i = 0; i <= g.nx; ++i, ++cell) {
-      cell->x = g.minX + i * g.dx;
-      cell->y = y;
+  const std::uint64_t stride = std::uint64_t{g.nx} + 1;
+  ForSlices(std::size_t{g.ny} + 1, 16, g_meshEngine.gridThreads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t j = from; j < to; ++j) {
+      const double y = g.minY + double(j) * g.dy;
+      RasterPoint* cell = g.cells + j * stride;
+      for (std::uint32_t i = 0; i <= g.nx; ++i, ++cell) {
+        new (cell) RasterPoint;
+        cell->x = g.minX + i * g.dx;
+        cell->y = y;
+      }
     }
-  }
+  });
   return 0;
 }
 
 void FreeHeightGrid() {
-  delete[] g_pHeightGrid;
+  FreeHeightGridCells(g_pHeightGrid);
   g_pHeightGrid = nullptr;
 }
 
@@ -145,6 +150,8 @@ int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode) {
 namespace {
 
 constexpr std::uint32_t kBlock = 8;
+// Facets per slice of the plans' work on the worker threads.
+constexpr std::size_t kPlanSlice = 16384;
 
 // The lowest cell of block blk of a row, kept in blockFloor[blk] (or less: cells only
 // rise), compared with `top`, the highest contact the facet can give there: true when
@@ -194,45 +201,57 @@ struct FacetRows {
 
 class BandedFill {
  public:
-  BandedFill(const HeightGridFrame& g, const DropTool& tool, const std::vector<DropFacet>& facets)
+  BandedFill(const HeightGridFrame& g, const DropTool& tool, std::span<const DropFacet> facets)
       : g_(g), tool_(tool), facets_(facets), reach_(DropReach(tool)) {}
 
+  // Which facets each band lists, in facet order, worked out slice by slice of the
+  // facets on the worker threads; each band sorts its own list when it is taken.
   void plan(int threads) {
     const std::uint64_t rowCount = std::uint64_t{g_.ny} + 1;
     band_ = band_rows(rowCount, threads);
     bands_ = static_cast<std::size_t>((rowCount + band_ - 1) / band_);
-    rows_.resize(facets_.size());
-    std::vector<std::uint64_t> count(bands_ + 1, 0);
-    for (std::size_t k = 0; k < facets_.size(); ++k) {
-      const DropFacet& f = facets_[k];
-      FacetRows& r = rows_[k];
-      r = {0, 0};
-      if (!f.usable) continue;
-      r.j0 = GridLineIndex(f.minY - reach_, g_.minY, g_.dy, g_.ny);
-      r.j1 = GridLineIndex(f.maxY + reach_, g_.minY, g_.dy, g_.ny);
-      if (r.j0 >= r.j1) continue;
-      for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b) ++count[b + 1];
+    const std::size_t n = facets_.size();
+    rows_.resize(n);
+    const std::size_t slices = (n + kPlanSlice - 1) / kPlanSlice;
+    std::vector<std::uint64_t> at(slices * bands_, 0);  // per slice and band: its facets, then where they go
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
+      std::uint64_t* count = at.data() + from / kPlanSlice * bands_;
+      for (std::size_t k = from; k < to; ++k) {
+        const DropFacet& f = facets_[k];
+        FacetRows& r = rows_[k];
+        r = {0, 0};
+        if (!f.usable) continue;
+        r.j0 = GridLineIndex(f.minY - reach_, g_.minY, g_.dy, g_.ny);
+        r.j1 = GridLineIndex(f.maxY + reach_, g_.minY, g_.dy, g_.ny);
+        if (r.j0 >= r.j1) continue;
+        for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b) ++count[b];
+      }
+    });
+    start_.assign(bands_ + 1, 0);
+    std::uint64_t total = 0;
+    for (std::size_t b = 0; b < bands_; ++b) {
+      start_[b] = total;
+      for (std::size_t sl = 0; sl < slices; ++sl) {
+        const std::uint64_t c = at[sl * bands_ + b];
+        at[sl * bands_ + b] = total;
+        total += c;
+      }
     }
-    for (std::size_t b = 0; b < bands_; ++b) count[b + 1] += count[b];
-    start_ = count;
-    list_.resize(count[bands_]);
-    // Highest facets first: cells reach their height early and most later facets are
-    // passed over at once. A cell's height is the highest of its contacts, each worked
-    // out on its own, so the order changes no bit of the grid.
-    std::vector<std::uint32_t> order(facets_.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return facets_[a].maxZ > facets_[b].maxZ; });
-    for (const std::uint32_t k : order) {
-      const FacetRows& r = rows_[k];
-      if (r.j0 >= r.j1) continue;
-      for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b)
-        list_[count[b]++] = static_cast<std::uint32_t>(k);
-    }
+    start_[bands_] = total;
+    list_.resize(total);
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
+      std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
+      for (std::size_t k = from; k < to; ++k) {
+        const FacetRows& r = rows_[k];
+        if (r.j0 >= r.j1) continue;
+        for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b)
+          list_[next[b]++] = static_cast<std::uint32_t>(k);
+      }
+    });
     total_ = list_.size();
   }
 
-  std::size_t bands() const { return bands_; }
+  std::size_t units() const { return bands_; }
   double fraction() const { return total_ ? double(done_.load(std::memory_order_relaxed)) / double(total_) : 1.0; }
   void stop() { stop_.store(true, std::memory_order_relaxed); }
   bool stopped() const { return stop_.load(std::memory_order_relaxed); }
@@ -250,6 +269,13 @@ class BandedFill {
       std::uint64_t pending = 0;
       const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
       std::vector<double> floor(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
+      // Highest facets first: cells reach their height early and most later facets are
+      // passed over at once. A cell's height is the highest of its contacts, each worked
+      // out on its own, so the order changes no bit of the grid.
+      std::sort(list_.begin() + std::ptrdiff_t(start_[b]), list_.begin() + std::ptrdiff_t(start_[b + 1]),
+                [&](std::uint32_t p, std::uint32_t q) {
+                  return facets_[p].maxZ > facets_[q].maxZ || (facets_[p].maxZ == facets_[q].maxZ && p < q);
+                });
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const std::uint32_t k = list_[e];
         const DropFacet& f = facets_[k];
@@ -282,7 +308,7 @@ class BandedFill {
  private:
   HeightGridFrame g_;
   const DropTool& tool_;
-  const std::vector<DropFacet>& facets_;
+  std::span<const DropFacet> facets_;
   double reach_;
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
@@ -297,72 +323,13 @@ class BandedFill {
 
 }  // namespace
 
-namespace {
-
-int threads_to_use(int threads) {
-  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-// Runs a planned fill on worker threads while the calling thread reports progress.
-template <class Fill>
-int run_fill(Fill& fill, int threads, const GridFillProgress& progress) {
-  if (progress(0.0)) return 1;
-  threads = static_cast<int>(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(1, fill.bands())));
-
-  std::mutex m;
-  std::condition_variable cv;
-  int running = 0;
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      ++running;
-    }
-    try {
-      workers.emplace_back([&] {
-        fill.work([] {});
-        std::lock_guard<std::mutex> lock(m);
-        --running;
-        cv.notify_one();
-      });
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(m);
-      --running;
-      break;  // no more threads to be had: the ones started (or this one) do the work
-    }
-  }
-  if (workers.empty()) {
-    // The calling thread alone, reporting as it goes.
-    auto last = std::chrono::steady_clock::now();
-    fill.work([&] {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last < std::chrono::milliseconds(40)) return;
-      last = now;
-      if (progress(fill.fraction())) fill.stop();
-    });
-  } else {
-    std::unique_lock<std::mutex> lock(m);
-    while (!cv.wait_for(lock, std::chrono::milliseconds(40), [&] { return running == 0; })) {
-      lock.unlock();
-      if (!fill.stopped() && progress(fill.fraction())) fill.stop();
-      lock.lock();
-    }
-    lock.unlock();
-    for (std::thread& w : workers) w.join();
-  }
-  if (!fill.stopped() && progress(1.0)) fill.stop();
-  return fill.stopped() ? 1 : 0;
-}
-
-}  // namespace
-
-int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets, int threads,
+int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, std::span<const DropFacet> facets, int threads,
                    const GridFillProgress& progress) {
   if (!grid.cells) return 0;
-  threads = threads_to_use(threads);
+  threads = WorkerCount(threads);
   BandedFill fill(grid, tool, facets);
   fill.plan(threads);
-  return run_fill(fill, threads, progress);
+  return workers::Run(fill, threads, progress);
 }
 
 // ---- Grids around the ring's axis -------------------------------------------------------
@@ -545,7 +512,7 @@ class WrappedFill {
       for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) list_[at[b]++] = e;
   }
 
-  std::size_t bands() const { return bands_; }
+  std::size_t units() const { return bands_; }
   double fraction() const { return double(done_.load(std::memory_order_relaxed)) / (double(g_.ny) + 1.0); }
   void stop() { stop_.store(true, std::memory_order_relaxed); }
   bool stopped() const { return stop_.load(std::memory_order_relaxed); }
@@ -701,8 +668,8 @@ void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, do
 int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model, double skipAtOrBelow,
                     int threads, const GridFillProgress& progress) {
   if (!grid.cells) return 0;
-  threads = threads_to_use(threads);
+  threads = WorkerCount(threads);
   WrappedFill fill(grid, tool, model, skipAtOrBelow);
   fill.plan(threads);
-  return run_fill(fill, threads, progress);
+  return workers::Run(fill, threads, progress);
 }

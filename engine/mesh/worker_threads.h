@@ -1,0 +1,90 @@
+// The worker threads of a mesh pass. A piece of work is cut into units that worker
+// threads take one by one, in order, while the calling (user-interface) thread keeps
+// the progress window alive: it reports the fraction done at least every 40 ms and
+// stops handing out units once the report asks to stop. Workers never touch the
+// progress window, the document or the engine's state; what a unit writes is its own,
+// so the result is the same whatever the number of threads.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Reports the fraction of the work done; returns true to stop it.
+using WorkProgress = std::function<bool(double fraction)>;
+
+// The threads to start for `threads` (0: one per core).
+int WorkerCount(int threads);
+
+namespace workers {
+
+// Runs job.work(poll) on up to `threads` worker threads while the calling thread
+// reports job.fraction(); job.stop() once the report asks to. When no thread can be
+// started the calling thread works alone and `poll`, which it calls every few steps,
+// reports. The job: work(poll), fraction(), stop(), stopped(), units().
+template <class Job>
+int Run(Job& job, int threads, const WorkProgress& progress) {
+  if (progress && progress(0.0)) return 1;
+  threads = static_cast<int>(std::min<std::size_t>(std::size_t(std::max(threads, 1)),
+                                                   std::max<std::size_t>(1, job.units())));
+  std::mutex m;
+  std::condition_variable cv;
+  int running = 0;
+  std::vector<std::thread> started;
+  for (int t = 0; t < threads; ++t) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      ++running;
+    }
+    try {
+      started.emplace_back([&] {
+        job.work([] {});
+        std::lock_guard<std::mutex> lock(m);
+        --running;
+        cv.notify_one();
+      });
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(m);
+      --running;
+      break;  // no more threads to be had: the ones started (or this one) do the work
+    }
+  }
+  if (started.empty()) {
+    auto last = std::chrono::steady_clock::now();
+    job.work([&] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last < std::chrono::milliseconds(40)) return;
+      last = now;
+      if (progress && progress(job.fraction())) job.stop();
+    });
+  } else {
+    std::unique_lock<std::mutex> lock(m);
+    while (!cv.wait_for(lock, std::chrono::milliseconds(40), [&] { return running == 0; })) {
+      lock.unlock();
+      if (!job.stopped() && progress && progress(job.fraction())) job.stop();
+      lock.lock();
+    }
+    lock.unlock();
+    for (std::thread& w : started) w.join();
+  }
+  if (!job.stopped() && progress && progress(1.0)) job.stop();
+  return job.stopped() ? 1 : 0;
+}
+
+}  // namespace workers
+
+// Runs unit(u) for every u in [0, units) on the worker threads, units taken in order.
+// Returns 1 when the progress report stopped it (some units not run), else 0.
+int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::size_t)>& unit,
+                 const WorkProgress& progress = {});
+
+// The same over the items [0, count) in fixed slices of `slice` items: body(begin, end).
+// The slices do not depend on the number of threads.
+int ForSlices(std::size_t count, std::size_t slice, int threads,
+              const std::function<void(std::size_t begin, std::size_t end)>& body, const WorkProgress& progress = {});
