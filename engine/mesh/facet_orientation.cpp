@@ -190,17 +190,19 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     stack.assign(1, std::uint32_t(start));
     flip[start] = 0;
     bool sound = true;
-    double volume = 0, size = 0;
+    double volume = 0, size = 0, terms = 0;
     while (!stack.empty()) {
       const std::uint32_t k = stack.back();
       stack.pop_back();
       shell.push_back(k);
       sound = sound && !badSide[k * 3] && !badSide[k * 3 + 1] && !badSide[k * 3 + 2];
       const geo_point_3f* v = facets[k]->vertex;
-      const double six = double(v[0].x) * (double(v[1].y) * v[2].z - double(v[1].z) * v[2].y) +
-                         double(v[0].y) * (double(v[1].z) * v[2].x - double(v[1].x) * v[2].z) +
-                         double(v[0].z) * (double(v[1].x) * v[2].y - double(v[1].y) * v[2].x);
+      const double tx = double(v[0].x) * (double(v[1].y) * v[2].z - double(v[1].z) * v[2].y);
+      const double ty = double(v[0].y) * (double(v[1].z) * v[2].x - double(v[1].x) * v[2].z);
+      const double tz = double(v[0].z) * (double(v[1].x) * v[2].y - double(v[1].y) * v[2].x);
+      const double six = tx + ty + tz;
       volume += flip[k] ? -six : six;
+      terms += std::fabs(tx) + std::fabs(ty) + std::fabs(tz);
       size += std::fabs(six);
       for (std::size_t s = 0; s < 3; ++s) {
         const Link& l = links[k * 3 + s];
@@ -214,8 +216,9 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
         }
       }
     }
-    // A volume within the rounding of its sum has no sign to trust: the shell is flat.
-    const double rounding = 2.0 * double(shell.size()) * DBL_EPSILON * size;
+    // A volume within the rounding of its terms and of their sum has no sign to trust:
+    // the shell encloses nothing.
+    const double rounding = 2.0 * DBL_EPSILON * (double(shell.size()) * size + 4.0 * terms);
     if (!sound || !std::isfinite(volume) || !(std::fabs(volume) > rounding)) continue;
     const std::int8_t outward = volume > 0 ? 1 : -1;
     for (const std::uint32_t k : shell) out[k] = std::int8_t(flip[k] ? -outward : outward);

@@ -403,60 +403,6 @@ class WrappedFill {
       const double nearest = model_.kind == WrapKind::faceTop ? g_.minX : -maxX;
       byAngle = byAngle && nearest >= 0;
     }
-    std::vector<WrapEntry> entries;
-    for (std::size_t k = 0; k < model_.facets.size(); ++k) {
-      const std::array<geo_point_3d, 3>& t = model_.facets[k];
-      double rmax = 0, cmin = t[0].z, cmax = t[0].z;
-      bool finite = true;
-      for (const geo_point_3d& p : t) {
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-        rmax = std::max(rmax, std::hypot(p.x, p.y));
-        cmin = std::min(cmin, p.z);
-        cmax = std::max(cmax, p.z);
-      }
-      if (!finite) continue;
-      // A face pass's tool always comes from the same side of the axis.
-      const geo_point_3d out = k < model_.outward.size() ? model_.outward[k] : geo_point_3d{0, 0, 0};
-      if (model_.kind == WrapKind::faceTop && out.z < -kFacingAway) continue;
-      if (model_.kind == WrapKind::faceBottom && -out.z < -kFacingAway) continue;
-      const double top = model_.kind == WrapKind::rotary ? rmax : (model_.kind == WrapKind::faceTop ? cmax : -cmin);
-      if (!(top > skip_)) continue;
-      const auto facet = static_cast<std::uint32_t>(k);
-      // Where its points lie along a row turned by at most `turn` from them (u, the
-      // distance along the row's direction, lies between rmin cos(turn) and rmax).
-      auto entry = [&](std::uint32_t j0, std::uint32_t j1, double rmin, double turn) {
-        const double u = turn < GEO_PI / 2 ? rmin * std::cos(turn) : -rmax;
-        switch (model_.kind) {
-          case WrapKind::rotary:
-            return WrapEntry{facet, j0, j1, top, -cmax, -cmin};
-          case WrapKind::faceTop:
-            return WrapEntry{facet, j0, j1, top, u, rmax};
-          case WrapKind::faceBottom:
-            break;
-        }
-        return WrapEntry{facet, j0, j1, top, -rmax, -u};
-      };
-      const double rmin = byAngle ? axis_distance(t) : 0.0;
-      if (!(rmin > reach_)) {
-        entries.push_back(entry(0, rowCount, 0.0, GEO_PI));
-        continue;
-      }
-      const double theta0 = std::atan2(t[0].y, t[0].x);
-      const double d1 = std::remainder(std::atan2(t[1].y, t[1].x) - theta0, GEO_TWO_PI);
-      const double d2 = std::remainder(std::atan2(t[2].y, t[2].x) - theta0, GEO_TWO_PI);
-      const double widen = std::asin(reach_ / rmin) + 1e-9;
-      const double lo = theta0 + std::min({0.0, d1, d2}) - widen, hi = theta0 + std::max({0.0, d1, d2}) + widen;
-      if (hi - lo >= GEO_TWO_PI) {
-        entries.push_back(entry(0, rowCount, 0.0, GEO_PI));
-        continue;
-      }
-      for (int turn = -1; turn <= 2; ++turn) {
-        const double shift = turn * GEO_TWO_PI;
-        const std::uint32_t j0 = GridLineIndex((lo + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
-        const std::uint32_t j1 = GridLineIndex((hi + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
-        if (j0 < j1) entries.push_back(entry(j0, j1, rmin, hi - lo));
-      }
-    }
     // The rows' turns, worked out once for the whole grid.
     const std::uint64_t stride = std::uint64_t{g_.nx} + 1;
     co_.resize(rowCount);
@@ -466,50 +412,134 @@ class WrappedFill {
       co_[j] = std::cos(theta);
       si_[j] = std::sin(theta);
     }
-    // A rotary row passes over a facet facing away from its radial tool: only the rows
-    // between the first and the last that it faces are listed.
-    if (rotary_) {
-      std::size_t kept = 0;
-      for (WrapEntry e : entries)
-        if (facing_rows(e)) entries[kept++] = e;
-      entries.resize(kept);
-    }
-    // Rotary rows: what each listed facet keeps when turned, worked out once.
-    if (rotary_) {
-      shapes_.resize(model_.facets.size());
-      for (const WrapEntry& e : entries) shapes_[e.facet] = ShapeOfTriangle(model_.facets[e.facet].data());
-    }
+    // The facets' entries, slice by slice of the facets on the worker threads, in
+    // facet order. A rotary row passes over a facet facing away from its radial tool:
+    // only the rows between the first and the last that it faces are listed, and what
+    // each listed facet keeps when turned is worked out once.
+    const std::size_t n = model_.facets.size();
+    const std::size_t slices = (n + kPlanSlice - 1) / kPlanSlice;
+    std::vector<std::vector<WrapEntry>> sliceEntries(slices);
+    std::vector<std::uint32_t> listed(slices, 0);  // facets with an entry, per slice
+    if (rotary_) shapes_.resize(n);
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
+      std::vector<WrapEntry>& entries = sliceEntries[from / kPlanSlice];
+      for (std::size_t k = from; k < to; ++k) {
+        const std::size_t before = entries.size();
+        auto add = [&](WrapEntry e) {
+          if (!rotary_ || facing_rows(e)) entries.push_back(e);
+        };
+        facet(k, byAngle, rowCount, add);
+        if (entries.size() == before) continue;
+        ++listed[from / kPlanSlice];
+        if (rotary_) shapes_[k] = ShapeOfTriangle(model_.facets[k].data());
+      }
+    });
     // Face rows: each listed facet prepared once, in the frame of the face (the face
     // frame turned half a turn about Y for the other side); the rows turn it about Z.
     if (!rotary_) {
-      std::vector<std::uint32_t> baseOf(model_.facets.size(), UINT32_MAX);
-      base_.reserve(std::min(entries.size(), model_.facets.size()));
-      for (WrapEntry& e : entries) {
-        std::uint32_t& b = baseOf[e.facet];
-        if (b == UINT32_MAX) {
-          geo_point_3d v[3];
-          const std::array<geo_point_3d, 3>& t = model_.facets[e.facet];
-          const double flip = model_.kind == WrapKind::faceTop ? 1.0 : -1.0;
-          for (int k = 0; k < 3; ++k)
-            v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
-          b = static_cast<std::uint32_t>(base_.size());
-          base_.emplace_back();
-          PrepareDropTriangle(tool_, v, &base_.back());
+      std::vector<std::uint32_t> first(slices + 1, 0);
+      for (std::size_t sl = 0; sl < slices; ++sl) first[sl + 1] = first[sl] + listed[sl];
+      base_ = PreparedFacets(first[slices]);
+      ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
+        std::uint32_t next = first[from / kPlanSlice];
+        std::uint32_t last = UINT32_MAX;
+        for (WrapEntry& e : sliceEntries[from / kPlanSlice]) {
+          if (e.facet != last) {
+            last = e.facet;
+            geo_point_3d v[3];
+            const std::array<geo_point_3d, 3>& t = model_.facets[e.facet];
+            const double flip = model_.kind == WrapKind::faceTop ? 1.0 : -1.0;
+            for (int k = 0; k < 3; ++k)
+              v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
+            PrepareDropTriangle(tool_, v, new (base_.data() + next) DropFacet);
+            ++next;
+          }
+          e.base = next - 1;
         }
-        e.base = b;
+      });
+    }
+    // The bands' lists, in facet order; each band sorts its own when it is taken.
+    std::vector<std::uint64_t> at(slices * bands_, 0);
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
+      std::uint64_t* count = at.data() + from / kPlanSlice * bands_;
+      for (const WrapEntry& e : sliceEntries[from / kPlanSlice])
+        for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++count[b];
+    });
+    start_.assign(bands_ + 1, 0);
+    std::uint64_t total = 0;
+    for (std::size_t b = 0; b < bands_; ++b) {
+      start_[b] = total;
+      for (std::size_t sl = 0; sl < slices; ++sl) {
+        const std::uint64_t c = at[sl * bands_ + b];
+        at[sl * bands_ + b] = total;
+        total += c;
       }
     }
-    // Highest first, as in the flat drop: most later facets are passed over at once.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const WrapEntry& a, const WrapEntry& b) { return a.top > b.top; });
-    start_.assign(bands_ + 1, 0);
-    for (const WrapEntry& e : entries)
-      for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++start_[b + 1];
-    for (std::size_t b = 0; b < bands_; ++b) start_[b + 1] += start_[b];
-    std::vector<std::uint64_t> at(start_.begin(), start_.end() - 1);
-    list_.resize(start_[bands_]);
-    for (const WrapEntry& e : entries)
-      for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) list_[at[b]++] = e;
+    start_[bands_] = total;
+    list_.resize(total);
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
+      std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
+      std::vector<WrapEntry>& entries = sliceEntries[from / kPlanSlice];
+      for (const WrapEntry& e : entries)
+        for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) list_[next[b]++] = e;
+      std::vector<WrapEntry>().swap(entries);
+    });
+  }
+
+  // The entries of facet k (0 to 4, by `add`), in the order the rows reach it.
+  template <class Add>
+  void facet(std::size_t k, bool byAngle, std::uint32_t rowCount, Add add) const {
+    const std::array<geo_point_3d, 3>& t = model_.facets[k];
+    double rmax = 0, cmin = t[0].z, cmax = t[0].z;
+    bool finite = true;
+    for (const geo_point_3d& p : t) {
+      finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+      rmax = std::max(rmax, std::hypot(p.x, p.y));
+      cmin = std::min(cmin, p.z);
+      cmax = std::max(cmax, p.z);
+    }
+    if (!finite) return;
+    // A face pass's tool always comes from the same side of the axis.
+    const geo_point_3d out = k < model_.outward.size() ? model_.outward[k] : geo_point_3d{0, 0, 0};
+    if (model_.kind == WrapKind::faceTop && out.z < -kFacingAway) return;
+    if (model_.kind == WrapKind::faceBottom && -out.z < -kFacingAway) return;
+    const double top = model_.kind == WrapKind::rotary ? rmax : (model_.kind == WrapKind::faceTop ? cmax : -cmin);
+    if (!(top > skip_)) return;
+    const auto facet = static_cast<std::uint32_t>(k);
+    // Where its points lie along a row turned by at most `turn` from them (u, the
+    // distance along the row's direction, lies between rmin cos(turn) and rmax).
+    auto entry = [&](std::uint32_t j0, std::uint32_t j1, double rmin, double turn) {
+      const double u = turn < GEO_PI / 2 ? rmin * std::cos(turn) : -rmax;
+      switch (model_.kind) {
+        case WrapKind::rotary:
+          return WrapEntry{facet, j0, j1, top, -cmax, -cmin};
+        case WrapKind::faceTop:
+          return WrapEntry{facet, j0, j1, top, u, rmax};
+        case WrapKind::faceBottom:
+          break;
+      }
+      return WrapEntry{facet, j0, j1, top, -rmax, -u};
+    };
+    const double rmin = byAngle ? axis_distance(t) : 0.0;
+    if (!(rmin > reach_)) {
+      add(entry(0, rowCount, 0.0, GEO_PI));
+      return;
+    }
+    const double theta0 = std::atan2(t[0].y, t[0].x);
+    const double d1 = std::remainder(std::atan2(t[1].y, t[1].x) - theta0, GEO_TWO_PI);
+    const double d2 = std::remainder(std::atan2(t[2].y, t[2].x) - theta0, GEO_TWO_PI);
+    const double widen = std::asin(reach_ / rmin) + 1e-9;
+    const double lo = theta0 + std::min({0.0, d1, d2}) - widen, hi = theta0 + std::max({0.0, d1, d2}) + widen;
+    if (hi - lo >= GEO_TWO_PI) {
+      add(entry(0, rowCount, 0.0, GEO_PI));
+      return;
+    }
+    for (int turn = -1; turn <= 2; ++turn) {
+      const double shift = turn * GEO_TWO_PI;
+      const std::uint32_t j0 = GridLineIndex((lo + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
+      const std::uint32_t j1 = GridLineIndex((hi + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
+      if (j0 < j1) add(entry(j0, j1, rmin, hi - lo));
+    }
   }
 
   std::size_t units() const { return bands_; }
@@ -530,6 +560,9 @@ class WrappedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       floor.assign(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
+      // Highest first, as in the flat drop: most later facets are passed over at once.
+      std::stable_sort(list_.begin() + std::ptrdiff_t(start_[b]), list_.begin() + std::ptrdiff_t(start_[b + 1]),
+                       [](const WrapEntry& p, const WrapEntry& q) { return p.top > q.top; });
       // Facet by facet (each read once per band), row by row within its reach.
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const WrapEntry& entry = list_[e];
@@ -549,7 +582,7 @@ class WrappedFill {
           if (!blocks_below(row, stride, rowFloor, ri0, ri1, entry.top)) continue;
           const double y = row->y;
           if (!rotary_) {
-            drop_turned(base_[entry.base], row, rowFloor, j);
+            drop_turned(base_.span()[entry.base], row, rowFloor, j);
             continue;
           }
           geo_point_3d v[3];
@@ -647,7 +680,7 @@ class WrappedFill {
   bool rotary_;
   std::vector<double> co_, si_;        // of each row's angle
   std::vector<TriangleShape> shapes_;  // rotary rows: each facet's, in the model's frame
-  std::vector<DropFacet> base_;        // face rows: the listed facets prepared in the face's frame
+  PreparedFacets base_{0};             // face rows: the listed facets prepared in the face's frame
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   std::vector<std::uint64_t> start_;

@@ -36,23 +36,6 @@ bool finite_values(std::initializer_list<double> values) {
 constexpr std::size_t kFacetSlice = 4096;
 constexpr std::size_t kRowSlice = 4;
 
-// Prepared facets in storage of their own: prepared in place, each by one worker.
-class PreparedFacets {
- public:
-  explicit PreparedFacets(std::size_t count)
-      : data_(count ? static_cast<DropFacet*>(::operator new[](count * sizeof(DropFacet))) : nullptr), size_(count) {}
-  DropFacet* data() { return data_.get(); }
-  std::span<const DropFacet> span() const { return {data_.get(), size_}; }
-
- private:
-  struct Free {
-    void operator()(DropFacet* p) const { ::operator delete[](p); }
-  };
-  static_assert(std::is_trivially_destructible_v<DropFacet>);
-  std::unique_ptr<DropFacet, Free> data_;
-  std::size_t size_;
-};
-
 // The facets of the strokes that the sweep drops, prepared for the drop, in their
 // order, on the worker threads.
 PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ,
