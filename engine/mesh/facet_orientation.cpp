@@ -41,41 +41,10 @@ constexpr std::size_t kSlice = 16384;  // facets
 
 inline std::size_t partition_of(std::uint64_t hash) { return std::size_t(hash >> (64 - kPartitionBits)); }
 
-// Sends the items of each slice to their partitions in order: `part(i)` gives the
-// partition of item i of [0, count) (items = facets times `per`). Returns the items
-// by partition, and the start of each partition (kPartitions + 1 entries).
 template <class Part>
 std::vector<std::uint32_t> by_partition(std::size_t facets, std::size_t per, int threads, Part part,
                                         std::vector<std::uint64_t>* start) {
-  const std::size_t slices = (facets + kSlice - 1) / kSlice;
-  std::vector<std::uint64_t> at(slices * kPartitions, 0);
-  ForSlices(facets, kSlice, threads, [&](std::size_t from, std::size_t to) {
-    std::uint64_t* count = at.data() + from / kSlice * kPartitions;
-    for (std::size_t i = from * per; i < to * per; ++i) {
-      const std::size_t p = part(i);
-      if (p < kPartitions) ++count[p];
-    }
-  });
-  start->assign(kPartitions + 1, 0);
-  std::uint64_t total = 0;
-  for (std::size_t p = 0; p < kPartitions; ++p) {
-    (*start)[p] = total;
-    for (std::size_t s = 0; s < slices; ++s) {
-      const std::uint64_t c = at[s * kPartitions + p];
-      at[s * kPartitions + p] = total;
-      total += c;
-    }
-  }
-  (*start)[kPartitions] = total;
-  std::vector<std::uint32_t> items(total);
-  ForSlices(facets, kSlice, threads, [&](std::size_t from, std::size_t to) {
-    std::uint64_t* next = at.data() + from / kSlice * kPartitions;
-    for (std::size_t i = from * per; i < to * per; ++i) {
-      const std::size_t p = part(i);
-      if (p < kPartitions) items[next[p]++] = static_cast<std::uint32_t>(i);
-    }
-  });
-  return items;
+  return ByPartition(facets, per, kPartitions, kSlice, threads, part, start);
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ class BandedFill {
           const double top = RowContactBound(tool_, f, dyd);
           double* blockFloor = floor.data() + (j - rowLo) * blocksPerRow;
           drop_blocks(row, stride, blockFloor, i0, i1, top,
-                      [&](std::uint32_t i, std::uint32_t end) { DropOnRow(tool_, f, row, i, end); });
+                      [&](std::uint32_t i, std::uint32_t end) { DropOnRowShared(tool_, facets_, k, row, i, end); });
         }
         if (++pending == 64) {
           done_.fetch_add(pending, std::memory_order_relaxed);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -88,3 +89,41 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
 // The slices do not depend on the number of threads.
 int ForSlices(std::size_t count, std::size_t slice, int threads,
               const std::function<void(std::size_t begin, std::size_t end)>& body, const WorkProgress& progress = {});
+
+// Sends items to partitions on the worker threads: the items [0, count * per) in
+// slices of `slice * per`, `part(i)` the partition of item i ([0, parts), or `parts`
+// to leave it out). Returns the items by partition, each partition's in item order,
+// and the start of each partition in `start` (parts + 1 entries).
+template <class Part>
+std::vector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::size_t parts, std::size_t slice,
+                                       int threads, Part part, std::vector<std::uint64_t>* start) {
+  const std::size_t slices = (count + slice - 1) / slice;
+  std::vector<std::uint64_t> at(slices * parts, 0);
+  ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
+    std::uint64_t* tally = at.data() + from / slice * parts;
+    for (std::size_t i = from * per; i < to * per; ++i) {
+      const std::size_t p = part(i);
+      if (p < parts) ++tally[p];
+    }
+  });
+  start->assign(parts + 1, 0);
+  std::uint64_t total = 0;
+  for (std::size_t p = 0; p < parts; ++p) {
+    (*start)[p] = total;
+    for (std::size_t s = 0; s < slices; ++s) {
+      const std::uint64_t c = at[s * parts + p];
+      at[s * parts + p] = total;
+      total += c;
+    }
+  }
+  (*start)[parts] = total;
+  std::vector<std::uint32_t> items(total);
+  ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
+    std::uint64_t* next = at.data() + from / slice * parts;
+    for (std::size_t i = from * per; i < to * per; ++i) {
+      const std::size_t p = part(i);
+      if (p < parts) items[next[p]++] = static_cast<std::uint32_t>(i);
+    }
+  });
+  return items;
+}
