@@ -1,14 +1,11 @@
 #include "engine/mesh/drop_cutter.h"
 
 #include <algorithm>
-#include <bit>
-#include <vector>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "engine/mesh/mesh_state.h"
-#include "engine/mesh/worker_threads.h"
 #include "model/document.h"
 
 namespace {
@@ -303,8 +300,7 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
 
 namespace {
 
-// `all`: the facets of the drop, when f's edges are shared with them (ShareEdges).
-inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell, const DropFacet* all = nullptr) {
+inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell) {
   if (!f.usable || !(cell->z < f.maxZ)) return 0;  // no contact lies above the highest vertex
   const double x = cell->x, y = cell->y;
   if (f.sphereBound) {
@@ -318,26 +314,14 @@ inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell
     if (t >= 0 && t * t >= rest) return 0;
   }
   const double start = cell->z;
-  bool overFace = false;
   if (f.face && over(f.fx, f.fy, f.fc, x, y)) {
     const double z = f.tz + f.pzx * (x - f.tx) + f.pzy * (y - f.ty) - f.faceDrop;
     if (z > cell->z) cell->z = z;
-    overFace = !f.alwaysEdges;
-    if (overFace && !(all && f.sharesEdges)) return cell->z > start ? 1 : 0;
+    if (!f.alwaysEdges) return cell->z > start ? 1 : 0;
   }
   double best = cell->z;
   const bool ball = is_ball(tool.shape);
   for (int k = 0; k < 3; ++k) {
-    if (all) {
-      if (f.leftToPartner >> k & 1) continue;  // the partner tests it
-      if (overFace) {
-        // This facet's own contacts end with its face; the edge is tested only where
-        // its partner would have tested it.
-        if (f.partner[k] == UINT32_MAX) continue;
-        const DropFacet& p = all[f.partner[k]];
-        if (!p.alwaysEdges && p.face && over(p.fx, p.fy, p.fc, x, y)) continue;
-      }
-    }
     const geo_point_3d& s = f.v[kEdgeEnds[k][0]];
     const geo_point_3d& e = f.v[kEdgeEnds[k][1]];
     best = ball ? ball_edge(tool, s, e, f.edge[k], x, y, best) : flat_edge(tool, s, e, f.edge[k], x, y, best);
@@ -398,105 +382,6 @@ double ContactBound(const DropTool& tool, double maxZ, double dy) {
 
 void DropOnRow(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
   for (std::uint32_t i = i0; i < i1; ++i) drop_core(tool, f, row + i);
-}
-
-void DropOnRowShared(const DropTool& tool, std::span<const DropFacet> facets, std::uint32_t k, RasterPoint* row,
-                     std::uint32_t i0, std::uint32_t i1) {
-  const DropFacet& f = facets[k];
-  for (std::uint32_t i = i0; i < i1; ++i) drop_core(tool, f, row + i, facets.data());
-}
-
-namespace {
-
-inline std::uint64_t mix64(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ull;
-  h ^= h >> 33;
-  return h;
-}
-
-std::uint64_t point_hash(const geo_point_3d& p, std::uint64_t h) {
-  for (const double c : {p.x, p.y, p.z}) h = mix64(h ^ std::bit_cast<std::uint64_t>(c)) + 0x9E3779B97F4A7C15ull;
-  return h;
-}
-
-bool same_point(const geo_point_3d& a, const geo_point_3d& b) {
-  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
-         std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
-}
-
-}  // namespace
-
-void ShareEdges(std::span<DropFacet> facets, int threads) {
-  const std::size_t n = facets.size();
-  if (n == 0 || n > (UINT32_MAX - 2) / 3) return;
-  // Edge e (facet e / 3, edge e % 3) by the bits of its start and end, in partitions
-  // by their hash; each partition sorted and paired on its own.
-  constexpr unsigned kBits = 8;
-  constexpr std::size_t kParts = std::size_t{1} << kBits;
-  struct Edge {
-    std::uint64_t hash;
-    std::uint32_t e;
-  };
-  auto ends = [&](std::uint32_t e) -> std::pair<const geo_point_3d&, const geo_point_3d&> {
-    const DropFacet& f = facets[e / 3];
-    return {f.v[kEdgeEnds[e % 3][0]], f.v[kEdgeEnds[e % 3][1]]};
-  };
-  std::vector<std::uint64_t> hashes(n * 3);
-  ForSlices(n, 4096, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t e = from * 3; e < to * 3; ++e) {
-      const auto [s, t] = ends(std::uint32_t(e));
-      hashes[e] = facets[e / 3].usable ? point_hash(t, point_hash(s, 0x243F6A8885A308D3ull)) : 0;
-    }
-  });
-  std::vector<std::uint64_t> start;
-  const std::vector<std::uint32_t> order = ByPartition(
-      n, 3, kParts, 4096, threads,
-      [&](std::size_t e) { return facets[e / 3].usable ? std::size_t(hashes[e] >> (64 - kBits)) : kParts; }, &start);
-  std::vector<std::vector<Edge>> parts(kParts);
-  RunOnWorkers(kParts, threads, [&](std::size_t p) {
-    std::vector<Edge>& part = parts[p];
-    part.reserve(start[p + 1] - start[p]);
-    for (std::uint64_t i = start[p]; i < start[p + 1]; ++i) part.push_back({hashes[order[i]], order[i]});
-    std::sort(part.begin(), part.end(),
-              [](const Edge& a, const Edge& b) { return a.hash < b.hash || (a.hash == b.hash && a.e < b.e); });
-  });
-  // The pairs: written by the partition that holds them, each edge in one partition;
-  // the flags of a facet gathered afterwards.
-  std::vector<std::uint32_t> partner(n * 3, UINT32_MAX);
-  std::vector<std::uint8_t> left(n * 3, 0);
-  RunOnWorkers(kParts, threads, [&](std::size_t p) {
-    const std::vector<Edge>& part = parts[p];
-    for (std::size_t i = 0; i < part.size();) {
-      std::size_t j = i + 1;
-      while (j < part.size() && part[j].hash == part[i].hash) ++j;
-      if (j - i == 2) {
-        const std::uint32_t a = part[i].e, b = part[i + 1].e;  // a < b
-        const auto [as, ae] = ends(a);
-        const auto [bs, be] = ends(b);
-        if (a / 3 != b / 3 && same_point(as, bs) && same_point(ae, be)) {
-          partner[a] = b / 3;
-          left[b] = 1;
-        }
-      }
-      i = j;
-    }
-  });
-  ForSlices(n, 4096, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) {
-      DropFacet& f = facets[k];
-      f.leftToPartner = 0;
-      f.sharesEdges = false;
-      for (int c = 0; c < 3; ++c) {
-        f.partner[c] = partner[k * 3 + std::size_t(c)];
-        f.sharesEdges = f.sharesEdges || f.partner[c] != UINT32_MAX;
-        if (left[k * 3 + std::size_t(c)]) f.leftToPartner |= std::uint8_t(1u << c);
-      }
-    }
-  });
 }
 
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell) {

@@ -75,13 +75,6 @@ struct DropFacet {
   double tx = 0, ty = 0, tz = 0;  // its first vertex
   double pzx = 0, pzy = 0;        // slopes of its plane
   double faceDrop = 0;            // subtracted from the plane's height (rc or 0)
-  // Edges shared with another facet of the same drop (ShareEdges): partner[k] the
-  // facet, by its index, that also holds edge k from the same start to the same end
-  // and leaves it to this one; bit k of `leftToPartner`: this facet leaves its edge k
-  // to the other one.
-  std::uint32_t partner[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
-  std::uint8_t leftToPartner = 0;
-  bool sharesEdges = false;  // some partner[k] is set
 };
 
 // Prepared facets in storage of their own, set up in place (new (data() + k) DropFacet)
@@ -92,7 +85,6 @@ class PreparedFacets {
       : data_(count ? static_cast<DropFacet*>(::operator new[](count * sizeof(DropFacet))) : nullptr), size_(count) {}
   DropFacet* data() { return data_.get(); }
   std::span<const DropFacet> span() const { return {data_.get(), size_}; }
-  std::span<DropFacet> mutable_span() { return {data_.get(), size_}; }
 
  private:
   struct Free {
@@ -146,16 +138,6 @@ double ContactBound(const DropTool& tool, double maxZ, double dy);
 bool SphereBound(const DropTool& tool);
 // DropOnCell for the cells i0 .. i1 - 1 of a row.
 void DropOnRow(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0, std::uint32_t i1);
-
-// An edge that two facets of a drop hold alike (the same start, the same end) gives
-// the same contacts in both: ShareEdges leaves each such edge to the facet that comes
-// first, which tests it for every cell either facet would have tested it for, and the
-// other passes it over. An edge held by more than two facets stays with each. The
-// pairs are found on the worker threads. Facets dropped with DropOnRowShared over the
-// same list then give every cell the height the facets give one by one.
-void ShareEdges(std::span<DropFacet> facets, int threads);
-void DropOnRowShared(const DropTool& tool, std::span<const DropFacet> facets, std::uint32_t k, RasterPoint* row,
-                     std::uint32_t i0, std::uint32_t i1);
 
 // The same for one facet entity with the document's working tool.
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell);

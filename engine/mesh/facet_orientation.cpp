@@ -19,17 +19,9 @@ std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v + 0.0f); }
 
 VertexKey key_of(const geo_point_3f& v) { return {bits(v.x), bits(v.y), bits(v.z)}; }
 
-inline std::uint64_t mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ull;
-  h ^= h >> 33;
-  return h;
-}
-
 inline std::uint64_t hash_of(const VertexKey& k) {
-  return mix(k.x * 0x9E3779B97F4A7C15ull ^ mix(k.y * 0xC2B2AE3D27D4EB4Full ^ mix(k.z * 0x165667B19E3779F9ull)));
+  return MixBits(k.x * 0x9E3779B97F4A7C15ull ^
+                 MixBits(k.y * 0xC2B2AE3D27D4EB4Full ^ MixBits(k.z * 0x165667B19E3779F9ull)));
 }
 
 // Vertices and edges are matched in partitions by their hash, each partition on its
@@ -117,7 +109,7 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
         n, 3, threads,
         [&](std::size_t h) {
           const auto [a, b] = ends(h);
-          return a == b ? kPartitions : partition_of(mix(edge_key(h)));
+          return a == b ? kPartitions : partition_of(MixBits(edge_key(h)));
         },
         &start);
     for (std::size_t h = 0; h < corners; ++h) {
@@ -211,12 +203,12 @@ FacetOrientationCache::Of(const std::vector<const FacetGeometry*>& facets, int t
           a = std::rotl((a ^ w) * 0x9E3779B97F4A7C15ull, 27);
           b = std::rotl((b + w) * 0xC2B2AE3D27D4EB4Full, 31) ^ a;
         }
-    part[from / kSlice] = {mix(a), mix(b ^ 0x94D049BB133111EBull)};
+    part[from / kSlice] = {MixBits(a), MixBits(b ^ 0x94D049BB133111EBull)};
   });
-  std::array<std::uint64_t, 2> digest{mix(n), mix(~std::uint64_t(n))};
+  std::array<std::uint64_t, 2> digest{MixBits(n), MixBits(~std::uint64_t(n))};
   for (const auto& p : part) {
-    digest[0] = mix(digest[0] ^ p[0]) + 0x9E3779B97F4A7C15ull;
-    digest[1] = mix(std::rotl(digest[1], 17) ^ p[1]);
+    digest[0] = MixBits(digest[0] ^ p[0]) + 0x9E3779B97F4A7C15ull;
+    digest[1] = MixBits(std::rotl(digest[1], 17) ^ p[1]);
   }
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->digest != digest || it->count != n) continue;

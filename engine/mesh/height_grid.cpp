@@ -227,18 +227,8 @@ class BandedFill {
         for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b) ++count[b];
       }
     });
-    start_.assign(bands_ + 1, 0);
-    std::uint64_t total = 0;
-    for (std::size_t b = 0; b < bands_; ++b) {
-      start_[b] = total;
-      for (std::size_t sl = 0; sl < slices; ++sl) {
-        const std::uint64_t c = at[sl * bands_ + b];
-        at[sl * bands_ + b] = total;
-        total += c;
-      }
-    }
-    start_[bands_] = total;
-    list_.resize(total);
+    start_ = SliceOffsets(at, slices, bands_);
+    list_.resize(start_[bands_]);
     ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
       std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
       for (std::size_t k = from; k < to; ++k) {
@@ -292,7 +282,7 @@ class BandedFill {
           const double top = RowContactBound(tool_, f, dyd);
           double* blockFloor = floor.data() + (j - rowLo) * blocksPerRow;
           drop_blocks(row, stride, blockFloor, i0, i1, top,
-                      [&](std::uint32_t i, std::uint32_t end) { DropOnRowShared(tool_, facets_, k, row, i, end); });
+                      [&](std::uint32_t i, std::uint32_t end) { DropOnRow(tool_, f, row, i, end); });
         }
         if (++pending == 64) {
           done_.fetch_add(pending, std::memory_order_relaxed);
@@ -465,18 +455,8 @@ class WrappedFill {
       for (const WrapEntry& e : sliceEntries[from / kPlanSlice])
         for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++count[b];
     });
-    start_.assign(bands_ + 1, 0);
-    std::uint64_t total = 0;
-    for (std::size_t b = 0; b < bands_; ++b) {
-      start_[b] = total;
-      for (std::size_t sl = 0; sl < slices; ++sl) {
-        const std::uint64_t c = at[sl * bands_ + b];
-        at[sl * bands_ + b] = total;
-        total += c;
-      }
-    }
-    start_[bands_] = total;
-    list_.resize(total);
+    start_ = SliceOffsets(at, slices, bands_);
+    list_.resize(start_[bands_]);
     ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
       std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
       std::vector<WrapEntry>& entries = sliceEntries[from / kPlanSlice];

@@ -77,8 +77,6 @@ PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, b
                      }
                    },
                    report) != 0;
-  // An edge two facets hold alike is tested once.
-  if (!*cancelled) ShareEdges(facets.mutable_span(), threads);
   return facets;
 }
 

@@ -41,28 +41,8 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
   // work is done before any worker has started, and reports as the calling thread
   // alone would.
   const int helpers = static_cast<int>(std::min<std::size_t>(std::size_t(WorkerCount(threads)), units)) - 1;
-  std::mutex m;
-  std::condition_variable cv;
-  int running = 0;
-  std::vector<std::thread> started;
-  for (int t = 0; t < helpers; ++t) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      ++running;
-    }
-    try {
-      started.emplace_back([&] {
-        job.work([] {});
-        std::lock_guard<std::mutex> lock(m);
-        --running;
-        cv.notify_one();
-      });
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(m);
-      --running;
-      break;  // no more threads to be had: the ones started and this one do the work
-    }
-  }
+  workers::Group group;
+  group.start(helpers, [&job] { job.work([] {}); });
   auto last = std::chrono::steady_clock::now();
   job.work([&] {
     const auto now = std::chrono::steady_clock::now();
@@ -70,17 +50,10 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
     last = now;
     if (progress && progress(job.fraction())) job.stop();
   });
-  {
-    // The workers' last units: reported on while any is left.
-    std::unique_lock<std::mutex> lock(m);
-    while (!cv.wait_for(lock, std::chrono::milliseconds(40), [&] { return running == 0; })) {
-      if (job.fraction() >= 1.0 || job.stopped() || !progress) continue;
-      lock.unlock();
-      if (progress(job.fraction())) job.stop();
-      lock.lock();
-    }
-  }
-  for (std::thread& w : started) w.join();
+  // The workers' last units: reported on while any is left.
+  group.wait([&] {
+    if (job.fraction() < 1.0 && !job.stopped() && progress && progress(job.fraction())) job.stop();
+  });
   if (!job.stopped() && progress && progress(1.0)) job.stop();
   return job.stopped() ? 1 : 0;
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -188,7 +187,6 @@ std::vector<ToolCase> AllShapes() {
 
 class BandedDropTest : public HeightGridTest {
  protected:
-  long sharedEdges = 0;  // facets that left an edge to a partner, over the grids compared
   // The allocated grid filled by `reference(grid)`, then by `fill(grid, threads)` with
   // each thread count: the two agree on every height as `seen` shows it, bit for bit
   // (tolerance 0) or within the tolerance.
@@ -229,18 +227,11 @@ class BandedDropTest : public HeightGridTest {
       double across = step * 1.5;
       ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
       const std::vector<DropFacet> prepared = Prepared(tool, facets);
-      // Also with the edges two facets hold alike tested once.
-      std::vector<DropFacet> shared = prepared;
-      ShareEdges(shared, 0);
-      const std::vector<DropFacet>* lists[] = {&prepared, &shared};
-      for (const std::vector<DropFacet>* list : lists)
-        ExpectSameCells([&](const HeightGridFrame& g) { ReferenceFill(g, tool, facets); },
-                        [&](const HeightGridFrame& g, int threads) {
-                          return FillHeightGrid(g, tool, *list, threads, [](double) { return false; });
-                        },
-                        {1, 3, 8}, [](double z) { return z; }, 0.0,
-                        std::string(what) + ", " + t.name + (list == &shared ? ", shared edges" : ""));
-      sharedEdges += std::count_if(shared.begin(), shared.end(), [](const DropFacet& f) { return f.leftToPartner; });
+      ExpectSameCells([&](const HeightGridFrame& g) { ReferenceFill(g, tool, facets); },
+                      [&](const HeightGridFrame& g, int threads) {
+                        return FillHeightGrid(g, tool, prepared, threads, [](double) { return false; });
+                      },
+                      {1, 3, 8}, [](double z) { return z; }, 0.0, std::string(what) + ", " + t.name);
       FreeHeightGrid();
     }
   }
@@ -263,7 +254,6 @@ TEST_F(BandedDropTest, RingFixtures) {
     ExpectSameGrid(FacetsOf(model), 0.15, name);
     DeleteStrokes(model);
   }
-  EXPECT_GT(sharedEdges, 0);  // the closed rings share edges
 }
 
 // ---- The drop about the ring's axis equals the plain one, bit for bit ----------------
