@@ -1,9 +1,11 @@
 // The wizard's calculation step and NC files step on the 300,000-facet ring at a
 // 0.02 mm stepover: 3-D milling front and back with two ball tools (roughing of five
 // levels and finishing on each side, four passes), with one thread and with every
-// core; then the NC file of those four passes for the generic 3-axis mill.
-//   Argument of the calculation: threads (0: every core). It reports cpu_s, main_cpu_s
-//   and cores (bench/cpu_time.h).
+// core; then the NC file of those four passes for the generic 3-axis mill. The same
+// calculation also runs at the shipped millimetre settings (examples/KaratoolCAM.INI:
+// a 1 mm raster, tolerance 0.0254, the fine stepover 1.016) on every core.
+//   Argument of the calculation: threads (0: every core). The calculations report
+//   cpu_s, main_cpu_s and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "bench/cpu_time.h"
 #include "bench/ring_mesh.h"
@@ -56,7 +59,9 @@ class SaveAs : public DocumentHooks {
 };
 
 struct Bench {
-  Bench() {
+  // The raster step, the chord tolerance and the stepover of both tools.
+  explicit Bench(double raster = kGrid, double tolerance = 0.001, const char* stepover = "0.02")
+      : rasterPixs(1 / raster), tolerance(tolerance) {
     win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
     win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
     StrokeList ring = benchring::make_ring(kAround, kAcross);
@@ -67,19 +72,20 @@ struct Bench {
     g_dFloorZ = doc.m_minZ;
     g_dTopZ = doc.m_maxZ;
     doc.m_startDist = 2;
-    g_camSettings.RasterPixs = 1 / kGrid;
     g_units = 1;
     wizard::ToolStepFields f = wizard::RotaryToolStepDefaults();
     wizard::InitToolStep(f);
     wizard::TakeTool(f, 1, Ball("Sferica 1 mm", 0.5), doc.m_rotaryTool);
     wizard::ChooseTwoTools(f);
     wizard::TakeTool(f, 2, Ball("Sferica 0.6 mm", 0.3), doc.m_rotaryTool);
-    f.stepover1 = f.stepover2 = "0.02";
+    f.stepover1 = f.stepover2 = stepover;
     f.passes = "5";
     f.stockAllowance = "0.1";
     wizard::AppendRotaryRecords(doc, f);
     // A program folder with the example machines, and the file to write.
-    folder = fs::temp_directory_path() / ("karatool-bench-" + std::to_string(::getpid()));
+    static int made = 0;
+    folder = fs::temp_directory_path() /
+             ("karatool-bench-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
     fs::create_directories(folder);
     fs::copy_file(fs::path(KARATOOL_BENCH_EXAMPLES) / "KaratoolPost.txt", folder / "KaratoolPost.txt",
                   fs::copy_options::overwrite_existing);
@@ -91,28 +97,40 @@ struct Bench {
   }
   bool Calculate(int threads) {
     g_meshEngine.gridThreads = threads;
+    g_camSettings.RasterPixs = rasterPixs;
+    g_camSettings.Tolerance = tolerance;
     wizard::CalculationState calc;
     return wizard::RunCalculation(doc, wizard::CalculationInputs{.safeHeight = "2.0"}, calc);
   }
 
+  double rasterPixs, tolerance;
   CKaratoolDoc doc;
   fs::path folder;
   SaveAs saveAs;
 };
 
-// The program folder goes when the program ends (the bench itself lives on).
-fs::path g_benchFolder;
+// The benches' program folders go when the program ends (the benches themselves live on).
+Bench* RemovedAtExit(Bench* made) {
+  static std::vector<fs::path> folders;
+  if (folders.empty())
+    std::atexit([] {
+      for (const fs::path& f : folders) {
+        std::error_code ec;
+        fs::remove_all(f, ec);
+      }
+    });
+  folders.push_back(made->folder);
+  return made;
+}
 
 Bench& TheBench() {
-  static Bench* b = [] {
-    auto* made = new Bench();
-    g_benchFolder = made->folder;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(g_benchFolder, ec);
-    });
-    return made;
-  }();
+  static Bench* b = RemovedAtExit(new Bench());
+  return *b;
+}
+
+// The ring at the shipped millimetre settings.
+Bench& TheShippedBench() {
+  static Bench* b = RemovedAtExit(new Bench(1.0, 0.0254, "1.016"));
   return *b;
 }
 
@@ -133,6 +151,15 @@ void BM_CalculationFrontAndBack(benchmark::State& state) {
   state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
 
+void BM_CalculationAtShippedSettings(benchmark::State& state) {
+  Bench& b = TheShippedBench();
+  const benchcpu::CpuClock clock;
+  for (auto _ : state)
+    if (!b.Calculate(0)) state.SkipWithError("calculation failed");
+  clock.Report(state);
+  state.counters["points"] = double(PointCount(b.doc));
+}
+
 void BM_NcFileOfTheFourPasses(benchmark::State& state) {
   Bench& b = TheBench();
   if (!b.Calculate(0)) {
@@ -151,6 +178,7 @@ void BM_NcFileOfTheFourPasses(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CalculationFrontAndBack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CalculationAtShippedSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_NcFileOfTheFourPasses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -92,6 +92,23 @@ std::vector<std::string> TextEditorCommand() {
   return {"xdg-open"};
 }
 
+int MeshOperationSide(int type, int record) {
+  switch (type) {
+    case MESHOP_TOOL1:
+      return record > 1 ? 2 : 1;
+    case MESHOP_TOOL2:
+      return record > 2 ? 2 : 1;
+    case MESHOP_FACE1_TOOL1:
+    case MESHOP_FACE1_TOOL2:
+      return 1;
+    case MESHOP_FACE2_TOOL1:
+    case MESHOP_FACE2_TOOL2:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
 // ---- Life cycle
 
 CKaratoolDoc::CKaratoolDoc() {

@@ -38,6 +38,11 @@ enum MeshOperationType : std::int32_t {
   MESHOP_ROTARY_TOOL2 = 8,  // rotary, tool 2
 };
 
+// The side of the part a pass of record `record` cuts: 1 or 2 for the ring faces and
+// for 3-D milling (front and back: record 1's roughing and record 2's finishing are
+// side 1, later records side 2), 0 for the rotary passes, which need no turning.
+int MeshOperationSide(int type, int record);
+
 // One machining pass of the wizard.
 struct MeshOperation {
   ToolRecord tool = MakeEmptyTool();
@@ -52,6 +57,10 @@ struct MeshOperation {
   std::string name;              // the toolpath's title
   RasterPath points;             // the computed path; may be shared with m_toolpathPoints
 };
+
+// A pass with something to cut: its point list holds points. The emitters write
+// nothing for one without; the NC writer refuses it, and the calculation names it.
+inline bool PassHasCuttingMoves(const MeshOperation& pass) { return pass.points && !pass.points->empty(); }
 
 struct PostJob;
 

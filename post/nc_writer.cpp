@@ -58,9 +58,7 @@ const JobRoute* route_of(int kind) {
   return &kRoutes[kind - 1];
 }
 
-bool has_points(const PostJob& job) {
-  return job.operation && job.operation->points && !job.operation->points->empty();
-}
+bool has_points(const PostJob& job) { return job.operation && PassHasCuttingMoves(*job.operation); }
 
 // The checks made before anything is written; false after telling the user.
 bool check_jobs(const PostJob* jobs, int count, const MachineConfig& config, double stockRadius) {
@@ -68,7 +66,12 @@ bool check_jobs(const PostJob* jobs, int count, const MachineConfig& config, dou
   for (int i = 0; i < count; ++i) {
     const PostJob& job = jobs[i];
     const JobRoute* route = route_of(job.kind);
-    if (!route || !has_points(job)) continue;
+    if (!route || !job.operation) continue;
+    // A pass with nothing to cut would give a program of tool changes that cuts nothing.
+    if (!has_points(job)) {
+      stop_box(fill(kNcNothingToCut, job.operation->name));
+      return false;
+    }
     const bool rotary = route->dialect == NcDialect::Rotary;
     axisUsed[AXIS_X] = axisUsed[AXIS_Z] = true;
     (rotary ? axisUsed[AXIS_A] : axisUsed[AXIS_Y]) = true;
@@ -125,6 +128,15 @@ bool start_follow_on(const std::string& name, const std::string& ncPath) {
     return false;
   }
   return true;
+}
+
+// The side of the part a job cuts (MeshOperationSide); 0 for a pass that is not one of
+// the document's records (the drawing's operations).
+int side_of(const CKaratoolDoc& doc, const PostJob& job) {
+  const MeshOperation* first = doc.m_meshOps.data();
+  const MeshOperation* op = job.operation;
+  if (!op || op < first || op >= first + doc.m_meshOps.size()) return 0;
+  return MeshOperationSide(job.kind, static_cast<int>(op - first));
 }
 
 // Frees the macro program however the writer leaves.
@@ -241,6 +253,7 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
   };
   if (RunMacro("start") != kMacroRunOk) return macro_failed();
   int previousTool = -1;
+  int side = 0;  // of the last pass written
   for (int i = 0; i < count; ++i) {
     const PostJob& job = jobs[i];
     if (job.kind == kPostJobMacro) {
@@ -249,13 +262,25 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     }
     const JobRoute* route = route_of(job.kind);
     if (!route || !job.operation) continue;
+    // The machine must not cut the other side into a part nobody turned, nor turn the
+    // spindle while the operator's hands are on the part.
+    bool turned = false;
+    if (const int jobSide = side_of(*this, job); jobSide != 0) {
+      turned = side != 0 && jobSide != side;
+      if (turned) {
+        // A failed write fails the commit below.
+        out.write(std::string(g_post.machine.useCoolant ? "M09\r\n" : "") + "M05\r\n" +
+                  win::format(std::string(PostTextOf(kNcTurnThePart)).c_str(), jobSide) + "\r\n");
+      }
+      side = jobSide;
+    }
     const ToolRecord& tool = job.operation->tool;
     SetMacroString(MSTR_TOOL_NUM, "T" + std::string(ToolTextView(tool.toolNumber)));
     SetMacroString(MSTR_TOOL_LOFFSET, "H" + std::string(ToolTextView(tool.lengthOffset)));
     SetMacroString(MSTR_TOOL_DOFFSET, "D" + std::string(ToolTextView(tool.diameterOffset)));
     SetMacroString(MSTR_SPINDLE_RPM, win::format("S%d", win::parse_int(ToolTextView(tool.speed))));
     const int number = win::parse_int(ToolTextView(tool.toolNumber));
-    const bool toolChange = number != previousTool || i == 0;
+    const bool toolChange = number != previousTool || i == 0 || turned;
     previousTool = number;
     if (RunMacro(toolChange ? "tool" : "notool") != kMacroRunOk) return macro_failed();
 

@@ -3,13 +3,17 @@
 //
 //   1. the machine's configuration is read (machine_config.h) and checked: one that is
 //      there but cannot be read, a multiplier of 0 or a non-number, a stock radius of 0
-//      for the rotary and ring dialects and a feed of 0 or below are refused with a
-//      message before anything is written (a missing one gives the defaults);
+//      for the rotary and ring dialects, a feed of 0 or below and a pass with nothing
+//      to cut are refused with a message before anything is written (a missing
+//      configuration gives the defaults);
 //   2. the user names the output file (DocumentHooks::ask_save_file);
 //   3. the file is written through a temporary file: macro "start", then per job the
 //      tool change ("tool" or "notool") and the emitter, or the job's macro section,
-//      then "stop". A macro error ends the run: the temporary file is dropped (a file
-//      already there stays as it was), the user is told and the writer returns false;
+//      then "stop". Where the passes go from one side of the part to the other (the
+//      ring faces, front and back), the spindle stops (M05, and M09 with coolant) and
+//      a program stop (M00) tells the operator to turn the part; the first pass of the
+//      new side runs "tool" even with the same tool, to start the spindle again. A macro error ends the run: the
+//      temporary file is dropped (a file already there stays as it was), the user is told and the writer returns false;
 //   4. only when every byte was written and the file is in place: the file is handed to
 //      NcWriterHooks::file_written (the step's list of created files), the follow-on
 //      program of the configuration is started and "completed" is said.
@@ -64,6 +68,15 @@ inline constexpr PostText kNcBadFeed{
     "dell'utensile e le percentuali di avanzamento.\nIl file NC non è stato scritto.",
     "The feed rate of the toolpath \"%s\" is zero or below (F%s).\nCheck the tool's feed, speed and flutes and the "
     "feed rate percentages.\nNo NC file was written."};
+inline constexpr PostText kNcNothingToCut{
+    0,
+    "Il percorso \"%s\" non ha movimenti di taglio: toglierlo dall'elenco delle lavorazioni.\n"
+    "Il file NC non è stato scritto.",
+    "The toolpath \"%s\" has no cutting move: take it off the list of operations.\nNo NC file was written."};
+// Written between the last pass of one side of the part and the first of the other:
+// the spindle stopped, a program stop and what the operator does before starting
+// again; the next pass then runs the "tool" section, which starts the spindle.
+inline constexpr PostText kNcTurnThePart{0, "M00 (GIRARE IL PEZZO: LATO %d)", "M00 (TURN THE PART OVER: SIDE %d)"};
 inline constexpr PostText kNcFollowOnRefused{
     0,
     "Il post processor secondario \"%s\" non è un programma della cartella Post Processors e non è stato avviato.\n"

@@ -11,6 +11,7 @@
 #include "model/document_hooks.h"
 #include "model/placement.h"
 #include "model/wizard_state.h"
+#include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "wizard/mesh_records.h"
 #include "wizard/step_graph.h"
@@ -41,7 +42,9 @@ bool is_face(int type) {
 }
 
 // A record of 3-D milling cut with the model turned for side 2.
-bool is_side_two(int type, int n) { return (type == MESHOP_TOOL1 && n > 1) || (type == MESHOP_TOOL2 && n > 2); }
+bool is_side_two(int type, int n) {
+  return (type == MESHOP_TOOL1 || type == MESHOP_TOOL2) && MeshOperationSide(type, n) == 2;
+}
 
 MeshOperation& record(CKaratoolDoc& doc, int n) { return doc.m_meshOps[static_cast<std::size_t>(n)]; }
 
@@ -348,6 +351,15 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   state.comboEnabled = ok;
   state.nextEnabled = ok;
   state.calculateEnabled = !ok;
+  // A pass that cuts nothing is no success to keep quiet about: the NC step would
+  // write a program that only changes tools.
+  if (const std::vector<std::string> empty = EmptyPassNames(doc); ok && !empty.empty()) {
+    std::string names;
+    for (const std::string& name : empty) names += name + "\n";
+    names.pop_back();
+    win::message_box(win::format(std::string(texts.emptyPasses).c_str(), names.c_str()), {},
+                     win::MB_OK | win::MB_ICONWARNING);
+  }
   return ok;
 }
 
@@ -405,6 +417,16 @@ void CalculationBack(CKaratoolDoc& doc, CalculationState& state) {
 void TakeZOrigin(const CKaratoolDoc& doc, int zChoice) {
   if (g_nMachiningType != 0 || g_nSideMode != 0) return;
   g_dZOrigin = zChoice == 0 ? doc.m_maxZ : zChoice == 1 ? g_dFloorZ : 0.0;
+}
+
+std::vector<std::string> EmptyPassNames(const CKaratoolDoc& doc) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= std::min(g_nPassNumber, kMeshOpSlots - 1); ++n) {
+    const MeshOperation& op = doc.m_meshOps[static_cast<std::size_t>(n)];
+    // A side the user chose not to rough has no toolpath at all.
+    if (op.points && !PassHasCuttingMoves(op)) names.push_back(op.name);
+  }
+  return names;
 }
 
 std::vector<std::string> ComputedPassNames(const CKaratoolDoc& doc) {

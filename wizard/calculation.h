@@ -47,14 +47,19 @@ struct CalculationTexts {
   std::string_view rotaryAloneCaption, rotaryAloneEntry;
   // Entry 0: as a run starts, after a failed 3-D run, after any other failed run.
   std::string_view hideAtStart, hideAfterThreeAxisFailure, hideAfterFailure;
+  // Said after a run whose passes left some toolpaths with nothing to cut; %s is their
+  // names, one a line.
+  std::string_view emptyPasses;
 };
+inline constexpr MessageText kEmptyPasses{
+    0, "Nessun movimento di taglio nei percorsi:\n%s\nPer questi percorsi non verrà scritto il file NC."};
 inline constexpr CalculationTexts kProgramCalculationTexts{
     kCaptionSide1Tool1.text,  kEntrySide1Tool1.text,  kCaptionSide2Tool1.text,  kEntrySide2Tool1.text,
     kCaptionSide1Tool2.text,  kEntrySide1Tool2.text,  kCaptionSide2Tool2.text,  kEntrySide2Tool2.text,
     kCaptionSide1Tool1.text,  kEntrySide1Tool1.text,  kEntrySide2Tool1.text,    kCaptionSide1Tool2.text,
     kEntrySide1Tool2.text,    kEntrySide2Tool2.text,  kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
     kCaptionRotaryTool2.text, kEntryRotaryTool2.text, kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
-    kHideToolpathItalian,     kHideToolpath,          kHideToolpathItalian};
+    kHideToolpathItalian,     kHideToolpath,          kHideToolpathItalian,     kEmptyPasses.text};
 // The plug-in's calculation page.
 inline constexpr CalculationTexts kPlugInCalculationTexts{"Creating Side 1 Toolpath - Tool 1",
                                                           "Side 1 Toolpath - Tool 1",
@@ -78,7 +83,9 @@ inline constexpr CalculationTexts kPlugInCalculationTexts{"Creating Side 1 Toolp
                                                           "Rotary Toolpath",
                                                           kHideToolpath,
                                                           kHideToolpath,
-                                                          kHideToolpath};
+                                                          kHideToolpath,
+                                                          "No cutting move in the toolpaths:\n%s\nNo NC file will be "
+                                                          "written for them."};
 
 // What the program says when the wizard pane, a new or opened document or a view
 // command is asked for while a pass runs.
@@ -147,7 +154,8 @@ struct CalculationState {
 void ResetCalculationStep(CalculationState& state);
 
 // "Calcolo": every record's toolpath, in record order. True when the last pass
-// succeeded. A pass that fails (Cancel, memory, a tool or value refused) ends the run:
+// succeeded; passes that came out with nothing to cut are then named in one message
+// (texts.emptyPasses). A pass that fails (Cancel, memory, a tool or value refused) ends the run:
 // the document's extents, stock radius, floor and top are put back as they were
 // before that pass, the working mesh is emptied, the passes before it keep their
 // toolpaths. Toolpaths of an earlier run are freed when the run starts.
@@ -171,5 +179,7 @@ void CalculationBack(CKaratoolDoc& doc, CalculationState& state);
 // and the names of the computed records (1 to g_nPassNumber) for the NC files step.
 void TakeZOrigin(const CKaratoolDoc& doc, int zChoice);
 std::vector<std::string> ComputedPassNames(const CKaratoolDoc& doc);
+// The names of the computed records whose toolpath has nothing to cut.
+std::vector<std::string> EmptyPassNames(const CKaratoolDoc& doc);
 
 }  // namespace wizard

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 #include "app/common/tool_dialog.h"
 #include "app/dialogs/entity_dialogs.h"
@@ -26,6 +27,7 @@
 #include "model/dxf_import.h"
 #include "model/operation_params.h"
 #include "model/tool_record.h"
+#include "model/wizard_state.h"
 #include "platform/ui/window.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
@@ -700,7 +702,11 @@ bool CViewCommands::WriteOperationsNcFile(std::string_view machine) {
   const auto lists = doc.m_toolpathPoints;
   const double clearance = doc.m_clearanceZ;
   doc.m_clearanceZ = top;
+  // The drawing's Z is the machine's: the Z origin the wizard chose for a model (its
+  // top) is no part of these passes.
+  const double zOrigin = std::exchange(g_dZOrigin, 0.0);
   const bool written = doc.CreateNcFile(jobs.data(), static_cast<int>(jobs.size()), description);
+  g_dZOrigin = zOrigin;
   doc.m_clearanceZ = clearance;
   doc.m_roughOp = rough;
   doc.m_toolpathPoints = lists;

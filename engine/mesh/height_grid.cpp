@@ -75,10 +75,14 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
     show(kGridAllocFailed);
     return 1;
   }
+  SetUpGridCells(CurrentHeightGrid(doc), g_meshEngine.gridThreads);
+  return 0;
+}
+
+void SetUpGridCells(const HeightGridFrame& g, int threads) {
   // Each row set up by one worker: the cells are fresh (no contact yet).
-  const HeightGridFrame g = CurrentHeightGrid(doc);
   const std::uint64_t stride = std::uint64_t{g.nx} + 1;
-  ForSlices(std::size_t{g.ny} + 1, 16, g_meshEngine.gridThreads, [&](std::size_t from, std::size_t to) {
+  ForSlices(std::size_t{g.ny} + 1, 16, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t j = from; j < to; ++j) {
       const double y = g.minY + double(j) * g.dy;
       RasterPoint* cell = g.cells + j * stride;
@@ -89,7 +93,6 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
       }
     }
   });
-  return 0;
 }
 
 void FreeHeightGrid() {

@@ -42,6 +42,9 @@ struct HeightGridFrame {
   double minX = 0, minY = 0, dx = 0, dy = 0;
 };
 HeightGridFrame CurrentHeightGrid(const CKaratoolDoc& doc);
+// Sets up the (nx + 1) * (ny + 1) cells of `g`, storage not yet set up, as fresh cells
+// at their grid points, row by row on the worker threads.
+void SetUpGridCells(const HeightGridFrame& g, int threads);
 
 // The number of grid lines of the axis at or below c (0 below the first, n + 1 at or
 // beyond the last): an exclusive end for the cells up to c, and an inclusive start for

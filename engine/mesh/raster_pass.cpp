@@ -12,6 +12,7 @@
 #include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
+#include "engine/mesh/move_refine.h"
 #include "engine/mesh/pass_progress.h"
 #include "engine/mesh/worker_threads.h"
 #include "kernel/geo_3d.h"
@@ -19,6 +20,7 @@
 #include "platform/win/display_lists.h"
 #include "platform/win/progress.h"
 #include "model/wizard_state.h"
+#include "platform/win/memory_status.h"
 #include "platform/win/message_box.h"
 
 namespace {
@@ -131,6 +133,40 @@ void FinishRow(RasterPointList& row, RasterPointList& out, bool assemble, const 
   row.clear();
 }
 
+// Cells of a grid of the sweep's own, freed as the height grid's are.
+struct GridCellsFree {
+  void operator()(RasterPoint* cells) const { FreeHeightGridCells(cells); }
+};
+using GridCells = std::unique_ptr<RasterPoint, GridCellsFree>;
+
+// The fine grid of a sweep: the envelope of `grid` with its steps divided into
+// (kx, ky), fresh cells set up on the worker threads. False when memory for it could
+// not be had.
+bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
+                    HeightGridFrame* fine) {
+  *fine = grid;
+  const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
+  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) return false;
+  fine->nx = static_cast<std::uint32_t>(nx);
+  fine->ny = static_cast<std::uint32_t>(ny);
+  fine->dx = grid.dx / kx;
+  fine->dy = grid.dy / ky;
+  const std::uint64_t count = (nx + 1) * (ny + 1);
+  const win::MemoryStatus memory = win::memory_status();
+  if (memory.availVirtual + memory.availPageFile < count * kHeightGridCellBytes) return false;
+  cells.reset(AllocateHeightGridCells(count));
+  if (!cells) return false;
+  fine->cells = cells.get();
+  SetUpGridCells(*fine, threads);
+  return true;
+}
+
+// A fine grid refused for memory ends the pass as a refused grid does.
+int refuse_fine_grid() {
+  win::message_box(kGridMemoryLow.text, {}, win::MB_OK | win::MB_ICONSTOP);
+  return 1;
+}
+
 int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
           RasterPointList& out, PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
@@ -138,22 +174,41 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
   const double floorZ = in.floorZ;
 
-  // The drop.
-  if (part(0.0, 0.85)) {
+  // The drop: onto the grid, then onto the fine grid along its rows that the moves
+  // between the points are checked against (move_refine.h).
+  const DropTool& tool = in.tool;
+  const HeightGridFrame grid = CurrentHeightGrid(doc);
+  const bool byRows = mode == 1;
+  const double spacing = RefineSpacing(tool, in.tolerance);
+  const std::uint32_t kx = RefineDivisions(grid.dx, spacing), ky = RefineDivisions(grid.dy, spacing);
+  GridCells fineCells;
+  HeightGridFrame fine = grid;
+  if ((kx > 1 || ky > 1) && !make_fine_grid(grid, kx, ky, in.gridThreads, fineCells, &fine)) {
+    FreeHeightGrid();
+    return refuse_fine_grid();
+  }
+  const double dropEnd = fineCells ? 0.3 : 0.85;
+  if (part(0.0, dropEnd)) {
     FreeHeightGrid();
     return 1;
   }
-  const DropTool& tool = in.tool;
-  const HeightGridFrame grid = CurrentHeightGrid(doc);
   const GridFillProgress report = [&](double f) { return progress.report(f); };
   bool cancelled = false;
+  const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
+  // Prepared once for both grids.
+  PreparedFacets facets(0);
   if (wrapped) {
-    const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
     cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report) != 0;
   } else {
-    const PreparedFacets facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress,
-                                                 &cancelled);
+    facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress, &cancelled);
     cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report) != 0;
+  }
+  if (!cancelled && fineCells) {
+    cancelled = part(dropEnd, 0.85);
+    if (!cancelled && wrapped)
+      cancelled = FillWrappedGrid(fine, tool, *wrapped, skip, in.gridThreads, report) != 0;
+    else if (!cancelled)
+      cancelled = FillHeightGrid(fine, tool, facets.span(), in.gridThreads, report) != 0;
   }
   if (cancelled) {
     FreeHeightGrid();
@@ -171,23 +226,24 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const int type = in.machiningType;
   const bool stockCut = in.roundStock && (type == 0 || (!finishing && (type == 3 || type == 4)));
   const double r2 = doc.m_stockRadius * doc.m_stockRadius;
-  const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
-  // Row by row on the worker threads.
-  const bool closingStopped = ForSlices(
-                                  std::size_t{grid.ny} + 1, kRowSlice, in.gridThreads,
-                                  [&](std::size_t from, std::size_t to) {
-                                    for (RasterPoint* c = grid.cells + from * stride; c != grid.cells + to * stride;
-                                         ++c) {
-                                      if (allowance > 0) c->z += allowance;
-                                      if (fill && c->z < floorZ) c->z = floorZ;
-                                      if (stockCut && c->z >= floorZ) {
-                                        const double dx = c->x - doc.m_stockOffsetX;
-                                        if (dx * dx + c->y * c->y > r2) c->z = kOutsideStockZ;
-                                      }
-                                    }
-                                  },
-                                  report) != 0;
-  if (closingStopped) {
+  // Each grid row by row on the worker threads.
+  auto close = [&](const HeightGridFrame& g) {
+    const std::uint64_t stride = std::uint64_t{g.nx} + 1;
+    return ForSlices(
+               std::size_t{g.ny} + 1, kRowSlice, in.gridThreads,
+               [&](std::size_t from, std::size_t to) {
+                 for (RasterPoint* c = g.cells + from * stride; c != g.cells + to * stride; ++c) {
+                   if (allowance > 0) c->z += allowance;
+                   if (fill && c->z < floorZ) c->z = floorZ;
+                   if (stockCut && c->z >= floorZ) {
+                     const double dx = c->x - doc.m_stockOffsetX;
+                     if (dx * dx + c->y * c->y > r2) c->z = kOutsideStockZ;
+                   }
+                 }
+               },
+               report) != 0;
+  };
+  if (close(grid) || (fineCells && close(fine))) {
     FreeHeightGrid();
     return 1;
   }
@@ -201,11 +257,11 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     return 1;
   }
   const RowRule rule = row_rule(kind, in);
-  const bool byRows = mode == 1;
+  const double roundRadius = tool.rc > 0 ? tool.rc : tool.R;
   const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + 1;
   const bool assemble = !columnsAsTheyAre && in.optimizeToolPath;
-  // Each row built on its own by a worker (rows of the roughing surface and of the
-  // finishing pass alike), then joined in order.
+  // Each row built and its moves refined on its own by a worker (rows of the roughing
+  // surface and of the finishing pass alike), then joined in order.
   std::vector<RasterPointList> rows(rowCount);
   std::vector<std::uint8_t> yields(rowCount, 0);
   const bool rowsStopped = ForSlices(
@@ -216,12 +272,16 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
                                    BuildRow(grid, byRows, std::uint32_t(r), rule, floorZ, row);
                                    yields[r] = !row.empty();
                                    FinishRow(row, rows[r], assemble, in);
+                                   RefineRowMoves(rows[r], 0, fine, in.tolerance, roundRadius);
                                  }
                                },
                                report) != 0;
-  FreeHeightGrid();
-  if (rowsStopped) return 1;
-  // Kind 2 for the points of the first row (or of the first row that yields a point).
+  if (rowsStopped) {
+    FreeHeightGrid();
+    return 1;
+  }
+  // Kind 2 for the points of the first row (or of the first row that yields a point);
+  // the link to each row from the point before it refined as the row's own moves are.
   std::size_t total = out.size();
   for (const RasterPointList& r : rows) total += r.size();
   out.reserve(total);
@@ -230,10 +290,12 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     const bool firstRow = rule.firstYielding ? !yielded : r == 0;
     if (firstRow)
       for (RasterPoint& p : rows[r]) p.kind = 2;
+    if (!out.empty() && !rows[r].empty()) RefineMove(out.back(), rows[r].front(), fine, in.tolerance, roundRadius, out);
     out.insert(out.end(), rows[r].begin(), rows[r].end());
     RasterPointList().swap(rows[r]);
     if (yields[r]) yielded = true;
   }
+  FreeHeightGrid();
   return 0;
 }
 
@@ -267,6 +329,7 @@ MeshPassInput MeshPassInput::Current() {
   in.columnPasses = g_bColumnPasses == 1;
   in.tolerance = g_camSettings.Tolerance;
   in.rasterPixs = g_camSettings.RasterPixs;
+  in.inch = g_units == 1 ? 25.4 : 1.0;
   in.rotaryOffset = g_camSettings.RotaryOffset;
   in.gridThreads = g_meshEngine.gridThreads;
   in.passCaption = g_strPassCaption;
@@ -632,7 +695,7 @@ std::size_t trim_lead(RasterPoint* p, std::size_t f, int dir, std::size_t end, d
 void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassInput& in) {
   if (list.size() <= start) return;
   const double floorZ = in.floorZ;
-  const double band = (std::fabs(floorZ) + 1.0) / in.rasterPixs;
+  const double band = FloorBand(in);
   const double lead = std::max(0.0, in.rotaryOffset);
   RasterPoint* p = list.data() + start;
   const std::size_t n = list.size() - start;
@@ -652,6 +715,14 @@ void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassI
 }
 
 }  // namespace
+
+double FloorBand(const MeshPassInput& in) {
+  // The width was made for inches (floor in inches + 1, in raster steps); in millimetres
+  // the floor is read in inches too, or a floor 9 mm from the axis would make a band of
+  // ten raster steps and every row of a ring would count as floor.
+  const double inch = in.inch > 0 ? in.inch : 1.0;
+  return (std::fabs(in.floorZ) / inch + 1.0) / in.rasterPixs;
+}
 
 void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in) { trim_floor_points(row, 0, in); }
 

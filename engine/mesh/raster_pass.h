@@ -33,6 +33,7 @@ struct MeshPassInput {
   bool columnPasses = false;     // g_bColumnPasses == 1: the sweep runs along Y (set by the pass)
   double tolerance = 0.001;      // [PARAMETERS] Tolerance
   double rasterPixs = 25.0;      // [PARAMETERS] RasterPixs
+  double inch = 1.0;             // one inch in the working unit (g_units): 1, or 25.4 in millimetres
   double rotaryOffset = 0.1;     // [PARAMETERS] RotaryOffset
   int gridThreads = 0;           // g_meshEngine.gridThreads
   std::string passCaption;       // g_strPassCaption: the progress window's message
@@ -85,7 +86,12 @@ int AssembleRasterRows(RasterPointList& row, RasterPointList& out, const MeshPas
 int IsRunWithinTolerance(const std::vector<RasterPoint*>& run, double tolerance);
 // Leaves at most a lead of [PARAMETERS] RotaryOffset along the floor before the first
 // and after the last point off the floor; a row wholly on the floor loses every point.
+// A point is on the floor within FloorBand of it.
 void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in = MeshPassInput::Current());
+
+// How far above or below the floor a point still lies on it: (|floor| in inches + 1)
+// raster steps, the same width whatever the working unit.
+double FloorBand(const MeshPassInput& in);
 
 // The roughing levels of a surface toolpath: `levels` levels from m_maxZ down to
 // in.floorZ + 0.001, each walking the surface (backwards on odd levels) with every

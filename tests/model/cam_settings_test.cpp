@@ -124,7 +124,10 @@ TEST_F(SettingsTest, UnitsOtherThanZeroOrOneReadAsInches) {
   EXPECT_EQ(g_settingsUnits, 0);
 }
 
-// The program folder's settings are the defaults in millimetres.
+// The program folder's settings are millimetres fit for a ring: a 0.05 mm raster, a
+// 5 micrometre chord tolerance and a fine stepover of 0.08 mm (a 0.6 mm ball then
+// leaves no reachable point of a signet's engraved head more than 0.02 mm proud; see
+// bench/finish_quality_bench.cpp).
 TEST_F(SettingsTest, ExampleSettingsAreMillimetres) {
   std::filesystem::copy_file(std::string(KARATOOL_SOURCE_DIR) + "/examples/KaratoolCAM.INI",
                              dir.file("KaratoolCAM.INI"));
@@ -135,14 +138,15 @@ TEST_F(SettingsTest, ExampleSettingsAreMillimetres) {
   EXPECT_EQ(g_units, 1);
   EXPECT_EQ(g_settingsUnits, 1);
   EXPECT_EQ(g_machiningParams.startDistance, 2.0);
-  EXPECT_DOUBLE_EQ(s.Tolerance, 0.001 * 25.4);
-  // 25 cells an inch, as the preferences write it in millimetres (whole cells, "%.0f"),
-  // so their own check on OK accepts the shipped value.
-  EXPECT_DOUBLE_EQ(s.rasterStep, 1.0);
+  EXPECT_DOUBLE_EQ(s.Tolerance, 0.005);
+  // 20 cells a millimetre: whole cells, as the preferences write it in millimetres
+  // ("%.0f"), within their 1 to 99, so their own check on OK accepts the shipped value.
+  EXPECT_DOUBLE_EQ(s.RasterPixs, 20);
+  EXPECT_DOUBLE_EQ(s.rasterStep, 0.05);
   EXPECT_DOUBLE_EQ(s.RotaryOffset, 0.1 * 25.4);
-  EXPECT_DOUBLE_EQ(s.StepoverFine, 0.040 * 25.4);
-  EXPECT_DOUBLE_EQ(s.StepoverMedium, 0.12 * 25.4);
-  EXPECT_DOUBLE_EQ(s.StepoverCourse, 0.25 * 25.4);
+  EXPECT_DOUBLE_EQ(s.StepoverFine, 0.08);
+  EXPECT_DOUBLE_EQ(s.StepoverMedium, 0.15);
+  EXPECT_DOUBLE_EQ(s.StepoverCourse, 0.4);
   EXPECT_EQ(s.Degrees, 2.0);
   EXPECT_EQ(s.AssembleGeoAccy, 0.0254);
   EXPECT_EQ(s.OffsetPointCloseAccy, 0.00254);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/win/text_file.h"
 #include "post/machine_config.h"
 #include "post/macro.h"
 #include "tests/post/nc_writer_fixture.h"
@@ -43,6 +44,18 @@ class NcWriter : public nctest::NcWriterTest {
     return doc.CreateNcFile(jobs.data(), static_cast<int>(jobs.size()), machine);
   }
   std::string Output() const { return testsupport::read_bytes(*saveDialog.answer); }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const win::TextLine& line : win::split_lines(text)) lines.emplace_back(line.text);
+    return lines;
+  }
+  // The lines the macros printed (in parentheses), each with its line end.
+  std::string MacroLines() const {
+    std::string out;
+    for (const std::string& line : Lines(Output()))
+      if (line.rfind("(", 0) == 0) out += line + "\r\n";
+    return out;
+  }
   bool NothingWritten() const {
     return !fs::exists(*saveDialog.answer) && written.paths.empty() && g_macroState.program == nullptr;
   }
@@ -81,11 +94,96 @@ TEST_F(NcWriter, WritesMacrosToolChangesAndPasses) {
 }
 
 TEST_F(NcWriter, RunsToolOnlyWhenTheToolNumberChanges) {
-  ASSERT_TRUE(Write({Macro("extra"), Pass(1, MESHOP_TOOL1, t1_, {}), Pass(2, MESHOP_TOOL2, t1_, {}),
-                     Pass(3, MESHOP_TOOL2, t2_, {}), Macro("EXTRA")}));
-  EXPECT_EQ(
-      Output(),
-      "(START)\r\n(EXTRA)\r\n(TOOL T1 H1 D1 S10000)\r\n(NOTOOL)\r\n(TOOL T2 H2 D2 S10000)\r\n(EXTRA)\r\n(STOP)\r\n");
+  ASSERT_TRUE(Write({Macro("extra"), Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}}),
+                     Pass(2, MESHOP_TOOL2, t1_, {{0, 0, 0, 3}}), Pass(3, MESHOP_TOOL2, t2_, {{0, 0, 0, 3}}),
+                     Macro("EXTRA")}));
+  EXPECT_EQ(MacroLines(),
+            "(START)\r\n(EXTRA)\r\n(TOOL T1 H1 D1 S10000)\r\n(NOTOOL)\r\n(TOOL T2 H2 D2 S10000)\r\n(EXTRA)\r\n"
+            "(STOP)\r\n");
+}
+
+// A pass that came out with nothing to cut would give a program that changes tools and
+// cuts nothing: it is named and nothing is written.
+TEST_F(NcWriter, APassWithNothingToCutIsRefused) {
+  const struct {
+    std::vector<Pt> first, second;
+    const char* named;
+  } cases[] = {
+      {{}, {{0, 0, 0, 3}, {1, 0, 0, 1}}, "Vuoto"},
+      {{{0, 0, 0, 3}, {1, 0, 0, 1}}, {}, "Pieno"},
+      {{}, {}, "Vuoto"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    messages.clear();
+    const PostJob first = Pass(1, MESHOP_FACE1_TOOL2, t1_, c.first, "Vuoto");
+    const PostJob second = Pass(2, MESHOP_FACE2_TOOL2, t1_, c.second, "Pieno");
+    EXPECT_FALSE(Write({first, second}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Il percorso \"" + std::string(c.named) +
+                                    "\" non ha movimenti di taglio: toglierlo dall'elenco delle lavorazioni.\n"
+                                    "Il file NC non è stato scritto.");
+    EXPECT_TRUE(saveDialog.requests.empty());
+    EXPECT_TRUE(NothingWritten());
+    doc.FreeMeshOperationPaths();
+  }
+  // A pass that was never computed (a side the user chose not to rough) is no cut either.
+  MeshOperation never;
+  never.name = "Mai";
+  EXPECT_FALSE(Write({PostJob{MESHOP_TOOL1, &never, nullptr, {}}}));
+  EXPECT_NE(messages.back().text.find("\"Mai\""), std::string::npos);
+}
+
+// Passes of both sides of the part in one file: before the first pass of the other side
+// the machine stops and the operator is told to turn the part; passes of one side, the
+// rotary passes and the drawing's operations need no stop.
+TEST_F(NcWriter, TheMachineStopsForTheOperatorToTurnThePart) {
+  const std::vector<Pt> cut = {{0, 0, 0, 3}, {1, 0, 0, 1}};
+  const struct {
+    const char* road;
+    std::vector<std::pair<int, int>> jobs;  // record, type
+    std::vector<std::string> sides;         // the stops and passes in file order
+  } cases[] = {
+      {"front and back, two tools",
+       {{1, MESHOP_TOOL1}, {2, MESHOP_TOOL2}, {3, MESHOP_TOOL1}, {4, MESHOP_TOOL2}},
+       {"1", "2", "M05", "M00 (GIRARE IL PEZZO: LATO 2)", "3", "4"}},
+      {"front and back, one tool, side 2 first",
+       {{2, MESHOP_TOOL1}, {1, MESHOP_TOOL1}},
+       {"7", "M05", "M00 (GIRARE IL PEZZO: LATO 1)", "7"}},
+      {"one side", {{1, MESHOP_TOOL1}, {2, MESHOP_TOOL2}}, {"1", "2"}},
+      {"ring faces and rotary",
+       {{1, MESHOP_FACE1_TOOL1},
+        {2, MESHOP_FACE2_TOOL1},
+        {3, MESHOP_ROTARY_TOOL1},
+        {4, MESHOP_FACE1_TOOL2},
+        {5, MESHOP_FACE2_TOOL2}},
+       {"1", "M05", "M00 (GIRARE IL PEZZO: LATO 2)", "2", "3", "M05", "M00 (GIRARE IL PEZZO: LATO 1)", "4", "M05",
+        "M00 (GIRARE IL PEZZO: LATO 2)", "5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    std::vector<PostJob> jobs;
+    // Each record its own tool; the one-tool road one tool, which must start again
+    // after the turn ("tool", not "notool").
+    const bool oneTool = c.jobs.size() == 2 && c.jobs[0].second == c.jobs[1].second;
+    for (auto [record, type] : c.jobs) {
+      ToolRecord tool = nctest::PerMinuteTool("1000", oneTool ? "7" : std::to_string(record).c_str());
+      jobs.push_back(Pass(record, type, tool, cut));
+    }
+    ASSERT_TRUE(Write(jobs));
+    std::vector<std::string> seen;
+    for (const std::string& line : Lines(Output())) {
+      if (line == "M05" || line.rfind("M00", 0) == 0) seen.push_back(line);
+      if (line.rfind("(TOOL T", 0) == 0) seen.push_back(line.substr(7, line.find(' ', 7) - 7));
+    }
+    EXPECT_EQ(seen, c.sides);
+    doc.FreeMeshOperationPaths();
+  }
+  // The drawing's operations are no records of the wizard: no stop between them.
+  MeshOperation a, b;
+  for (MeshOperation* op : {&a, &b}) nctest::SetPass(*op, MESHOP_TOOL1, "Pocket", t1_, cut);
+  ASSERT_TRUE(Write({PostJob{MESHOP_TOOL1, &a, a.points, {}}, PostJob{MESHOP_TOOL1, &b, b.points, {}}}));
+  EXPECT_EQ(Output().find("M00"), std::string::npos);
 }
 
 TEST_F(NcWriter, FillsTheStartStrings) {

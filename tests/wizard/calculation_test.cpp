@@ -196,6 +196,38 @@ TEST_F(CalculationTest, ThePlugInsTextsNameItsPasses) {
             (std::vector<std::string>{"Hide Toolpath", "Side 1 Toolpath - Tool 1", "Side 2 Toolpath - Tool 1"}));
 }
 
+// A pass that comes out with nothing to cut (here the finishing, with the floor above
+// the dome and nothing raised to it) is named when the run ends; the run itself
+// succeeded and the roughing keeps its toolpath.
+TEST_F(CalculationTest, APassWithNothingToCutIsNamedWhenTheRunEnds) {
+  const struct {
+    const CalculationTexts* texts;
+    const char* message;
+  } cases[] = {
+      {&kProgramCalculationTexts,
+       "Nessun movimento di taglio nei percorsi:\nPercorso lato 1 - Ut. 2\n"
+       "Per questi percorsi non verrà scritto il file NC."},
+      {&kPlugInCalculationTexts,
+       "No cutting move in the toolpaths:\nSide 1 Toolpath - Tool 2\nNo NC file will be written for them."},
+  };
+  ChooseTools(2);
+  for (const auto& c : cases) {
+    messages.clear();
+    g_bFillToFloor = 0;
+    g_dFloorZ = doc.m_maxZ + 1;
+    ASSERT_TRUE(RunCalculation(doc, inputs, state, *c.texts));
+    EXPECT_TRUE(state.nextEnabled);
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(PassHasCuttingMoves(doc.m_meshOps[1]));
+    EXPECT_FALSE(PassHasCuttingMoves(doc.m_meshOps[2]));
+    // With the floor at the dome's foot both passes cut, and nothing is said.
+    messages.clear();
+    g_dFloorZ = doc.m_minZ;
+    ASSERT_TRUE(RunCalculation(doc, inputs, state, *c.texts));
+    EXPECT_TRUE(messages.empty());
+  }
+}
+
 // Side 2 of face roughing duplicated from side 1: both records hold one toolpath,
 // which a run after a cancelled one frees once (the sanitizer build sees leaks and
 // double frees).

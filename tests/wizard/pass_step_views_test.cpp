@@ -167,6 +167,16 @@ TEST_F(PassStepViews, FromTheToolsToAnNcFile) {
   EXPECT_EQ(Items(nine, 412), std::vector<std::string>{"Nascondi percorso"});
 }
 
+// The initial update takes the Z origin from the model's top; after File > Nuovo there
+// is no model, and the old model's top must not shift the next drawing's NC.
+TEST_F(PassStepViews, ANewDocumentStartsTheZOriginAtZero) {
+  EXPECT_DOUBLE_EQ(g_dZOrigin, doc.m_maxZ);
+  ASSERT_GT(doc.m_maxZ, 0.5);
+  doc.OnNewDocument();
+  nine.OnInitialUpdate();
+  EXPECT_DOUBLE_EQ(g_dZOrigin, 0.0);
+}
+
 TEST_F(PassStepViews, ANewDocumentDoesNotAppendTheMachinesAgain) {
   ten.OnInitialUpdate();
   ten.OnInitialUpdate();

@@ -299,7 +299,9 @@ void CSideBar9::OnInitialUpdate() {
   m_nZZero = 0;
   m_strSafeHeight = win::format("%.4f", doc().m_startDist);
   m_safeHeight.Set(wizard::CurrentSafeHeightBasis(doc(), 0), m_strSafeHeight);
-  g_dZOrigin = doc().m_maxZ;
+  // The top of the model; a new document has none, and the extents of the model that
+  // went must not shift the next one's NC.
+  g_dZOrigin = doc().m_geometry.empty() ? 0.0 : doc().m_maxZ;
   m_bSimulation = 0;
   show(186, false);
   wizard::ResetCalculationStep(m_state);

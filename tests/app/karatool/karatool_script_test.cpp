@@ -174,22 +174,23 @@ std::string Turns(int n) {
 }
 
 // The whole road of 3-D milling by a UI script of the real program, in a program folder
-// of the test's own: the ring lying flat, ball tools of the example database with a
-// typed stepover, the calculation, and the NC file of the first pass for the generic
-// mill (or machine `machine`), which the RS-274 interpreter must accept. `typeActs` are the machining-type
-// step's acts, `toolActs` the tool step's after its first tool, `tools` the number of
-// tool dialogs they open; `entries` the calculation's combo from line 1. `steps`, when
-// given, replaces the stock and tool steps' blocks, the calculation's then waiting
+// of the test's own (the golden files' settings, tests/fixtures/wizard): the ring lying flat, ball tools of the example
+// database with a typed stepover, the calculation, and the NC file of the first pass for the generic mill (or machine
+// `machine`), which the RS-274 interpreter must accept. `typeActs` are the machining-type step's acts, `toolActs` the
+// tool step's after its first tool, `tools` the number of tool dialogs they open; `entries` the calculation's combo
+// from line 1. `steps`, when given, replaces the stock and tool steps' blocks, the calculation's then waiting
 // `calculationTurn` turns. The NC file must equal tests/fixtures/wizard/`golden`.nc.
 void RingToNcFile(const std::string& golden, const std::string& typeActs, const std::string& toolActs, int tools,
                   const std::vector<std::string>& entries, const std::string& placeActs = {}, int machine = 0,
-                  const std::string& steps = {}, int calculationTurn = 5) {
+                  const std::string& steps = {}, int calculationTurn = 5, const std::string& calculationMessage = {}) {
   TempDir dir;
   namespace fs = std::filesystem;
   const fs::path home = dir.path() / "home";
   fs::create_directories(home);
   const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
-  for (const char* f : {"Karatool.tdb", "KaratoolCAM.INI", "KaratoolPost.txt"}) fs::copy_file(examples / f, home / f);
+  for (const char* f : {"Karatool.tdb", "KaratoolPost.txt"}) fs::copy_file(examples / f, home / f);
+  // The golden files' own settings, apart from the shipped program folder's.
+  fs::copy_file(fs::path(KARATOOL_TEST_FIXTURES) / "wizard" / "KaratoolCAM.INI", home / "KaratoolCAM.INI");
   fs::copy(examples / "Post Processors", home / "Post Processors", fs::copy_options::recursive);
   const std::string nc = dir.file("anello.nc");
   // The calculation turns the event loop while it runs (the calculation step's own acts
@@ -217,7 +218,7 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
   } else {
     script += steps;
   }
-  script += "dialog 207\n" + turns(calculationTurn) + "  click 379\n" + turns(1);
+  script += "dialog 207\n" + turns(calculationTurn) + "  click 379\n" + turns(1) + calculationMessage;
   for (std::size_t k = 0; k < entries.size(); ++k)
     script += "  expect 412 line " + std::to_string(k + 1) + " \"" + entries[k] + "\"\n";
   script +=
@@ -307,9 +308,13 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
                             Turns(4) + kTwoBallTools + "dialog 269\n" + Turns(5) + "  click 115\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.styleRadio);
-    RingToNcFile(c.golden, std::string("  click 345\n  click ") + c.styleRadio + "\n", "", 0, c.entries,
-                 "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps,
-                 6);
+    // At the golden files' settings (a 1 mm raster) both face finishing passes come out
+    // with nothing to cut, and the calculation says so before the first pass is written.
+    RingToNcFile(
+        c.golden, std::string("  click 345\n  click ") + c.styleRadio + "\n", "", 0, c.entries,
+        "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps, 6,
+        "message ok \"Nessun movimento di taglio nei percorsi:\\nPercorso lato 1 - Ut. 2\\nPercorso lato 2 - Ut. "
+        "2\\nPer questi percorsi non verrà scritto il file NC.\"\n");
   }
 }
 

@@ -173,6 +173,23 @@ TEST_F(InteractiveRoadTest, APocketOfTheDrawing) {
   EXPECT_GT(CountColour(255, 0, 0), 200);
 }
 
+// A ring opened before leaves the wizard's Z origin at its top (3-D milling on one
+// side): the drawing's pocket, 1 deep in cuts of 0.5, still cuts at Z-0.5 and Z-1.
+TEST_F(InteractiveRoadTest, TheDrawingKeepsItsZAfterARingWasOpened) {
+  g_nMachiningType = 0;
+  g_nSideMode = 0;
+  g_dZOrigin = 2.0;
+  ImportDrawing();
+  MakePocket();
+  ASSERT_EQ(doc.m_operations.size(), 1u);
+  WriteAndInterpret("after-ring.nc");
+  const std::string text = testsupport::read_bytes(folder.file("after-ring.nc"));
+  EXPECT_NE(text.find("Z-0.5000"), std::string::npos);
+  for (const char* deeper : {"Z-2.5000", "Z-3.0000", "Z-1.5000"})
+    EXPECT_EQ(text.find(deeper), std::string::npos) << deeper;
+  EXPECT_DOUBLE_EQ(g_dZOrigin, 2.0);  // the wizard's own
+}
+
 TEST_F(InteractiveRoadTest, AProfileOfTheDrawing) {
   ImportDrawing();
   commands.OnCommand(CViewCommands::ID_PROFILE);

@@ -165,17 +165,24 @@ TEST_F(RasterPassTest, RoughingPassGrowsTheSurfaceByTheAllowance) {
   EXPECT_DOUBLE_EQ(doc.m_machTool.bodyRadius, 0.7);
 }
 
+// A row of n points one unit apart along X, point k at height z(k).
+template <class Height>
+RasterPointList RowAlongX(int n, Height z) {
+  RasterPointList row;
+  for (int k = 0; k < n; ++k) {
+    RasterPoint r;
+    r.x = k;
+    r.z = z(k);
+    row.push_back(r);
+  }
+  return row;
+}
+
 TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
   g_camSettings.RotaryOffset = 2.5;
   g_camSettings.RasterPixs = 25;
   // Ten floor points one unit apart, two off the floor, ten on the floor again.
-  RasterPointList row;
-  for (int k = 0; k < 22; ++k) {
-    RasterPoint r;
-    r.x = k;
-    r.z = (k == 10 || k == 11) ? 1 : 0;
-    row.push_back(r);
-  }
+  RasterPointList row = RowAlongX(22, [](int k) { return (k == 10 || k == 11) ? 1.0 : 0.0; });
   TrimFloorPoints(row);
   std::vector<double> xs;
   for (const RasterPoint& r : row) xs.push_back(r.x);
@@ -190,6 +197,39 @@ TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
   }
   TrimFloorPoints(row);
   EXPECT_TRUE(row.empty());
+}
+
+// The floor band has one width whatever the unit: a rotary floor 9 mm from the axis
+// with a 1 mm raster keeps a ring's surface 1.5 mm above it (in inches the band is
+// (0.354 + 1) steps; read as millimetres it was ten steps, every row on the floor).
+TEST_F(RasterPassTest, FloorBandIsOneWidthInInchesAndMillimetres) {
+  const struct {
+    int units;
+    double floor, rasterPixs, bandInInches;
+  } cases[] = {
+      {0, 9 / 25.4, 1 * 25.4, (9 / 25.4 + 1) / 25.4},
+      {1, 9, 1, (9 / 25.4 + 1) / 25.4},
+      {0, 0, 25, 0.04},
+      {1, 0, 25 / 25.4, 0.04},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    g_units = c.units;
+    g_dFloorZ = c.floor;
+    g_camSettings.RasterPixs = c.rasterPixs;
+    const MeshPassInput in = MeshPassInput::Current();
+    const double inch = c.units == 1 ? 25.4 : 1.0;
+    EXPECT_NEAR(FloorBand(in) / inch, c.bandInInches, 1e-12);
+  }
+  g_units = 1;
+  g_dFloorZ = 9;
+  g_camSettings.RasterPixs = 1;
+  g_camSettings.RotaryOffset = 2.54;
+  RasterPointList row = RowAlongX(12, [](int k) { return (k >= 4 && k < 8) ? 10.5 : 9.0; });
+  TrimFloorPoints(row);
+  ASSERT_FALSE(row.empty());
+  EXPECT_DOUBLE_EQ(row.front().x, 3 - 2.54);  // the lead: 2.54 mm from the floor point next to the ring
+  EXPECT_DOUBLE_EQ(row.back().x, 8 + 2.54);
 }
 
 TEST_F(RasterPassTest, RowOnTheFloorYieldsNoPointsWhenTrimmed) {

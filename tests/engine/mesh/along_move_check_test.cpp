@@ -1,0 +1,184 @@
+// The along-move checker of the toolpath tests, on shapes whose contacts are known in
+// closed form: it must measure the depth of flat, bull-nose and ball tools exactly,
+// find a move that dips between two clear points, and fail a path moved 0.1 mm into
+// the part.
+#include "tests/support/along_move_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace alongmove;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The rectangle [x0, x1] x [y0, y1] of the plane z = z0 + m x, as two triangles.
+void AddSlope(std::vector<Triangle>& mesh, double x0, double x1, double y0, double y1, double z0, double m) {
+  const Vec3 a{x0, y0, z0 + m * x0}, b{x1, y0, z0 + m * x1}, c{x1, y1, z0 + m * x1}, d{x0, y1, z0 + m * x0};
+  mesh.push_back({a, b, c});
+  mesh.push_back({a, c, d});
+}
+
+// A roof along Y: z = 1 - m |x| for |x| <= 4.
+std::vector<Triangle> Roof(double m) {
+  std::vector<Triangle> mesh;
+  AddSlope(mesh, -4, 0, -3, 3, 1, m);
+  AddSlope(mesh, 0, 4, -3, 3, 1, -m);
+  return mesh;
+}
+
+// The tip height of a ball of radius r resting on the roof at x (on a slope, or on the
+// ridge line).
+double BallOnRoof(double x, double r, double m) {
+  const double k = std::sqrt(1 + m * m);
+  if (std::fabs(x) >= r * m / k) return 1 - m * std::fabs(x) + r * (k - 1);
+  return 1 - r + std::sqrt(r * r - x * x);
+}
+
+struct ToolCase {
+  CheckerTool tool;
+  const char* name;
+};
+
+const ToolCase kTools[] = {{{0.5, 0.0}, "flat"}, {{0.5, 0.2}, "bull-nose"}, {{0.5, 0.5}, "ball"}};
+
+TEST(AlongMoveCheck, DepthOnATiltedPlaneIsTheToolsContactInClosedForm) {
+  // The plane z = m x and the tool at the origin. It stands
+  // lift = m (R - rc) + (rc + a)(sqrt(1 + m^2) - 1) + a too low: its tube's lowest point
+  // along the normal touches the plane that much higher. Worn away by d all round it
+  // still touches while d < lift / sqrt(1 + m^2) (its round wears first); once the
+  // round is gone, its flat core of radius R - rc + (rc + a) - d, bottom a - d below
+  // the tip, touches while m (R + a - d) + a - d > 0.
+  std::vector<Triangle> mesh;
+  const double m = 0.5, k = std::sqrt(1 + m * m);
+  AddSlope(mesh, -5, 5, -5, 5, 0, m);
+  for (const ToolCase& t : kTools)
+    for (double a : {0.0, 0.2}) {
+      const AlongMoveChecker check(mesh, t.tool, a);
+      const double inner = t.tool.radius - t.tool.cornerRadius, tube = t.tool.cornerRadius + a;
+      const double lift = m * inner + tube * (k - 1) + a;
+      const double depth = lift / k <= tube ? lift / k : (m * (inner + tube) + a) / (1 + m);
+      EXPECT_NEAR(check.Depth({{0, 0, 0}, {0, 0, 1}}), depth, 1e-9) << t.name << ", allowance " << a;
+      EXPECT_NEAR(check.Depth({{0, 0, lift}, {0, 0, 1}}), 0, 1e-9) << t.name;
+      EXPECT_NEAR(check.Depth({{1, 2, m + lift + 0.3}, {0, 0, 1}}), -0.3, 1e-9) << t.name;
+    }
+}
+
+TEST(AlongMoveCheck, TheBodyAboveTheTipCountsBesideAWall) {
+  // A block x >= 0 with its top at z = 1: a tool of radius 0.5 standing 0.4 from its
+  // wall, tip at 0, holds the wall 0.1 inside its side, whatever its corner.
+  std::vector<Triangle> mesh;
+  mesh.push_back({Vec3{0, -3, -2}, Vec3{0, 3, -2}, Vec3{0, 3, 1}});
+  mesh.push_back({Vec3{0, -3, -2}, Vec3{0, 3, 1}, Vec3{0, -3, 1}});
+  AddSlope(mesh, 0, 3, -3, 3, 1, 0);
+  for (const ToolCase& t : kTools) {
+    const AlongMoveChecker check(mesh, t.tool, 0.0);
+    EXPECT_NEAR(check.Depth({{-0.4, 0, 0}, {0, 0, 1}}), 0.1, 1e-9) << t.name;
+    EXPECT_LE(check.Depth({{-0.51, 0, 0}, {0, 0, 1}}), 0.0) << t.name;
+  }
+}
+
+// Distance of (x, z) from the roof's cross-section, the polyline (-4, 1 - 4m), (0, 1), (4, 1 - 4m).
+double FromRoof(double x, double z, double m) {
+  double best = 1e300;
+  for (double side : {-1.0, 1.0}) {
+    const double ex = 4 * side, ez = -4 * m;  // from the ridge (0, 1) to the eave
+    const double s = std::clamp((x * ex + (z - 1) * ez) / (ex * ex + ez * ez), 0.0, 1.0);
+    best = std::min(best, std::hypot(x - s * ex, z - 1 - s * ez));
+  }
+  return best;
+}
+
+TEST(AlongMoveCheck, FindsTheDipOfAMoveBetweenTwoClearPoints) {
+  // Two points on the roof's slopes and one on its ridge: each point touches the roof,
+  // but the straight moves pass under the ball's rounded path over the ridge. There
+  // the roof reaches r less the distance of the ball's centre from it into the ball.
+  const double m = 0.5, r = 0.5;
+  const AlongMoveChecker check(Roof(m), {r, r}, 0.0);
+  const std::vector<MovePoint> path{{-3, 0, BallOnRoof(-3, r, m)}, {0, 0, BallOnRoof(0, r, m)},
+                                    {3, 0, BallOnRoof(3, r, m)}};
+  double expected = 0;
+  for (double x = -3; x <= 0; x += 1e-5) {
+    const double z = path[0].z + (path[1].z - path[0].z) * (x + 3) / 3;
+    expected = std::max(expected, r - FromRoof(x, z + r, m));
+  }
+  const AlongMoveReport rep = check.CheckMoves(path, ThreeAxisStance, {.sampleStep = 0.001});
+  EXPECT_NEAR(rep.deepestAtPoints, 0.0, 1e-9) << rep.Describe();
+  EXPECT_GT(expected, 0.03);
+  EXPECT_NEAR(rep.worstDepth, expected, 1e-5) << rep.Describe();
+  EXPECT_EQ(rep.moves, 2u);
+  EXPECT_GT(rep.samplesDeeper, rep.samples / 4) << rep.Describe();
+}
+
+TEST(AlongMoveCheck, FailsAPathMovedOneTenthIntoThePart) {
+  // The ball's exact path over the roof, every 0.01 mm: it clears to within the chord
+  // of its arc over the ridge. 0.1 mm lower, the ridge lies 0.1 deep in the ball
+  // above it, and each slope 0.1 cos(atan m) deep along its normal.
+  const double m = 0.5;
+  for (const ToolCase& t : kTools) {
+    const double r = t.tool.cornerRadius;
+    if (r != t.tool.radius) continue;  // the closed form above is the ball's
+    const AlongMoveChecker check(Roof(m), t.tool, 0.0);
+    std::vector<MovePoint> path, shifted;
+    for (int i = -300; i <= 300; ++i) {
+      const double x = i * 0.01;
+      path.push_back({x, 0.5, BallOnRoof(x, r, m)});
+      shifted.push_back({x, 0.5, BallOnRoof(x, r, m) - 0.1});
+    }
+    // The vertical sagitta of a chord 0.01 long in x over the ball's arc, where its
+    // slope is at most m: (0.01 / cos)^2 / 8r, seen along Z (over cos once more).
+    const double cos = 1 / std::sqrt(1 + m * m);
+    const double sagitta = 0.01 * 0.01 / (8 * r * cos * cos * cos);
+    const AlongMoveReport clear = check.CheckMoves(path, ThreeAxisStance, {.sampleStep = 0.002});
+    EXPECT_LE(clear.worstDepth, sagitta + 1e-9) << clear.Describe();
+    EXPECT_EQ(clear.samplesDeeper, 0u) << clear.Describe();
+    const AlongMoveReport deep = check.CheckMoves(shifted, ThreeAxisStance, {.sampleStep = 0.002});
+    EXPECT_NEAR(deep.worstDepth, 0.1, sagitta + 1e-9) << deep.Describe();
+    EXPECT_EQ(deep.samplesDeeper, deep.samples) << deep.Describe();
+    EXPECT_NEAR(check.Depth({{2, 0.5, BallOnRoof(2, r, m) - 0.1}, {0, 0, 1}}), 0.1 * cos, 1e-9);
+  }
+}
+
+TEST(AlongMoveCheck, RotaryMovesAreTurnedIntoTheModelsFrame) {
+  // The top face z = 2 of a square bar along X, under a flat tool on a 4th axis about
+  // X with its tip 2 from the axis: at A = t the axis leans t from the face's normal,
+  // so the tool would have to rise 2 / cos t - 2 + R tan t to clear it; worn away by d
+  // (radius R - d, bottom d higher) it rises d (1 + tan t) less.
+  std::vector<Triangle> mesh;
+  AddSlope(mesh, -5, 5, -2, 2, 2, 0);
+  const AlongMoveChecker check(mesh, kTools[0].tool, 0.0);
+  auto depth = [](double degrees) {
+    const double t = std::fabs(degrees) * kPi / 180;
+    return (2 / std::cos(t) - 2 + 0.5 * std::tan(t)) / (1 + std::tan(t));
+  };
+  for (double a : {-20.0, 0.0, 10.0, 20.0})
+    EXPECT_NEAR(check.Depth(StanceTurnedAboutX({0, 0, 2, a})), depth(a), 1e-9) << "A" << a;
+  // One move from A0 to A20 at a constant radius: the deepest sample is its end.
+  const AlongMoveReport rep = check.CheckMoves({{0, 0, 2, 0}, {0, 0, 2, 20}}, [](const MovePoint& p) {
+    return StanceTurnedAboutX(p);
+  });
+  EXPECT_NEAR(rep.worstDepth, depth(20), 1e-9);
+  EXPECT_DOUBLE_EQ(rep.worstAt, 1.0);
+  // The machine point turned back by -A about X: at A90 the tip at Z2 stands 2 off the axis on Y.
+  const ToolStance s = StanceTurnedAboutX({1, 0, 2, 90});
+  EXPECT_NEAR(s.tip.x, 1, 1e-12);
+  EXPECT_NEAR(std::fabs(s.tip.y), 2, 1e-12);
+  EXPECT_NEAR(s.tip.z, 0, 1e-12);
+}
+
+TEST(AlongMoveCheck, RapidsAndAnEmptyMeshAreNotChecked) {
+  const AlongMoveChecker check(Roof(0.5), {0.5, 0.5}, 0.0);
+  std::vector<MovePoint> path{{-3, 0, -5}, {3, 0, -5}};
+  path[1].checked = false;
+  const AlongMoveReport rep = check.CheckMoves(path, ThreeAxisStance);
+  EXPECT_EQ(rep.moves, 0u);
+  EXPECT_EQ(rep.samples, 0u);
+  const AlongMoveChecker none({}, {0.5, 0.5}, 0.0);
+  EXPECT_LE(none.Depth({{0, 0, 0}, {0, 0, 1}}), 0.0);
+}
+
+}  // namespace
