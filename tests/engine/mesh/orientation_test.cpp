@@ -49,8 +49,10 @@ std::vector<Driver> Drivers() {
 class OrientationTest : public MeshFixture {
  protected:
   // The points of every slot the driver filled, for the model loaded and flipped.
+  // coarse: a 1 mm raster, 0.8 stepover and 0.005 tolerance, where the refinement of the
+  // moves adds many points.
   std::vector<std::vector<Point>> Run(const Driver& driver, const char* fixture, int flipEvery, int fixNormals,
-                                      int threads = 0) {
+                                      int threads = 0, bool coarse = false) {
     g_meshEngine.gridThreads = threads;
     DeleteStrokes(doc.m_geometry);
     doc.FreeMeshOperationPaths();
@@ -64,7 +66,8 @@ class OrientationTest : public MeshFixture {
                 StlStatus::ok);
     if (flipEvery > 0) Flip(doc.m_geometry, flipEvery);
     g_camSettings.FixSurfNormals = fixNormals;
-    g_camSettings.RasterPixs = 10;
+    g_camSettings.RasterPixs = coarse ? 1 : 10;
+    if (coarse) g_camSettings.Tolerance = 0.005;
     g_nMachiningType = driver.ring ? 1 : 0;
     g_bRectangularStock = 1;
     doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
@@ -74,7 +77,7 @@ class OrientationTest : public MeshFixture {
     g_nPassNumber = 1;
     for (MeshOperation* op : {&doc.m_finishOp, &doc.m_roughOp, &doc.m_rotaryFinishOp}) {
       op->tool = BullNoseTool(0.5, 0.2);
-      op->stepover = 0.5;
+      op->stepover = coarse ? 0.8 : 0.5;
       op->passes = 2;
       op->stockAllowance = 0.1;
     }
@@ -166,6 +169,33 @@ TEST_F(OrientationTest, EveryDriverGivesTheSamePointsOnAnyNumberOfThreads) {
           EXPECT_TRUE(Run(driver, fixture, 20, fix, threads) == one)
               << driver.name << ", " << fixture << ", FixSurfNormals " << fix << ", " << threads << " threads";
       }
+    }
+  }
+}
+
+// The same at a coarse raster, where the moves of every row and the links between rows
+// are refined: each row's on the worker that built it, the links as the rows are joined.
+TEST_F(OrientationTest, TheRefinedPassesGiveTheSamePointsOnAnyNumberOfThreads) {
+  for (const Driver& driver : Drivers()) {
+    for (const char* fixture : {"band", "dome"}) {
+      if (!driver.ring && std::string(fixture) == "dome") continue;
+      const std::vector<std::vector<Point>> one = Run(driver, fixture, 20, 0, 1, true);
+      ASSERT_FALSE(one.empty());
+      EXPECT_GT(one[0].size(), 50u) << driver.name << ", " << fixture;
+      if (!driver.ring) {
+        // Points added between the raster's own (1 mm apart along a row).
+        std::size_t added = 0;
+        for (std::size_t k = 1; k < one[0].size(); ++k) {
+          const auto [x0, y0, z0, k0] = one[0][k - 1];
+          const auto [x1, y1, z1, k1] = one[0][k];
+          const double gap = std::fabs(x1 - x0);
+          if (y1 == y0 && gap > 0 && gap < 0.5) ++added;
+        }
+        EXPECT_GT(added, 10u) << driver.name;
+      }
+      for (int threads : {2, 8})
+        EXPECT_TRUE(Run(driver, fixture, 20, 0, threads, true) == one)
+            << driver.name << ", " << fixture << ", " << threads << " threads";
     }
   }
 }
