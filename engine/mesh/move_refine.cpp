@@ -11,11 +11,19 @@ namespace {
 constexpr std::uint32_t kMaxDivisions = 32;
 // Fractions of a sample spacing below this count as on the grid line.
 constexpr double kOnLine = 1e-6;
+// The share of the tolerance the sampled surface may rise above a move: the surface
+// between two fine samples may bulge above them by up to a quarter of the tolerance
+// (RefineSpacing), which the samples do not see.
+constexpr double kSampledShare = 0.75;
 
 class MoveRefiner {
  public:
   MoveRefiner(const HeightGridFrame& fine, double tol, double roundRadius)
-      : g_(fine), tol_(tol), round_(roundRadius), spacing_(std::min(fine.dx, fine.dy)) {}
+      : g_(fine),
+        tol_(tol),
+        sampledTol_(kSampledShare * tol),
+        round_(roundRadius),
+        spacing_(std::min(fine.dx, fine.dy)) {}
 
   // The surface at (x, y): the highest of the fine cells about it (the cell itself on
   // a node, the two on a grid line). Below every cell outside the grid.
@@ -58,7 +66,7 @@ class MoveRefiner {
             worstZ = h;
           }
         }
-        if (worstT > 0 && (worstExcess > tol_ || steep)) {
+        if (worstT > 0 && (worstExcess > sampledTol_ || steep)) {
           RasterPoint p = cur;
           p.x = cur.x + worstT * dx;
           p.y = cur.y + worstT * dy;
@@ -104,6 +112,7 @@ class MoveRefiner {
 
   const HeightGridFrame& g_;
   double tol_;
+  double sampledTol_;
   double round_;
   double spacing_;
   std::vector<RasterPoint> stack_;

@@ -8,10 +8,12 @@
 // raster step and the stepover divided so that no two samples lie farther apart than
 // the refining spacing), and after a row is assembled the moves of the row, and the
 // link that reaches it from the point before, are checked against that surface:
-// where it rises above a move by more than the tolerance, its highest sample on the
-// move becomes a new point and both halves are checked again. A move too steep for its
-// chord to follow the tool's round within the tolerance over one sample becomes a
-// step: up first (at its lower end) and then across, or across and then down.
+// where it rises above a move by more than three quarters of the tolerance (the last
+// quarter is the surface's bulge between two samples, which they do not see), its
+// highest sample on the move becomes a new point and both halves are checked again.
+// A move too steep for its chord to follow the tool's round within the tolerance over
+// one sample becomes a step: up first (at its lower end) and then across, or across
+// and then down.
 // Refinement only adds points: every point stays as it was, except that a point
 // standing below the surface (a floor lead pulled in along its row) is raised onto it.
 // Each row is refined on its own.

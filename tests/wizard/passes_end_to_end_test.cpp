@@ -345,11 +345,9 @@ void ExpectClear(const std::map<int, alongmove::AlongMoveReport>& reports, int p
     EXPECT_LE(r.worstDepth, g_camSettings.Tolerance + 2e-4) << "record " << n << ": " << r.Describe();
 }
 
-// Disabled while the roughing passes (and the finishing at the coarse raster) still
-// reach up to 0.0003 mm deeper than the chord tolerance along some moves; every point
-// of every file lies on the surface in the frame used here, and the finishing passes
-// at the shipped settings hold.
-TEST_F(PassesEndToEnd, DISABLED_EveryPassOfTheThreeAxisAndRotaryRoadsClearsThePartAlongEveryMove) {
+// Every point of every file lies on the surface in the frame used here; the moves
+// between them stay within the chord tolerance of it.
+TEST_F(PassesEndToEnd, EveryPassOfTheThreeAxisAndRotaryRoadsClearsThePartAlongEveryMove) {
   for (const CheckedSettings& settings : kCheckedSettings) {
     // The band, and the openscad signet (its head up, a cross engraved in it) front and back.
     for (const char* road : {"one side", "front and back", "rotary", "signet front and back"}) {
@@ -459,9 +457,8 @@ TEST_F(RingEndToEnd, EveryRingStyleToAnNcFile) {
 
 namespace {
 
-// Disabled for the same reason as the three-axis and rotary roads above (the face and
-// rotary roughing passes).
-TEST_F(RingEndToEnd, DISABLED_EveryPassOfEveryRingStyleClearsThePartAlongEveryMove) {
+// The face and rotary passes of every ring style, checked as the roads above.
+TEST_F(RingEndToEnd, EveryPassOfEveryRingStyleClearsThePartAlongEveryMove) {
   for (const CheckedSettings& settings : kCheckedSettings) {
     for (int style : {0, 1, 2}) {
       SCOPED_TRACE(std::string(settings.name) + ", ring style " + std::to_string(style));
