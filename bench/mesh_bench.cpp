@@ -1,12 +1,15 @@
 // Mesh machining on a ring of 300,000 facets over a 0.02 mm grid: the height grid
 // alone (banded against the plain serial drop), whole finishing and 5-level roughing
-// passes, three-axis, rotary and ring faces, with one thread and with every core.
+// passes, three-axis, rotary and ring faces, with one thread and with every core; and
+// a three-axis finishing pass on a ring of 3,000,000 facets over a 0.05 mm grid.
 //   Arguments: tool (0 ball r 0.5, 1 flat r 0.5, 2 bull-nose r 0.5 corner 0.2),
 //   threads (0: every core).
+// The passes report cpu_s, main_cpu_s and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
 
 #include <thread>
 
+#include "bench/cpu_time.h"
 #include "bench/ring_mesh.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_drivers.h"
@@ -36,9 +39,9 @@ const char* kToolNames[] = {"ball", "flat", "bull-nose"};
 
 // One document with the ring: lying flat (three-axis) or with its axis along X (rotary).
 struct Bench {
-  explicit Bench(bool rotary) {
+  explicit Bench(bool rotary, int around = kAround, int across = kAcross, double grid = kGrid) : grid(grid) {
     win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
-    ring = benchring::make_ring(kAround, kAcross);
+    ring = benchring::make_ring(around, across);
     doc.m_geometry.push_back(ring[0]);
     ring.clear();
     g_nMachiningType = rotary ? 1 : 0;
@@ -49,7 +52,7 @@ struct Bench {
       for (const CEntity* e : s->m_entities) facets.push_back(e->m_facet);
   }
   void prepare(int tool, int threads) {
-    g_camSettings.RasterPixs = 1 / kGrid;
+    g_camSettings.RasterPixs = 1 / grid;
     g_meshEngine.gridThreads = threads;
     g_dFloorZ = doc.m_minZ;
     g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
@@ -57,10 +60,11 @@ struct Bench {
     g_nPassNumber = 1;
     for (MeshOperation* op : {&doc.m_finishOp, &doc.m_roughOp, &doc.m_rotaryFinishOp}) {
       op->tool = BenchTool(tool);
-      op->stepover = kGrid;
+      op->stepover = grid;
       op->passes = 5;
     }
   }
+  double grid;
   CKaratoolDoc doc;
   StrokeList ring;
   std::vector<FacetGeometry> facets;
@@ -72,6 +76,10 @@ Bench& Flat() {
 }
 Bench& Rotary() {
   static Bench* b = new Bench(true);
+  return *b;
+}
+Bench& Large() {
+  static Bench* b = new Bench(false, 2000, 750, 0.05);  // 3,000,000 facets
   return *b;
 }
 
@@ -117,27 +125,31 @@ void BM_FinishGrid(benchmark::State& state) {
 // The same grid by the plain serial drop.
 void BM_FinishGridReference(benchmark::State& state) { RunGrid(state, 1, meshtest::ReferenceFill); }
 
-template <char (*Pass)(CKaratoolDoc&, const StrokeList&)>
+template <char (*Pass)(CKaratoolDoc&, const StrokeList&), Bench& (*Model)() = Flat>
 void BM_Pass(benchmark::State& state) {
-  Bench& b = Flat();
+  Bench& b = Model();
+  const benchcpu::CpuClock clock;
   for (auto _ : state) {
     b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!Pass(b.doc, b.doc.m_geometry)) state.SkipWithError("pass failed");
     state.counters["points"] = double(b.doc.m_meshOps[1].points ? b.doc.m_meshOps[1].points->size() : 0);
     b.doc.FreeMeshOperationPaths();
   }
+  clock.Report(state);
   Label(state);
 }
 
 template <char (*Driver)(CKaratoolDoc&)>
 void BM_Rotary(benchmark::State& state) {
   Bench& b = Rotary();
+  const benchcpu::CpuClock clock;
   for (auto _ : state) {
     b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!Driver(b.doc)) state.SkipWithError("pass failed");
     state.counters["points"] = double(b.doc.m_meshOps[1].points ? b.doc.m_meshOps[1].points->size() : 0);
     b.doc.FreeMeshOperationPaths();
   }
+  clock.Report(state);
   Label(state);
 }
 
@@ -160,6 +172,12 @@ BENCHMARK(BM_FinishGridReference)
     ->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Pass, FinishPass)->Name("BM_FinishPass")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Pass, RoughPass)->Name("BM_RoughPass5Levels")->Apply(ToolsAndThreads);
+BENCHMARK_TEMPLATE(BM_Pass, FinishPass, Large)
+    ->Name("BM_FinishPass3MFacets")
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryFinishing)->Name("BM_RotaryFinishing")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Rotary, CalcRotaryRoughing)->Name("BM_RotaryRoughing5Levels")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Rotary, CalcFaceFinishing)->Name("BM_FaceFinishingBothSides")->Apply(ToolsAndThreads);

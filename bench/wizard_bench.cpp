@@ -4,7 +4,8 @@
 // core; then the NC file of those four passes for the generic 3-axis mill. The same
 // calculation also runs at the shipped millimetre settings (examples/KaratoolCAM.INI:
 // a 1 mm raster, tolerance 0.0254, the fine stepover 1.016) on every core.
-//   Argument of the calculation: threads (0: every core).
+//   Argument of the calculation: threads (0: every core). The calculations report
+//   cpu_s, main_cpu_s and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/cpu_time.h"
 #include "bench/ring_mesh.h"
 #include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
@@ -141,16 +143,20 @@ std::size_t PointCount(const CKaratoolDoc& doc) {
 void BM_CalculationFrontAndBack(benchmark::State& state) {
   Bench& b = TheBench();
   const int threads = static_cast<int>(state.range(0));
+  const benchcpu::CpuClock clock;
   for (auto _ : state)
     if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
+  clock.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
   state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
 
 void BM_CalculationAtShippedSettings(benchmark::State& state) {
   Bench& b = TheShippedBench();
+  const benchcpu::CpuClock clock;
   for (auto _ : state)
     if (!b.Calculate(0)) state.SkipWithError("calculation failed");
+  clock.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
 }
 

@@ -19,6 +19,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
 
 #include "kernel/geo_point.h"
 #include "model/entity.h"
@@ -71,6 +75,24 @@ struct DropFacet {
   double tx = 0, ty = 0, tz = 0;  // its first vertex
   double pzx = 0, pzy = 0;        // slopes of its plane
   double faceDrop = 0;            // subtracted from the plane's height (rc or 0)
+};
+
+// Prepared facets in storage of their own, set up in place (new (data() + k) DropFacet)
+// by the worker that prepares each: nothing is written twice.
+class PreparedFacets {
+ public:
+  explicit PreparedFacets(std::size_t count)
+      : data_(count ? static_cast<DropFacet*>(::operator new[](count * sizeof(DropFacet))) : nullptr), size_(count) {}
+  DropFacet* data() { return data_.get(); }
+  std::span<const DropFacet> span() const { return {data_.get(), size_}; }
+
+ private:
+  struct Free {
+    void operator()(DropFacet* p) const { ::operator delete[](p); }
+  };
+  static_assert(std::is_trivially_destructible_v<DropFacet>);
+  std::unique_ptr<DropFacet, Free> data_;
+  std::size_t size_;
 };
 
 // How far outside the outline a point still counts as over a triangle.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
-#include <unordered_map>
+
+#include "engine/mesh/worker_threads.h"
 
 namespace {
 
@@ -12,82 +14,132 @@ struct VertexKey {
   bool operator==(const VertexKey&) const = default;
 };
 
-struct VertexHash {
-  std::size_t operator()(const VertexKey& k) const {
-    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
-    h ^= (h >> 29) ^ (k.y * 0xC2B2AE3D27D4EB4Full);
-    h ^= (h >> 31) ^ (k.z * 0x165667B19E3779F9ull);
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
-};
-
 // Bits of a coordinate, with -0 taken as 0 so that both spellings meet.
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v + 0.0f); }
 
+VertexKey key_of(const geo_point_3f& v) { return {bits(v.x), bits(v.y), bits(v.z)}; }
+
+inline std::uint64_t hash_of(const VertexKey& k) {
+  return MixBits(k.x * 0x9E3779B97F4A7C15ull ^
+                 MixBits(k.y * 0xC2B2AE3D27D4EB4Full ^ MixBits(k.z * 0x165667B19E3779F9ull)));
+}
+
+// Vertices and edges are matched in partitions by their hash, each partition on its
+// own: the partitions, and the slices of facets that fill them, are fixed, so the
+// matching comes out the same on any number of threads.
+constexpr unsigned kPartitionBits = 8;
+constexpr std::size_t kPartitions = std::size_t{1} << kPartitionBits;
+constexpr std::size_t kSlice = 16384;  // facets
+
+inline std::size_t partition_of(std::uint64_t hash) { return std::size_t(hash >> (64 - kPartitionBits)); }
+
+template <class Part>
+std::vector<std::uint32_t> by_partition(std::size_t facets, std::size_t per, int threads, Part part,
+                                        std::vector<std::uint64_t>* start) {
+  return ByPartition(facets, per, kPartitions, kSlice, threads, part, start);
+}
+
 }  // namespace
 
-std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>& facets) {
+std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>& facets, int threads) {
   const std::size_t n = facets.size();
   std::vector<std::int8_t> out(n, 0);
-  if (n == 0) return out;
+  if (n == 0 || n > (UINT32_MAX - 2) / 3) return out;  // beyond the indices: no known outside
+  const std::size_t corners = n * 3;
+  auto vertex = [&](std::size_t c) -> const geo_point_3f& { return facets[c / 3]->vertex[c % 3]; };
 
-  // Vertices by their exact coordinates.
-  std::unordered_map<VertexKey, std::uint32_t, VertexHash> ids;
-  ids.reserve(n * 2);
-  std::vector<std::uint32_t> corner(n * 3);
-  for (std::size_t k = 0; k < n; ++k)
-    for (int c = 0; c < 3; ++c) {
-      const geo_point_3f& v = facets[k]->vertex[c];
-      const auto [it, added] = ids.try_emplace({bits(v.x), bits(v.y), bits(v.z)}, std::uint32_t(ids.size()));
-      corner[k * 3 + std::size_t(c)] = it->second;
-    }
-
-  // Edges sorted by their ends: (low id, high id), facet, and whether the facet runs
-  // from low to high.
-  struct HalfEdge {
-    std::uint64_t key;
-    std::uint32_t facet;
-    bool forward;
-  };
-  std::vector<HalfEdge> edges;
-  edges.reserve(n * 3);
-  std::vector<char> bad(n, 0);
-  for (std::size_t k = 0; k < n; ++k)
-    for (int c = 0; c < 3; ++c) {
-      const std::uint32_t a = corner[k * 3 + std::size_t(c)], b = corner[k * 3 + std::size_t((c + 1) % 3)];
-      if (a == b) {
-        bad[k] = 1;  // no area: its shell has no reliable inside
-        continue;
+  // Vertices by their exact coordinates: corner[c] is the id of corner c's vertex.
+  std::vector<std::uint32_t> corner(corners);
+  {
+    std::vector<std::uint64_t> start;
+    const std::vector<std::uint32_t> order = by_partition(
+        n, 3, threads, [&](std::size_t c) { return partition_of(hash_of(key_of(vertex(c)))); }, &start);
+    std::vector<std::uint32_t> unique(kPartitions, 0);
+    RunOnWorkers(kPartitions, threads, [&](std::size_t p) {
+      const std::uint64_t from = start[p], to = start[p + 1];
+      std::size_t size = 16;
+      while (size < 2 * (to - from)) size *= 2;
+      std::vector<std::uint32_t> slot(size, UINT32_MAX);  // the first corner of each vertex
+      std::uint32_t local = 0;
+      for (std::uint64_t i = from; i < to; ++i) {
+        const std::uint32_t c = order[i];
+        const VertexKey k = key_of(vertex(c));
+        for (std::size_t s = hash_of(k) & (size - 1);; s = (s + 1) & (size - 1)) {
+          if (slot[s] == UINT32_MAX) {
+            slot[s] = c;
+            corner[c] = local++;
+            break;
+          }
+          if (key_of(vertex(slot[s])) == k) {
+            corner[c] = corner[slot[s]];
+            break;
+          }
+        }
       }
-      const std::uint64_t lo = std::min(a, b), hi = std::max(a, b);
-      edges.push_back({lo << 32 | hi, std::uint32_t(k), a < b});
-    }
-  std::sort(edges.begin(), edges.end(), [](const HalfEdge& p, const HalfEdge& q) { return p.key < q.key; });
+      unique[p] = local;
+    });
+    std::vector<std::uint32_t> base(kPartitions, 0);
+    for (std::size_t p = 1; p < kPartitions; ++p) base[p] = base[p - 1] + unique[p - 1];
+    RunOnWorkers(kPartitions, threads, [&](std::size_t p) {
+      for (std::uint64_t i = start[p]; i < start[p + 1]; ++i) corner[order[i]] += base[p];
+    });
+  }
 
-  // Neighbours across each edge: (facet, whether both run the edge the same way).
+  // Half-edge h runs along side h % 3 of facet h / 3, from corner h to the next.
+  auto ends = [&](std::size_t h) {
+    const std::size_t k = h / 3, c = h % 3;
+    return std::pair<std::uint32_t, std::uint32_t>{corner[k * 3 + c], corner[k * 3 + (c + 1) % 3]};
+  };
+  auto edge_key = [&](std::size_t h) {
+    const auto [a, b] = ends(h);
+    return std::uint64_t{std::min(a, b)} << 32 | std::max(a, b);
+  };
+  // Neighbours across each side: link[h] the facet beyond side h (UINT32_MAX: none),
+  // `same` whether both facets run the edge the same way; badSide[h] marks a side
+  // without area, open, shared by more than two or by a facet with itself.
   struct Link {
-    std::uint32_t facet;
-    bool same;
+    std::uint32_t facet = UINT32_MAX;
+    bool same = false;
   };
-  std::vector<Link> links(n * 3, Link{UINT32_MAX, false});
-  std::vector<std::uint8_t> linkCount(n, 0);
-  for (std::size_t i = 0; i < edges.size();) {
-    std::size_t j = i + 1;
-    while (j < edges.size() && edges[j].key == edges[i].key) ++j;
-    if (j - i != 2) {
-      for (std::size_t e = i; e < j; ++e) bad[edges[e].facet] = 1;  // open or shared by more than two
-    } else {
-      const HalfEdge& p = edges[i];
-      const HalfEdge& q = edges[i + 1];
-      const bool same = p.forward == q.forward;
-      if (p.facet == q.facet || linkCount[p.facet] >= 3 || linkCount[q.facet] >= 3) {
-        bad[p.facet] = bad[q.facet] = 1;
-      } else {
-        links[p.facet * 3 + linkCount[p.facet]++] = {q.facet, same};
-        links[q.facet * 3 + linkCount[q.facet]++] = {p.facet, same};
-      }
+  std::vector<Link> links(corners);
+  std::vector<std::uint8_t> badSide(corners, 0);
+  {
+    std::vector<std::uint64_t> start;
+    const std::vector<std::uint32_t> order = by_partition(
+        n, 3, threads,
+        [&](std::size_t h) {
+          const auto [a, b] = ends(h);
+          return a == b ? kPartitions : partition_of(MixBits(edge_key(h)));
+        },
+        &start);
+    for (std::size_t h = 0; h < corners; ++h) {
+      const auto [a, b] = ends(h);
+      if (a == b) badSide[h] = 1;
     }
-    i = j;
+    RunOnWorkers(kPartitions, threads, [&](std::size_t p) {
+      struct Side {
+        std::uint64_t key;
+        std::uint32_t h;
+      };
+      std::vector<Side> sides;
+      sides.reserve(start[p + 1] - start[p]);
+      for (std::uint64_t i = start[p]; i < start[p + 1]; ++i) sides.push_back({edge_key(order[i]), order[i]});
+      std::sort(sides.begin(), sides.end(),
+                [](const Side& a, const Side& b) { return a.key < b.key || (a.key == b.key && a.h < b.h); });
+      for (std::size_t i = 0; i < sides.size();) {
+        std::size_t j = i + 1;
+        while (j < sides.size() && sides[j].key == sides[i].key) ++j;
+        const std::uint32_t hp = sides[i].h, hq = sides[j - 1].h;
+        if (j - i != 2 || hp / 3 == hq / 3) {
+          for (std::size_t e = i; e < j; ++e) badSide[sides[e].h] = 1;
+        } else {
+          const bool same = (ends(hp).first < ends(hp).second) == (ends(hq).first < ends(hq).second);
+          links[hp] = {hq / 3, same};
+          links[hq] = {hp / 3, same};
+        }
+        i = j;
+      }
+    });
   }
 
   // Shells: wound alike by walking across the edges, then turned out by their volume.
@@ -99,19 +151,23 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     stack.assign(1, std::uint32_t(start));
     flip[start] = 0;
     bool sound = true;
-    double volume = 0;
+    double volume = 0, size = 0, terms = 0;
     while (!stack.empty()) {
       const std::uint32_t k = stack.back();
       stack.pop_back();
       shell.push_back(k);
-      sound = sound && !bad[k];
+      sound = sound && !badSide[k * 3] && !badSide[k * 3 + 1] && !badSide[k * 3 + 2];
       const geo_point_3f* v = facets[k]->vertex;
-      const double six = double(v[0].x) * (double(v[1].y) * v[2].z - double(v[1].z) * v[2].y) +
-                         double(v[0].y) * (double(v[1].z) * v[2].x - double(v[1].x) * v[2].z) +
-                         double(v[0].z) * (double(v[1].x) * v[2].y - double(v[1].y) * v[2].x);
+      const double tx = double(v[0].x) * (double(v[1].y) * v[2].z - double(v[1].z) * v[2].y);
+      const double ty = double(v[0].y) * (double(v[1].z) * v[2].x - double(v[1].x) * v[2].z);
+      const double tz = double(v[0].z) * (double(v[1].x) * v[2].y - double(v[1].y) * v[2].x);
+      const double six = tx + ty + tz;
       volume += flip[k] ? -six : six;
-      for (int s = 0; s < linkCount[k]; ++s) {
-        const Link& l = links[k * 3 + std::size_t(s)];
+      terms += std::fabs(tx) + std::fabs(ty) + std::fabs(tz);
+      size += std::fabs(six);
+      for (std::size_t s = 0; s < 3; ++s) {
+        const Link& l = links[k * 3 + s];
+        if (l.facet == UINT32_MAX) continue;
         const std::int8_t want = std::int8_t(l.same ? 1 - flip[k] : flip[k]);
         if (flip[l.facet] < 0) {
           flip[l.facet] = want;
@@ -121,9 +177,50 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
         }
       }
     }
-    if (!sound || !std::isfinite(volume) || volume == 0) continue;
+    // A volume within the rounding of its terms and of their sum has no sign to trust:
+    // the shell encloses nothing.
+    const double rounding = 2.0 * DBL_EPSILON * (double(shell.size()) * size + 4.0 * terms);
+    if (!sound || !std::isfinite(volume) || !(std::fabs(volume) > rounding)) continue;
     const std::int8_t outward = volume > 0 ? 1 : -1;
     for (const std::uint32_t k : shell) out[k] = std::int8_t(flip[k] ? -outward : outward);
   }
   return out;
+}
+
+std::shared_ptr<const std::vector<std::int8_t>>
+FacetOrientationCache::Of(const std::vector<const FacetGeometry*>& facets, int threads) {
+  // The digest: two lanes over every vertex coordinate's bits, slice by slice, the
+  // slices' digests joined in order.
+  const std::size_t n = facets.size();
+  const std::size_t slices = (n + kSlice - 1) / kSlice;
+  std::vector<std::array<std::uint64_t, 2>> part(slices);
+  ForSlices(n, kSlice, threads, [&](std::size_t from, std::size_t to) {
+    std::uint64_t a = 0x243F6A8885A308D3ull ^ from, b = 0x13198A2E03707344ull ^ to;
+    for (std::size_t k = from; k < to; ++k)
+      for (const geo_point_3f& v : facets[k]->vertex)
+        for (const float c : {v.x, v.y, v.z}) {
+          const std::uint64_t w = std::bit_cast<std::uint32_t>(c);
+          a = std::rotl((a ^ w) * 0x9E3779B97F4A7C15ull, 27);
+          b = std::rotl((b + w) * 0xC2B2AE3D27D4EB4Full, 31) ^ a;
+        }
+    part[from / kSlice] = {MixBits(a), MixBits(b ^ 0x94D049BB133111EBull)};
+  });
+  std::array<std::uint64_t, 2> digest{MixBits(n), MixBits(~std::uint64_t(n))};
+  for (const auto& p : part) {
+    digest[0] = MixBits(digest[0] ^ p[0]) + 0x9E3779B97F4A7C15ull;
+    digest[1] = MixBits(std::rotl(digest[1], 17) ^ p[1]);
+  }
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->digest != digest || it->count != n) continue;
+    entries_.splice(entries_.begin(), entries_, it);
+    return entries_.front().winding;
+  }
+  ++computed_;
+  auto winding = std::make_shared<const std::vector<std::int8_t>>(OutwardWinding(facets, threads));
+  entries_.push_front({digest, n, winding});
+  // The meshes of one calculation: the model, its copies turned for the second side
+  // and for the ring's faces.
+  constexpr std::size_t kKept = 4;
+  while (entries_.size() > kKept) entries_.pop_back();
+  return winding;
 }

@@ -8,14 +8,42 @@
 // facing away from a tool that comes from outside lies behind the shell's own material
 // and can never be its first contact, so the drop may pass it over. Facets of an open
 // or tangled shell (an edge used once or more than twice, a facet without area, a
-// shell that cannot be wound alike) have no known outside and are always dropped.
+// shell that cannot be wound alike, a shell without volume) have no known outside and
+// are always dropped.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <vector>
 
 #include "model/entity.h"
 
 // Per facet: +1 its winding (right-hand rule) points out of the part, -1 it points in,
-// 0 unknown.
-std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>& facets);
+// 0 unknown. The vertices are matched and the edges paired on the worker threads
+// (`threads`, 0: one per core); the result does not depend on their number.
+std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>& facets, int threads = 0);
+
+// The windings of the meshes the passes drop onto, each worked out once and kept
+// while its facets stay as they are: a calculation's passes over the same model (and
+// over the same turned copy of it) share one. A mesh is known by a 128-bit digest of
+// its facets' vertices, taken on the worker threads; any change of a vertex, of the
+// facets' number or order (a placement, a new model, a stock or core added or taken
+// away) gives another digest and a fresh computation.
+class FacetOrientationCache {
+ public:
+  // OutwardWinding of the facets, from the cache when the same mesh was seen.
+  std::shared_ptr<const std::vector<std::int8_t>> Of(const std::vector<const FacetGeometry*>& facets, int threads);
+  // How many times the windings were worked out (not found kept).
+  int computed() const { return computed_; }
+
+ private:
+  struct Entry {
+    std::array<std::uint64_t, 2> digest;
+    std::size_t count;
+    std::shared_ptr<const std::vector<std::int8_t>> winding;
+  };
+  std::list<Entry> entries_;  // the most recently used first
+  int computed_ = 0;
+};

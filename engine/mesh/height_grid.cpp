@@ -70,25 +70,33 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
     show(kGridMemoryLow);
     return 1;
   }
-  g_pHeightGrid = new (std::nothrow) RasterPoint[cells];
+  g_pHeightGrid = AllocateHeightGridCells(cells);
   if (!g_pHeightGrid) {
     show(kGridAllocFailed);
     return 1;
   }
-  const HeightGridFrame g = CurrentHeightGrid(doc);
-  RasterPoint* cell = g_pHeightGrid;
-  for (std::uint32_t j = 0; j <= g.ny; ++j) {
-    const double y = g.minY + j * g.dy;
-    for (std::uint32_t i = 0; i <= g.nx; ++i, ++cell) {
-      cell->x = g.minX + i * g.dx;
-      cell->y = y;
-    }
-  }
+  SetUpGridCells(CurrentHeightGrid(doc), g_meshEngine.gridThreads);
   return 0;
 }
 
+void SetUpGridCells(const HeightGridFrame& g, int threads) {
+  // Each row set up by one worker: the cells are fresh (no contact yet).
+  const std::uint64_t stride = std::uint64_t{g.nx} + 1;
+  ForSlices(std::size_t{g.ny} + 1, 16, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t j = from; j < to; ++j) {
+      const double y = g.minY + double(j) * g.dy;
+      RasterPoint* cell = g.cells + j * stride;
+      for (std::uint32_t i = 0; i <= g.nx; ++i, ++cell) {
+        new (cell) RasterPoint;
+        cell->x = g.minX + i * g.dx;
+        cell->y = y;
+      }
+    }
+  });
+}
+
 void FreeHeightGrid() {
-  delete[] g_pHeightGrid;
+  FreeHeightGridCells(g_pHeightGrid);
   g_pHeightGrid = nullptr;
 }
 
@@ -145,6 +153,8 @@ int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode) {
 namespace {
 
 constexpr std::uint32_t kBlock = 8;
+// Facets per slice of the plans' work on the worker threads.
+constexpr std::size_t kPlanSlice = 16384;
 
 // The lowest cell of block blk of a row, kept in blockFloor[blk] (or less: cells only
 // rise), compared with `top`, the highest contact the facet can give there: true when
@@ -194,45 +204,47 @@ struct FacetRows {
 
 class BandedFill {
  public:
-  BandedFill(const HeightGridFrame& g, const DropTool& tool, const std::vector<DropFacet>& facets)
+  BandedFill(const HeightGridFrame& g, const DropTool& tool, std::span<const DropFacet> facets)
       : g_(g), tool_(tool), facets_(facets), reach_(DropReach(tool)) {}
 
+  // Which facets each band lists, in facet order, worked out slice by slice of the
+  // facets on the worker threads; each band sorts its own list when it is taken.
   void plan(int threads) {
     const std::uint64_t rowCount = std::uint64_t{g_.ny} + 1;
     band_ = band_rows(rowCount, threads);
     bands_ = static_cast<std::size_t>((rowCount + band_ - 1) / band_);
-    rows_.resize(facets_.size());
-    std::vector<std::uint64_t> count(bands_ + 1, 0);
-    for (std::size_t k = 0; k < facets_.size(); ++k) {
-      const DropFacet& f = facets_[k];
-      FacetRows& r = rows_[k];
-      r = {0, 0};
-      if (!f.usable) continue;
-      r.j0 = GridLineIndex(f.minY - reach_, g_.minY, g_.dy, g_.ny);
-      r.j1 = GridLineIndex(f.maxY + reach_, g_.minY, g_.dy, g_.ny);
-      if (r.j0 >= r.j1) continue;
-      for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b) ++count[b + 1];
-    }
-    for (std::size_t b = 0; b < bands_; ++b) count[b + 1] += count[b];
-    start_ = count;
-    list_.resize(count[bands_]);
-    // Highest facets first: cells reach their height early and most later facets are
-    // passed over at once. A cell's height is the highest of its contacts, each worked
-    // out on its own, so the order changes no bit of the grid.
-    std::vector<std::uint32_t> order(facets_.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return facets_[a].maxZ > facets_[b].maxZ; });
-    for (const std::uint32_t k : order) {
-      const FacetRows& r = rows_[k];
-      if (r.j0 >= r.j1) continue;
-      for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b)
-        list_[count[b]++] = static_cast<std::uint32_t>(k);
-    }
+    const std::size_t n = facets_.size();
+    rows_.resize(n);
+    const std::size_t slices = (n + kPlanSlice - 1) / kPlanSlice;
+    std::vector<std::uint64_t> at(slices * bands_, 0);  // per slice and band: its facets, then where they go
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
+      std::uint64_t* count = at.data() + from / kPlanSlice * bands_;
+      for (std::size_t k = from; k < to; ++k) {
+        const DropFacet& f = facets_[k];
+        FacetRows& r = rows_[k];
+        r = {0, 0};
+        if (!f.usable) continue;
+        r.j0 = GridLineIndex(f.minY - reach_, g_.minY, g_.dy, g_.ny);
+        r.j1 = GridLineIndex(f.maxY + reach_, g_.minY, g_.dy, g_.ny);
+        if (r.j0 >= r.j1) continue;
+        for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b) ++count[b];
+      }
+    });
+    start_ = SliceOffsets(at, slices, bands_);
+    list_.resize(start_[bands_]);
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
+      std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
+      for (std::size_t k = from; k < to; ++k) {
+        const FacetRows& r = rows_[k];
+        if (r.j0 >= r.j1) continue;
+        for (std::uint64_t b = r.j0 / band_; b <= (r.j1 - 1) / band_; ++b)
+          list_[next[b]++] = static_cast<std::uint32_t>(k);
+      }
+    });
     total_ = list_.size();
   }
 
-  std::size_t bands() const { return bands_; }
+  std::size_t units() const { return bands_; }
   double fraction() const { return total_ ? double(done_.load(std::memory_order_relaxed)) / double(total_) : 1.0; }
   void stop() { stop_.store(true, std::memory_order_relaxed); }
   bool stopped() const { return stop_.load(std::memory_order_relaxed); }
@@ -250,6 +262,13 @@ class BandedFill {
       std::uint64_t pending = 0;
       const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
       std::vector<double> floor(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
+      // Highest facets first: cells reach their height early and most later facets are
+      // passed over at once. A cell's height is the highest of its contacts, each worked
+      // out on its own, so the order changes no bit of the grid.
+      std::sort(list_.begin() + std::ptrdiff_t(start_[b]), list_.begin() + std::ptrdiff_t(start_[b + 1]),
+                [&](std::uint32_t p, std::uint32_t q) {
+                  return facets_[p].maxZ > facets_[q].maxZ || (facets_[p].maxZ == facets_[q].maxZ && p < q);
+                });
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const std::uint32_t k = list_[e];
         const DropFacet& f = facets_[k];
@@ -282,7 +301,7 @@ class BandedFill {
  private:
   HeightGridFrame g_;
   const DropTool& tool_;
-  const std::vector<DropFacet>& facets_;
+  std::span<const DropFacet> facets_;
   double reach_;
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
@@ -297,72 +316,13 @@ class BandedFill {
 
 }  // namespace
 
-namespace {
-
-int threads_to_use(int threads) {
-  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-// Runs a planned fill on worker threads while the calling thread reports progress.
-template <class Fill>
-int run_fill(Fill& fill, int threads, const GridFillProgress& progress) {
-  if (progress(0.0)) return 1;
-  threads = static_cast<int>(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(1, fill.bands())));
-
-  std::mutex m;
-  std::condition_variable cv;
-  int running = 0;
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      ++running;
-    }
-    try {
-      workers.emplace_back([&] {
-        fill.work([] {});
-        std::lock_guard<std::mutex> lock(m);
-        --running;
-        cv.notify_one();
-      });
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(m);
-      --running;
-      break;  // no more threads to be had: the ones started (or this one) do the work
-    }
-  }
-  if (workers.empty()) {
-    // The calling thread alone, reporting as it goes.
-    auto last = std::chrono::steady_clock::now();
-    fill.work([&] {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last < std::chrono::milliseconds(40)) return;
-      last = now;
-      if (progress(fill.fraction())) fill.stop();
-    });
-  } else {
-    std::unique_lock<std::mutex> lock(m);
-    while (!cv.wait_for(lock, std::chrono::milliseconds(40), [&] { return running == 0; })) {
-      lock.unlock();
-      if (!fill.stopped() && progress(fill.fraction())) fill.stop();
-      lock.lock();
-    }
-    lock.unlock();
-    for (std::thread& w : workers) w.join();
-  }
-  if (!fill.stopped() && progress(1.0)) fill.stop();
-  return fill.stopped() ? 1 : 0;
-}
-
-}  // namespace
-
-int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets, int threads,
+int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, std::span<const DropFacet> facets, int threads,
                    const GridFillProgress& progress) {
   if (!grid.cells) return 0;
-  threads = threads_to_use(threads);
+  threads = WorkerCount(threads);
   BandedFill fill(grid, tool, facets);
   fill.plan(threads);
-  return run_fill(fill, threads, progress);
+  return workers::Run(fill, threads, progress);
 }
 
 // ---- Grids around the ring's axis -------------------------------------------------------
@@ -436,60 +396,6 @@ class WrappedFill {
       const double nearest = model_.kind == WrapKind::faceTop ? g_.minX : -maxX;
       byAngle = byAngle && nearest >= 0;
     }
-    std::vector<WrapEntry> entries;
-    for (std::size_t k = 0; k < model_.facets.size(); ++k) {
-      const std::array<geo_point_3d, 3>& t = model_.facets[k];
-      double rmax = 0, cmin = t[0].z, cmax = t[0].z;
-      bool finite = true;
-      for (const geo_point_3d& p : t) {
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-        rmax = std::max(rmax, std::hypot(p.x, p.y));
-        cmin = std::min(cmin, p.z);
-        cmax = std::max(cmax, p.z);
-      }
-      if (!finite) continue;
-      // A face pass's tool always comes from the same side of the axis.
-      const geo_point_3d out = k < model_.outward.size() ? model_.outward[k] : geo_point_3d{0, 0, 0};
-      if (model_.kind == WrapKind::faceTop && out.z < -kFacingAway) continue;
-      if (model_.kind == WrapKind::faceBottom && -out.z < -kFacingAway) continue;
-      const double top = model_.kind == WrapKind::rotary ? rmax : (model_.kind == WrapKind::faceTop ? cmax : -cmin);
-      if (!(top > skip_)) continue;
-      const auto facet = static_cast<std::uint32_t>(k);
-      // Where its points lie along a row turned by at most `turn` from them (u, the
-      // distance along the row's direction, lies between rmin cos(turn) and rmax).
-      auto entry = [&](std::uint32_t j0, std::uint32_t j1, double rmin, double turn) {
-        const double u = turn < GEO_PI / 2 ? rmin * std::cos(turn) : -rmax;
-        switch (model_.kind) {
-          case WrapKind::rotary:
-            return WrapEntry{facet, j0, j1, top, -cmax, -cmin};
-          case WrapKind::faceTop:
-            return WrapEntry{facet, j0, j1, top, u, rmax};
-          case WrapKind::faceBottom:
-            break;
-        }
-        return WrapEntry{facet, j0, j1, top, -rmax, -u};
-      };
-      const double rmin = byAngle ? axis_distance(t) : 0.0;
-      if (!(rmin > reach_)) {
-        entries.push_back(entry(0, rowCount, 0.0, GEO_PI));
-        continue;
-      }
-      const double theta0 = std::atan2(t[0].y, t[0].x);
-      const double d1 = std::remainder(std::atan2(t[1].y, t[1].x) - theta0, GEO_TWO_PI);
-      const double d2 = std::remainder(std::atan2(t[2].y, t[2].x) - theta0, GEO_TWO_PI);
-      const double widen = std::asin(reach_ / rmin) + 1e-9;
-      const double lo = theta0 + std::min({0.0, d1, d2}) - widen, hi = theta0 + std::max({0.0, d1, d2}) + widen;
-      if (hi - lo >= GEO_TWO_PI) {
-        entries.push_back(entry(0, rowCount, 0.0, GEO_PI));
-        continue;
-      }
-      for (int turn = -1; turn <= 2; ++turn) {
-        const double shift = turn * GEO_TWO_PI;
-        const std::uint32_t j0 = GridLineIndex((lo + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
-        const std::uint32_t j1 = GridLineIndex((hi + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
-        if (j0 < j1) entries.push_back(entry(j0, j1, rmin, hi - lo));
-      }
-    }
     // The rows' turns, worked out once for the whole grid.
     const std::uint64_t stride = std::uint64_t{g_.nx} + 1;
     co_.resize(rowCount);
@@ -499,53 +405,127 @@ class WrappedFill {
       co_[j] = std::cos(theta);
       si_[j] = std::sin(theta);
     }
-    // A rotary row passes over a facet facing away from its radial tool: only the rows
-    // between the first and the last that it faces are listed.
-    if (rotary_) {
-      std::size_t kept = 0;
-      for (WrapEntry e : entries)
-        if (facing_rows(e)) entries[kept++] = e;
-      entries.resize(kept);
-    }
-    // Rotary rows: what each listed facet keeps when turned, worked out once.
-    if (rotary_) {
-      shapes_.resize(model_.facets.size());
-      for (const WrapEntry& e : entries) shapes_[e.facet] = ShapeOfTriangle(model_.facets[e.facet].data());
-    }
+    // The facets' entries, slice by slice of the facets on the worker threads, in
+    // facet order. A rotary row passes over a facet facing away from its radial tool:
+    // only the rows between the first and the last that it faces are listed, and what
+    // each listed facet keeps when turned is worked out once.
+    const std::size_t n = model_.facets.size();
+    const std::size_t slices = (n + kPlanSlice - 1) / kPlanSlice;
+    std::vector<std::vector<WrapEntry>> sliceEntries(slices);
+    std::vector<std::uint32_t> listed(slices, 0);  // facets with an entry, per slice
+    if (rotary_) shapes_.resize(n);
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
+      std::vector<WrapEntry>& entries = sliceEntries[from / kPlanSlice];
+      for (std::size_t k = from; k < to; ++k) {
+        const std::size_t before = entries.size();
+        auto add = [&](WrapEntry e) {
+          if (!rotary_ || facing_rows(e)) entries.push_back(e);
+        };
+        facet(k, byAngle, rowCount, add);
+        if (entries.size() == before) continue;
+        ++listed[from / kPlanSlice];
+        if (rotary_) shapes_[k] = ShapeOfTriangle(model_.facets[k].data());
+      }
+    });
     // Face rows: each listed facet prepared once, in the frame of the face (the face
     // frame turned half a turn about Y for the other side); the rows turn it about Z.
     if (!rotary_) {
-      std::vector<std::uint32_t> baseOf(model_.facets.size(), UINT32_MAX);
-      base_.reserve(std::min(entries.size(), model_.facets.size()));
-      for (WrapEntry& e : entries) {
-        std::uint32_t& b = baseOf[e.facet];
-        if (b == UINT32_MAX) {
-          geo_point_3d v[3];
-          const std::array<geo_point_3d, 3>& t = model_.facets[e.facet];
-          const double flip = model_.kind == WrapKind::faceTop ? 1.0 : -1.0;
-          for (int k = 0; k < 3; ++k)
-            v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
-          b = static_cast<std::uint32_t>(base_.size());
-          base_.emplace_back();
-          PrepareDropTriangle(tool_, v, &base_.back());
+      std::vector<std::uint32_t> first(slices + 1, 0);
+      for (std::size_t sl = 0; sl < slices; ++sl) first[sl + 1] = first[sl] + listed[sl];
+      base_ = PreparedFacets(first[slices]);
+      ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
+        std::uint32_t next = first[from / kPlanSlice];
+        std::uint32_t last = UINT32_MAX;
+        for (WrapEntry& e : sliceEntries[from / kPlanSlice]) {
+          if (e.facet != last) {
+            last = e.facet;
+            geo_point_3d v[3];
+            const std::array<geo_point_3d, 3>& t = model_.facets[e.facet];
+            const double flip = model_.kind == WrapKind::faceTop ? 1.0 : -1.0;
+            for (int k = 0; k < 3; ++k)
+              v[k] = {flip * t[std::size_t(k)].x, t[std::size_t(k)].y, flip * t[std::size_t(k)].z};
+            PrepareDropTriangle(tool_, v, new (base_.data() + next) DropFacet);
+            ++next;
+          }
+          e.base = next - 1;
         }
-        e.base = b;
-      }
+      });
     }
-    // Highest first, as in the flat drop: most later facets are passed over at once.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const WrapEntry& a, const WrapEntry& b) { return a.top > b.top; });
-    start_.assign(bands_ + 1, 0);
-    for (const WrapEntry& e : entries)
-      for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++start_[b + 1];
-    for (std::size_t b = 0; b < bands_; ++b) start_[b + 1] += start_[b];
-    std::vector<std::uint64_t> at(start_.begin(), start_.end() - 1);
+    // The bands' lists, in facet order; each band sorts its own when it is taken.
+    std::vector<std::uint64_t> at(slices * bands_, 0);
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
+      std::uint64_t* count = at.data() + from / kPlanSlice * bands_;
+      for (const WrapEntry& e : sliceEntries[from / kPlanSlice])
+        for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++count[b];
+    });
+    start_ = SliceOffsets(at, slices, bands_);
     list_.resize(start_[bands_]);
-    for (const WrapEntry& e : entries)
-      for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) list_[at[b]++] = e;
+    ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
+      std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
+      std::vector<WrapEntry>& entries = sliceEntries[from / kPlanSlice];
+      for (const WrapEntry& e : entries)
+        for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) list_[next[b]++] = e;
+      std::vector<WrapEntry>().swap(entries);
+    });
   }
 
-  std::size_t bands() const { return bands_; }
+  // The entries of facet k (0 to 4, by `add`), in the order the rows reach it.
+  template <class Add>
+  void facet(std::size_t k, bool byAngle, std::uint32_t rowCount, Add add) const {
+    const std::array<geo_point_3d, 3>& t = model_.facets[k];
+    double rmax = 0, cmin = t[0].z, cmax = t[0].z;
+    bool finite = true;
+    for (const geo_point_3d& p : t) {
+      finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+      rmax = std::max(rmax, std::hypot(p.x, p.y));
+      cmin = std::min(cmin, p.z);
+      cmax = std::max(cmax, p.z);
+    }
+    if (!finite) return;
+    // A face pass's tool always comes from the same side of the axis.
+    const geo_point_3d out = k < model_.outward.size() ? model_.outward[k] : geo_point_3d{0, 0, 0};
+    if (model_.kind == WrapKind::faceTop && out.z < -kFacingAway) return;
+    if (model_.kind == WrapKind::faceBottom && -out.z < -kFacingAway) return;
+    const double top = model_.kind == WrapKind::rotary ? rmax : (model_.kind == WrapKind::faceTop ? cmax : -cmin);
+    if (!(top > skip_)) return;
+    const auto facet = static_cast<std::uint32_t>(k);
+    // Where its points lie along a row turned by at most `turn` from them (u, the
+    // distance along the row's direction, lies between rmin cos(turn) and rmax).
+    auto entry = [&](std::uint32_t j0, std::uint32_t j1, double rmin, double turn) {
+      const double u = turn < GEO_PI / 2 ? rmin * std::cos(turn) : -rmax;
+      switch (model_.kind) {
+        case WrapKind::rotary:
+          return WrapEntry{facet, j0, j1, top, -cmax, -cmin};
+        case WrapKind::faceTop:
+          return WrapEntry{facet, j0, j1, top, u, rmax};
+        case WrapKind::faceBottom:
+          break;
+      }
+      return WrapEntry{facet, j0, j1, top, -rmax, -u};
+    };
+    const double rmin = byAngle ? axis_distance(t) : 0.0;
+    if (!(rmin > reach_)) {
+      add(entry(0, rowCount, 0.0, GEO_PI));
+      return;
+    }
+    const double theta0 = std::atan2(t[0].y, t[0].x);
+    const double d1 = std::remainder(std::atan2(t[1].y, t[1].x) - theta0, GEO_TWO_PI);
+    const double d2 = std::remainder(std::atan2(t[2].y, t[2].x) - theta0, GEO_TWO_PI);
+    const double widen = std::asin(reach_ / rmin) + 1e-9;
+    const double lo = theta0 + std::min({0.0, d1, d2}) - widen, hi = theta0 + std::max({0.0, d1, d2}) + widen;
+    if (hi - lo >= GEO_TWO_PI) {
+      add(entry(0, rowCount, 0.0, GEO_PI));
+      return;
+    }
+    for (int turn = -1; turn <= 2; ++turn) {
+      const double shift = turn * GEO_TWO_PI;
+      const std::uint32_t j0 = GridLineIndex((lo + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
+      const std::uint32_t j1 = GridLineIndex((hi + shift) * model_.radius, g_.minY, g_.dy, g_.ny);
+      if (j0 < j1) add(entry(j0, j1, rmin, hi - lo));
+    }
+  }
+
+  std::size_t units() const { return bands_; }
   double fraction() const { return double(done_.load(std::memory_order_relaxed)) / (double(g_.ny) + 1.0); }
   void stop() { stop_.store(true, std::memory_order_relaxed); }
   bool stopped() const { return stop_.load(std::memory_order_relaxed); }
@@ -563,6 +543,9 @@ class WrappedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       floor.assign(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
+      // Highest first, as in the flat drop: most later facets are passed over at once.
+      std::stable_sort(list_.begin() + std::ptrdiff_t(start_[b]), list_.begin() + std::ptrdiff_t(start_[b + 1]),
+                       [](const WrapEntry& p, const WrapEntry& q) { return p.top > q.top; });
       // Facet by facet (each read once per band), row by row within its reach.
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const WrapEntry& entry = list_[e];
@@ -582,7 +565,7 @@ class WrappedFill {
           if (!blocks_below(row, stride, rowFloor, ri0, ri1, entry.top)) continue;
           const double y = row->y;
           if (!rotary_) {
-            drop_turned(base_[entry.base], row, rowFloor, j);
+            drop_turned(base_.span()[entry.base], row, rowFloor, j);
             continue;
           }
           geo_point_3d v[3];
@@ -680,7 +663,7 @@ class WrappedFill {
   bool rotary_;
   std::vector<double> co_, si_;        // of each row's angle
   std::vector<TriangleShape> shapes_;  // rotary rows: each facet's, in the model's frame
-  std::vector<DropFacet> base_;        // face rows: the listed facets prepared in the face's frame
+  PreparedFacets base_{0};             // face rows: the listed facets prepared in the face's frame
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   std::vector<std::uint64_t> start_;
@@ -701,8 +684,8 @@ void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, do
 int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model, double skipAtOrBelow,
                     int threads, const GridFillProgress& progress) {
   if (!grid.cells) return 0;
-  threads = threads_to_use(threads);
+  threads = WorkerCount(threads);
   WrappedFill fill(grid, tool, model, skipAtOrBelow);
   fill.plan(threads);
-  return run_fill(fill, threads, progress);
+  return workers::Run(fill, threads, progress);
 }

@@ -10,10 +10,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/mesh/drop_cutter.h"
 #include "engine/mesh/mesh_state.h"
+#include "engine/mesh/worker_threads.h"
 #include "model/raster_point.h"
 
 class CKaratoolDoc;
@@ -23,7 +25,8 @@ inline constexpr std::uint64_t kHeightGridCellBytes = 40;
 // No axis of a grid gets more steps than this.
 inline constexpr double kMaxGridSteps = 50000000.0;
 
-// Sizes the grid over the extents and allocates it. Mode 1: rows along X, the
+// Sizes the grid over the extents and allocates it (its cells set up on the worker
+// threads, g_meshEngine.gridThreads). Mode 1: rows along X, the
 // stepover (*step) across them in Y and the raster step m_dRasterStep along them,
 // both counts rounded up; any other mode: columns along Y, counts rounded down. Both
 // spacings are written back equalised (the stepover through `step`). Returns 0, or 1
@@ -39,6 +42,9 @@ struct HeightGridFrame {
   double minX = 0, minY = 0, dx = 0, dy = 0;
 };
 HeightGridFrame CurrentHeightGrid(const CKaratoolDoc& doc);
+// Sets up the (nx + 1) * (ny + 1) cells of `g`, storage not yet set up, as fresh cells
+// at their grid points, row by row on the worker threads.
+void SetUpGridCells(const HeightGridFrame& g, int threads);
 
 // The number of grid lines of the axis at or below c (0 below the first, n + 1 at or
 // beyond the last): an exclusive end for the cells up to c, and an inclusive start for
@@ -58,14 +64,14 @@ inline std::uint32_t GridLineIndex(double c, double min, double spacing, std::ui
 int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode);
 
 // Reports the fraction of the drop done; returns true to stop it.
-using GridFillProgress = std::function<bool(double fraction)>;
+using GridFillProgress = WorkProgress;
 
 // Drops every facet, in order, onto every cell within reach. The rows are cut into
 // bands that worker threads take one by one; each band sees the facets in their list
 // order, so the grid is the same whatever the number of threads. The calling thread
 // reports progress at least every 40 ms meanwhile. threads 0: one per core. Returns
 // 1 when the progress function stopped it, else 0.
-int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, const std::vector<DropFacet>& facets, int threads,
+int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, std::span<const DropFacet> facets, int threads,
                    const GridFillProgress& progress);
 
 // ---- Grids around the ring's axis ----------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/raster_pass.h"
+#include "engine/mesh/worker_threads.h"
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
@@ -247,20 +248,23 @@ WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX
   for (std::size_t s = 0; s < strokes; ++s)
     for (const CEntity* e : doc.m_geometry[s]->m_entities)
       if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
-  const std::vector<std::int8_t> winding = OutwardWinding(source);
+  const int threads = g_meshEngine.gridThreads;
+  const auto winding = g_meshEngine.orientations.Of(source, threads);
   w.facets.resize(source.size());
   w.outward.resize(source.size());
-  for (std::size_t f = 0; f < source.size(); ++f) {
-    std::array<geo_point_3d, 3>& t = w.facets[f];
-    for (std::size_t k = 0; k < 3; ++k) {
-      const geo_point_3f& v = source[f]->vertex[k];
-      const geo_point_3d p{v.x, v.y, v.z};
-      geo_transform_point(&m, &p, &t[k]);
+  ForSlices(source.size(), 4096, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t f = from; f < to; ++f) {
+      std::array<geo_point_3d, 3>& t = w.facets[f];
+      for (std::size_t k = 0; k < 3; ++k) {
+        const geo_point_3f& v = source[f]->vertex[k];
+        const geo_point_3d p{v.x, v.y, v.z};
+        geo_transform_point(&m, &p, &t[k]);
+      }
+      const geo_point_3d n = TriangleNormal(t.data());
+      const double sign = (*winding)[f];
+      w.outward[f] = {n.x * sign, n.y * sign, n.z * sign};
     }
-    const geo_point_3d n = TriangleNormal(t.data());
-    const double sign = winding[f];
-    w.outward[f] = {n.x * sign, n.y * sign, n.z * sign};
-  }
+  });
   return w;
 }
 

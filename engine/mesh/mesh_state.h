@@ -5,8 +5,16 @@
 // drop may use worker threads inside a pass, which read this state but never write it.
 #pragma once
 
+#include <cstddef>
+
+#include "engine/mesh/facet_orientation.h"
 #include "model/message_text.h"
 #include "model/raster_point.h"
+
+// Storage for the cells of a height grid, not yet set up (nullptr when it cannot be
+// had); the cells are set up in place by whoever fills them.
+RasterPoint* AllocateHeightGridCells(std::size_t cells);
+void FreeHeightGridCells(RasterPoint* cells);
 
 // Tool shape codes of the drop cutter.
 enum MeshToolShape : int {
@@ -28,12 +36,15 @@ struct MeshEngineState {
   int gridThreads = 0;
   // Facets an unwrapped copy may hold (subdivision and seam copies included).
   unsigned long long maxUnwrappedFacets = 10000000;
-  // g_pHeightGrid: the cells of the one height grid (new[]), from AllocHeightGrid until
-  // the sweep that fills it frees it.
+  // g_pHeightGrid: the cells of the one height grid (AllocateHeightGridCells), from
+  // AllocHeightGrid until the sweep that fills it frees it.
   RasterPoint* heightGrid = nullptr;
+  // The outward sides of the facets of the meshes the passes drop onto, kept while
+  // those meshes stay as they are.
+  FacetOrientationCache orientations;
 
   void reset() {
-    delete[] heightGrid;
+    FreeHeightGridCells(heightGrid);
     *this = MeshEngineState{};
   }
 };

@@ -148,3 +148,11 @@ std::size_t RefineRowMoves(RasterPointList& out, std::size_t from, const HeightG
   }
   return out.size() - from - row.size();
 }
+
+void RefineMove(const RasterPoint& a, const RasterPoint& b, const HeightGridFrame& fine, double tolerance,
+                double roundRadius, RasterPointList& out) {
+  if (!fine.cells || !(fine.dx > 0) || !(fine.dy > 0)) return;
+  const double tol = std::isfinite(tolerance) && tolerance > 1e-4 ? tolerance : 1e-4;
+  MoveRefiner refiner(fine, tol, roundRadius > 0 ? roundRadius : std::min(fine.dx, fine.dy));
+  refiner.between(a, b, out);
+}

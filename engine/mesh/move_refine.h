@@ -40,3 +40,10 @@ std::uint32_t RefineDivisions(double gridStep, double spacing);
 // number of points added.
 std::size_t RefineRowMoves(RasterPointList& out, std::size_t from, const HeightGridFrame& fine, double tolerance,
                            double roundRadius);
+
+// The points RefineRowMoves adds on the one move from `a` to `b` (neither included),
+// appended to `out`: the link from the last point of one row to the first of the next
+// (`b` settled already, as RefineRowMoves leaves a row's points), for rows refined
+// each on its own (from 0) and joined in order afterwards.
+void RefineMove(const RasterPoint& a, const RasterPoint& b, const HeightGridFrame& fine, double tolerance,
+                double roundRadius, RasterPointList& out);

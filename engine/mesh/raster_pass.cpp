@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
+#include <type_traits>
 
 #include "engine/mesh/drop_cutter.h"
 #include "engine/mesh/facet_orientation.h"
@@ -12,6 +14,7 @@
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/move_refine.h"
 #include "engine/mesh/pass_progress.h"
+#include "engine/mesh/worker_threads.h"
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
@@ -31,30 +34,51 @@ bool finite_values(std::initializer_list<double> values) {
   return true;
 }
 
-// The facets of the strokes that the sweep drops, prepared for the drop.
-std::vector<DropFacet> collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor,
-                                      double floorZ, PassProgress& progress, bool* cancelled) {
+// Facets, rows and cells per unit of the work on the worker threads.
+constexpr std::size_t kFacetSlice = 4096;
+constexpr std::size_t kRowSlice = 4;
+
+// The facets of the strokes that the sweep drops, prepared for the drop, in their
+// order, on the worker threads.
+PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ,
+                              int threads, PassProgress& progress, bool* cancelled) {
   std::vector<const FacetGeometry*> source;
   for (const CStroke* s : strokes)
     for (const CEntity* e : s->m_entities)
       if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
   // The file's winding is not trusted: a facet is passed over only when the closed
   // shell it belongs to shows that it faces down, hidden by the shell's own material.
-  const std::vector<std::int8_t> winding = OutwardWinding(source);
-  std::vector<DropFacet> facets;
-  facets.reserve(source.size());
-  for (std::size_t k = 0; k < source.size(); ++k) {
-    if (progress.tick(0.0)) {
-      *cancelled = true;
-      return {};
-    }
+  const auto winding = g_meshEngine.orientations.Of(source, threads);
+  auto dropped = [&](std::size_t k) {
     const FacetGeometry& g = *source[k];
-    if (winding[k] != 0 && winding[k] * FacetNormal(g).z < -1e-9) continue;
-    if (skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > floorZ)) continue;
-    facets.emplace_back();
-    PrepareDropFacet(tool, g, &facets.back());
-    if (!facets.back().usable) facets.pop_back();
-  }
+    if ((*winding)[k] != 0 && (*winding)[k] * FacetNormal(g).z < -1e-9) return false;
+    return !(skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > floorZ));
+  };
+  const GridFillProgress report = [&](double) { return progress.report(0.0); };
+  const std::size_t slices = (source.size() + kFacetSlice - 1) / kFacetSlice;
+  std::vector<std::size_t> at(slices + 1, 0);
+  *cancelled = ForSlices(
+                   source.size(), kFacetSlice, threads,
+                   [&](std::size_t from, std::size_t to) {
+                     std::size_t count = 0;
+                     for (std::size_t k = from; k < to; ++k) count += dropped(k) ? 1 : 0;
+                     at[from / kFacetSlice + 1] = count;
+                   },
+                   report) != 0;
+  if (*cancelled) return PreparedFacets(0);
+  for (std::size_t sl = 0; sl < slices; ++sl) at[sl + 1] += at[sl];
+  PreparedFacets facets(at[slices]);
+  *cancelled = ForSlices(
+                   source.size(), kFacetSlice, threads,
+                   [&](std::size_t from, std::size_t to) {
+                     DropFacet* f = facets.data() + at[from / kFacetSlice];
+                     for (std::size_t k = from; k < to; ++k) {
+                       if (!dropped(k)) continue;
+                       PrepareDropFacet(tool, *source[k], new (f) DropFacet);
+                       ++f;  // every source facet is finite, so every prepared one usable
+                     }
+                   },
+                   report) != 0;
   return facets;
 }
 
@@ -77,9 +101,48 @@ RowRule row_rule(SweepKind kind, const MeshPassInput& in) {
   return {!allCells, !allCells};
 }
 
+// The points of row r of the closed grid (mode 1: row r along X; else column r along
+// Y), in zig-zag order: every cell the rule takes, kind 1.
+void BuildRow(const HeightGridFrame& grid, bool byRows, std::uint32_t r, const RowRule& rule, double floorZ,
+              RasterPointList& row) {
+  row.clear();
+  const std::uint32_t rowLength = (byRows ? grid.nx : grid.ny) + 1;
+  const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
+  const bool forward = r % 2 == 0;
+  row.reserve(rowLength);
+  for (std::uint32_t n = 0; n < rowLength; ++n) {
+    const std::uint32_t a = forward ? n : rowLength - 1 - n;
+    const RasterPoint& c = byRows ? grid.cells[a + r * stride] : grid.cells[r + a * stride];
+    if (rule.floorTest && !(c.z >= floorZ)) continue;
+    RasterPoint p;
+    p.x = c.x;
+    p.y = c.y;
+    p.z = c.z;
+    p.kind = 1;
+    row.push_back(p);
+  }
+}
+
+// A built row as it goes to the toolpath: the ends of its straight runs (with its
+// floor leads trimmed) when `assemble`, else every point. `row` is left empty.
+void FinishRow(RasterPointList& row, RasterPointList& out, bool assemble, const MeshPassInput& in) {
+  if (assemble)
+    assemble_row(row, out, in);
+  else
+    out.insert(out.end(), row.begin(), row.end());
+  row.clear();
+}
+
+// Cells of a grid of the sweep's own, freed as the height grid's are.
+struct GridCellsFree {
+  void operator()(RasterPoint* cells) const { FreeHeightGridCells(cells); }
+};
+using GridCells = std::unique_ptr<RasterPoint, GridCellsFree>;
+
 // The fine grid of a sweep: the envelope of `grid` with its steps divided into
-// (kx, ky), fresh cells. False when memory for it could not be had.
-bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, std::vector<RasterPoint>& cells,
+// (kx, ky), fresh cells set up on the worker threads. False when memory for it could
+// not be had.
+bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
                     HeightGridFrame* fine) {
   *fine = grid;
   const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
@@ -91,20 +154,10 @@ bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t
   const std::uint64_t count = (nx + 1) * (ny + 1);
   const win::MemoryStatus memory = win::memory_status();
   if (memory.availVirtual + memory.availPageFile < count * kHeightGridCellBytes) return false;
-  try {
-    cells.assign(count, RasterPoint{});
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  fine->cells = cells.data();
-  RasterPoint* cell = cells.data();
-  for (std::uint32_t j = 0; j <= fine->ny; ++j) {
-    const double y = fine->minY + j * fine->dy;
-    for (std::uint32_t i = 0; i <= fine->nx; ++i, ++cell) {
-      cell->x = fine->minX + i * fine->dx;
-      cell->y = y;
-    }
-  }
+  cells.reset(AllocateHeightGridCells(count));
+  if (!cells) return false;
+  fine->cells = cells.get();
+  SetUpGridCells(*fine, threads);
   return true;
 }
 
@@ -128,13 +181,13 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const bool byRows = mode == 1;
   const double spacing = RefineSpacing(tool, in.tolerance);
   const std::uint32_t kx = RefineDivisions(grid.dx, spacing), ky = RefineDivisions(grid.dy, spacing);
-  std::vector<RasterPoint> fineCells;
+  GridCells fineCells;
   HeightGridFrame fine = grid;
-  if ((kx > 1 || ky > 1) && !make_fine_grid(grid, kx, ky, fineCells, &fine)) {
+  if ((kx > 1 || ky > 1) && !make_fine_grid(grid, kx, ky, in.gridThreads, fineCells, &fine)) {
     FreeHeightGrid();
     return refuse_fine_grid();
   }
-  const double dropEnd = fineCells.empty() ? 0.85 : 0.3;
+  const double dropEnd = fineCells ? 0.3 : 0.85;
   if (part(0.0, dropEnd)) {
     FreeHeightGrid();
     return 1;
@@ -142,19 +195,20 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const GridFillProgress report = [&](double f) { return progress.report(f); };
   bool cancelled = false;
   const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
-  std::vector<DropFacet> facets;
+  // Prepared once for both grids.
+  PreparedFacets facets(0);
   if (wrapped) {
     cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report) != 0;
   } else {
-    facets = collect_facets(tool, strokes, finishing, floorZ, progress, &cancelled);
-    cancelled = cancelled || FillHeightGrid(grid, tool, facets, in.gridThreads, report) != 0;
+    facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress, &cancelled);
+    cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report) != 0;
   }
-  if (!cancelled && !fineCells.empty()) {
+  if (!cancelled && fineCells) {
     cancelled = part(dropEnd, 0.85);
     if (!cancelled && wrapped)
       cancelled = FillWrappedGrid(fine, tool, *wrapped, skip, in.gridThreads, report) != 0;
     else if (!cancelled)
-      cancelled = FillHeightGrid(fine, tool, facets, in.gridThreads, report) != 0;
+      cancelled = FillHeightGrid(fine, tool, facets.span(), in.gridThreads, report) != 0;
   }
   if (cancelled) {
     FreeHeightGrid();
@@ -172,22 +226,26 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const int type = in.machiningType;
   const bool stockCut = in.roundStock && (type == 0 || (!finishing && (type == 3 || type == 4)));
   const double r2 = doc.m_stockRadius * doc.m_stockRadius;
-  for (const HeightGridFrame* g : {&grid, static_cast<const HeightGridFrame*>(&fine)}) {
-    if (g == &fine && fineCells.empty()) break;
-    const std::uint64_t cells = (std::uint64_t{g->nx} + 1) * (std::uint64_t{g->ny} + 1);
-    for (std::uint64_t k = 0; k < cells; ++k) {
-      RasterPoint& c = g->cells[k];
-      if (allowance > 0) c.z += allowance;
-      if (fill && c.z < floorZ) c.z = floorZ;
-      if (stockCut && c.z >= floorZ) {
-        const double dx = c.x - doc.m_stockOffsetX;
-        if (dx * dx + c.y * c.y > r2) c.z = kOutsideStockZ;
-      }
-      if (progress.tick(double(k) / double(cells))) {
-        FreeHeightGrid();
-        return 1;
-      }
-    }
+  // Each grid row by row on the worker threads.
+  auto close = [&](const HeightGridFrame& g) {
+    const std::uint64_t stride = std::uint64_t{g.nx} + 1;
+    return ForSlices(
+               std::size_t{g.ny} + 1, kRowSlice, in.gridThreads,
+               [&](std::size_t from, std::size_t to) {
+                 for (RasterPoint* c = g.cells + from * stride; c != g.cells + to * stride; ++c) {
+                   if (allowance > 0) c->z += allowance;
+                   if (fill && c->z < floorZ) c->z = floorZ;
+                   if (stockCut && c->z >= floorZ) {
+                     const double dx = c->x - doc.m_stockOffsetX;
+                     if (dx * dx + c->y * c->y > r2) c->z = kOutsideStockZ;
+                   }
+                 }
+               },
+               report) != 0;
+  };
+  if (close(grid) || (fineCells && close(fine))) {
+    FreeHeightGrid();
+    return 1;
   }
 
   // The rows.
@@ -201,38 +259,41 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const RowRule rule = row_rule(kind, in);
   const double roundRadius = tool.rc > 0 ? tool.rc : tool.R;
   const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + 1;
-  const std::uint32_t rowLength = (byRows ? grid.nx : grid.ny) + 1;
-  const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
-  bool yielded = false;
   const bool assemble = !columnsAsTheyAre && in.optimizeToolPath;
-  std::vector<RasterPoint> row;
-  row.reserve(rowLength);
+  // Each row built and its moves refined on its own by a worker (rows of the roughing
+  // surface and of the finishing pass alike), then joined in order.
+  std::vector<RasterPointList> rows(rowCount);
+  std::vector<std::uint8_t> yields(rowCount, 0);
+  const bool rowsStopped = ForSlices(
+                               rowCount, kRowSlice, in.gridThreads,
+                               [&](std::size_t from, std::size_t to) {
+                                 RasterPointList row;
+                                 for (std::size_t r = from; r < to; ++r) {
+                                   BuildRow(grid, byRows, std::uint32_t(r), rule, floorZ, row);
+                                   yields[r] = !row.empty();
+                                   FinishRow(row, rows[r], assemble, in);
+                                   RefineRowMoves(rows[r], 0, fine, in.tolerance, roundRadius);
+                                 }
+                               },
+                               report) != 0;
+  if (rowsStopped) {
+    FreeHeightGrid();
+    return 1;
+  }
+  // Kind 2 for the points of the first row (or of the first row that yields a point);
+  // the link to each row from the point before it refined as the row's own moves are.
+  std::size_t total = out.size();
+  for (const RasterPointList& r : rows) total += r.size();
+  out.reserve(total);
+  bool yielded = false;
   for (std::uint32_t r = 0; r < rowCount; ++r) {
-    if (progress.report(double(r) / double(rowCount))) {
-      FreeHeightGrid();
-      return 1;
-    }
-    const bool forward = r % 2 == 0;
     const bool firstRow = rule.firstYielding ? !yielded : r == 0;
-    for (std::uint32_t n = 0; n < rowLength; ++n) {
-      const std::uint32_t a = forward ? n : rowLength - 1 - n;
-      const RasterPoint& c = byRows ? grid.cells[a + r * stride] : grid.cells[r + a * stride];
-      if (rule.floorTest && !(c.z >= floorZ)) continue;
-      RasterPoint p;
-      p.x = c.x;
-      p.y = c.y;
-      p.z = c.z;
-      p.kind = firstRow ? 2 : 1;
-      row.push_back(p);
-    }
-    if (!row.empty()) yielded = true;
-    const std::size_t rowStart = out.size();
-    if (assemble)
-      assemble_row(row, out, in);
-    else
-      out.insert(out.end(), row.begin(), row.end());
-    row.clear();
-    RefineRowMoves(out, rowStart, fine, in.tolerance, roundRadius);
+    if (firstRow)
+      for (RasterPoint& p : rows[r]) p.kind = 2;
+    if (!out.empty() && !rows[r].empty()) RefineMove(out.back(), rows[r].front(), fine, in.tolerance, roundRadius, out);
+    out.insert(out.end(), rows[r].begin(), rows[r].end());
+    RasterPointList().swap(rows[r]);
+    if (yields[r]) yielded = true;
   }
   FreeHeightGrid();
   return 0;

@@ -339,9 +339,16 @@ class PassCancelTest : public RasterPassTest {
     EXPECT_EQ(g_pHeightGrid, nullptr);
   }
   // Runs the pass once uncancelled to count its pumps, then cancels at each of them.
+  // A first run works out the model's windings, which the later runs find kept: it is
+  // not counted, so that the count comes from a run like those that follow.
   template <class Pass>
   void CancelAtEveryPump(Pass pass, std::initializer_list<std::string_view> stages) {
     GiveRecordAList();
+    ASSERT_EQ(pass(), 1);
+    doc.FreeMeshOperationPaths();
+    GiveRecordAList();
+    progress.pumps = 0;
+    progress.pumpMessages.clear();
     ASSERT_EQ(pass(), 1);
     const int pumps = progress.pumps;
     for (std::string_view stage : stages)

@@ -1,0 +1,67 @@
+#include "engine/mesh/worker_threads.h"
+
+namespace {
+
+class UnitJob {
+ public:
+  UnitJob(std::size_t units, const std::function<void(std::size_t)>& unit) : units_(units), unit_(unit) {}
+  std::size_t units() const { return units_; }
+  double fraction() const { return units_ ? double(done_.load(std::memory_order_relaxed)) / double(units_) : 1.0; }
+  void stop() { stop_.store(true, std::memory_order_relaxed); }
+  bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+  template <class Poll>
+  void work(Poll poll) {
+    for (;;) {
+      const std::size_t u = next_.fetch_add(1, std::memory_order_relaxed);
+      if (u >= units_ || stopped()) return;
+      unit_(u);
+      done_.fetch_add(1, std::memory_order_relaxed);
+      poll();
+    }
+  }
+
+ private:
+  std::size_t units_;
+  const std::function<void(std::size_t)>& unit_;
+  std::atomic<std::size_t> next_{0}, done_{0};
+  std::atomic<bool> stop_{false};
+};
+
+}  // namespace
+
+int WorkerCount(int threads) {
+  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::size_t)>& unit,
+                 const WorkProgress& progress) {
+  if (progress && progress(0.0)) return 1;
+  UnitJob job(units, unit);
+  // The calling thread takes units too, reporting between them; so a small piece of
+  // work is done before any worker has started, and reports as the calling thread
+  // alone would.
+  const int helpers = static_cast<int>(std::min<std::size_t>(std::size_t(WorkerCount(threads)), units)) - 1;
+  workers::Group group;
+  group.start(helpers, [&job] { job.work([] {}); });
+  auto last = std::chrono::steady_clock::now();
+  job.work([&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(40)) return;
+    last = now;
+    if (progress && progress(job.fraction())) job.stop();
+  });
+  // The workers' last units: reported on while any is left.
+  group.wait([&] {
+    if (job.fraction() < 1.0 && !job.stopped() && progress && progress(job.fraction())) job.stop();
+  });
+  if (!job.stopped() && progress && progress(1.0)) job.stop();
+  return job.stopped() ? 1 : 0;
+}
+
+int ForSlices(std::size_t count, std::size_t slice, int threads,
+              const std::function<void(std::size_t, std::size_t)>& body, const WorkProgress& progress) {
+  slice = std::max<std::size_t>(1, slice);
+  const std::size_t units = (count + slice - 1) / slice;
+  return RunOnWorkers(
+      units, threads, [&](std::size_t u) { body(u * slice, std::min(count, (u + 1) * slice)); }, progress);
+}

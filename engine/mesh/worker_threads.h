@@ -1,0 +1,177 @@
+// The worker threads of a mesh pass. A piece of work is cut into units that worker
+// threads take one by one, in order, while the calling (user-interface) thread keeps
+// the progress window alive: it reports the fraction done at least every 40 ms and
+// stops handing out units once the report asks to stop. Workers never touch the
+// progress window, the document or the engine's state; what a unit writes is its own,
+// so the result is the same whatever the number of threads.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Reports the fraction of the work done; returns true to stop it.
+using WorkProgress = std::function<bool(double fraction)>;
+
+// The threads to start for `threads` (0: one per core).
+int WorkerCount(int threads);
+
+namespace workers {
+
+// Worker threads, each running one body; as many as could be started.
+class Group {
+ public:
+  Group() = default;
+  Group(const Group&) = delete;
+  Group& operator=(const Group&) = delete;
+  ~Group() {
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+  template <class Body>
+  void start(int count, Body body) {
+    for (int t = 0; t < count; ++t) {
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        ++running_;
+      }
+      try {
+        threads_.emplace_back([this, body] {
+          body();
+          std::lock_guard<std::mutex> lock(m_);
+          --running_;
+          cv_.notify_one();
+        });
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(m_);
+        --running_;
+        return;  // no more threads to be had: the ones started (and the caller) do the work
+      }
+    }
+  }
+  bool empty() const { return threads_.empty(); }
+
+  // Waits for every worker to end, calling tick() every 40 ms while any runs.
+  template <class Tick>
+  void wait(Tick tick) {
+    std::unique_lock<std::mutex> lock(m_);
+    while (!cv_.wait_for(lock, std::chrono::milliseconds(40), [&] { return running_ == 0; })) {
+      lock.unlock();
+      tick();
+      lock.lock();
+    }
+    lock.unlock();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  int running_ = 0;
+  std::vector<std::thread> threads_;
+};
+
+// Runs job.work(poll) on up to `threads` worker threads while the calling thread
+// reports job.fraction(); job.stop() once the report asks to. When no thread can be
+// started the calling thread works alone and `poll`, which it calls every few steps,
+// reports. The job: work(poll), fraction(), stop(), stopped(), units().
+template <class Job>
+int Run(Job& job, int threads, const WorkProgress& progress) {
+  if (progress && progress(0.0)) return 1;
+  threads = static_cast<int>(std::min<std::size_t>(std::size_t(std::max(threads, 1)),
+                                                   std::max<std::size_t>(1, job.units())));
+  Group group;
+  group.start(threads, [&job] { job.work([] {}); });
+  if (group.empty()) {
+    auto last = std::chrono::steady_clock::now();
+    job.work([&] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last < std::chrono::milliseconds(40)) return;
+      last = now;
+      if (progress && progress(job.fraction())) job.stop();
+    });
+  } else {
+    group.wait([&] {
+      if (!job.stopped() && progress && progress(job.fraction())) job.stop();
+    });
+  }
+  if (!job.stopped() && progress && progress(1.0)) job.stop();
+  return job.stopped() ? 1 : 0;
+}
+
+}  // namespace workers
+
+// Runs unit(u) for every u in [0, units) on the worker threads, units taken in order.
+// Returns 1 when the progress report stopped it (some units not run), else 0.
+int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::size_t)>& unit,
+                 const WorkProgress& progress = {});
+
+// The same over the items [0, count) in fixed slices of `slice` items: body(begin, end).
+// The slices do not depend on the number of threads.
+int ForSlices(std::size_t count, std::size_t slice, int threads,
+              const std::function<void(std::size_t begin, std::size_t end)>& body, const WorkProgress& progress = {});
+
+// The bits of a 64-bit value mixed, for hashes that pick partitions.
+inline std::uint64_t MixBits(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+// Turns counts per slice and part (at[slice * parts + part]) into the places where
+// each slice's items of each part go, the parts one after the other and each part's
+// slices in order; returns the start of each part (parts + 1 entries, the last the
+// total).
+inline std::vector<std::uint64_t> SliceOffsets(std::vector<std::uint64_t>& at, std::size_t slices, std::size_t parts) {
+  std::vector<std::uint64_t> start(parts + 1, 0);
+  std::uint64_t total = 0;
+  for (std::size_t p = 0; p < parts; ++p) {
+    start[p] = total;
+    for (std::size_t s = 0; s < slices; ++s) {
+      const std::uint64_t c = at[s * parts + p];
+      at[s * parts + p] = total;
+      total += c;
+    }
+  }
+  start[parts] = total;
+  return start;
+}
+
+// Sends items to partitions on the worker threads: the items [0, count * per) in
+// slices of `slice * per`, `part(i)` the partition of item i ([0, parts), or `parts`
+// to leave it out). Returns the items by partition, each partition's in item order,
+// and the start of each partition in `start` (parts + 1 entries).
+template <class Part>
+std::vector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::size_t parts, std::size_t slice,
+                                       int threads, Part part, std::vector<std::uint64_t>* start) {
+  const std::size_t slices = (count + slice - 1) / slice;
+  std::vector<std::uint64_t> at(slices * parts, 0);
+  ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
+    std::uint64_t* tally = at.data() + from / slice * parts;
+    for (std::size_t i = from * per; i < to * per; ++i) {
+      const std::size_t p = part(i);
+      if (p < parts) ++tally[p];
+    }
+  });
+  *start = SliceOffsets(at, slices, parts);
+  std::vector<std::uint32_t> items((*start)[parts]);
+  ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
+    std::uint64_t* next = at.data() + from / slice * parts;
+    for (std::size_t i = from * per; i < to * per; ++i) {
+      const std::size_t p = part(i);
+      if (p < parts) items[next[p]++] = static_cast<std::uint32_t>(i);
+    }
+  });
+  return items;
+}
