@@ -3,7 +3,7 @@
 // levels and finishing on each side, four passes), with one thread and with every
 // core; then the NC file of those four passes for the generic 3-axis mill. The same
 // calculation also runs at the shipped millimetre settings (examples/KaratoolCAM.INI:
-// a 1 mm raster, tolerance 0.0254, the fine stepover 1.016) on every core.
+// a 0.05 mm raster, tolerance 0.005, the fine stepover 0.08) on every core.
 //   Argument of the calculation: threads (0: every core). The calculations report
 //   cpu_s, main_cpu_s and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
@@ -130,7 +130,7 @@ Bench& TheBench() {
 
 // The ring at the shipped millimetre settings.
 Bench& TheShippedBench() {
-  static Bench* b = RemovedAtExit(new Bench(1.0, 0.0254, "1.016"));
+  static Bench* b = RemovedAtExit(new Bench(0.05, 0.005, "0.080"));
   return *b;
 }
 
