@@ -53,8 +53,9 @@ class MoveRefiner {
       if (len > 0) {
         const double n = std::ceil(len / spacing_ - kOnLine);
         const double slope = std::fabs(end.z - cur.z) / len;
-        // A chord this steep over one sample spacing may pass under the tool's round.
-        const bool steep = bulge(std::min(len, spacing_), slope) > tol_;
+        // A chord this steep over one sample spacing may pass under the tool's round
+        // by more than the share of the tolerance the samples leave.
+        const bool steep = bulge(std::min(len, spacing_), slope) > tol_ - sampledTol_;
         double worstT = -1, worstZ = 0, worstExcess = -1e300;
         for (double i = 1; i < n; i += 1.0) {
           const double t = i / n;

@@ -11,9 +11,11 @@
 // where it rises above a move by more than three quarters of the tolerance (the last
 // quarter is the surface's bulge between two samples, which they do not see), its
 // highest sample on the move becomes a new point and both halves are checked again.
-// A move too steep for its chord to follow the tool's round within the tolerance over
-// one sample becomes a step: up first (at its lower end) and then across, or across
-// and then down.
+// A move too steep for its chord to follow the tool's round within the quarter of the
+// tolerance the samples do not see, over one sample, becomes a step: up first (at its
+// lower end) and then across, or across and then down. (A flat tool's drop surface
+// over a sloping edge bends far more sharply than its body's round near the edge's
+// ends, so a steep chord that the samples pass may still dip under it.)
 // Refinement only adds points: every point stays as it was, except that a point
 // standing below the surface (a floor lead pulled in along its row) is raised onto it.
 // Each row is refined on its own.
