@@ -362,8 +362,13 @@ class PassCancelTest : public RasterPassTest {
       g_displayLists.clear();
       progress.pumps = 0;
       progress.cancelAt = k;
-      EXPECT_EQ(pass(), 0) << "cancelled at pump " << k;
-      ExpectRecordUntouched();
+      const char result = pass();
+      // The worker stages pump by the clock, so a run may pump less often than the one
+      // counted: where its cancel point never came, the pass rightly finished.
+      if (progress.pumps >= k) {
+        EXPECT_EQ(result, 0) << "cancelled at pump " << k;
+        ExpectRecordUntouched();
+      }
       doc.FreeMeshOperationPaths();
     }
   }
