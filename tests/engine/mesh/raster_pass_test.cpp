@@ -357,6 +357,7 @@ class PassCancelTest : public RasterPassTest {
           << "no events dispatched during " << stage;
     ASSERT_GT(pumps, 3);
     doc.FreeMeshOperationPaths();
+    int cancelled = 0;
     for (int k = 1; k <= pumps; ++k) {
       GiveRecordAList();
       g_displayLists.clear();
@@ -366,11 +367,13 @@ class PassCancelTest : public RasterPassTest {
       // The worker stages pump by the clock, so a run may pump less often than the one
       // counted: where its cancel point never came, the pass rightly finished.
       if (progress.pumps >= k) {
+        ++cancelled;
         EXPECT_EQ(result, 0) << "cancelled at pump " << k;
         ExpectRecordUntouched();
       }
       doc.FreeMeshOperationPaths();
     }
+    EXPECT_GT(cancelled, 3);
   }
 };
 
