@@ -7,14 +7,14 @@
 #include "platform/win/message_box.h"
 #include "platform/win/program_folder.h"
 
-namespace {
-
 std::string with_path(std::string_view pattern, const std::string& path) {
   std::string text(pattern);
   const std::size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, path);
   return text;
 }
+
+namespace {
 
 bool is_file(const std::string& path) {
   struct stat st {};

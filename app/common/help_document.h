@@ -19,6 +19,9 @@ struct HelpTexts {
   std::string_view noViewer;
 };
 
+// A message with its "%s" replaced by a path or a reason (the text taken as it is).
+std::string with_path(std::string_view pattern, const std::string& path);
+
 // Opens the program folder's help document with the desktop's viewer; false, after a
 // message, when the document is missing or no viewer could be started.
 bool OpenHelpDocument(const HelpTexts& texts);

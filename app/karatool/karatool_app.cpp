@@ -10,18 +10,6 @@
 
 namespace karatool {
 
-namespace {
-
-// A message with "%s" replaced by a path or a reason.
-std::string format_path(std::string_view pattern, const std::string& path) {
-  std::string text(pattern);
-  const std::size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, path);
-  return text;
-}
-
-}  // namespace
-
 CAboutDlg::CAboutDlg() : ui::Window(IDD_ABOUTBOX) {
   on_init([this] { set_picture(IDC_ABOUT_ICON, kProgramIconBitmap); });
 }
@@ -59,7 +47,7 @@ void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
 
 bool SaveModifiedDocument(CKaratoolDoc& doc) {
   if (!doc.IsModified()) return true;
-  switch (ui::message_box(format_path(kSaveChangesQuestion, doc.GetTitle()), "Karatool",
+  switch (ui::message_box(with_path(kSaveChangesQuestion, doc.GetTitle()), "Karatool",
                           win::MB_YESNOCANCEL | win::MB_ICONWARNING)) {
     case win::IDYES:
       return doc.OnFileSave();
@@ -71,7 +59,7 @@ bool SaveModifiedDocument(CKaratoolDoc& doc) {
 }
 
 int ReportFailedHandOver(const std::string& reason) {
-  ui::message_box(format_path(kHandOverFailed, reason), "Karatool", win::MB_ICONSTOP);
+  ui::message_box(with_path(kHandOverFailed, reason), "Karatool", win::MB_ICONSTOP);
   return 1;
 }
 
