@@ -128,7 +128,7 @@ void BM_FinishGridReference(benchmark::State& state) { RunGrid(state, 1, meshtes
 template <char (*Pass)(CKaratoolDoc&, const StrokeList&), Bench& (*Model)() = Flat>
 void BM_Pass(benchmark::State& state) {
   Bench& b = Model();
-  const benchcpu::CpuClock clock;
+  benchcpu::CpuClock clock;
   for (auto _ : state) {
     b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!Pass(b.doc, b.doc.m_geometry)) state.SkipWithError("pass failed");
@@ -142,7 +142,7 @@ void BM_Pass(benchmark::State& state) {
 template <char (*Driver)(CKaratoolDoc&)>
 void BM_Rotary(benchmark::State& state) {
   Bench& b = Rotary();
-  const benchcpu::CpuClock clock;
+  benchcpu::CpuClock clock;
   for (auto _ : state) {
     b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!Driver(b.doc)) state.SkipWithError("pass failed");

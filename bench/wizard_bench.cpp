@@ -143,7 +143,7 @@ std::size_t PointCount(const CKaratoolDoc& doc) {
 void BM_CalculationFrontAndBack(benchmark::State& state) {
   Bench& b = TheBench();
   const int threads = static_cast<int>(state.range(0));
-  const benchcpu::CpuClock clock;
+  benchcpu::CpuClock clock;
   for (auto _ : state)
     if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
   clock.Report(state);
@@ -153,7 +153,7 @@ void BM_CalculationFrontAndBack(benchmark::State& state) {
 
 void BM_CalculationAtShippedSettings(benchmark::State& state) {
   Bench& b = TheShippedBench();
-  const benchcpu::CpuClock clock;
+  benchcpu::CpuClock clock;
   for (auto _ : state)
     if (!b.Calculate(0)) state.SkipWithError("calculation failed");
   clock.Report(state);

@@ -39,8 +39,11 @@ bool AppendStrokeFacets(DisplayListRecord& r, const CStroke& stroke, ModelExtent
   r.begin(GlPrimitive::triangles, NormalMode::per_triangle);
   const std::size_t v0 = r.vertices.size();
   const std::size_t n0 = r.normals.size();
+  // Room for the axes' six vertices that follow the model's facets, so that they do
+  // not make the facets' storage move and double.
+  win::reserve_large(r.vertices, v0 + 3 * most + 6);
   r.vertices.resize(v0 + 3 * most);
-  r.normals.resize(n0 + most);
+  win::resize_large(r.normals, n0 + most);
   geo_point_3f* v = r.vertices.data() + v0;
   geo_point_3f* n = r.normals.data() + n0;
   double r2 = radius2 ? *radius2 : 0.0;

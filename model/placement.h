@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "model/raster_point.h"
 #include "kernel/geo_3d.h"
 #include "platform/win/display_lists.h"
+#include "platform/win/memory_status.h"
 #include "model/entity.h"
 
 // ---- Transforms -------------------------------------------------------------------------
@@ -113,6 +115,7 @@ int CompileToolpathList(DisplayListStore& store, int listId, const PointList& po
     return -1;
   }
   DisplayListRecord& r = BeginToolpathList(store, listId);
+  win::reserve_large(r.vertices, r.vertices.size() + std::size(points));
   for (const RasterPoint& p : points) {
     const geo_point_3d q = mapping.map(p.x, p.y, p.z);
     r.vertex(q.x, q.y, q.z);

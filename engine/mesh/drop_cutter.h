@@ -28,6 +28,7 @@
 #include "model/entity.h"
 #include "model/raster_point.h"
 #include "model/tool_record.h"
+#include "platform/win/memory_status.h"
 
 class CKaratoolDoc;
 
@@ -82,7 +83,9 @@ struct DropFacet {
 class PreparedFacets {
  public:
   explicit PreparedFacets(std::size_t count)
-      : data_(count ? static_cast<DropFacet*>(::operator new[](count * sizeof(DropFacet))) : nullptr), size_(count) {}
+      : data_(count ? static_cast<DropFacet*>(::operator new[](count * sizeof(DropFacet))) : nullptr), size_(count) {
+    win::ask_large_pages(data_.get(), count * sizeof(DropFacet));
+  }
   DropFacet* data() { return data_.get(); }
   std::span<const DropFacet> span() const { return {data_.get(), size_}; }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/mesh/worker_threads.h"
+#include "platform/win/memory_status.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
   auto vertex = [&](std::size_t c) -> const geo_point_3f& { return facets[c / 3]->vertex[c % 3]; };
 
   // Vertices by their exact coordinates: corner[c] is the id of corner c's vertex.
-  std::vector<std::uint32_t> corner(corners);
+  std::vector<std::uint32_t> corner;
+  win::resize_large(corner, corners);
   {
     std::vector<std::uint64_t> start;
     const std::vector<std::uint32_t> order = by_partition(
@@ -101,7 +103,8 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     std::uint32_t facet = UINT32_MAX;
     bool same = false;
   };
-  std::vector<Link> links(corners);
+  std::vector<Link> links;
+  win::resize_large(links, corners);
   std::vector<std::uint8_t> badSide(corners, 0);
   {
     std::vector<std::uint64_t> start;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "engine/mesh/drop_cutter.h"
@@ -120,21 +122,31 @@ void unwrap_facet(const FacetGeometry& g, double radius, CStroke& work) {
 // ---- Copies of the model --------------------------------------------------------------------
 
 void CopyModelTriangles(const StrokeList& source, StrokeList& dest) {
-  auto* copy = new CStroke;
-  std::size_t count = 0;
-  for (const CStroke* s : source) count += s->m_entities.size();
-  copy->m_entities.reserve(count);
-  for (const CStroke* s : source) {
-    for (const CEntity* e : s->m_entities) {
-      if (e->m_kind != ENTITY_FACET || !FacetIsFinite(e->m_facet)) continue;
-      auto* f = new CEntity;
-      f->m_kind = ENTITY_FACET;
-      f->m_facet = e->m_facet;
-      f->m_box = e->m_box;
-      copy->m_entities.push_back(f);
-    }
+  const std::vector<const CEntity*> facets = FiniteFacets(source, source.size(), g_meshEngine.gridThreads);
+  // The entities' memory comes from the model's pool on this thread; the copies are
+  // made in it on the worker threads.
+  auto copy = std::make_unique<CStroke>();
+  std::vector<void*> memory;
+  memory.reserve(facets.size());
+  try {
+    for (std::size_t i = 0; i < facets.size(); ++i) memory.push_back(CEntity::operator new(sizeof(CEntity)));
+  } catch (...) {
+    for (void* m : memory) CEntity::operator delete(m);
+    throw;
   }
-  dest.push_back(copy);
+  std::vector<CEntity*> made(facets.size());
+  ForSlices(facets.size(), 4096, g_meshEngine.gridThreads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      auto* f = ::new (memory[i]) CEntity;
+      f->m_kind = ENTITY_FACET;
+      f->m_facet = facets[i]->m_facet;
+      f->m_box = facets[i]->m_box;
+      made[i] = f;
+    }
+  });
+  copy->m_entities.reserve(made.size());
+  for (CEntity* f : made) copy->m_entities.push_back(f);
+  dest.push_back(copy.release());
 }
 
 void FixTriangleNormals(StrokeList& strokes) {
@@ -244,11 +256,8 @@ WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX
   w.radius = doc.m_stockRadius;
   const geo_matrix m = axis_frame(turnAboutX);
   const std::size_t strokes = wrapped_strokes(doc);
-  std::vector<const FacetGeometry*> source;
-  for (std::size_t s = 0; s < strokes; ++s)
-    for (const CEntity* e : doc.m_geometry[s]->m_entities)
-      if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
   const int threads = g_meshEngine.gridThreads;
+  const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(doc.m_geometry, strokes, threads), threads);
   const auto winding = g_meshEngine.orientations.Of(source, threads);
   w.facets.resize(source.size());
   w.outward.resize(source.size());

@@ -3,6 +3,8 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/win/memory_status.h"
+
 static_assert(std::is_trivially_destructible_v<RasterPoint>);
 
 MeshEngineState g_meshEngine;
@@ -17,7 +19,9 @@ void ResetMeshEngineState() { g_meshEngine.reset(); }
 
 RasterPoint* AllocateHeightGridCells(std::size_t cells) {
   if (cells > std::size_t(-1) / sizeof(RasterPoint)) return nullptr;
-  return static_cast<RasterPoint*>(::operator new[](cells * sizeof(RasterPoint), std::nothrow));
+  auto* made = static_cast<RasterPoint*>(::operator new[](cells * sizeof(RasterPoint), std::nothrow));
+  win::ask_large_pages(made, made ? cells * sizeof(RasterPoint) : 0);
+  return made;
 }
 
 // RasterPoint has nothing to destroy: the storage goes as it came.

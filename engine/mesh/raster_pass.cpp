@@ -42,10 +42,7 @@ constexpr std::size_t kRowSlice = 4;
 // order, on the worker threads.
 PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ,
                               int threads, PassProgress& progress, bool* cancelled) {
-  std::vector<const FacetGeometry*> source;
-  for (const CStroke* s : strokes)
-    for (const CEntity* e : s->m_entities)
-      if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) source.push_back(&e->m_facet);
+  const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(strokes, strokes.size(), threads), threads);
   // The file's winding is not trusted: a facet is passed over only when the closed
   // shell it belongs to shows that it faces down, hidden by the shell's own material.
   const auto winding = g_meshEngine.orientations.Of(source, threads);
@@ -81,6 +78,38 @@ PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, b
                    report) != 0;
   return facets;
 }
+
+}  // namespace
+
+std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t count, int threads) {
+  count = std::min(count, strokes.size());
+  std::vector<const CEntity*> all;
+  std::size_t total = 0;
+  for (std::size_t s = 0; s < count; ++s) total += strokes[s]->m_entities.size();
+  win::reserve_large(all, total);
+  for (std::size_t s = 0; s < count; ++s) all.insert(all.end(), strokes[s]->m_entities.begin(), strokes[s]->m_entities.end());
+  std::vector<std::uint64_t> start;
+  const std::vector<std::uint32_t> picked = ByPartition(
+      all.size(), 1, 1, kFacetSlice, threads,
+      [&](std::size_t i) { return all[i]->m_kind == ENTITY_FACET && FacetIsFinite(all[i]->m_facet) ? 0 : 1; }, &start);
+  std::vector<const CEntity*> facets;
+  win::resize_large(facets, picked.size());
+  ForSlices(picked.size(), kFacetSlice, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) facets[i] = all[picked[i]];
+  });
+  return facets;
+}
+
+std::vector<const FacetGeometry*> FacetGeometries(const std::vector<const CEntity*>& facets, int threads) {
+  std::vector<const FacetGeometry*> geometry;
+  win::resize_large(geometry, facets.size());
+  ForSlices(facets.size(), kFacetSlice, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) geometry[i] = &facets[i]->m_facet;
+  });
+  return geometry;
+}
+
+namespace {
 
 int assemble_row(RasterPointList& row, RasterPointList& out, const MeshPassInput& in);
 void trim_floor_points(RasterPointList& list, std::size_t start, const MeshPassInput& in);
@@ -273,6 +302,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
                                    yields[r] = !row.empty();
                                    FinishRow(row, rows[r], assemble, in);
                                    RefineRowMoves(rows[r], 0, fine, in.tolerance, roundRadius);
+                                   rows[r].shrink_to_fit();
                                  }
                                },
                                report) != 0;
@@ -280,21 +310,40 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     FreeHeightGrid();
     return 1;
   }
-  // Kind 2 for the points of the first row (or of the first row that yields a point);
-  // the link to each row from the point before it refined as the row's own moves are.
-  std::size_t total = out.size();
-  for (const RasterPointList& r : rows) total += r.size();
-  out.reserve(total);
+  // Kind 2 for the points of the first row (or of the first row that yields a point).
   bool yielded = false;
   for (std::uint32_t r = 0; r < rowCount; ++r) {
     const bool firstRow = rule.firstYielding ? !yielded : r == 0;
     if (firstRow)
       for (RasterPoint& p : rows[r]) p.kind = 2;
-    if (!out.empty() && !rows[r].empty()) RefineMove(out.back(), rows[r].front(), fine, in.tolerance, roundRadius, out);
-    out.insert(out.end(), rows[r].begin(), rows[r].end());
-    RasterPointList().swap(rows[r]);
     if (yields[r]) yielded = true;
   }
+  // The link to each row from the point before it, refined as the row's own moves are;
+  // then every link and row copied into its place, all on the worker threads.
+  std::vector<const RasterPoint*> before(rowCount, nullptr);
+  const RasterPoint* last = out.empty() ? nullptr : &out.back();
+  for (std::uint32_t r = 0; r < rowCount; ++r) {
+    if (rows[r].empty()) continue;
+    before[r] = last;
+    last = &rows[r].back();
+  }
+  std::vector<RasterPointList> links(rowCount);
+  ForSlices(rowCount, kRowSlice, in.gridThreads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t r = from; r < to; ++r)
+      if (before[r]) RefineMove(*before[r], rows[r].front(), fine, in.tolerance, roundRadius, links[r]);
+  });
+  std::vector<std::size_t> at(rowCount + 1);
+  at[0] = out.size();
+  for (std::uint32_t r = 0; r < rowCount; ++r) at[r + 1] = at[r] + links[r].size() + rows[r].size();
+  GrowOnWorkers(out, at[rowCount], in.gridThreads);
+  ForSlices(rowCount, kRowSlice, in.gridThreads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t r = from; r < to; ++r) {
+      const auto dst = std::copy(links[r].begin(), links[r].end(), out.begin() + std::ptrdiff_t(at[r]));
+      std::copy(rows[r].begin(), rows[r].end(), dst);
+      RasterPointList().swap(links[r]);
+      RasterPointList().swap(rows[r]);
+    }
+  });
   FreeHeightGrid();
   return 0;
 }
@@ -459,75 +508,95 @@ char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedMo
   return 1;
 }
 
+namespace {
+
+// One roughing level: the surface walked (backwards when `odd`) with every point below
+// `level` lifted to it. Writes the level's points from `dst` on when `dst` is given;
+// returns their number either way.
+std::size_t BuildRoughLevel(const RasterPointList& surface, double level, bool odd, RasterPoint* dst) {
+  std::size_t count = 0;
+  int state = 0;
+  double firstY = 0;
+  bool clamped = false;
+  RasterPoint last;
+  auto append = [&](const RasterPoint& p, double z) {
+    ++count;
+    if (!dst) return;
+    RasterPoint q = p;
+    q.z = z;
+    switch (state) {
+      case 0:
+        q.kind = 3;
+        state = 1;
+        break;
+      case 1:
+        q.kind = 2;
+        firstY = q.y;
+        state = 2;
+        break;
+      case 2:
+        if (std::fabs(q.y - firstY) < 0.001) {
+          q.kind = 2;
+        } else {
+          q.kind = 1;
+          state = 3;
+        }
+        break;
+      default:
+        if (odd && q.kind > 1) q.kind = 1;
+        break;
+    }
+    *dst++ = q;
+    last = q;
+  };
+  auto visit = [&](const RasterPoint& p) {
+    if (p.z <= level) {
+      append(p, level);
+      clamped = true;
+    } else {
+      if (clamped) {
+        append(p, p.z);  // the end of the clamped run
+        clamped = false;
+      }
+      append(p, p.z);
+    }
+  };
+  if (odd)
+    std::for_each(surface.rbegin(), surface.rend(), visit);
+  else
+    std::for_each(surface.begin(), surface.end(), visit);
+  if (clamped && count > 0) append(last, last.z);
+  return count;
+}
+
+}  // namespace
+
 bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, int levels, RasterPointList& out,
                       PassProgress& progress, const MeshPassInput& in) {
   const double bottom = in.floorZ + 0.001;
   const double step = (doc.m_maxZ - bottom) / levels;
-  const std::size_t total = surface.size() * std::size_t(levels);
-  std::size_t done = 0;
-  out.reserve(out.size() + total);
-  for (int i = 0; i < levels; ++i) {
-    if (progress.report(double(i) / levels)) return true;
-    const double level = i == levels - 1 ? bottom : doc.m_maxZ - (i + 1) * step;
-    const bool odd = i % 2 == 1;
-    int state = 0;
-    double firstY = 0;
-    bool clamped = false;
-    bool any = false;  // the level has a point: out.back() is its last
-    auto append = [&](const RasterPoint& p, double z) {
-      RasterPoint q = p;
-      q.z = z;
-      switch (state) {
-        case 0:
-          q.kind = 3;
-          state = 1;
-          break;
-        case 1:
-          q.kind = 2;
-          firstY = q.y;
-          state = 2;
-          break;
-        case 2:
-          if (std::fabs(q.y - firstY) < 0.001) {
-            q.kind = 2;
-          } else {
-            q.kind = 1;
-            state = 3;
-          }
-          break;
-        default:
-          if (odd && q.kind > 1) q.kind = 1;
-          break;
-      }
-      out.push_back(q);
-      any = true;
-    };
-    auto visit = [&](const RasterPoint& p) {
-      if (p.z <= level) {
-        append(p, level);
-        clamped = true;
-      } else {
-        if (clamped) {
-          append(p, p.z);  // the end of the clamped run
-          clamped = false;
-        }
-        append(p, p.z);
-      }
-      return progress.tick(double(++done) / double(total));
-    };
-    if (odd) {
-      for (auto it = surface.rbegin(); it != surface.rend(); ++it)
-        if (visit(*it)) return true;
-    } else {
-      for (const RasterPoint& p : surface)
-        if (visit(p)) return true;
-    }
-    if (clamped && any) {
-      const RasterPoint last = out.back();
-      append(last, last.z);
-    }
-  }
-  return false;
+  auto level = [&](int k) { return k == levels - 1 ? bottom : doc.m_maxZ - (k + 1) * step; };
+  // Each level on its own on the worker threads: first its number of points, then the
+  // points themselves in their place after the levels before it.
+  const std::size_t count = std::size_t(std::max(levels, 0));
+  std::vector<std::size_t> at(count + 1, 0);
+  const WorkProgress report = [&](double f) { return progress.report(f); };
+  const double lo = progress.lo(), hi = progress.hi();
+  if (progress.stage(lo, lo + (hi - lo) * 0.2) ||
+      RunOnWorkers(
+          count, in.gridThreads,
+          [&](std::size_t i) { at[i + 1] = BuildRoughLevel(surface, level(int(i)), i % 2 == 1, nullptr); },
+          report) != 0)
+    return true;
+  at[0] = out.size();
+  for (std::size_t i = 0; i < count; ++i) at[i + 1] += at[i];
+  GrowOnWorkers(out, at[count], in.gridThreads);
+  if (progress.stage(lo + (hi - lo) * 0.2, hi) ||
+      RunOnWorkers(
+          count, in.gridThreads,
+          [&](std::size_t i) { BuildRoughLevel(surface, level(int(i)), i % 2 == 1, out.data() + at[i]); }, report) != 0)
+    return true;
+  return PassProgress::cancelled();
 }
 
 // ---- Row assembly -----------------------------------------------------------------------

@@ -93,6 +93,12 @@ void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in = MeshPassInp
 // raster steps, the same width whatever the working unit.
 double FloorBand(const MeshPassInput& in);
 
+// The facets of the first `count` strokes (every stroke when count exceeds them) whose
+// coordinates are all finite numbers, in their order, picked on the worker threads.
+std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t count, int threads);
+// Their geometries, in the same order.
+std::vector<const FacetGeometry*> FacetGeometries(const std::vector<const CEntity*>& facets, int threads);
+
 // The roughing levels of a surface toolpath: `levels` levels from m_maxZ down to
 // in.floorZ + 0.001, each walking the surface (backwards on odd levels) with every
 // point below the level lifted to it. Appended to `out`; true when cancelled.

@@ -29,6 +29,57 @@ class UnitJob {
 
 }  // namespace
 
+namespace workers {
+
+Pool& Pool::instance() {
+  static Pool pool;
+  return pool;
+}
+
+Pool::~Pool() {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    closing_ = true;
+  }
+  cv_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+bool Pool::run(std::function<void()> task) {
+  std::unique_lock<std::mutex> lock(m_);
+  if (idle_ <= queue_.size()) {
+    // Every idle thread has a task waiting for it already: one more thread.
+    try {
+      threads_.emplace_back([this] { serve(); });
+      ++idle_;
+    } catch (...) {
+      return false;
+    }
+  }
+  queue_.push_back(std::move(task));
+  lock.unlock();
+  cv_.notify_one();
+  return true;
+}
+
+void Pool::serve() {
+  std::unique_lock<std::mutex> lock(m_);
+  for (;;) {
+    cv_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    std::function<void()> task = std::move(queue_.back());
+    queue_.pop_back();
+    --idle_;
+    lock.unlock();
+    task();
+    task = nullptr;
+    lock.lock();
+    ++idle_;
+  }
+}
+
+}  // namespace workers
+
 int WorkerCount(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win/memory_status.h"
+
 // Reports the fraction of the work done; returns true to stop it.
 using WorkProgress = std::function<bool(double fraction)>;
 
@@ -25,16 +27,37 @@ int WorkerCount(int threads);
 
 namespace workers {
 
+// The threads that run the bodies of every Group: started when a body finds none
+// idle and kept, waiting, for the next. Each body gets a thread of its own at once,
+// as a freshly started one would, so bodies may wait for each other.
+class Pool {
+ public:
+  static Pool& instance();
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  ~Pool();
+  // Runs task on a pool thread; false when no thread could be had for it.
+  bool run(std::function<void()> task);
+
+ private:
+  void serve();
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<std::function<void()>> queue_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;
+  bool closing_ = false;
+};
+
 // Worker threads, each running one body; as many as could be started.
 class Group {
  public:
   Group() = default;
   Group(const Group&) = delete;
   Group& operator=(const Group&) = delete;
-  ~Group() {
-    for (std::thread& t : threads_)
-      if (t.joinable()) t.join();
-  }
+  ~Group() { join(); }
 
   template <class Body>
   void start(int count, Body body) {
@@ -43,21 +66,21 @@ class Group {
         std::lock_guard<std::mutex> lock(m_);
         ++running_;
       }
-      try {
-        threads_.emplace_back([this, body] {
-          body();
-          std::lock_guard<std::mutex> lock(m_);
-          --running_;
-          cv_.notify_one();
-        });
-      } catch (...) {
+      const bool started = Pool::instance().run([this, body] {
+        body();
+        std::lock_guard<std::mutex> lock(m_);
+        --running_;
+        cv_.notify_one();
+      });
+      if (!started) {
         std::lock_guard<std::mutex> lock(m_);
         --running_;
         return;  // no more threads to be had: the ones started (and the caller) do the work
       }
+      ++started_;
     }
   }
-  bool empty() const { return threads_.empty(); }
+  bool empty() const { return started_ == 0; }
 
   // Waits for every worker to end, calling tick() every 40 ms while any runs.
   template <class Tick>
@@ -68,15 +91,18 @@ class Group {
       tick();
       lock.lock();
     }
-    lock.unlock();
-    for (std::thread& t : threads_) t.join();
   }
 
  private:
+  void join() {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return running_ == 0; });
+  }
+
   std::mutex m_;
   std::condition_variable cv_;
   int running_ = 0;
-  std::vector<std::thread> threads_;
+  int started_ = 0;
 };
 
 // Runs job.work(poll) on up to `threads` worker threads while the calling thread
@@ -118,6 +144,21 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
 // The slices do not depend on the number of threads.
 int ForSlices(std::size_t count, std::size_t slice, int threads,
               const std::function<void(std::size_t begin, std::size_t end)>& body, const WorkProgress& progress = {});
+
+// Grows `v` to `n` elements, the pages of its new room made present by the worker
+// threads first (a large buffer's first touch costs far more than its writes).
+template <class T>
+void GrowOnWorkers(std::vector<T>& v, std::size_t n, int threads) {
+  if (n <= v.size()) return;
+  win::reserve_large(v, n);
+  char* room = reinterpret_cast<char*>(v.data() + v.size());
+  const std::size_t bytes = (n - v.size()) * sizeof(T);
+  constexpr std::size_t kChunk = std::size_t{2} << 20;
+  ForSlices((bytes + kChunk - 1) / kChunk, 1, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) win::commit_pages(room + k * kChunk, std::min(kChunk, bytes - k * kChunk));
+  });
+  v.resize(n);
+}
 
 // The bits of a 64-bit value mixed, for hashes that pick partitions.
 inline std::uint64_t MixBits(std::uint64_t h) {
@@ -165,7 +206,8 @@ std::vector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::
     }
   });
   *start = SliceOffsets(at, slices, parts);
-  std::vector<std::uint32_t> items((*start)[parts]);
+  std::vector<std::uint32_t> items;
+  win::resize_large(items, (*start)[parts]);
   ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
     std::uint64_t* next = at.data() + from / slice * parts;
     for (std::size_t i = from * per; i < to * per; ++i) {

@@ -1,9 +1,12 @@
 // Free and total memory of the machine, as the memory checks of large computations
-// need them (the height grid refuses to allocate what the machine does not have).
+// need them (the height grid refuses to allocate what the machine does not have),
+// and large pages for the large buffers of a computation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace win {
 
@@ -23,5 +26,30 @@ MemoryStatus memory_status();
 
 // Tests set a fixed status; an empty function restores the real figures.
 void set_memory_status_hook(std::function<MemoryStatus()> hook);
+
+// Asks that the untouched memory [p, p + bytes) be given large pages where the system
+// offers them: a large buffer then costs a few page faults on its first writes, not
+// one every 4 KB. Only a hint; the memory is the same either way.
+void ask_large_pages(void* p, std::size_t bytes);
+
+// Makes the pages of the untouched memory [p, p + bytes) present now, as committing
+// memory does, so that the first writes to them do not stop on page faults. Nothing
+// happens where the system cannot.
+void commit_pages(void* p, std::size_t bytes);
+
+// Reserves room for `n` elements in `v` and asks large pages for the room beyond the
+// elements it holds.
+template <class T>
+void reserve_large(std::vector<T>& v, std::size_t n) {
+  v.reserve(n);
+  ask_large_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
+}
+
+// The same, then `v` resized to `n` elements (new ones value-initialised).
+template <class T>
+void resize_large(std::vector<T>& v, std::size_t n) {
+  reserve_large(v, n);
+  v.resize(n);
+}
 
 }  // namespace win
