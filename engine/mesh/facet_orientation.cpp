@@ -51,7 +51,7 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
 
   // Vertices by their exact coordinates: corner[c] is the id of corner c's vertex.
   std::vector<std::uint32_t> corner;
-  win::resize_large(corner, corners);
+  GrowOnWorkers(corner, corners, threads);
   {
     std::vector<std::uint64_t> start;
     const std::vector<std::uint32_t> order = by_partition(
@@ -104,7 +104,7 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     bool same = false;
   };
   std::vector<Link> links;
-  win::resize_large(links, corners);
+  GrowOnWorkers(links, corners, threads);
   std::vector<std::uint8_t> badSide(corners, 0);
   {
     std::vector<std::uint64_t> start;

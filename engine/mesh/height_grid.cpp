@@ -214,7 +214,7 @@ class BandedFill {
     band_ = band_rows(rowCount, threads);
     bands_ = static_cast<std::size_t>((rowCount + band_ - 1) / band_);
     const std::size_t n = facets_.size();
-    win::resize_large(rows_, n);
+    GrowOnWorkers(rows_, n, threads);
     const std::size_t slices = (n + kPlanSlice - 1) / kPlanSlice;
     std::vector<std::uint64_t> at(slices * bands_, 0);  // per slice and band: its facets, then where they go
     ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
@@ -231,7 +231,7 @@ class BandedFill {
       }
     });
     start_ = SliceOffsets(at, slices, bands_);
-    win::resize_large(list_, start_[bands_]);
+    GrowOnWorkers(list_, start_[bands_], threads);
     ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
       std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
       for (std::size_t k = from; k < to; ++k) {
@@ -459,7 +459,7 @@ class WrappedFill {
         for (std::uint64_t b = e.j0 / band_; b <= (e.j1 - 1) / band_; ++b) ++count[b];
     });
     start_ = SliceOffsets(at, slices, bands_);
-    win::resize_large(list_, start_[bands_]);
+    GrowOnWorkers(list_, start_[bands_], threads);
     ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t) {
       std::uint64_t* next = at.data() + from / kPlanSlice * bands_;
       std::vector<WrapEntry>& entries = sliceEntries[from / kPlanSlice];

@@ -86,14 +86,15 @@ std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t 
   std::vector<const CEntity*> all;
   std::size_t total = 0;
   for (std::size_t s = 0; s < count; ++s) total += strokes[s]->m_entities.size();
-  win::reserve_large(all, total);
-  for (std::size_t s = 0; s < count; ++s) all.insert(all.end(), strokes[s]->m_entities.begin(), strokes[s]->m_entities.end());
+  GrowOnWorkers(all, total, threads);
+  auto next = all.begin();
+  for (std::size_t s = 0; s < count; ++s) next = std::copy(strokes[s]->m_entities.begin(), strokes[s]->m_entities.end(), next);
   std::vector<std::uint64_t> start;
   const std::vector<std::uint32_t> picked = ByPartition(
       all.size(), 1, 1, kFacetSlice, threads,
       [&](std::size_t i) { return all[i]->m_kind == ENTITY_FACET && FacetIsFinite(all[i]->m_facet) ? 0 : 1; }, &start);
   std::vector<const CEntity*> facets;
-  win::resize_large(facets, picked.size());
+  GrowOnWorkers(facets, picked.size(), threads);
   ForSlices(picked.size(), kFacetSlice, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) facets[i] = all[picked[i]];
   });
@@ -102,7 +103,7 @@ std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t 
 
 std::vector<const FacetGeometry*> FacetGeometries(const std::vector<const CEntity*>& facets, int threads) {
   std::vector<const FacetGeometry*> geometry;
-  win::resize_large(geometry, facets.size());
+  GrowOnWorkers(geometry, facets.size(), threads);
   ForSlices(facets.size(), kFacetSlice, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) geometry[i] = &facets[i]->m_facet;
   });

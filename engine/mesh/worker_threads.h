@@ -145,11 +145,14 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
 int ForSlices(std::size_t count, std::size_t slice, int threads,
               const std::function<void(std::size_t begin, std::size_t end)>& body, const WorkProgress& progress = {});
 
-// Grows `v` to `n` elements, the pages of its new room made present by the worker
+// Resizes `v` to `n` elements, the pages of its new room made present by the worker
 // threads first (a large buffer's first touch costs far more than its writes).
 template <class T>
 void GrowOnWorkers(std::vector<T>& v, std::size_t n, int threads) {
-  if (n <= v.size()) return;
+  if (n <= v.size()) {
+    v.resize(n);
+    return;
+  }
   win::reserve_large(v, n);
   char* room = reinterpret_cast<char*>(v.data() + v.size());
   const std::size_t bytes = (n - v.size()) * sizeof(T);
@@ -207,7 +210,7 @@ std::vector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::
   });
   *start = SliceOffsets(at, slices, parts);
   std::vector<std::uint32_t> items;
-  win::resize_large(items, (*start)[parts]);
+  GrowOnWorkers(items, (*start)[parts], threads);
   ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
     std::uint64_t* next = at.data() + from / slice * parts;
     for (std::size_t i = from * per; i < to * per; ++i) {
