@@ -177,7 +177,7 @@ class CKaratoolDoc {
   // Compiles toolpath list `listId` from the points, mapped by g_nMachiningType; 0, or
   // -1 when the points must be wrapped onto the stock and m_stockRadius is not
   // positive (the list is then empty).
-  int BuildToolpathDisplayList(int listId, const RasterPointList& points);
+  int BuildToolpathDisplayList(int listId, const RasterPointList& points, const SliceRunner& slices = {});
   // The generated stroke after the model (model/stock_meshes.h): the stock faces, the
   // core with its supports, the tube supports; false when the values refuse it
   // (nothing is added then). Callers compile the model list afterwards.

@@ -34,9 +34,9 @@ void CKaratoolDoc::BuildStockDisplayLists() {
 
 void CKaratoolDoc::BuildFixtureDisplayList() { CompileFixtureList(g_displayLists, m_fixture); }
 
-int CKaratoolDoc::BuildToolpathDisplayList(int listId, const RasterPointList& points) {
+int CKaratoolDoc::BuildToolpathDisplayList(int listId, const RasterPointList& points, const SliceRunner& slices) {
   return CompileToolpathList(g_displayLists, listId, points, g_nMachiningType, m_stockRadius, g_bNoAngleRange == 1,
-                             g_dRotaryStartAngle);
+                             g_dRotaryStartAngle, slices);
 }
 
 bool CKaratoolDoc::BuildStockFaces() {

@@ -103,18 +103,33 @@ class ToolpathMapping {
 // Starts toolpath list `listId`: lighting off, red, one line strip to fill.
 DisplayListRecord& BeginToolpathList(DisplayListStore& store, int listId);
 
-// Compiles toolpath list `listId` from the points (RasterPoint values) in order.
+// Compiles toolpath list `listId` from the points (RasterPoint values) in order, the
+// points of a vector mapped slice by slice by `slices` when it is given.
 // Returns 0; -1 when the mapping needs a positive stock radius and has none: then the
 // list is compiled empty, so no old path stays on screen.
 template <class PointList>
 int CompileToolpathList(DisplayListStore& store, int listId, const PointList& points, int machiningType,
-                        double stockRadius, bool noAngleRange, double startAngle) {
+                        double stockRadius, bool noAngleRange, double startAngle, const SliceRunner& slices = {}) {
   ToolpathMapping mapping;
   if (!mapping.init(listId, machiningType, stockRadius, noAngleRange, startAngle)) {
     store.compile(listId);
     return -1;
   }
   DisplayListRecord& r = BeginToolpathList(store, listId);
+  if constexpr (requires { points.data(); }) {
+    if (slices) {
+      const std::size_t first = r.vertices.size();
+      win::resize_large(r.vertices, first + points.size());
+      slices(points.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+          const geo_point_3d q = mapping.map(points[i].x, points[i].y, points[i].z);
+          r.vertices[first + i] = {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z)};
+        }
+      });
+      r.end();
+      return 0;
+    }
+  }
   win::reserve_large(r.vertices, r.vertices.size() + std::size(points));
   for (const RasterPoint& p : points) {
     const geo_point_3d q = mapping.map(p.x, p.y, p.z);

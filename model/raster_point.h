@@ -3,7 +3,9 @@
 // has finished it is shared, unchanged, by every slot and entry that shows or writes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,3 +27,7 @@ using RasterPath = std::shared_ptr<const RasterPointList>;
 inline RasterPath MakeRasterPath(RasterPointList points) {
   return std::make_shared<const RasterPointList>(std::move(points));
 }
+
+// Runs body(begin, end) over the points [0, count) of a path in slices, on several
+// threads where the caller has them (the mesh engine's workers).
+using SliceRunner = std::function<void(std::size_t count, const std::function<void(std::size_t, std::size_t)>& body)>;

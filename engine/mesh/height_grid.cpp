@@ -413,7 +413,7 @@ class WrappedFill {
     const std::size_t slices = (n + kPlanSlice - 1) / kPlanSlice;
     std::vector<std::vector<WrapEntry>> sliceEntries(slices);
     std::vector<std::uint32_t> listed(slices, 0);  // facets with an entry, per slice
-    if (rotary_) shapes_.resize(n);
+    if (rotary_) GrowOnWorkers(shapes_, n, threads);
     ForSlices(n, kPlanSlice, threads, [&](std::size_t from, std::size_t to) {
       std::vector<WrapEntry>& entries = sliceEntries[from / kPlanSlice];
       for (std::size_t k = from; k < to; ++k) {

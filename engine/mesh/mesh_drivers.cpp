@@ -259,8 +259,8 @@ WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX
   const int threads = g_meshEngine.gridThreads;
   const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(doc.m_geometry, strokes, threads), threads);
   const auto winding = g_meshEngine.orientations.Of(source, threads);
-  w.facets.resize(source.size());
-  w.outward.resize(source.size());
+  GrowOnWorkers(w.facets, source.size(), threads);
+  GrowOnWorkers(w.outward, source.size(), threads);
   ForSlices(source.size(), 4096, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t f = from; f < to; ++f) {
       std::array<geo_point_3d, 3>& t = w.facets[f];
@@ -355,7 +355,7 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
       g_nPassNumber = n + 1;
       if (n + 1 >= 0 && n + 1 < kMeshOpSlots) {
         doc.m_meshOps[std::size_t(n + 1)].points = points;
-        if (points && n + 1 >= 1) doc.BuildToolpathDisplayList(ToolpathListId(n + 1), *points);
+        if (points && n + 1 >= 1) doc.BuildToolpathDisplayList(ToolpathListId(n + 1), *points, PointSlices(in));
       }
     } else {
       RotateModel(doc.m_workMesh, kAxisX, 180.0);

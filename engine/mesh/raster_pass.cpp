@@ -101,6 +101,13 @@ std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t 
   return facets;
 }
 
+SliceRunner PointSlices(const MeshPassInput& in) {
+  const int threads = in.gridThreads;
+  return [threads](std::size_t count, const std::function<void(std::size_t, std::size_t)>& body) {
+    ForSlices(count, std::size_t{1} << 16, threads, body);
+  };
+}
+
 std::vector<const FacetGeometry*> FacetGeometries(const std::vector<const CEntity*>& facets, int threads) {
   std::vector<const FacetGeometry*> geometry;
   GrowOnWorkers(geometry, facets.size(), threads);
@@ -810,5 +817,5 @@ void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPath point
       if (r != &running && r->points == held) r->points.reset();
   held = points;
   running.points = std::move(points);
-  if (n >= 1 && n < kMeshOpSlots) doc.BuildToolpathDisplayList(ToolpathListId(n), *running.points);
+  if (n >= 1 && n < kMeshOpSlots) doc.BuildToolpathDisplayList(ToolpathListId(n), *running.points, PointSlices(in));
 }

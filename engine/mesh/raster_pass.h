@@ -93,6 +93,9 @@ void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in = MeshPassInp
 // raster steps, the same width whatever the working unit.
 double FloorBand(const MeshPassInput& in);
 
+// A path's points in slices on the pass's worker threads.
+SliceRunner PointSlices(const MeshPassInput& in);
+
 // The facets of the first `count` strokes (every stroke when count exceeds them) whose
 // coordinates are all finite numbers, in their order, picked on the worker threads.
 std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t count, int threads);
