@@ -79,8 +79,8 @@ double yz_length(const geo_point_3f& a, const geo_point_3f& b) {
   return std::hypot(double(b.y) - a.y, double(b.z) - a.z);
 }
 
-// The unwrapped facet (and its copy across the seam) appended to the work stroke.
-void unwrap_facet(const FacetGeometry& g, double radius, CStroke& work) {
+// The unwrapped facet (and its copy across the seam) appended to `out`.
+void unwrap_facet(const FacetGeometry& g, double radius, std::vector<FacetGeometry>& out) {
   double theta[3];
   for (int k = 0; k < 3; ++k) {
     const geo_point_2d origin{0.0, 0.0}, v{g.vertex[k].x, g.vertex[k].y};
@@ -100,7 +100,7 @@ void unwrap_facet(const FacetGeometry& g, double radius, CStroke& work) {
   }
   const geo_point_3d n = FacetNormal(u);
   u.normal = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
-  work.m_entities.push_back(work_facet(u));
+  out.push_back(u);
 
   auto any = [&](double lo, double hi) {
     return (theta[0] > lo && theta[0] < hi) || (theta[1] > lo && theta[1] < hi) || (theta[2] > lo && theta[2] < hi);
@@ -113,8 +113,81 @@ void unwrap_facet(const FacetGeometry& g, double radius, CStroke& work) {
   if (shift != 0) {
     FacetGeometry c = u;
     for (geo_point_3f& v : c.vertex) v.y = static_cast<float>(v.y + shift);
-    work.m_entities.push_back(work_facet(c));
+    out.push_back(c);
   }
+}
+
+// `count` new facet entities appended to `stroke`, entity i filled by fill(i, entity):
+// their memory comes from the model's pool on this thread, each is made on the worker
+// threads.
+template <class Fill>
+void append_new_facets(CStroke& stroke, std::size_t count, int threads, Fill fill) {
+  std::vector<void*> memory;
+  memory.reserve(count);
+  try {
+    for (std::size_t i = 0; i < count; ++i) memory.push_back(CEntity::operator new(sizeof(CEntity)));
+  } catch (...) {
+    for (void* m : memory) CEntity::operator delete(m);
+    throw;
+  }
+  std::vector<CEntity*> made(count);
+  ForSlices(count, 4096, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      auto* e = ::new (memory[i]) CEntity;
+      e->m_kind = ENTITY_FACET;
+      fill(i, *e);
+      made[i] = e;
+    }
+  });
+  stroke.m_entities.reserve(stroke.m_entities.size() + count);
+  for (CEntity* e : made) stroke.m_entities.push_back(e);
+}
+
+// The unwrapped facets of the strokes, turned by m, without subdivision, in the order
+// the pieces would come one by one (each stroke's facets, then the pieces cut off at
+// the seam, each cut again as it comes): the pieces of one round are worked out on the
+// worker threads, each piece on its own. False when the work would hold more than
+// `cap` facets and pieces at once.
+bool unwrap_on_workers(const StrokeList& model, std::size_t strokes, const geo_matrix& m, double radius,
+                       std::size_t cap, int threads, std::vector<FacetGeometry>& out) {
+  constexpr std::size_t kSlice = 4096;
+  for (std::size_t s = 0; s < strokes; ++s) {
+    ObjectList<CStroke> one;
+    one.push_back(model[s]);
+    const std::vector<const CEntity*> facets = FiniteFacets(one, 1, threads);
+    std::vector<FacetGeometry> round(facets.size());
+    ForSlices(facets.size(), kSlice, threads, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        FacetGeometry g = facets[i]->m_facet;
+        for (geo_point_3f& v : g.vertex) geo_transform_point_float(&m, &v, &v);
+        geo_transform_point_float(&m, &g.normal, &g.normal);
+        round[i] = g;
+      }
+    });
+    const std::size_t takes = round.size();
+    std::size_t pieces = 0;
+    while (!round.empty()) {
+      const std::size_t slices = (round.size() + kSlice - 1) / kSlice;
+      std::vector<std::vector<FacetGeometry>> unwrapped(slices), cut(slices);
+      ForSlices(round.size(), kSlice, threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+          FacetGeometry g = round[i];
+          SplitFacetAtSeam(g, cut[from / kSlice]);
+          unwrap_facet(g, radius, unwrapped[from / kSlice]);
+        }
+      });
+      round.clear();
+      for (std::size_t k = 0; k < slices; ++k) {
+        out.insert(out.end(), unwrapped[k].begin(), unwrapped[k].end());
+        round.insert(round.end(), cut[k].begin(), cut[k].end());
+      }
+      pieces += round.size();
+    }
+    // The work and the waiting pieces only grow while a stroke is unwrapped, so the
+    // most it holds at once is at its last piece.
+    if (takes > 0 && out.size() + pieces > cap) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -123,29 +196,11 @@ void unwrap_facet(const FacetGeometry& g, double radius, CStroke& work) {
 
 void CopyModelTriangles(const StrokeList& source, StrokeList& dest) {
   const std::vector<const CEntity*> facets = FiniteFacets(source, source.size(), g_meshEngine.gridThreads);
-  // The entities' memory comes from the model's pool on this thread; the copies are
-  // made in it on the worker threads.
   auto copy = std::make_unique<CStroke>();
-  std::vector<void*> memory;
-  memory.reserve(facets.size());
-  try {
-    for (std::size_t i = 0; i < facets.size(); ++i) memory.push_back(CEntity::operator new(sizeof(CEntity)));
-  } catch (...) {
-    for (void* m : memory) CEntity::operator delete(m);
-    throw;
-  }
-  std::vector<CEntity*> made(facets.size());
-  ForSlices(facets.size(), 4096, g_meshEngine.gridThreads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      auto* f = ::new (memory[i]) CEntity;
-      f->m_kind = ENTITY_FACET;
-      f->m_facet = facets[i]->m_facet;
-      f->m_box = facets[i]->m_box;
-      made[i] = f;
-    }
+  append_new_facets(*copy, facets.size(), g_meshEngine.gridThreads, [&](std::size_t i, CEntity& e) {
+    e.m_facet = facets[i]->m_facet;
+    e.m_box = facets[i]->m_box;
   });
-  copy->m_entities.reserve(made.size());
-  for (CEntity* f : made) copy->m_entities.push_back(f);
   dest.push_back(copy.release());
 }
 
@@ -295,14 +350,25 @@ bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
     // Pieces cut off a facet wait in `pending` and are unwrapped after the stroke's own
     // facets, each cut again as it comes.
     const std::size_t cap = static_cast<std::size_t>(g_meshEngine.maxUnwrappedFacets);
+    std::vector<FacetGeometry> unwrapped;
     auto take = [&](FacetGeometry g) {
       const std::size_t room = cap - std::min(cap, work->m_entities.size());
       if (subdivide && !SubdivideFacet(g, pending, maxEdge, room)) return false;
       SplitFacetAtSeam(g, pending);
-      unwrap_facet(g, radius, *work);
+      unwrapped.clear();
+      unwrap_facet(g, radius, unwrapped);
+      for (const FacetGeometry& u : unwrapped) work->m_entities.push_back(work_facet(u));
       return work->m_entities.size() + pending.size() <= cap;
     };
-    for (std::size_t s = 0; s < strokes && !refused; ++s) {
+    if (!subdivide) {
+      refused = !unwrap_on_workers(doc.m_geometry, strokes, m, radius, cap, g_meshEngine.gridThreads, unwrapped);
+      if (!refused)
+        append_new_facets(*work, unwrapped.size(), g_meshEngine.gridThreads, [&](std::size_t i, CEntity& e) {
+          e.m_facet = unwrapped[i];
+          e.SetFacetBox();
+        });
+    }
+    for (std::size_t s = 0; s < strokes && !refused && subdivide; ++s) {
       pending.clear();
       for (const CEntity* e : doc.m_geometry[s]->m_entities) {
         if (e->m_kind != ENTITY_FACET || !FacetIsFinite(e->m_facet)) continue;
