@@ -155,7 +155,8 @@ bool unwrap_on_workers(const StrokeList& model, std::size_t strokes, const geo_m
     ObjectList<CStroke> one;
     one.push_back(model[s]);
     const std::vector<const CEntity*> facets = FiniteFacets(one, 1, threads);
-    std::vector<FacetGeometry> round(facets.size());
+    std::vector<FacetGeometry> round;
+    GrowOnWorkers(round, facets.size(), threads);
     ForSlices(facets.size(), kSlice, threads, [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
         FacetGeometry g = facets[i]->m_facet;
@@ -177,6 +178,13 @@ bool unwrap_on_workers(const StrokeList& model, std::size_t strokes, const geo_m
         }
       });
       round.clear();
+      std::size_t made = 0, left = 0;
+      for (std::size_t k = 0; k < slices; ++k) {
+        made += unwrapped[k].size();
+        left += cut[k].size();
+      }
+      win::reserve_large(out, out.size() + made);
+      round.reserve(left);
       for (std::size_t k = 0; k < slices; ++k) {
         out.insert(out.end(), unwrapped[k].begin(), unwrapped[k].end());
         round.insert(round.end(), cut[k].begin(), cut[k].end());
