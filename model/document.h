@@ -223,12 +223,13 @@ class CKaratoolDoc {
   // Writes the job list as one NC program for the machine of that description (a
   // row of the machine list); see post/nc_writer.h. True when the file was written.
   bool CreateNcFile(const PostJob* jobs, int count, std::string_view machine);
-  // The emitters: each writes the toolpath of pass 0 or 1 of its kind into the open
-  // NC file (nothing when the pass's point list is missing or empty).
-  void EmitXyzPath(std::FILE* file, int pass);
-  void EmitRotaryPath(std::FILE* file, int pass);
-  void EmitFlippedPath(std::FILE* file, int pass);
-  void EmitWrappedPath(std::FILE* file, int pass);
+  // The emitters: each writes the toolpath of pass 0 or 1 of its kind, from the pass's
+  // point slot and work slot, into the open NC file (nothing when the pass's point list
+  // is missing or empty). False when writing to the file failed.
+  bool EmitXyzPath(std::FILE* file, int pass);
+  bool EmitRotaryPath(std::FILE* file, int pass);
+  bool EmitFlippedPath(std::FILE* file, int pass);
+  bool EmitWrappedPath(std::FILE* file, int pass);
 
   const std::string& GetPathName() const { return m_strPathName; }
   void SetPathName(const std::string& path) { m_strPathName = path; }

@@ -83,25 +83,98 @@ class NcOutput {
 // An axis value differs from the last one written.
 bool changed(double now, double last) { return std::fabs(now - last) > (std::fabs(last) + 1.0) * 1e-7; }
 
+}  // namespace
+
+// What the point mappings read, taken once per pass.
+struct NcPointFrame {
+  double zOrigin;     // subtracted from z by the 3-axis mapping
+  double radius;      // the stock radius
+  double startAngle;  // added to the rotary angle
+  double lo, hi;      // the rotary clock-hour window, in degrees
+  bool wideWindow;    // from hour after to hour: the window wraps past 0
+
+  bool in_window(double angle) const {
+    if (angle < 0) angle += 360.0;
+    return wideWindow ? (angle < lo || angle > hi) : (angle < lo && angle > hi);
+  }
+  NcPoint wrap(double x, double y, double z) const {
+    const double angle = y / radius;
+    return {x * std::cos(angle), x * std::sin(angle), z};
+  }
+};
+
+namespace {
+
+NcPoint map_xyz(const RasterPoint& s, int&, const NcPointFrame& f) { return {s.x, s.y, s.z - f.zOrigin}; }
+
+NcPoint map_rotary(const RasterPoint& s, int& kind, const NcPointFrame& f) {
+  const double a = s.y / f.radius * kDegreesPerRadian + f.startAngle;
+  if (kind == 1 && f.in_window(a)) kind = 4;
+  return {s.x, a, s.z};
+}
+
+// Half a turn about X, then about Y, then wrapped.
+NcPoint map_flipped(const RasterPoint& s, int&, const NcPointFrame& f) { return f.wrap(-s.x, -s.y, s.z); }
+
+NcPoint map_wrapped(const RasterPoint& s, int&, const NcPointFrame& f) { return f.wrap(s.x, s.y, s.z); }
+
+constexpr MeshOperation CKaratoolDoc::*kRoughSlot = &CKaratoolDoc::m_roughOp;
+constexpr MeshOperation CKaratoolDoc::*kFinishSlot = &CKaratoolDoc::m_finishOp;
+constexpr MeshOperation CKaratoolDoc::*kRotaryFinishSlot = &CKaratoolDoc::m_rotaryFinishOp;
+
+}  // namespace
+
+// The dialects, one row each. The work slots hold the pass's tool.
+constinit const NcDialect NcDialect::Xyz{.map = map_xyz,
+                                         .axes = NcAxes::Xyz,
+                                         .usesStockRadius = false,
+                                         .feedDelimiter = false,
+                                         .splitsShortMoves = true,
+                                         .end = NcPassEnd::AboveLastPoint,
+                                         .passSlots = {{{2, kRoughSlot}, {1, kFinishSlot}}}};
+constinit const NcDialect NcDialect::Rotary{.map = map_rotary,
+                                            .axes = NcAxes::Xza,
+                                            .usesStockRadius = true,
+                                            .feedDelimiter = true,
+                                            .splitsShortMoves = false,
+                                            .end = NcPassEnd::ClearanceThenAngleZero,
+                                            .passSlots = {{{8, kRoughSlot}, {7, kRotaryFinishSlot}}}};
+constinit const NcDialect NcDialect::Flipped{.map = map_flipped,
+                                             .axes = NcAxes::Xyz,
+                                             .usesStockRadius = true,
+                                             .feedDelimiter = true,
+                                             .splitsShortMoves = false,
+                                             .end = NcPassEnd::Clearance,
+                                             .passSlots = {{{6, kRoughSlot}, {5, kFinishSlot}}}};
+constinit const NcDialect NcDialect::Wrapped{.map = map_wrapped,
+                                             .axes = NcAxes::Xyz,
+                                             .usesStockRadius = true,
+                                             .feedDelimiter = true,
+                                             .splitsShortMoves = false,
+                                             .end = NcPassEnd::Clearance,
+                                             .passSlots = {{{4, kRoughSlot}, {3, kFinishSlot}}}};
+
+namespace {
+
 // One call of an emitter.
 class PassWriter {
  public:
-  PassWriter(NcOutput& out, NcDialect dialect, int pass, const PassFeeds& feeds, double stockRadius)
+  PassWriter(NcOutput& out, const NcDialect& dialect, int pass, const PassFeeds& feeds, double stockRadius)
       : out_(out),
         dialect_(dialect),
         pass_(pass),
         feeds_(feeds),
-        radius_(stockRadius),
         plugin_(g_post.flavour == PostFlavour::PlugIn),
         machine_(g_post.machine),
         // The plug-in writes no delimiter inside motion lines.
         delimiter_(plugin_ ? std::string_view{} : std::string_view(g_post.machine.wordDelimiter)),
-        split_(dialect == NcDialect::Xyz && !plugin_ && g_post.machine.trapShortXYMoves == 1),
-        zOrigin_(g_nMachiningType == 0 && g_nSideMode == 0 ? g_dZOrigin : 0.0),
-        startAngle_(g_dRotaryStartAngle),
-        lo_((12.0 - g_post.settings.fromHour) * 30.0),
-        hi_(360.0 - g_post.settings.toHour * 30.0),
-        wideWindow_(g_post.settings.fromHour > g_post.settings.toHour) {}
+        split_(dialect.splitsShortMoves && !plugin_ && g_post.machine.trapShortXYMoves == 1),
+        frame_{.zOrigin = g_nMachiningType == 0 && g_nSideMode == 0 ? g_dZOrigin : 0.0,
+               .radius = stockRadius,
+               .startAngle = g_dRotaryStartAngle,
+               .lo = (12.0 - g_post.settings.fromHour) * 30.0,
+               .hi = 360.0 - g_post.settings.toHour * 30.0,
+               .wideWindow = g_post.settings.fromHour > g_post.settings.toHour} {}
 
   void run(const RasterPointList& points) {
     g_bFeedWritten = 0;
@@ -110,7 +183,7 @@ class PassWriter {
     int previousKind = 0;
     for (const RasterPoint& stored : points) {
       int kind = stored.kind;
-      const NcPoint p = map(stored, kind);
+      const NcPoint p = dialect_.map(stored, kind, frame_);
       if (first) {
         g_lastPoint = p;
         g_bFeedWritten = 0;
@@ -127,32 +200,6 @@ class PassWriter {
   }
 
  private:
-  // ---- Point mapping
-  NcPoint map(const RasterPoint& s, int& kind) const {
-    switch (dialect_) {
-      case NcDialect::Xyz:
-        return {s.x, s.y, s.z - zOrigin_};
-      case NcDialect::Rotary: {
-        const double a = s.y / radius_ * kDegreesPerRadian + startAngle_;
-        if (kind == 1 && in_window(a)) kind = 4;
-        return {s.x, a, s.z};
-      }
-      case NcDialect::Flipped:
-        return wrap(-s.x, -s.y, s.z);  // half a turn about X, then about Y
-      case NcDialect::Wrapped:
-        return wrap(s.x, s.y, s.z);
-    }
-    return {s.x, s.y, s.z};
-  }
-  NcPoint wrap(double x, double y, double z) const {
-    const double angle = y / radius_;
-    return {x * std::cos(angle), x * std::sin(angle), z};
-  }
-  bool in_window(double angle) const {
-    if (angle < 0) angle += 360.0;
-    return wideWindow_ ? (angle < lo_ || angle > hi_) : (angle < lo_ && angle > hi_);
-  }
-
   // ---- Words
   std::string_view letter(int axis) const { return machine_.axisLetters[static_cast<std::size_t>(axis)]; }
   double multiplier(int axis) const { return machine_.axisMultipliers[static_cast<std::size_t>(axis)]; }
@@ -167,7 +214,7 @@ class PassWriter {
   void feed_word(int kind) {
     put("F");
     out_.put_fixed(feeds_.for_kind(kind), 2);
-    if (dialect_ != NcDialect::Xyz) put(delimiter_);
+    if (dialect_.feedDelimiter) put(delimiter_);
     words_ = true;
   }
   void coolant() {
@@ -203,7 +250,7 @@ class PassWriter {
 
   void start_blocks(const NcPoint& p) {
     const double clearance = machine_.clearanceZ;
-    if (dialect_ == NcDialect::Rotary) {
+    if (dialect_.axes == NcAxes::Xza) {
       block("G0", 0, p.x * multiplier(0));
       put(delimiter_);
       put(letter(1));
@@ -225,12 +272,12 @@ class PassWriter {
 
   void end_blocks() {
     const double clearance = machine_.clearanceZ;
-    switch (dialect_) {
-      case NcDialect::Xyz:
+    switch (dialect_.end) {
+      case NcPassEnd::AboveLastPoint:
         rapid_above(g_lastPoint.x, g_lastPoint.y);
         if (pass_ == 1) coolant_off();
         break;
-      case NcDialect::Rotary:
+      case NcPassEnd::ClearanceThenAngleZero:
         block("G0", 2, clearance);
         put(kLineEnd);
         if (pass_ == 0) {
@@ -241,8 +288,7 @@ class PassWriter {
           coolant_off();
         }
         break;
-      case NcDialect::Flipped:
-      case NcDialect::Wrapped:
+      case NcPassEnd::Clearance:
         block("G0", 2, clearance);
         put(kLineEnd);
         g_lastPoint.z = clearance;
@@ -258,7 +304,7 @@ class PassWriter {
   void move(const NcPoint& p, int kind, int previousKind) {
     const NcPoint& last = g_lastPoint;
     if (changed(p.x, last.x)) word(0, p.x);
-    if (dialect_ == NcDialect::Rotary) {
+    if (dialect_.axes == NcAxes::Xza) {
       if (changed(p.z, last.z)) word(2, p.z);
       if (changed(p.y, last.y)) word(3, p.y, 3);
     } else {
@@ -297,18 +343,14 @@ class PassWriter {
   }
 
   NcOutput& out_;
-  const NcDialect dialect_;
+  const NcDialect& dialect_;
   const int pass_;
   const PassFeeds feeds_;
-  const double radius_;
   const bool plugin_;
   const NcMachine& machine_;
   const std::string_view delimiter_;
   const bool split_;
-  const double zOrigin_;
-  const double startAngle_;
-  const double lo_, hi_;
-  const bool wideWindow_;
+  const NcPointFrame frame_;
   bool coolantOn_ = false;
   bool words_ = false;
 };
@@ -350,32 +392,37 @@ PassFeeds ComputePassFeeds(const ToolRecord& tool) {
   return f;
 }
 
-bool EmitPass(std::FILE* file, NcDialect dialect, int pass, const RasterPointList* points, const ToolRecord& tool,
-              double stockRadius) {
+bool EmitPass(std::FILE* file, const NcDialect& dialect, int pass, const RasterPointList* points,
+              const ToolRecord& tool, double stockRadius) {
   if (!file || !points || points->empty()) return true;
   NcOutput out(file);
   PassWriter(out, dialect, pass, ComputePassFeeds(tool), stockRadius).run(*points);
   return out.flush();
 }
 
-// ---- The document's emitters: the point slot and the work slot of each pass.
+// ---- The document's emitters: the pass's point slot and work slot, from the dialect's row.
 
-void CKaratoolDoc::EmitXyzPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Xyz, 0, m_toolpathPoints[2].get(), m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Xyz, 1, m_toolpathPoints[1].get(), m_finishOp.tool, m_stockRadius);
+namespace {
+
+bool emit_from_slots(const CKaratoolDoc& doc, const NcDialect& dialect, std::FILE* file, int pass) {
+  if (pass != 0 && pass != 1) return true;
+  const NcPassSlots& at = dialect.passSlots[static_cast<std::size_t>(pass)];
+  return EmitPass(file, dialect, pass, doc.m_toolpathPoints[static_cast<std::size_t>(at.points)].get(),
+                  (doc.*at.work).tool, doc.m_stockRadius);
 }
 
-void CKaratoolDoc::EmitRotaryPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Rotary, 0, m_toolpathPoints[8].get(), m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Rotary, 1, m_toolpathPoints[7].get(), m_rotaryFinishOp.tool, m_stockRadius);
+}  // namespace
+
+bool CKaratoolDoc::EmitXyzPath(std::FILE* file, int pass) { return emit_from_slots(*this, NcDialect::Xyz, file, pass); }
+
+bool CKaratoolDoc::EmitRotaryPath(std::FILE* file, int pass) {
+  return emit_from_slots(*this, NcDialect::Rotary, file, pass);
 }
 
-void CKaratoolDoc::EmitFlippedPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Flipped, 0, m_toolpathPoints[6].get(), m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Flipped, 1, m_toolpathPoints[5].get(), m_finishOp.tool, m_stockRadius);
+bool CKaratoolDoc::EmitFlippedPath(std::FILE* file, int pass) {
+  return emit_from_slots(*this, NcDialect::Flipped, file, pass);
 }
 
-void CKaratoolDoc::EmitWrappedPath(std::FILE* file, int pass) {
-  if (pass == 0) EmitPass(file, NcDialect::Wrapped, 0, m_toolpathPoints[4].get(), m_roughOp.tool, m_stockRadius);
-  if (pass == 1) EmitPass(file, NcDialect::Wrapped, 1, m_toolpathPoints[3].get(), m_finishOp.tool, m_stockRadius);
+bool CKaratoolDoc::EmitWrappedPath(std::FILE* file, int pass) {
+  return emit_from_slots(*this, NcDialect::Wrapped, file, pass);
 }

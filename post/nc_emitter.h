@@ -1,6 +1,6 @@
 // The G-code emitters: they write the toolpath of one wizard pass into the open NC file
 // as motion blocks. Four dialects share one plan and differ in the point mapping, the
-// words written and the start and end blocks:
+// words written and the start and end blocks; each dialect is one row (`NcDialect`):
 //   3-axis   X Y Z; short XY moves may be split into an X line and a Y line
 //   rotary   X Z A, A = y / stock radius in degrees plus the start angle; a clock-hour
 //            window of angles runs at its own feed
@@ -25,12 +25,14 @@
 #include "post/machine_list.h"
 #include "model/tool_record.h"
 
+class CKaratoolDoc;
+struct MeshOperation;
+struct NcPointFrame;
+
 // Which program the post-processor runs in. The plug-in writes no word delimiter
 // inside motion lines, does no short-move splitting, takes every "Delimiter" text as it
 // stands, reads no short-move keys and speaks English.
 enum class PostFlavour { Program, PlugIn };
-
-enum class NcDialect { Xyz, Rotary, Flipped, Wrapped };
 
 // What the NC writer keeps of the machine configuration for the emitters.
 struct NcMachine {
@@ -109,6 +111,37 @@ struct PassFeeds {
   }
 };
 
+// The axes a dialect's moves write: X Y Z, or X Z A with the point's y as the A angle
+// (three decimals); with A the start blocks turn A before lowering Z.
+enum class NcAxes { Xyz, Xza };
+
+// How a pass ends: a rapid at the clearance height above the last point (M09 after
+// pass 1); a rapid to the clearance height, then A back to 0 after pass 0 (M09 after
+// pass 1); a rapid to the clearance height, which becomes the last Z (M09 after both).
+enum class NcPassEnd { AboveLastPoint, ClearanceThenAngleZero, Clearance };
+
+// Where the document keeps a pass while the NC writer writes it: the toolpath point
+// slot (m_toolpathPoints) and the work slot that holds its operation and tool.
+struct NcPassSlots {
+  int points;
+  MeshOperation CKaratoolDoc::*work;
+};
+
+// One post dialect: everything the emitter and the writer need to know of it. The rows
+// are the four static members; a new dialect is a new row.
+struct NcDialect {
+  // The written axes of a stored point; may turn a kind 1 into 4 (the rotary window).
+  NcPoint (*map)(const RasterPoint& point, int& kind, const NcPointFrame& frame);
+  NcAxes axes;
+  bool usesStockRadius;   // the mapping divides by the stock radius
+  bool feedDelimiter;     // the word delimiter follows the feed word
+  bool splitsShortMoves;  // short XY moves may be split (in the program, when configured)
+  NcPassEnd end;
+  std::array<NcPassSlots, 2> passSlots;  // of pass 0 (roughing) and pass 1 (finishing)
+
+  static const NcDialect Xyz, Rotary, Flipped, Wrapped;
+};
+
 // Feed rate of a tool in the working unit: by its feed mode (per tooth, revolution,
 // minute, second) from the feed text, the speed text read as a whole number and the
 // flutes, converted between inch and millimetre feeds when the tool's unit is not the
@@ -120,5 +153,5 @@ PassFeeds ComputePassFeeds(const ToolRecord& tool);
 // Writes one pass in a dialect: `pass` 0 or 1 (roughing or finishing; it decides some
 // end blocks), `stockRadius` the document's stock radius. Nothing is written when the
 // list is missing or empty. False when writing to the file failed.
-bool EmitPass(std::FILE* file, NcDialect dialect, int pass, const RasterPointList* points, const ToolRecord& tool,
-              double stockRadius);
+bool EmitPass(std::FILE* file, const NcDialect& dialect, int pass, const RasterPointList* points,
+              const ToolRecord& tool, double stockRadius);

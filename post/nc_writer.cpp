@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -35,25 +37,24 @@ std::string fill(const PostText& text, std::string_view a, std::string_view b = 
   return win::format(fmt.c_str(), std::string(a).c_str(), std::string(b).c_str());
 }
 
-// How a kind of pass is written: the document's work slot, the toolpath point slot,
-// the dialect and the pass number.
+// How a kind of pass is written: the dialect and the pass number (the dialect's row
+// gives the document's point slot and work slot of that pass).
 struct JobRoute {
-  MeshOperation CKaratoolDoc::*slot;
-  int pointSlot;
-  NcDialect dialect;
+  const NcDialect* dialect;
   int pass;
+  bool rasterSlot = false;  // the points also in the raster-output slot 0 while the emitter runs
 };
 
 const JobRoute* route_of(int kind) {
   static const JobRoute kRoutes[8] = {
-      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},            // MESHOP_TOOL1
-      {&CKaratoolDoc::m_finishOp, 1, NcDialect::Xyz, 1},           // MESHOP_TOOL2
-      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},            // MESHOP_FACE1_TOOL1
-      {&CKaratoolDoc::m_roughOp, 2, NcDialect::Xyz, 0},            // MESHOP_FACE2_TOOL1
-      {&CKaratoolDoc::m_roughOp, 8, NcDialect::Rotary, 0},         // MESHOP_ROTARY_TOOL1
-      {&CKaratoolDoc::m_finishOp, 3, NcDialect::Wrapped, 1},       // MESHOP_FACE1_TOOL2
-      {&CKaratoolDoc::m_finishOp, 5, NcDialect::Flipped, 1},       // MESHOP_FACE2_TOOL2
-      {&CKaratoolDoc::m_rotaryFinishOp, 7, NcDialect::Rotary, 1},  // MESHOP_ROTARY_TOOL2
+      {&NcDialect::Xyz, 0},        // MESHOP_TOOL1
+      {&NcDialect::Xyz, 1},        // MESHOP_TOOL2
+      {&NcDialect::Xyz, 0, true},  // MESHOP_FACE1_TOOL1
+      {&NcDialect::Xyz, 0, true},  // MESHOP_FACE2_TOOL1
+      {&NcDialect::Rotary, 0},     // MESHOP_ROTARY_TOOL1
+      {&NcDialect::Wrapped, 1},    // MESHOP_FACE1_TOOL2
+      {&NcDialect::Flipped, 1},    // MESHOP_FACE2_TOOL2
+      {&NcDialect::Rotary, 1},     // MESHOP_ROTARY_TOOL2
   };
   if (kind < MESHOP_TOOL1 || kind > MESHOP_ROTARY_TOOL2) return nullptr;
   return &kRoutes[kind - 1];
@@ -73,10 +74,10 @@ bool check_jobs(const PostJob* jobs, int count, const MachineConfig& config, dou
       stop_box(fill(kNcNothingToCut, job.operation->name));
       return false;
     }
-    const bool rotary = route->dialect == NcDialect::Rotary;
+    const bool rotary = route->dialect->axes == NcAxes::Xza;
     axisUsed[AXIS_X] = axisUsed[AXIS_Z] = true;
     (rotary ? axisUsed[AXIS_A] : axisUsed[AXIS_Y]) = true;
-    if (route->dialect != NcDialect::Xyz && !(std::isfinite(stockRadius) && stockRadius > 1e-7)) {
+    if (route->dialect->usesStockRadius && !(std::isfinite(stockRadius) && stockRadius > 1e-7)) {
       stop_box(fill(kNcBadStockRadius, job.operation->name));
       return false;
     }
@@ -262,6 +263,11 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     stop_box(fill(kNcMacroFailed, *path));
     return false;
   };
+  // The file is dropped (an old file stays as it was) and the user told why.
+  auto write_failed = [&](const std::string& reason) {
+    stop_box(fill(kNcWriteFailed, *path, reason));
+    return false;
+  };
   if (RunMacro("start") != kMacroRunOk) return macro_failed();
   int previousTool = -1;
   int side = 0;  // of the last pass written
@@ -295,34 +301,24 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     previousTool = number;
     if (RunMacro(toolChange ? "tool" : "notool") != kMacroRunOk) return macro_failed();
 
-    this->*(route->slot) = *job.operation;
-    const bool face = job.kind == MESHOP_FACE1_TOOL1 || job.kind == MESHOP_FACE2_TOOL1;
-    m_toolpathPoints[static_cast<std::size_t>(route->pointSlot)] = job.operation->points;
-    if (face) m_toolpathPoints[0] = job.operation->points;
-    switch (route->dialect) {
-      case NcDialect::Xyz:
-        EmitXyzPath(out.file(), route->pass);
-        break;
-      case NcDialect::Rotary:
-        EmitRotaryPath(out.file(), route->pass);
-        break;
-      case NcDialect::Flipped:
-        EmitFlippedPath(out.file(), route->pass);
-        break;
-      case NcDialect::Wrapped:
-        EmitWrappedPath(out.file(), route->pass);
-        break;
-    }
-    if (face) m_toolpathPoints[0] = nullptr;
+    // The document keeps the pass in its slots while it is written; the emitter takes
+    // the job's own points and tool.
+    const NcPassSlots& at = route->dialect->passSlots[static_cast<std::size_t>(route->pass)];
+    this->*(at.work) = *job.operation;
+    m_toolpathPoints[static_cast<std::size_t>(at.points)] = job.operation->points;
+    if (route->rasterSlot) m_toolpathPoints[0] = job.operation->points;
+    const bool emitted = EmitPass(out.file(), *route->dialect, route->pass, job.operation->points.get(), tool,
+                                  m_stockRadius);
+    const int error = errno;
+    if (route->rasterSlot) m_toolpathPoints[0] = nullptr;
+    // A pass that could not be written leaves a program with a hole: the run ends here.
+    if (!emitted) return write_failed(std::strerror(error));
   }
   if (RunMacro("stop") != kMacroRunOk) return macro_failed();
   g_macroState.output = nullptr;
   g_ncFile = nullptr;
 
-  if (!out.commit()) {
-    stop_box(fill(kNcWriteFailed, *path, out.error()));
-    return false;
-  }
+  if (!out.commit()) return write_failed(out.error());
   GetNcWriterHooks().file_written(*path);
 
   if (!config.secondaryFile.empty() && !start_follow_on(config.secondaryFile, *path)) return true;

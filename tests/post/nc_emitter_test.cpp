@@ -249,7 +249,7 @@ TEST_F(EmitterTest, PassFeedsFromThePercentages) {
 // ---- The document's emitters read their pass's point slot and work slot.
 
 TEST_F(EmitterTest, DocumentEmittersUseTheirSlots) {
-  using Emitter = void (CKaratoolDoc::*)(std::FILE*, int);
+  using Emitter = bool (CKaratoolDoc::*)(std::FILE*, int);
   struct Case {
     Emitter emit;
     int pass;

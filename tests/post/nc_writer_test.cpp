@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -43,6 +45,25 @@ class NcWriter : public nctest::NcWriterTest {
   bool Write(const std::vector<PostJob>& jobs, const std::string& machine = "Test mill") {
     LoadMacroFile(PostFile("test.mac"));
     return doc.CreateNcFile(jobs.data(), static_cast<int>(jobs.size()), machine);
+  }
+  // Writes while files may not grow beyond `bytes`.
+  bool WriteLimited(const std::vector<PostJob>& jobs, rlim_t bytes) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = Write(jobs);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    return ok;
+  }
+  // A roughing pass of 5000 points: far more than 4 KB of NC text.
+  PostJob LongPass() {
+    std::vector<Pt> many;
+    for (int i = 0; i < 5000; ++i) many.push_back({i * 0.1, 0, -1, i == 0 ? 3 : 1});
+    return Pass(1, MESHOP_TOOL1, t1_, many);
   }
   std::string Output() const { return testsupport::read_bytes(*saveDialog.answer); }
   static std::vector<std::string> Lines(const std::string& text) {
@@ -346,19 +367,8 @@ TEST_F(NcWriter, ReadOnlyFileIsRefused) {
 
 TEST_F(NcWriter, WriteFailureKeepsTheOldFileAndListsNothing) {
   testsupport::write_bytes(*saveDialog.answer, "old program\r\n");
-  std::vector<Pt> many;
-  for (int i = 0; i < 5000; ++i) many.push_back({i * 0.1, 0, -1, i == 0 ? 3 : 1});
-  const PostJob job = Pass(1, MESHOP_TOOL1, t1_, many);
   // Files may not grow beyond 4 KB while the writer runs.
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  const bool ok = Write({job});
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
+  const bool ok = WriteLimited({LongPass()}, 4096);
   EXPECT_FALSE(ok);
   EXPECT_EQ(Output(), "old program\r\n");
   EXPECT_TRUE(written.paths.empty());
@@ -368,6 +378,20 @@ TEST_F(NcWriter, WriteFailureKeepsTheOldFileAndListsNothing) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(folder.dir().path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// A pass that cannot be written ends the run there: the user hears of the failed write,
+// not of what the jobs after it would have done, and the old file stays.
+TEST_F(NcWriter, APassThatCannotBeWrittenEndsTheRun) {
+  testsupport::write_bytes(PostFile("test.mac"), kMarkers + "macro broken\r\nreturn\r\nend\r\n");
+  testsupport::write_bytes(*saveDialog.answer, "old program\r\n");
+  EXPECT_FALSE(WriteLimited({LongPass(), Macro("broken")}, 4096));
+  EXPECT_EQ(Output(), "old program\r\n");
+  EXPECT_TRUE(written.paths.empty());
+  EXPECT_EQ(g_macroState.program, nullptr);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Impossibile scrivere il file NC:\n" + *saveDialog.answer + "\n" +
+                                                     std::strerror(EFBIG) + "\nIl file NC non è stato scritto."});
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir().path()), {}), 2);  // the file, the folder
 }
 
 // A macro error would leave a program without its end: nothing is put in place and
