@@ -18,6 +18,19 @@ namespace {
 std::string UnitText(double v) { return g_units == 1 ? win::format("%.2f mm", v) : win::format("%.3f \"", v); }
 std::string UnitField(double v) { return g_units == 1 ? win::format("%.2f", v) : win::format("%.3f", v); }
 
+// The supports' fields and Apply, enabled while "Insert Supports" is ticked.
+constexpr int kSupportControls[] = {IDC_SUPPORT_WIDTH_LABEL,
+                                    IDC_SUPPORT_WIDTH,
+                                    IDC_SUPPORT_THICKNESS_LABEL,
+                                    IDC_SUPPORT_THICKNESS,
+                                    IDC_INNER_DIAMETER_LABEL,
+                                    IDC_INNER_DIAMETER,
+                                    IDC_SUPPORT_COUNT_LABEL,
+                                    IDC_SUPPORT_COUNT,
+                                    IDC_SUPPORT_ANGLE_LABEL,
+                                    IDC_SUPPORT_ANGLE,
+                                    IDC_APPLY};
+
 }  // namespace
 
 CMatODPP::CMatODPP() : CWizardPage(IDD_TUBE_STOCK, IDC_STEP_CAPTION) {
@@ -37,10 +50,7 @@ CMatODPP::CMatODPP() : CWizardPage(IDD_TUBE_STOCK, IDC_STEP_CAPTION) {
   on_init([this] { OnInitDialog(); });
   on_click(IDC_INSERT_SUPPORTS, [this] {
     update_data(true);
-    for (int id : {IDC_SUPPORT_WIDTH_LABEL, IDC_SUPPORT_WIDTH, IDC_SUPPORT_THICKNESS_LABEL, IDC_SUPPORT_THICKNESS,
-                   IDC_INNER_DIAMETER_LABEL, IDC_INNER_DIAMETER, IDC_SUPPORT_COUNT_LABEL, IDC_SUPPORT_COUNT,
-                   IDC_SUPPORT_ANGLE_LABEL, IDC_SUPPORT_ANGLE, IDC_APPLY})
-      enable(id, m_form.useSupports != 0);
+    for (int id : kSupportControls) enable(id, m_form.useSupports != 0);
     Apply();
   });
   on_click(IDC_APPLY, [this] {
@@ -54,10 +64,7 @@ void CMatODPP::OnInitDialog() {
   set_picture(IDC_PAGE_PICTURE, IDB_TUBE_STOCK);
   TubeStockInit(m_form);
   m_form.tubeDiameter = UnitField(33.0);
-  for (int id : {IDC_SUPPORT_WIDTH_LABEL, IDC_SUPPORT_WIDTH, IDC_SUPPORT_THICKNESS_LABEL, IDC_SUPPORT_THICKNESS,
-                 IDC_INNER_DIAMETER_LABEL, IDC_INNER_DIAMETER, IDC_SUPPORT_COUNT_LABEL, IDC_SUPPORT_COUNT,
-                 IDC_SUPPORT_ANGLE_LABEL, IDC_SUPPORT_ANGLE, IDC_APPLY})
-    enable(id, false);
+  for (int id : kSupportControls) enable(id, false);
 }
 
 bool CMatODPP::OnSetActive() {
