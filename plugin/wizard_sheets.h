@@ -2,6 +2,8 @@
 // wizard sheets and their pages, and the preview each page with a model shows. The
 // pages hold no machining logic of their own: they call the wizard's shared functions
 // (wizard/), which the desktop program's steps call too, and show what those leave.
+// The chooser is in wizard_chooser.cpp, the sheets in wizard_sheets.cpp, the preview and
+// the pages' base in pages/wizard_page.cpp and each page in a file of its own in pages/.
 #pragma once
 
 #include <memory>
@@ -18,10 +20,7 @@
 
 // ---- The chooser -------------------------------------------------------------------------
 
-// Pictures and descriptions of the choices.
-inline constexpr int kChooserPicture3D = 211;
-inline constexpr int kChooserPictureRotary = 212;
-inline constexpr int kChooserPictureRing[3] = {6043, 6045, 6044};
+// Descriptions of the choices.
 extern const char* const kDescription3D;
 extern const char* const kDescriptionRotary;
 extern const char* const kDescriptionRing[3];
@@ -34,6 +33,7 @@ class CWizardTypeDlg : public ui::Window {
   std::string m_strDescription;
 
  private:
+  void OnInitDialog();
   void Show(int picture, const char* description);
   void OnMachiningType(int type);
   void OnRingStyle(int style);
@@ -69,14 +69,19 @@ class CPreviewGLWnd {
 
 // ---- The pages ----------------------------------------------------------------------------------
 
-// A page's OnNext and OnBack answer the sheet: 0 goes to the neighbouring page, -1 keeps
-// the page, any other value is the template id of the page to go to.
+// The sheet calls a page's OnSetActive when it shows the page (false refuses it), and
+// its OnWizardNext and OnWizardBack for Next and Back: 0 goes to the neighbouring page,
+// -1 keeps the page, any other value is the template id of the page to go to. A page
+// that does not override them accepts and goes on.
 class CWizardPage : public ui::Page {
  public:
   CWizardPage(int templateId, int captionId);
   std::string m_strStepCaption;
   // The sheet's Preferences changed the settings: a page showing one follows them.
   virtual void OnSettingsChanged() {}
+  virtual bool OnSetActive() { return true; }
+  virtual int OnWizardNext() { return 0; }
+  virtual int OnWizardBack() { return 0; }
 
  protected:
   void SetButtons(unsigned flags);
@@ -89,13 +94,15 @@ class CRotMoveScalePP : public CWizardPage {
   CRotMoveScalePP();
   PlacementForm m_form;
   CPreviewGLWnd m_preview;
+  bool OnSetActive() override;
+  int OnWizardNext() override;
 
  private:
+  void OnInitDialog();
   void Fill();
   void SetMode(int mode);
   void OnApply(int axis);
   void OnCenter();
-  int OnNext();
 };
 
 class CMatFacePP : public CWizardPage {
@@ -103,12 +110,14 @@ class CMatFacePP : public CWizardPage {
   CMatFacePP();
   BlockStockForm m_form;
   CPreviewGLWnd m_preview;
+  bool OnSetActive() override;
+  int OnWizardNext() override;
+  int OnWizardBack() override;
 
  private:
+  void OnInitDialog();
   void Fill();
   void Apply();
-  int OnNext();
-  int OnBack();
 };
 
 class CMatODPP : public CWizardPage {
@@ -117,12 +126,14 @@ class CMatODPP : public CWizardPage {
   TubeStockForm m_form;
   CPreviewGLWnd m_preview;
   void OnSettingsChanged() override;
+  bool OnSetActive() override;
+  int OnWizardNext() override;
+  int OnWizardBack() override;
 
  private:
+  void OnInitDialog();
   void Refresh();
   void Apply();
-  int OnNext();
-  int OnBack();
 };
 
 class CCorePP : public CWizardPage {
@@ -132,21 +143,27 @@ class CCorePP : public CWizardPage {
   CPreviewGLWnd m_preview;
   // The model stands turned for this page (turned back by Next, Back to placement).
   bool m_turned = false;
+  bool OnSetActive() override;
+  int OnWizardNext() override;
+  int OnWizardBack() override;
 
  private:
+  void OnInitDialog();
   void Apply();
-  int OnNext();
-  int OnBack();
 };
 
+// What the two tool pages share: the tools, their finish grades and passes.
 class CToolPP : public CWizardPage {
  public:
   CToolPP(int templateId, wizard::ToolStepFields defaults);
   wizard::ToolStepFields m_fields;
+  bool OnSetActive() override;
 
  protected:
   using ToolSlots = ToolRecord[2];
   virtual ToolSlots& Slots() = 0;
+  // The fields both tool pages exchange with their controls.
+  void ExchangeTools(ui::DataExchange& dx);
   void EnableToolGroup(int tool);
   void Layout();
   // The record's passes: the selected line of the passes box (its index + 1), 1 with none.
@@ -158,11 +175,12 @@ class CToolPP : public CWizardPage {
 class CLRFaceToolPP : public CToolPP {
  public:
   CLRFaceToolPP();
+  int OnWizardNext() override;
+  int OnWizardBack() override;
 
  private:
+  void OnInitDialog();
   ToolSlots& Slots() override;
-  int OnNext();
-  int OnBack();
 };
 
 class CODToolPP : public CToolPP {
@@ -170,11 +188,13 @@ class CODToolPP : public CToolPP {
   CODToolPP();
   std::string m_strMargin, m_strStartAngle = "-60.0", m_strEndAngle = "60.0", m_strTabletRadius = "29.0";
   void OnSettingsChanged() override;
+  bool OnSetActive() override;
+  int OnWizardNext() override;
+  int OnWizardBack() override;
 
  private:
+  void OnInitDialog();
   ToolSlots& Slots() override;
-  int OnNext();
-  int OnBack();
 };
 
 class CCalculatePP : public CWizardPage {
@@ -186,14 +206,16 @@ class CCalculatePP : public CWizardPage {
   std::string m_strRapidHeight;
   int m_bShowModel = 1;
   int m_bDuplicate = 0;
+  bool OnSetActive() override;
+  int OnWizardNext() override;
+  int OnWizardBack() override;
 
  private:
+  void OnInitDialog();
   void ShowCombo();
   void OnZZero(int choice);
   void OnCalculate();
   void OnToolpath();
-  int OnNext();
-  int OnBack();
   CODToolPP& m_tools;
   bool m_bPreview = true;
 };
@@ -202,25 +224,64 @@ class CPostPP : public CWizardPage {
  public:
   CPostPP();
   wizard::NcFilesState m_state;
+  bool OnSetActive() override;
 
  private:
+  void OnInitDialog();
   void Show();
   void OnCreate();
 };
 
 // ---- The sheets ------------------------------------------------------------------------------
 
-// One wizard sheet: its pages in order, numbered "Step i of N", with "Preferences"
-// and "Help" below them.
+// A wizard sheet: its pages in order, numbered "Step i of N", with "Preferences" and
+// "Help" below them. The five sheets below are the only kinds; each names its title and
+// its pages.
 class CWizardSheet : public ui::Sheet {
  public:
-  CWizardSheet(std::string_view title, std::vector<CWizardPage*> pages);
   ~CWizardSheet() override;
   // win::IDOK, win::IDCANCEL or ui::kFinishId; -1 when the sheet cannot be shown.
   int DoModal() { return run_modal(nullptr); }
 
+ protected:
+  CWizardSheet(std::string_view title, std::vector<CWizardPage*> pages);
+
  private:
+  void OnInitDialog();
   std::vector<std::unique_ptr<CWizardPage>> m_pages;
+};
+
+// 3-D milling (g_nMachiningType 0): "3 Axis Wizard", placement, cutting area, tools,
+// calculation, NC files.
+class CThreeAxisWizard : public CWizardSheet {
+ public:
+  CThreeAxisWizard();
+};
+
+// Rotary milling (g_nMachiningType 1): "Rotary Wizard", the pages of the 3-axis sheet.
+class CODCuttingWizard : public CWizardSheet {
+ public:
+  CODCuttingWizard();
+};
+
+// Ring milling, ring style 0: "Ring Tube Wizard", placement, tube stock, tools,
+// calculation, NC files.
+class CRingTubeWizard : public CWizardSheet {
+ public:
+  CRingTubeWizard();
+};
+
+// Ring milling, ring style 1: "3-Sided Ring Wizard", placement, core and supports, face
+// tools, OD tools, calculation, NC files.
+class CThreeSidedWizard : public CWizardSheet {
+ public:
+  CThreeSidedWizard();
+};
+
+// Ring milling, ring style 2: "Ring Tube Wizard", the pages of the 3-sided sheet.
+class CTwoSidesFullODWizard : public CWizardSheet {
+ public:
+  CTwoSidesFullODWizard();
 };
 
 // The sheet of the chosen kind of machining (g_nMachiningType, g_nRingStyle); null for

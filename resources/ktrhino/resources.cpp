@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "app/dialogs/advanced_dialogs.h"
+#include "app/dialogs/preferences_dialog.h"
 #include "app/post_dialogs/machine_templates.h"
 #include "resources/karatool/resources.h"
 #include "resources/ktrhino/wizard_templates.h"
@@ -19,25 +21,25 @@ constexpr ui::ControlTemplate kAbout[] = {
     {IDC_ABOUT_ICON, Picture, "", 11, 17, 21, 21},
     {kNoId, Static, "Karatool Rhino Plug-In Version 3.0", 40, 10, 140, 8},
     {kNoId, Static, "Build 3.0.0.13", 40, 25, 140, 8},
-    {1, Button, "OK", 188, 7, 50, 14, ui::style::default_button | ui::style::group},
+    {win::IDOK, Button, "OK", 188, 7, 50, 14, ui::style::default_button | ui::style::group},
 };
 
 // The work-envelope limits of the cutting-area and ring-stock pages.
 constexpr ui::ControlTemplate kLimits[] = {
     {kNoId, Static, "Minimum X:", 7, 9, 50, 8},
-    {456, Edit, "", 60, 7, 60, 12},
+    {advanced_dialogs::kMinX, Edit, "", 60, 7, 60, 12},
     {kNoId, Static, "Maximum X:", 130, 9, 50, 8},
-    {462, Edit, "", 183, 7, 60, 12},
+    {advanced_dialogs::kMaxX, Edit, "", 183, 7, 60, 12},
     {kNoId, Static, "Minimum Y:", 7, 27, 50, 8},
-    {458, Edit, "", 60, 25, 60, 12},
+    {advanced_dialogs::kMinY, Edit, "", 60, 25, 60, 12},
     {kNoId, Static, "Maximum Y:", 130, 27, 50, 8},
-    {464, Edit, "", 183, 25, 60, 12},
+    {advanced_dialogs::kMaxY, Edit, "", 183, 25, 60, 12},
     {kNoId, Static, "Minimum Z:", 7, 45, 50, 8},
-    {460, Edit, "", 60, 43, 60, 12},
+    {advanced_dialogs::kMinZ, Edit, "", 60, 43, 60, 12},
     {kNoId, Static, "Maximum Z:", 130, 45, 50, 8},
-    {466, Edit, "", 183, 43, 60, 12},
-    {1, Button, "OK", 139, 66, 50, 14, ui::style::default_button},
-    {2, Button, "Cancel", 193, 66, 50, 14},
+    {advanced_dialogs::kMaxZ, Edit, "", 183, 43, 60, 12},
+    {win::IDOK, Button, "OK", 139, 66, 50, 14, ui::style::default_button},
+    {win::IDCANCEL, Button, "Cancel", 193, 66, 50, 14},
 };
 
 // The machine list, a new entry of it, one machine configuration.
@@ -53,7 +55,7 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {machine_dialogs::kListTemplate, "Machine List", 233, 114, kMachineList},
     {machine_dialogs::kAddTemplate, "Add Machine Configuration", 212, 69, kAddMachine},
     {machine_dialogs::kConfigTemplate, "Edit Machine Configuration", 300, 196, kMachineConfig},
-    {258, "Advanced Limits", 250, 87, kLimits},
+    {advanced_dialogs::kLimitsTemplate, "Advanced Limits", 250, 87, kLimits},
     {IDD_WIZARD_TYPE, "Karatool", 322, 197, templates::kChooser},
     {IDD_PLACEMENT, "Karatool - Rotate/Move/Scale", templates::kPageWidth, templates::kPageHeight, templates::kPlacement},
     {IDD_CUTTING_AREA, "Karatool - Cutting Area", templates::kPageWidth, templates::kPageHeight, templates::kCuttingArea},
@@ -68,7 +70,7 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {post_job_dialogs::kSettingsTemplate, "Post Settings", 180, 130, templates::kPostSettings},
     {post_job_dialogs::kToolTemplate, "Edit Tool", 214, 188, templates::kToolParamsEdit},
     {IDD_PROGRESS, "STL Import Filter", 147, 105, templates::kProgress},
-    {255, "Preferences", 307, 183, templates::kPreferences},
+    {preferences::kTemplate, "Preferences", 307, 183, templates::kPreferences},
 };
 
 constexpr ui::StringEntry kStrings[] = {
@@ -111,8 +113,21 @@ struct PictureAlias {
   int drawing;
 };
 constexpr PictureAlias kPictures[] = {
-    {211, 211},   {212, 212},   {6043, 6041}, {6045, 6045}, {6044, 6044}, {6059, 211}, {6057, 212}, {6049, 6041},
-    {6053, 6045}, {6054, 6044}, {6056, 6045}, {6055, 6044}, {6050, 279},  {6051, 217}, {IDB_ICON, 1128},
+    {IDB_3D_MILLING, 211},
+    {IDB_ROTARY_MILLING, 212},
+    {IDB_RING_STYLE_0, 6041},
+    {IDB_RING_STYLE_1, 6045},
+    {IDB_RING_STYLE_2, 6044},
+    {IDB_OD_TOOLS_3D, 211},
+    {IDB_OD_TOOLS_ROTARY, 212},
+    {IDB_OD_TOOLS_STYLE_0, 6041},
+    {IDB_OD_TOOLS_STYLE_1, 6045},
+    {IDB_OD_TOOLS_STYLE_2, 6044},
+    {IDB_FACE_TOOLS_STYLE_1, 6045},
+    {IDB_FACE_TOOLS_STYLE_2, 6044},
+    {IDB_TUBE_STOCK, 279},
+    {IDB_Z_ZERO, 217},
+    {IDB_ICON, 1128},
 };
 
 // The program's tool pictures and the pictures above.

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "app/common/tool_dialog.h"
+#include "app/dialogs/preferences_dialog.h"
 #include "app/post_dialogs/post_job_templates.h"
 #include "platform/ui/progress_window.h"
 #include "resources/ktrhino/resources.h"
+#include "resources/ktrhino/wizard_ids.h"
 
 namespace ktrhino::templates {
 
@@ -15,6 +17,7 @@ using ui::kNoId;
 namespace st = ui::style;
 namespace td = tool_dialog;
 namespace pj = post_job_dialogs;
+namespace pf = preferences;
 
 constexpr unsigned kOff = st::disabled;
 constexpr unsigned kHide = st::hidden;
@@ -37,12 +40,12 @@ constexpr ui::ControlTemplate kChooser[] = {
     {IDC_ROTARY_MILLING, Radio, "Rotary Milling Wizard", 14, 62, 120, 10, st::group},
     {IDC_RING_MILLING, Radio, "Ring Milling Wizard", 14, 77, 120, 10},
     {IDC_RING_STYLE_0, Radio, "Rotary Only (1 side, 1 setup)", 28, 90, 170, 10, st::group},
-    {IDC_RING_STYLE_0 + 1, Radio, "Partial Rotary + Both Faces (3 sides, 1 setup)", 28, 102, 170, 10},
-    {IDC_RING_STYLE_0 + 2, Radio, "Both Faces + Full Rotary (3 sides, 2 setups)", 28, 114, 170, 10},
+    {IDC_RING_STYLE_1, Radio, "Partial Rotary + Both Faces (3 sides, 1 setup)", 28, 102, 170, 10},
+    {IDC_RING_STYLE_2, Radio, "Both Faces + Full Rotary (3 sides, 2 setups)", 28, 114, 170, 10},
     {IDC_CHOOSER_PICTURE, Picture, "", 205, 7, 110, 120},
     {IDC_CHOOSER_TEXT, Edit, "", 7, 132, 308, 40, st::multi_line | st::read_only},
-    {1, Button, "OK", 210, 178, 50, 14, st::default_button | st::group},
-    {2, Button, "Cancel", 265, 178, 50, 14},
+    {win::IDOK, Button, "OK", 210, 178, 50, 14, st::default_button | st::group},
+    {win::IDCANCEL, Button, "Cancel", 265, 178, 50, 14},
 };
 
 constexpr ui::ControlTemplate kPlacement[] = {
@@ -50,20 +53,20 @@ constexpr ui::ControlTemplate kPlacement[] = {
      "Rotate, Move or Sale the part around any axis if needed.\n\nNOTE: Selecting \"Center Model\" will move the "
      "model center to X0Y0Z0.",
      7, 7, 105, 48},
-    {431, Radio, "Rotate", 7, 60, 40, 10, st::group},
-    {432, Radio, "Move", 7, 72, 40, 10},
-    {433, Radio, "Scale", 7, 84, 40, 10},
-    {493, Check, "Scale independently", 50, 84, 62, 10, kHide},
-    {336, Static, "X axis", 7, 100, 30, 8},
-    {339, Edit, "", 38, 98, 40, 12},
-    {342, Button, "Apply", 81, 98, 30, 12},
-    {337, Static, "Y axis", 7, 116, 30, 8},
-    {340, Edit, "", 38, 114, 40, 12},
-    {343, Button, "Apply", 81, 114, 30, 12},
-    {338, Static, "Z axis", 7, 132, 30, 8},
-    {341, Edit, "", 38, 130, 40, 12},
-    {344, Button, "Apply", 81, 130, 30, 12},
-    {434, Button, "Center Model", 7, 150, 60, 14},
+    {IDC_ROTATE, Radio, "Rotate", 7, 60, 40, 10, st::group},
+    {IDC_MOVE, Radio, "Move", 7, 72, 40, 10},
+    {IDC_SCALE, Radio, "Scale", 7, 84, 40, 10},
+    {IDC_SCALE_INDEPENDENTLY, Check, "Scale independently", 50, 84, 62, 10, kHide},
+    {IDC_X_LABEL, Static, "X axis", 7, 100, 30, 8},
+    {IDC_X_VALUE, Edit, "", 38, 98, 40, 12},
+    {IDC_APPLY_X, Button, "Apply", 81, 98, 30, 12},
+    {IDC_Y_LABEL, Static, "Y axis", 7, 116, 30, 8},
+    {IDC_Y_VALUE, Edit, "", 38, 114, 40, 12},
+    {IDC_APPLY_Y, Button, "Apply", 81, 114, 30, 12},
+    {IDC_Z_LABEL, Static, "Z axis", 7, 132, 30, 8},
+    {IDC_Z_VALUE, Edit, "", 38, 130, 40, 12},
+    {IDC_APPLY_Z, Button, "Apply", 81, 130, 30, 12},
+    {IDC_CENTER_MODEL, Button, "Center Model", 7, 150, 60, 14},
     KTRHINO_PREVIEW,
     {IDC_PLACEMENT_CAPTION, Static, "Steps", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
@@ -73,69 +76,69 @@ constexpr ui::ControlTemplate kCuttingArea[] = {
      "Any tool cutting multiple depth passes will use the material sizes below as a starting point for the first "
      "pass.",
      7, 7, 105, 40},
-    {398, Check, "Use Rectangular Region", 7, 52, 105, 10, kHide | kOff},
-    {346, Static, "", 7, 70, 50, 8},
-    {347, Edit, "", 60, 68, 50, 12},
-    {348, Static, "", 7, 86, 50, 8},
-    {349, Edit, "", 60, 84, 50, 12},
-    {350, Static, "", 7, 102, 50, 8},
-    {351, Edit, "", 60, 100, 50, 12},
-    {454, Button, "Advanced", 7, 120, 50, 14},
-    {352, Button, "Apply", 60, 120, 50, 14},
+    {IDC_RECTANGULAR, Check, "Use Rectangular Region", 7, 52, 105, 10, kHide | kOff},
+    {IDC_STOCK_LABEL_1, Static, "", 7, 70, 50, 8},
+    {IDC_STOCK_VALUE_1, Edit, "", 60, 68, 50, 12},
+    {IDC_STOCK_LABEL_2, Static, "", 7, 86, 50, 8},
+    {IDC_STOCK_VALUE_2, Edit, "", 60, 84, 50, 12},
+    {IDC_STOCK_LABEL_3, Static, "", 7, 102, 50, 8},
+    {IDC_STOCK_VALUE_3, Edit, "", 60, 100, 50, 12},
+    {IDC_ADVANCED, Button, "Advanced", 7, 120, 50, 14},
+    {IDC_APPLY, Button, "Apply", 60, 120, 50, 14},
     KTRHINO_PREVIEW,
     {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kTubeStock[] = {
-    {141, Picture, "", 7, 7, 60, 40},
-    {6044, Static, "O.D.:", 7, 52, 40, 8},
-    {6045, Static, "0.000 mm", 50, 52, 60, 8},
-    {6046, Static, "Thickness:", 7, 63, 40, 8},
-    {6047, Static, "0.000 mm", 50, 63, 60, 8},
-    {6038, Static, "Ring Tube Diameter:", 7, 77, 70, 8},
-    {6039, Edit, "", 78, 75, 45, 12},
-    {6042, Static, "Margin:", 7, 93, 70, 8},
-    {6043, Edit, "", 78, 91, 45, 12},
-    {501, Check, "Insert Supports", 7, 108, 80, 10},
-    {401, Static, "Width:", 7, 122, 30, 8},
-    {404, Edit, "", 38, 120, 30, 12},
-    {402, Static, "Thickness:", 70, 122, 35, 8},
-    {403, Edit, "", 105, 120, 30, 12},
-    {406, Static, "No.:", 7, 138, 30, 8},
-    {407, Edit, "", 38, 136, 30, 12},
-    {408, Static, "Angle:", 70, 138, 35, 8},
-    {409, Edit, "", 105, 136, 30, 12},
-    {410, Static, "ID:", 7, 154, 30, 8},
-    {412, Edit, "", 38, 152, 30, 12},
-    {352, Button, "Apply", 70, 152, 50, 14},
+    {IDC_PAGE_PICTURE, Picture, "", 7, 7, 60, 40},
+    {IDC_OUTER_DIAMETER_LABEL, Static, "O.D.:", 7, 52, 40, 8},
+    {IDC_OUTER_DIAMETER, Static, "0.000 mm", 50, 52, 60, 8},
+    {IDC_RING_THICKNESS_LABEL, Static, "Thickness:", 7, 63, 40, 8},
+    {IDC_RING_THICKNESS, Static, "0.000 mm", 50, 63, 60, 8},
+    {IDC_TUBE_DIAMETER_LABEL, Static, "Ring Tube Diameter:", 7, 77, 70, 8},
+    {IDC_TUBE_DIAMETER, Edit, "", 78, 75, 45, 12},
+    {IDC_MARGIN_LABEL, Static, "Margin:", 7, 93, 70, 8},
+    {IDC_MARGIN, Edit, "", 78, 91, 45, 12},
+    {IDC_INSERT_SUPPORTS, Check, "Insert Supports", 7, 108, 80, 10},
+    {IDC_SUPPORT_WIDTH_LABEL, Static, "Width:", 7, 122, 30, 8},
+    {IDC_SUPPORT_WIDTH, Edit, "", 38, 120, 30, 12},
+    {IDC_SUPPORT_THICKNESS_LABEL, Static, "Thickness:", 70, 122, 35, 8},
+    {IDC_SUPPORT_THICKNESS, Edit, "", 105, 120, 30, 12},
+    {IDC_SUPPORT_COUNT_LABEL, Static, "No.:", 7, 138, 30, 8},
+    {IDC_SUPPORT_COUNT, Edit, "", 38, 136, 30, 12},
+    {IDC_SUPPORT_ANGLE_LABEL, Static, "Angle:", 70, 138, 35, 8},
+    {IDC_SUPPORT_ANGLE, Edit, "", 105, 136, 30, 12},
+    {IDC_INNER_DIAMETER_LABEL, Static, "ID:", 7, 154, 30, 8},
+    {IDC_INNER_DIAMETER, Edit, "", 38, 152, 30, 12},
+    {IDC_APPLY, Button, "Apply", 70, 152, 50, 14},
     {IDC_PREVIEW, View, "", 130, 0, 185, 150},
     {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 
 constexpr ui::ControlTemplate kCore[] = {
-    {398, Check, "Use Rectangular Region", 7, 7, 105, 10},
-    {346, Static, "", 7, 22, 60, 8},
-    {347, Edit, "", 68, 20, 45, 12},
-    {348, Static, "", 7, 36, 60, 8},
-    {349, Edit, "", 68, 34, 45, 12},
-    {350, Static, "", 7, 50, 60, 8},
-    {351, Edit, "", 68, 48, 45, 12},
-    {454, Button, "Advanced", 7, 64, 50, 14},
+    {IDC_RECTANGULAR, Check, "Use Rectangular Region", 7, 7, 105, 10},
+    {IDC_STOCK_LABEL_1, Static, "", 7, 22, 60, 8},
+    {IDC_STOCK_VALUE_1, Edit, "", 68, 20, 45, 12},
+    {IDC_STOCK_LABEL_2, Static, "", 7, 36, 60, 8},
+    {IDC_STOCK_VALUE_2, Edit, "", 68, 34, 45, 12},
+    {IDC_STOCK_LABEL_3, Static, "", 7, 50, 60, 8},
+    {IDC_STOCK_VALUE_3, Edit, "", 68, 48, 45, 12},
+    {IDC_ADVANCED, Button, "Advanced", 7, 64, 50, 14},
     {kNoId, Group, "Core and Supports", 7, 82, 106, 100},
-    {6067, Check, "No core", 12, 93, 60, 10},
-    {437, Static, "Core File", 12, 106, 60, 8},
-    {438, Button, "Browse", 75, 104, 35, 12},
-    {401, Static, "Width:", 12, 122, 25, 8},
-    {404, Edit, "", 38, 120, 20, 12},
-    {402, Static, "Thickness:", 60, 122, 30, 8},
-    {403, Edit, "", 90, 120, 20, 12},
-    {406, Static, "No.:", 12, 138, 25, 8},
-    {407, Edit, "", 38, 136, 20, 12},
-    {408, Static, "Angle:", 60, 138, 30, 8},
-    {409, Edit, "", 90, 136, 20, 12},
-    {410, Static, "ID:", 12, 154, 25, 8},
-    {412, Edit, "", 38, 152, 20, 12},
-    {352, Button, "Apply", 60, 152, 50, 14},
+    {IDC_NO_CORE, Check, "No core", 12, 93, 60, 10},
+    {IDC_CORE_FILE, Static, "Core File", 12, 106, 60, 8},
+    {IDC_BROWSE_CORE, Button, "Browse", 75, 104, 35, 12},
+    {IDC_SUPPORT_WIDTH_LABEL, Static, "Width:", 12, 122, 25, 8},
+    {IDC_SUPPORT_WIDTH, Edit, "", 38, 120, 20, 12},
+    {IDC_SUPPORT_THICKNESS_LABEL, Static, "Thickness:", 60, 122, 30, 8},
+    {IDC_SUPPORT_THICKNESS, Edit, "", 90, 120, 20, 12},
+    {IDC_SUPPORT_COUNT_LABEL, Static, "No.:", 12, 138, 25, 8},
+    {IDC_SUPPORT_COUNT, Edit, "", 38, 136, 20, 12},
+    {IDC_SUPPORT_ANGLE_LABEL, Static, "Angle:", 60, 138, 30, 8},
+    {IDC_SUPPORT_ANGLE, Edit, "", 90, 136, 20, 12},
+    {IDC_INNER_DIAMETER_LABEL, Static, "ID:", 12, 154, 25, 8},
+    {IDC_INNER_DIAMETER, Edit, "", 38, 152, 20, 12},
+    {IDC_APPLY, Button, "Apply", 60, 152, 50, 14},
     KTRHINO_PREVIEW,
     {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
@@ -143,26 +146,26 @@ constexpr ui::ControlTemplate kCore[] = {
 // The two tool pages share their layout; the OD page adds its margin, angles and
 // tablet radius.
 #define KTRHINO_TOOL_CONTROLS                                                                          \
-  {6013, Radio, "Use 1 Tool", 14, 18, 60, 10, st::group}, {6014, Radio, "Use 2 Tools", 80, 18, 60, 10},   \
-      {6017, Group, "Tool 1", 7, 34, 140, 110}, {6015, Button, "Select Tool", 14, 46, 60, 14},             \
-      {6026, Static, "No Tool Selected...", 14, 64, 126, 8}, {6037, Group, "Toolpath", 14, 76, 126, 64},   \
-      {6018, Radio, "Fine", 20, 87, 35, 10, st::group}, {6019, Radio, "Medium", 55, 87, 35, 10},            \
-      {6020, Radio, "Course", 90, 87, 35, 10}, {6021, Radio, "Specify", 20, 98, 40, 10},                    \
-      {6022, Static, "Stepover Distance:", 20, 112, 65, 8}, {6023, Edit, "", 88, 110, 45, 12},              \
-      {6035, Static, "Number of Passes to Full Depth:", 20, 126, 70, 8},                                    \
-      {6024, Combo, "", 95, 124, 38, 80, st::editable},                                                     \
-      {6027, Group, "Tool 2", 152, 34, 140, 110}, {6016, Button, "Select Tool", 159, 46, 60, 14},           \
-      {6034, Static, "No Tool Selected...", 159, 64, 126, 8}, {6038, Group, "Toolpath", 159, 76, 126, 64}, \
-      {6028, Radio, "Fine", 165, 87, 35, 10, st::group}, {6029, Radio, "Medium", 200, 87, 35, 10},          \
-      {6030, Radio, "Course", 235, 87, 35, 10}, {6031, Radio, "Specify", 165, 98, 40, 10},                  \
-      {6032, Static, "Stepover Distance:", 165, 112, 65, 8}, {6033, Edit, "", 233, 110, 45, 12},            \
-      {141, Picture, "", 297, 7, 60, 60}, {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8}
+  {IDC_ONE_TOOL, Radio, "Use 1 Tool", 14, 18, 60, 10, st::group}, {IDC_TWO_TOOLS, Radio, "Use 2 Tools", 80, 18, 60, 10},   \
+      {IDC_TOOL1_GROUP, Group, "Tool 1", 7, 34, 140, 110}, {IDC_SELECT_TOOL1, Button, "Select Tool", 14, 46, 60, 14},             \
+      {IDC_TOOL1_DESCRIPTION, Static, "No Tool Selected...", 14, 64, 126, 8}, {IDC_TOOLPATH1_GROUP, Group, "Toolpath", 14, 76, 126, 64},   \
+      {IDC_FINE1, Radio, "Fine", 20, 87, 35, 10, st::group}, {IDC_MEDIUM1, Radio, "Medium", 55, 87, 35, 10},            \
+      {IDC_COURSE1, Radio, "Course", 90, 87, 35, 10}, {IDC_SPECIFY1, Radio, "Specify", 20, 98, 40, 10},                    \
+      {IDC_STEPOVER1_LABEL, Static, "Stepover Distance:", 20, 112, 65, 8}, {IDC_STEPOVER1, Edit, "", 88, 110, 45, 12},              \
+      {IDC_PASSES_LABEL, Static, "Number of Passes to Full Depth:", 20, 126, 70, 8},                                    \
+      {IDC_PASSES, Combo, "", 95, 124, 38, 80, st::editable},                                                     \
+      {IDC_TOOL2_GROUP, Group, "Tool 2", 152, 34, 140, 110}, {IDC_SELECT_TOOL2, Button, "Select Tool", 159, 46, 60, 14},           \
+      {IDC_TOOL2_DESCRIPTION, Static, "No Tool Selected...", 159, 64, 126, 8}, {IDC_TOOLPATH2_GROUP, Group, "Toolpath", 159, 76, 126, 64}, \
+      {IDC_FINE2, Radio, "Fine", 165, 87, 35, 10, st::group}, {IDC_MEDIUM2, Radio, "Medium", 200, 87, 35, 10},          \
+      {IDC_COURSE2, Radio, "Course", 235, 87, 35, 10}, {IDC_SPECIFY2, Radio, "Specify", 165, 98, 40, 10},                  \
+      {IDC_STEPOVER2_LABEL, Static, "Stepover Distance:", 165, 112, 65, 8}, {IDC_STEPOVER2, Edit, "", 233, 110, 45, 12},            \
+      {IDC_PAGE_PICTURE, Picture, "", 297, 7, 60, 60}, {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8}
 
 constexpr ui::ControlTemplate kFaceTools[] = {
     {kNoId, Group, "Number of Tools to Use", 7, 7, 140, 25},
     KTRHINO_TOOL_CONTROLS,
-    {6036, Static, "Leave Finish Stock Allowance:", 7, 150, 100, 8},
-    {6025, Edit, "", 110, 148, 45, 12},
+    {IDC_ALLOWANCE_LABEL, Static, "Leave Finish Stock Allowance:", 7, 150, 100, 8},
+    {IDC_ALLOWANCE, Edit, "", 110, 148, 45, 12},
     {kNoId, Static,
      "Select the Tools to use to cut the Left and Right Faces of the Ring.  A Left Face toolpath and a Right Face "
      "toolpath will be calculated for each tool.",
@@ -170,38 +173,38 @@ constexpr ui::ControlTemplate kFaceTools[] = {
 };
 
 constexpr ui::ControlTemplate kOdTools[] = {
-    {6060, Group, "Number of Tools to Use", 7, 7, 140, 25},
+    {IDC_TOOL_COUNT_GROUP, Group, "Number of Tools to Use", 7, 7, 140, 25},
     KTRHINO_TOOL_CONTROLS,
-    {6062, Static,
+    {IDC_OD_EXPLANATION, Static,
      "Select the Tool to use to cut the OD of the Ring.  Also set the Margin amount.  The margin is the distance "
      "the tool will cut past the thickness of the ring at the cross-section.",
      7, 7, 140, 25, kHide},
-    {6036, Static, "Leave Finish Stock Allowance:", 7, 150, 100, 8},
-    {6025, Edit, "", 110, 148, 45, 12},
-    {6042, Static, "Margin:", 7, 150, 60, 8},
-    {6043, Edit, "", 70, 148, 45, 12},
-    {468, Static, "Starting Angle:", 7, 166, 55, 8},
-    {469, Edit, "", 62, 164, 35, 12},
-    {471, Static, "Ending Angle:", 100, 166, 50, 8},
-    {470, Edit, "", 150, 164, 35, 12},
-    {472, Static, "Tablet Radius:", 190, 166, 50, 8},
-    {473, Edit, "", 240, 164, 35, 12},
+    {IDC_ALLOWANCE_LABEL, Static, "Leave Finish Stock Allowance:", 7, 150, 100, 8},
+    {IDC_ALLOWANCE, Edit, "", 110, 148, 45, 12},
+    {IDC_MARGIN_LABEL, Static, "Margin:", 7, 150, 60, 8},
+    {IDC_MARGIN, Edit, "", 70, 148, 45, 12},
+    {IDC_START_ANGLE_LABEL, Static, "Starting Angle:", 7, 166, 55, 8},
+    {IDC_START_ANGLE, Edit, "", 62, 164, 35, 12},
+    {IDC_END_ANGLE_LABEL, Static, "Ending Angle:", 100, 166, 50, 8},
+    {IDC_END_ANGLE, Edit, "", 150, 164, 35, 12},
+    {IDC_TABLET_RADIUS_LABEL, Static, "Tablet Radius:", 190, 166, 50, 8},
+    {IDC_TABLET_RADIUS, Edit, "", 240, 164, 35, 12},
 };
 #undef KTRHINO_TOOL_CONTROLS
 
 constexpr ui::ControlTemplate kCalculate[] = {
-    {386, Group, "Machine Z Zero Position", 7, 7, 105, 50},
-    {387, Picture, "", 80, 16, 28, 28},
-    {377, Radio, "Top of Material", 12, 18, 68, 10, st::group},
-    {378, Radio, "Bottom of Material", 12, 30, 68, 10},
-    {379, Radio, "Use model zero", 12, 42, 68, 10},
+    {IDC_Z_ZERO_GROUP, Group, "Machine Z Zero Position", 7, 7, 105, 50},
+    {IDC_Z_ZERO_PICTURE, Picture, "", 80, 16, 28, 28},
+    {IDC_TOP_OF_MATERIAL, Radio, "Top of Material", 12, 18, 68, 10, st::group},
+    {IDC_BOTTOM_OF_MATERIAL, Radio, "Bottom of Material", 12, 30, 68, 10},
+    {IDC_MODEL_ZERO, Radio, "Use model zero", 12, 42, 68, 10},
     {kNoId, Static, "Rapid Position Height:", 7, 64, 75, 8},
-    {376, Edit, "", 7, 74, 60, 12},
-    {6051, Check, "Duplicate Side 1 for Side 2", 7, 90, 105, 10},
-    {6049, Group, "Show Toolpath", 7, 104, 105, 44},
-    {6048, Combo, "", 12, 116, 95, 80},
-    {6050, Check, "Show Model", 12, 133, 60, 10},
-    {6047, Button, "Calculate Toolpath", 7, 154, 80, 14},
+    {IDC_RAPID_HEIGHT, Edit, "", 7, 74, 60, 12},
+    {IDC_DUPLICATE_SIDE, Check, "Duplicate Side 1 for Side 2", 7, 90, 105, 10},
+    {IDC_SHOW_TOOLPATH_GROUP, Group, "Show Toolpath", 7, 104, 105, 44},
+    {IDC_TOOLPATH, Combo, "", 12, 116, 95, 80},
+    {IDC_SHOW_MODEL, Check, "Show Model", 12, 133, 60, 10},
+    {IDC_CALCULATE, Button, "Calculate Toolpath", 7, 154, 80, 14},
     KTRHINO_PREVIEW,
     {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
@@ -213,14 +216,14 @@ constexpr ui::ControlTemplate kPost[] = {
      "\"List of Files Create\" box on the right.",
      7, 7, 300, 32},
     {kNoId, Static, "Machine Post Processor:", 7, 44, 90, 8},
-    {380, Combo, "", 100, 42, 150, 80},
+    {IDC_MACHINE, Combo, "", 100, 42, 150, 80},
     {kNoId, Static, "List of Operations:", 7, 60, 120, 8},
-    {413, List, "", 7, 70, 140, 90, st::multi_select},
-    {383, Button, "Create CNC File", 7, 164, 70, 14, kOff},
+    {IDC_OPERATIONS, List, "", 7, 70, 140, 90, st::multi_select},
+    {IDC_CREATE_CNC_FILE, Button, "Create CNC File", 7, 164, 70, 14, kOff},
     {kNoId, Static, "List of Files Created:", 160, 60, 120, 8},
-    {414, List, "", 160, 70, 140, 90, kOff},
-    {384, Button, "Edit", 160, 164, 50, 14, kOff},
-    {385, Button, "Cycle Time", 215, 164, 50, 14, kOff},
+    {IDC_CREATED_FILES, List, "", 160, 70, 140, 90, kOff},
+    {IDC_EDIT_FILE, Button, "Edit", 160, 164, 50, 14, kOff},
+    {IDC_CYCLE_TIME, Button, "Cycle Time", 215, 164, 50, 14, kOff},
     {IDC_STEP_CAPTION, Static, "", KTRHINO_CAPTION_X, KTRHINO_CAPTION_Y, 65, 8},
 };
 #undef KTRHINO_PREVIEW
@@ -317,36 +320,36 @@ constexpr auto kProgress =
 // The preferences of the sheets' "Preferences" button, in English.
 constexpr ui::ControlTemplate kPreferences[] = {
     {kNoId, Group, "Units", 7, 4, 90, 36},
-    {321, Radio, "Inches", 13, 15, 70, 10, st::group},
-    {322, Radio, "Millimeters", 13, 27, 70, 10},
+    {pf::kInches, Radio, "Inches", 13, 15, 70, 10, st::group},
+    {pf::kMillimetres, Radio, "Millimeters", 13, 27, 70, 10},
     {kNoId, Static, "Start Distance:", 7, 50, 80, 8, st::group},
-    {150, Edit, "", 90, 48, 55, 12},
-    {429, Check, "Use Fixed Clearance Height", 7, 64, 120, 10},
-    {430, Static, "Fixed Clearance Height:", 7, 80, 80, 8},
-    {152, Edit, "", 90, 78, 55, 12},
+    {pf::kStartDist, Edit, "", 90, 48, 55, 12},
+    {pf::kUseFixedClearHt, Check, "Use Fixed Clearance Height", 7, 64, 120, 10},
+    {pf::kFixedClearHtLabel, Static, "Fixed Clearance Height:", 7, 80, 80, 8},
+    {pf::kFixedClearHt, Edit, "", 90, 78, 55, 12},
     {kNoId, Static, "Tolerance:", 7, 96, 80, 8},
-    {151, Edit, "", 90, 94, 55, 12},
+    {pf::kTolerance, Edit, "", 90, 94, 55, 12},
     {kNoId, Static, "Margin:", 7, 112, 80, 8},
-    {153, Edit, "", 90, 110, 55, 12},
+    {pf::kMargin, Edit, "", 90, 110, 55, 12},
     {kNoId, Static, "Resolution:", 7, 128, 80, 8},
-    {154, Edit, "", 90, 126, 55, 12},
+    {pf::kRasterPixs, Edit, "", 90, 126, 55, 12},
     {kNoId, Static, "Finish Stock:", 7, 144, 80, 8},
-    {155, Edit, "", 90, 142, 55, 12},
-    {453, Check, "Optimize Toolpaths", 160, 8, 140, 10},
-    {462, Check, "Fix Surface Normals", 160, 22, 140, 10},
-    {458, Check, "Subdivide Mesh (rotary only)", 160, 36, 140, 10},
-    {459, Static, "Tolerance:", 172, 52, 50, 8},
-    {461, Edit, "", 224, 50, 45, 12},
-    {460, Static, "degrees", 272, 52, 25, 8},
+    {pf::kFinishStock, Edit, "", 90, 142, 55, 12},
+    {pf::kOptimize, Check, "Optimize Toolpaths", 160, 8, 140, 10},
+    {pf::kFixNormals, Check, "Fix Surface Normals", 160, 22, 140, 10},
+    {pf::kSubDivide, Check, "Subdivide Mesh (rotary only)", 160, 36, 140, 10},
+    {pf::kDegreesLabel, Static, "Tolerance:", 172, 52, 50, 8},
+    {pf::kDegrees, Edit, "", 224, 50, 45, 12},
+    {pf::kDegreesUnit, Static, "degrees", 272, 52, 25, 8},
     {kNoId, Group, "Stepover", 160, 70, 140, 64, st::group},
     {kNoId, Static, "Fine:", 166, 84, 60, 8},
-    {6055, Edit, "", 230, 82, 55, 12},
+    {pf::kFine, Edit, "", 230, 82, 55, 12},
     {kNoId, Static, "Medium:", 166, 100, 60, 8},
-    {6056, Edit, "", 230, 98, 55, 12},
+    {pf::kMedium, Edit, "", 230, 98, 55, 12},
     {kNoId, Static, "Course:", 166, 116, 60, 8},
-    {6057, Edit, "", 230, 114, 55, 12},
-    {1, Button, "OK", 196, 162, 50, 14, st::default_button | st::group},
-    {2, Button, "Cancel", 250, 162, 50, 14},
+    {pf::kCourse, Edit, "", 230, 114, 55, 12},
+    {win::IDOK, Button, "OK", 196, 162, 50, 14, st::default_button | st::group},
+    {win::IDCANCEL, Button, "Cancel", 250, 162, 50, 14},
 };
 
 }  // namespace ktrhino::templates

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/sheet.h"
+#include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/blocking_fifo.h"
 #include "tests/support/run_program.h"
@@ -16,10 +18,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace ktrhino;
+using plugintest::Act;
+using plugintest::Choose;
+using plugintest::Dialog;
+
+// Next and Finish of a sheet.
+const std::string kNext = Act("click", ui::kNextId);
+const std::string kFinish = Act("click", ui::kFinishId);
 
 struct Kind {
   const char* name;
-  const char* choice;  // the chooser's clicks
+  std::string choice;  // the chooser's clicks
   const char* title;   // the sheet
   int pages;
   bool turnRing;  // the ring stands along X after a turn about Y
@@ -27,13 +37,16 @@ struct Kind {
   bool rotary;    // the file turns the A axis
 };
 
-constexpr Kind kKinds[] = {
+const Kind kKinds[] = {
     {"three_axis_one_side", "", "3 Axis Wizard", 5, false, 1, false},
-    {"three_axis_two_sides", "  click 6065\n", "3 Axis Wizard", 5, false, 1, false},
-    {"rotary", "  click 344\n", "Rotary Wizard", 5, true, 1, true},
-    {"ring_tube", "  click 345\n  click 6009\n", "Ring Tube Wizard", 5, true, 1, true},
-    {"ring_three_sided", "  click 345\n  click 6010\n", "3-Sided Ring Wizard", 6, true, 0, false},
-    {"ring_two_setups", "  click 345\n  click 6011\n", "Ring Tube Wizard", 6, true, 1, false},
+    {"three_axis_two_sides", Act("click", IDC_TWO_SIDES), "3 Axis Wizard", 5, false, 1, false},
+    {"rotary", Act("click", IDC_ROTARY_MILLING), "Rotary Wizard", 5, true, 1, true},
+    {"ring_tube", Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_0), "Ring Tube Wizard", 5, true, 1,
+     true},
+    {"ring_three_sided", Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_1), "3-Sided Ring Wizard", 6,
+     true, 0, false},
+    {"ring_two_setups", Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_2), "Ring Tube Wizard", 6, true, 1,
+     false},
 };
 
 // A new ball tool defined in the tool dialog.
@@ -41,34 +54,46 @@ constexpr const char* kToolDialog =
     "dialog 150\n  choose 194 0\n  click 196\n  text 128 \"Ball 1\"\n  text 201 \"10\"\n  text 146 \"1\"\n"
     "  text 203 \"0.5\"\n  text 125 \"1\"\n  text 129 \"2\"\n  text 130 \"100\"\n  text 131 \"10000\"\n  click 1\n";
 
+// Expectations of the lines of a combo or list box, from line `first`.
+std::string Lines(int id, const std::vector<std::string>& lines, int first) {
+  std::string s;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    s += "  expect " + std::to_string(id) + " line " + std::to_string(first + static_cast<int>(k)) + " \"" + lines[k] +
+         "\"\n";
+  return s;
+}
+
 // The caption of page i (from 1) of n: the placement page has its own control.
 std::string Step(int i, int n) {
-  const int id = i == 1 ? 6066 : 6053;
-  return "  expect " + std::to_string(id) + " \"Step " + std::to_string(i) + " of " + std::to_string(n) + "\"\n";
+  const int id = i == 1 ? IDC_PLACEMENT_CAPTION : IDC_STEP_CAPTION;
+  return Act("expect", id, "Step " + std::to_string(i) + " of " + std::to_string(n));
 }
+
+// The placement of a ring sheet: the ring turned about Y, its axis along X.
+const std::string kTurnAboutY = Act("text", IDC_Y_VALUE, "90") + Act("click", IDC_APPLY_Y);
 
 // The whole run of a kind: every page in turn, the first pass written to `nc`.
 std::string Script(const Kind& k, const std::string& nc) {
   const int n = k.pages;
-  std::string s = "dialog 6018\n" + std::string(k.choice) + "  click 1\ndialog \"" + k.title + "\"\n";
+  std::string s = Dialog(IDD_WIZARD_TYPE) + k.choice + "  click 1\ndialog \"" + k.title + "\"\n";
   s += Step(1, n);
-  if (k.turnRing) s += "  text 340 \"90\"\n  click 343\n";
-  s += "  click 12324\n";
+  if (k.turnRing) s += kTurnAboutY;
+  s += kNext;
   s += Step(2, n);
-  s += "  click 12324\n";
+  s += kNext;
   s += Step(3, n);
   int tools = k.odTools;
   if (n == 6) {  // the face tools, then the OD page
-    s += "  click 6015\n  click 12324\n";
+    s += Act("click", IDC_SELECT_TOOL1) + kNext;
     s += Step(4, n);
     ++tools;
   }
-  for (int i = 0; i < k.odTools; ++i) s += "  click 6015\n";
-  s += "  click 12324\n";
+  for (int i = 0; i < k.odTools; ++i) s += Act("click", IDC_SELECT_TOOL1);
+  s += kNext;
   s += Step(n - 1, n);
-  s += "  click 6047\n  expect 6048 line 0 \"Hide Toolpath\"\n  click 12324\n";
+  s += Act("click", IDC_CALCULATE) + Lines(IDC_TOOLPATH, {"Hide Toolpath"}, 0) + kNext;
   s += Step(n, n);
-  s += "  choose 413 0\n  click 383\n  click 12325\n";
+  s += Choose(IDC_OPERATIONS, 0) + Act("click", IDC_CREATE_CNC_FILE) + kFinish;
   for (int i = 0; i < tools; ++i) s += kToolDialog;
   return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
 }
@@ -205,48 +230,41 @@ TEST(WizardKthostRuns, ATubeAfterAPartialRotaryRingTurnsAllTheWayRound) {
 using WizardKthostPages = KthostFolder<::testing::Test>;
 
 // The placement of a ring sheet: the ring turned with its axis along X.
-constexpr const char* kTurnRing = "  text 340 \"90\"\n  click 343\n  click 12324\n";
+const std::string kTurnRing = kTurnAboutY + kNext;
 // Both tools of a tool page, each chosen in the tool dialog.
-constexpr const char* kTwoTools = "  click 6014\n  click 6015\n  click 6016\n";
-
-// Expectations of the lines of a combo or list box, from line `first`.
-std::string Lines(int id, const std::vector<std::string>& lines, int first) {
-  std::string s;
-  for (std::size_t k = 0; k < lines.size(); ++k)
-    s += "  expect " + std::to_string(id) + " line " + std::to_string(first + static_cast<int>(k)) + " \"" + lines[k] +
-         "\"\n";
-  return s;
-}
+const std::string kTwoTools = Act("click", IDC_TWO_TOOLS) + Act("click", IDC_SELECT_TOOL1) +
+                              Act("click", IDC_SELECT_TOOL2);
 
 // A ring tube turned along X, one tool, its pass written to `nc`: the acts on the tube
 // page, in the job list before its OK, and the blocks of the windows they open.
 std::string TubeToNcFile(const std::string& tubePage, const std::string& jobList, const std::string& windows,
                          const std::string& nc) {
-  return "dialog 6018\n  click 345\n  click 6009\n  click 1\ndialog \"Ring Tube Wizard\"\n" + std::string(kTurnRing) +
-         tubePage +
-         "  click 12324\n  click 6015\n  click 12324\n  click 6047\n  click 12324\n  choose 413 0\n  click 383\n"
-         "  click 12325\n" +
-         kToolDialog + "dialog 254\n" + jobList + "  click 1\n" + windows + "file \"" + nc + "\"\n";
+  return Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_0) +
+         "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + tubePage + kNext + Act("click", IDC_SELECT_TOOL1) +
+         kNext + Act("click", IDC_CALCULATE) + kNext + Choose(IDC_OPERATIONS, 0) + Act("click", IDC_CREATE_CNC_FILE) +
+         kFinish + kToolDialog + "dialog 254\n" + jobList + "  click 1\n" + windows + "file \"" + nc + "\"\n";
 }
 
 // Rings of styles 1 and 2 with two tools on each tool page: the toolpath combo and the
 // post page's list name the passes as the plug-in's calculation page does.
 TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
   struct Case {
-    const char *style, *title, *odTools;
+    int style;
+    const char* title;
+    std::string odTools;
     int toolDialogs;
     std::vector<std::string> passes;
   };
   const Case cases[] = {
-      {"6010",
+      {IDC_RING_STYLE_1,
        "3-Sided Ring Wizard",
-       "  click 6014\n  click 6016\n",
+       Act("click", IDC_TWO_TOOLS) + Act("click", IDC_SELECT_TOOL2),
        3,
        {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
         "Rotary Toolpath - Tool 1", "Rotary Toolpath - Tool 2"}},
-      {"6011",
+      {IDC_RING_STYLE_2,
        "Ring Tube Wizard",
-       "  click 6015\n",
+       Act("click", IDC_SELECT_TOOL1),
        3,
        {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
         "Rotary Toolpath"}},
@@ -254,10 +272,10 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::string script = "dialog 6018\n  click 345\n  click " + std::string(c.style) + "\n  click 1\ndialog \"" +
-                         c.title + "\"\n" + kTurnRing + "  click 12324\n" + kTwoTools + "  click 12324\n" + c.odTools +
-                         "  click 12324\n  click 6047\n" + Lines(6048, c.passes, 1) + "  click 12324\n" +
-                         Lines(413, c.passes, 0) + "  click 2\n";
+    std::string script = Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", c.style) +
+                         "  click 1\ndialog \"" + c.title + "\"\n" + kTurnRing + kNext + kTwoTools + kNext + c.odTools +
+                         kNext + Act("click", IDC_CALCULATE) + Lines(IDC_TOOLPATH, c.passes, 1) + kNext +
+                         Lines(IDC_OPERATIONS, c.passes, 0) + "  click 2\n";
     script += kToolDialog;  // "Ball 1" for every tool chosen
     for (int k = 1; k < c.toolDialogs; ++k) script += "dialog 150\n  click 1\n";
     const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
@@ -290,16 +308,17 @@ TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
 // alone and Next is refused; a new Calculate computes every pass.
 TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
-  const std::string script =
-      "dialog 6018\n  click 345\n  click 6011\n  click 1\ndialog \"Ring Tube Wizard\"\n" + std::string(kTurnRing) +
-      "  click 12324\n  click 6015\n  click 12324\n  click 6015\n  click 12324\n  click 6047\n"
-      "  expect 6048 \"Hide Toolpath\"\n  click 12324\n"
-      "  message ok contains \"You must press the \\\"Calculate\\\" button\"\n  expect 6053 \"Step 5 of 6\"\n"
-      "  click 6047\n" +
-      Lines(6048, {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Rotary Toolpath"}, 1) +
-      "  click 2\n"
-      "dialog 6005\n  expect 6004 \"Creating Left Toolpath - Tool 1\"\n  click 2\n" +
-      kToolDialog + "dialog 150\n  click 1\n";
+  const std::string script = Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_2) +
+                             "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + kNext +
+                             Act("click", IDC_SELECT_TOOL1) + kNext + Act("click", IDC_SELECT_TOOL1) + kNext +
+                             Act("click", IDC_CALCULATE) + Act("expect", IDC_TOOLPATH, "Hide Toolpath") + kNext +
+                             "  message ok contains \"You must press the \\\"Calculate\\\" button\"\n" +
+                             Act("expect", IDC_STEP_CAPTION, "Step 5 of 6") + Act("click", IDC_CALCULATE) +
+                             Lines(IDC_TOOLPATH,
+                                   {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Rotary Toolpath"}, 1) +
+                             "  click 2\n" + Dialog(IDD_PROGRESS) +
+                             Act("expect", IDC_PROGRESS_MESSAGE, "Creating Left Toolpath - Tool 1") + "  click 2\n" +
+                             kToolDialog + "dialog 150\n  click 1\n";
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   EXPECT_EQ(run.status, 0) << run.output;
 }
@@ -309,8 +328,9 @@ TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
 TEST_F(WizardKthostPages, APreferencesMarginShowsOnTheTubePageAndIsCut) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
   const std::string nc = dir.file("ring.nc");
-  const std::string script = TubeToNcFile("  expect 6043 \"0.10\"\n  click 6008\n  expect 6043 \"0.50\"\n", "",
-                                          "dialog 255\n  text 153 \"0.5\"\n  click 1\n", nc);
+  const std::string script = TubeToNcFile(Act("expect", IDC_MARGIN, "0.10") + Act("click", IDC_PREFERENCES) +
+                                              Act("expect", IDC_MARGIN, "0.50"),
+                                          "", "dialog 255\n  text 153 \"0.5\"\n  click 1\n", nc);
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = ReadText(nc);

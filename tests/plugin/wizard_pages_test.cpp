@@ -7,6 +7,7 @@
 #include <optional>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "model/cam_settings.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+using namespace ktrhino;
 using ui::DialogScript;
 constexpr int kNext = ui::kNextId, kBack = ui::kBackId;
 
@@ -86,13 +88,28 @@ struct ChooserCase {
 
 TEST_F(WizardPages, ChooserSetsTheWizardGlobalsPictureAndText) {
   const ChooserCase cases[] = {
-      {{}, 0, 0, 0, 211, &kDescription3D, true, false},
-      {{6065}, 0, 0, 1, 211, &kDescription3D, true, false},
-      {{6065, 344}, 1, 0, 1, 212, &kDescriptionRotary, false, false},  // the side stays 2-sided
-      {{345}, 2, 0, 0, 6043, &kDescriptionRing[0], false, true},
-      {{345, 6011}, 2, 2, 0, 6044, &kDescriptionRing[2], false, true},
-      {{345, 6011, 6010}, 2, 1, 0, 6045, &kDescriptionRing[1], false, true},
-      {{345, 6011, 344, 345}, 2, 2, 0, 6044, &kDescriptionRing[2], false, true},
+      {{}, 0, 0, 0, IDB_3D_MILLING, &kDescription3D, true, false},
+      {{IDC_TWO_SIDES}, 0, 0, 1, IDB_3D_MILLING, &kDescription3D, true, false},
+      // The side stays 2-sided.
+      {{IDC_TWO_SIDES, IDC_ROTARY_MILLING}, 1, 0, 1, IDB_ROTARY_MILLING, &kDescriptionRotary, false, false},
+      {{IDC_RING_MILLING}, 2, 0, 0, IDB_RING_STYLE_0, &kDescriptionRing[0], false, true},
+      {{IDC_RING_MILLING, IDC_RING_STYLE_2}, 2, 2, 0, IDB_RING_STYLE_2, &kDescriptionRing[2], false, true},
+      {{IDC_RING_MILLING, IDC_RING_STYLE_2, IDC_RING_STYLE_1},
+       2,
+       1,
+       0,
+       IDB_RING_STYLE_1,
+       &kDescriptionRing[1],
+       false,
+       true},
+      {{IDC_RING_MILLING, IDC_RING_STYLE_2, IDC_ROTARY_MILLING, IDC_RING_MILLING},
+       2,
+       2,
+       0,
+       IDB_RING_STYLE_2,
+       &kDescriptionRing[2],
+       false,
+       true},
   };
   for (const ChooserCase& c : cases) {
     g_nMachiningType = g_nRingStyle = g_nSideMode = 2;  // a choice of an earlier run
@@ -101,8 +118,8 @@ TEST_F(WizardPages, ChooserSetsTheWizardGlobalsPictureAndText) {
     s.then([&c](ui::Window& w) {
       EXPECT_EQ(w.picture(ktrhino::IDC_CHOOSER_PICTURE), c.picture);
       EXPECT_EQ(w.text(ktrhino::IDC_CHOOSER_TEXT), *c.description);
-      EXPECT_EQ(w.enabled(6064), c.sidesEnabled);
-      EXPECT_EQ(w.enabled(6009), c.stylesEnabled);
+      EXPECT_EQ(w.enabled(IDC_ONE_SIDE), c.sidesEnabled);
+      EXPECT_EQ(w.enabled(IDC_RING_STYLE_0), c.stylesEnabled);
     });
     s.ok();
     CWizardTypeDlg dlg;
@@ -117,19 +134,42 @@ struct SheetCase {
   int type, style;
   const char* title;
   std::vector<int> pages;
+  const std::type_info& sheet;  // the sheet's class
 };
 
 TEST_F(WizardPages, SheetsHoldTheirPagesNumberedInOrder) {
   const SheetCase cases[] = {
-      {0, 0, "3 Axis Wizard", {6063, 6033, 6030, 6038, 6039}},
-      {1, 2, "Rotary Wizard", {6063, 6033, 6030, 6038, 6039}},
-      {2, 0, "Ring Tube Wizard", {6063, 6040, 6030, 6038, 6039}},
-      {2, 1, "3-Sided Ring Wizard", {6063, 6037, 6031, 6030, 6038, 6039}},
-      {2, 2, "Ring Tube Wizard", {6063, 6037, 6031, 6030, 6038, 6039}},
+      {0,
+       0,
+       "3 Axis Wizard",
+       {IDD_PLACEMENT, IDD_CUTTING_AREA, IDD_OD_TOOLS, IDD_CALCULATE, IDD_POST},
+       typeid(CThreeAxisWizard)},
+      {1,
+       2,
+       "Rotary Wizard",
+       {IDD_PLACEMENT, IDD_CUTTING_AREA, IDD_OD_TOOLS, IDD_CALCULATE, IDD_POST},
+       typeid(CODCuttingWizard)},
+      {2,
+       0,
+       "Ring Tube Wizard",
+       {IDD_PLACEMENT, IDD_TUBE_STOCK, IDD_OD_TOOLS, IDD_CALCULATE, IDD_POST},
+       typeid(CRingTubeWizard)},
+      {2,
+       1,
+       "3-Sided Ring Wizard",
+       {IDD_PLACEMENT, IDD_CORE, IDD_FACE_TOOLS, IDD_OD_TOOLS, IDD_CALCULATE, IDD_POST},
+       typeid(CThreeSidedWizard)},
+      {2,
+       2,
+       "Ring Tube Wizard",
+       {IDD_PLACEMENT, IDD_CORE, IDD_FACE_TOOLS, IDD_OD_TOOLS, IDD_CALCULATE, IDD_POST},
+       typeid(CTwoSidesFullODWizard)},
   };
   for (const SheetCase& c : cases) {
     std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
     ASSERT_TRUE(sheet);
+    const CWizardSheet& made = *sheet;
+    EXPECT_EQ(typeid(made), c.sheet) << c.title;
     EXPECT_EQ(sheet->caption(), c.title);
     ASSERT_EQ(sheet->page_count(), static_cast<int>(c.pages.size()));
     const int n = sheet->page_count();
@@ -190,28 +230,28 @@ TEST_F(WizardPages, PlacementTurnsMovesScalesAndCentresTheModel) {
   std::unique_ptr<CWizardSheet> sheet = Sheet(0);
   script.answer_message(win::IDNO);
   Play(*sheet)
-      .expect_text(339, "90.0000")
-      .click(342)  // about X: the band stands up
+      .expect_text(IDC_X_VALUE, "90.0000")
+      .click(IDC_APPLY_X)  // about X: the band stands up
       .then([this](ui::Window&) {
         EXPECT_NEAR(SizeY(), kBandWidth, 1e-3);
         EXPECT_NEAR(SizeZ(), kBandSide, 1e-3);
       })
-      .click(432)
-      .expect_text(339, "0.0000")
-      .click(342)
+      .click(IDC_MOVE)
+      .expect_text(IDC_X_VALUE, "0.0000")
+      .click(IDC_APPLY_X)
       .then([this](ui::Window&) { EXPECT_NEAR(SizeZ(), kBandSide, 1e-3); })
-      .set_text(339, "5")
-      .click(342)
+      .set_text(IDC_X_VALUE, "5")
+      .click(IDC_APPLY_X)
       .then([this](ui::Window&) { EXPECT_NEAR(doc.m_minX, -kBandSide / 2 + 5, 1e-3); })
-      .click(434)  // centring asked and refused
+      .click(IDC_CENTER_MODEL)  // centring asked and refused
       .then([this](ui::Window&) { EXPECT_NEAR(doc.m_minX, -kBandSide / 2 + 5, 1e-3); })
-      .click(433)
+      .click(IDC_SCALE)
       .then([](ui::Window& w) {
-        EXPECT_EQ(Shown(w).text(336), "Scale");
-        EXPECT_FALSE(Shown(w).enabled(340));
+        EXPECT_EQ(Shown(w).text(IDC_X_LABEL), "Scale");
+        EXPECT_FALSE(Shown(w).enabled(IDC_Y_VALUE));
       })
-      .set_text(339, "2")
-      .click(342)
+      .set_text(IDC_X_VALUE, "2")
+      .click(IDC_APPLY_X)
       .then([this](ui::Window&) {
         EXPECT_NEAR(SizeX(), 2 * kBandSide, 1e-3);
         EXPECT_NEAR(SizeY(), 2 * kBandWidth, 1e-3);
@@ -228,8 +268,8 @@ TEST_F(WizardPages, ARingAlongZIsQuestionedAndOneAlongXIsNot) {
   Play(*sheet)
       .click(kNext)
       .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 0); })
-      .set_text(340, "90")
-      .click(343)
+      .set_text(IDC_Y_VALUE, "90")
+      .click(IDC_APPLY_Y)
       .click(kNext)
       .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); })
       .cancel();
@@ -243,11 +283,11 @@ TEST_F(WizardPages, CuttingAreaResizesTheEnvelopeAboutItsCentre) {
   std::unique_ptr<CWizardSheet> sheet = Sheet(0);
   Play(*sheet)
       .click(kNext)
-      .expect_text(346, "Length(X):")
-      .set_text(347, "10")
-      .set_text(349, "30")
-      .set_text(351, "5")
-      .click(352)
+      .expect_text(IDC_STOCK_LABEL_1, "Length(X):")
+      .set_text(IDC_STOCK_VALUE_1, "10")
+      .set_text(IDC_STOCK_VALUE_2, "30")
+      .set_text(IDC_STOCK_VALUE_3, "5")
+      .click(IDC_APPLY)
       .then([this](ui::Window&) {
         EXPECT_NEAR(doc.m_minX, -5, 1e-3);
         EXPECT_NEAR(doc.m_maxY, 15, 1e-3);
@@ -265,7 +305,9 @@ TEST_F(WizardPages, RapidHeightFollowsTheZZeroAndClearsTheMaterial) {
     const char* height;
     double origin;
   };
-  const Case cases[] = {{377, "0.1000", 2.0}, {378, "4.1000", -2.0}, {379, "2.1000", 0.0}};
+  const Case cases[] = {{IDC_TOP_OF_MATERIAL, "0.1000", 2.0},
+                        {IDC_BOTTOM_OF_MATERIAL, "4.1000", -2.0},
+                        {IDC_MODEL_ZERO, "2.1000", 0.0}};
   std::unique_ptr<CWizardSheet> sheet = Sheet(0);
   script.on_dialog(150)
       .check(196)
@@ -274,9 +316,14 @@ TEST_F(WizardPages, RapidHeightFollowsTheZZeroAndClearsTheMaterial) {
       .set_text(146, "1")
       .set_text(203, "0.5")
       .ok();
-  DialogScript& s = Play(*sheet).click(kNext).click(kNext).click(6015).click(kNext).expect_text(376, "0.1000");
+  DialogScript& s = Play(*sheet)
+                        .click(kNext)
+                        .click(kNext)
+                        .click(IDC_SELECT_TOOL1)
+                        .click(kNext)
+                        .expect_text(IDC_RAPID_HEIGHT, "0.1000");
   for (const Case& c : cases)
-    s.click(c.radio).expect_text(376, c.height).then([this, c](ui::Window&) {
+    s.click(c.radio).expect_text(IDC_RAPID_HEIGHT, c.height).then([this, c](ui::Window&) {
       EXPECT_NEAR(doc.m_clearanceZ, std::stod(c.height), 1e-9);
       EXPECT_NEAR(g_dZOrigin, c.origin, 1e-9);
     });
@@ -295,23 +342,23 @@ TEST_F(WizardPages, TubeReadOutsInTheDocumentsUnitRefreshedOnEveryActivation) {
     g_units = c.units;
     std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
     Play(*sheet)
-        .set_text(340, "90")
-        .click(343)
+        .set_text(IDC_Y_VALUE, "90")
+        .click(IDC_APPLY_Y)
         .click(kNext)
-        .expect_text(6047, c.thickness)
-        .expect_text(6045, c.diameter)
-        .expect_text(6043, c.margin)
-        .then([](ui::Window& w) { EXPECT_FALSE(Shown(w).enabled(352)) << "Apply waits for the supports"; })
+        .expect_text(IDC_RING_THICKNESS, c.thickness)
+        .expect_text(IDC_OUTER_DIAMETER, c.diameter)
+        .expect_text(IDC_MARGIN, c.margin)
+        .then([](ui::Window& w) { EXPECT_FALSE(Shown(w).enabled(IDC_APPLY)) << "Apply waits for the supports"; })
         .click(kBack)
-        .click(433)
-        .check(493)
-        .click(433)
-        .set_text(339, "2")
-        .click(342)                                                    // the ring twice as wide
+        .click(IDC_SCALE)
+        .check(IDC_SCALE_INDEPENDENTLY)
+        .click(IDC_SCALE)
+        .set_text(IDC_X_VALUE, "2")
+        .click(IDC_APPLY_X)                                            // the ring twice as wide
         .then([](ui::Window&) { g_camSettings.RotaryOffset = 0.25; })  // as the preferences would
         .click(kNext)
-        .expect_text(6047, c.wider)
-        .expect_text(6043, c.newMargin)
+        .expect_text(IDC_RING_THICKNESS, c.wider)
+        .expect_text(IDC_MARGIN, c.newMargin)
         .cancel();
     sheet->DoModal();
     Reload();
@@ -330,23 +377,23 @@ TEST_F(WizardPages, CorePageStartsByRingStyleAndBackShowsTheModelAsPlaced) {
     std::unique_ptr<CWizardSheet> sheet = Sheet(2, c.style);
     double placedX = 0, placedZ = 0;
     Play(*sheet)
-        .set_text(340, "90")
-        .click(343)  // the ring along X
+        .set_text(IDC_Y_VALUE, "90")
+        .click(IDC_APPLY_Y)  // the ring along X
         .then([&](ui::Window&) {
           placedX = SizeX();
           placedZ = SizeZ();
         })
         .click(kNext)
         .then([&](ui::Window& w) {
-          EXPECT_EQ(Shown(w).check(6067), c.noCore);
-          EXPECT_EQ(Shown(w).text(412), c.innerDiameter);
+          EXPECT_EQ(Shown(w).check(IDC_NO_CORE), c.noCore);
+          EXPECT_EQ(Shown(w).text(IDC_INNER_DIAMETER), c.innerDiameter);
           if (c.noCore) {
-            EXPECT_EQ(Shown(w).text(437), c.coreFile);
+            EXPECT_EQ(Shown(w).text(IDC_CORE_FILE), c.coreFile);
           }
           EXPECT_NEAR(SizeX(), kBandSide, 0.5) << "the ring lies on its face";
         })
-        .click(352)
-        .click(352)
+        .click(IDC_APPLY)
+        .click(IDC_APPLY)
         .then([this](ui::Window&) { EXPECT_EQ(doc.m_geometry.size(), 2u) << "one generated stroke"; })
         .click(kBack)
         .then([&](ui::Window&) {
@@ -409,34 +456,34 @@ TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhF
   DialogScript& s = Play(*sheet)
                         .click(kNext)
                         .click(kNext)
-                        .click(6015)
+                        .click(IDC_SELECT_TOOL1)
                         .click(kNext)
-                        .click(6047)
+                        .click(IDC_CALCULATE)
                         .click(kNext)
                         .then([](ui::Window& w) {
-                          EXPECT_EQ(Shown(w).item_count(413), 1);
-                          EXPECT_EQ(Shown(w).item(413, 0), "Side 1 Toolpath - Tool 1");
+                          EXPECT_EQ(Shown(w).item_count(IDC_OPERATIONS), 1);
+                          EXPECT_EQ(Shown(w).item(IDC_OPERATIONS, 0), "Side 1 Toolpath - Tool 1");
                         })
                         .click(kBack)
                         .click(kBack)
                         .then([this](ui::Window&) { EXPECT_EQ(doc.m_nMeshOps, 0) << "the tool page's record went"; })
-                        .click(6014)
-                        .click(6016)
+                        .click(IDC_TWO_TOOLS)
+                        .click(IDC_SELECT_TOOL2)
                         .click(kNext)
-                        .click(6047)
+                        .click(IDC_CALCULATE)
                         .click(kNext)
                         .then([](ui::Window& w) {
-                          ASSERT_EQ(Shown(w).item_count(413), 2);
-                          EXPECT_EQ(Shown(w).item(413, 1), "Side 1 Toolpath - Tool 2");
+                          ASSERT_EQ(Shown(w).item_count(IDC_OPERATIONS), 2);
+                          EXPECT_EQ(Shown(w).item(IDC_OPERATIONS, 1), "Side 1 Toolpath - Tool 2");
                         });
   for (int i = 0; i < 11; ++i) {
-    s.select_items(413, {0}).click(383);
+    s.select_items(IDC_OPERATIONS, {0}).click(IDC_CREATE_CNC_FILE);
     script.on_dialog(post_job_dialogs::kJobsTemplate).ok();
     script.answer_file(folder.file("ring" + std::to_string(i) + ".nc"));
   }
   s.then([this](ui::Window& w) {
-     EXPECT_EQ(Shown(w).item_count(414), 10);
-     EXPECT_EQ(Shown(w).item(414, 9), "ring10.nc");
+     EXPECT_EQ(Shown(w).item_count(IDC_CREATED_FILES), 10);
+     EXPECT_EQ(Shown(w).item(IDC_CREATED_FILES, 9), "ring10.nc");
      EXPECT_TRUE(std::filesystem::exists(folder.file("ring0.nc")));
    }).cancel();
   script.expect_message("", false);
@@ -452,15 +499,15 @@ TEST_F(WizardPages, TheTubeMarginSurvivesTheToolPage) {
   std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
   DefineTool(script, "Ball 1");
   Play(*sheet)
-      .set_text(340, "90")
-      .click(343)
+      .set_text(IDC_Y_VALUE, "90")
+      .click(IDC_APPLY_Y)
       .click(kNext)
-      .set_text(6043, "0.30")
+      .set_text(IDC_MARGIN, "0.30")
       .click(kNext)
       .click(kBack)
-      .set_text(6043, "0.40")
+      .set_text(IDC_MARGIN, "0.40")
       .click(kNext)
-      .click(6015)
+      .click(IDC_SELECT_TOOL1)
       .click(kNext)
       .then([](ui::Window&) { EXPECT_DOUBLE_EQ(g_camSettings.RotaryOffset, 0.4); })
       .cancel();
@@ -470,7 +517,9 @@ TEST_F(WizardPages, TheTubeMarginSurvivesTheToolPage) {
 // Every picture the chooser and the pages name is one of the plug-in's own and is
 // drawn; the chooser and the pages load them.
 TEST_F(WizardPages, EveryPictureOfTheChooserAndThePagesIsDrawn) {
-  for (int id : {211, 212, 6043, 6044, 6045, 6049, 6050, 6051, 6053, 6054, 6055, 6056, 6057, 6059}) {
+  for (int id : {IDB_3D_MILLING, IDB_ROTARY_MILLING, IDB_RING_STYLE_0, IDB_RING_STYLE_2, IDB_RING_STYLE_1,
+                 IDB_OD_TOOLS_STYLE_0, IDB_TUBE_STOCK, IDB_Z_ZERO, IDB_OD_TOOLS_STYLE_1, IDB_OD_TOOLS_STYLE_2,
+                 IDB_FACE_TOOLS_STYLE_2, IDB_FACE_TOOLS_STYLE_1, IDB_OD_TOOLS_ROTARY, IDB_OD_TOOLS_3D}) {
     const ui::BitmapTemplate* b = ui::find_bitmap(id);
     ASSERT_NE(b, nullptr) << id;
     EXPECT_EQ(ui::bitmap_pixels(*b).size(), static_cast<std::size_t>(b->width * b->height)) << id;
@@ -480,10 +529,10 @@ TEST_F(WizardPages, EveryPictureOfTheChooserAndThePagesIsDrawn) {
   Play(*sheet)
       .click(kNext)
       .click(kNext)
-      .then([](ui::Window& w) { EXPECT_EQ(Shown(w).picture(141), 6059); })
-      .click(6015)
+      .then([](ui::Window& w) { EXPECT_EQ(Shown(w).picture(IDC_PAGE_PICTURE), IDB_OD_TOOLS_3D); })
+      .click(IDC_SELECT_TOOL1)
       .click(kNext)
-      .then([](ui::Window& w) { EXPECT_EQ(Shown(w).picture(387), 6051); })
+      .then([](ui::Window& w) { EXPECT_EQ(Shown(w).picture(IDC_Z_ZERO_PICTURE), IDB_Z_ZERO); })
       .cancel();
   sheet->DoModal();
 }
@@ -492,7 +541,8 @@ TEST_F(WizardPages, EveryPictureOfTheChooserAndThePagesIsDrawn) {
 // captions share one rectangle.
 TEST_F(WizardPages, TheStepCaptionStandsInOnePlaceOnEveryPage) {
   std::optional<std::array<int, 6>> place;
-  for (int id : {6063, 6033, 6040, 6037, 6031, 6030, 6038, 6039}) {
+  for (int id : {IDD_PLACEMENT, IDD_CUTTING_AREA, IDD_TUBE_STOCK, IDD_CORE, IDD_FACE_TOOLS, IDD_OD_TOOLS, IDD_CALCULATE,
+                 IDD_POST}) {
     const ui::DialogTemplate* t = ui::find_dialog(id);
     ASSERT_NE(t, nullptr);
     const int caption = id == ktrhino::IDD_PLACEMENT ? ktrhino::IDC_PLACEMENT_CAPTION : ktrhino::IDC_STEP_CAPTION;
@@ -519,12 +569,12 @@ TEST_F(WizardPages, OneOdToolGivesRotaryFinishingWheneverTheRingStyleIsTwo) {
     std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
     DefineTool(script, "Ball 1");
     Play(*sheet)
-        .set_text(340, "90")
-        .click(343)
+        .set_text(IDC_Y_VALUE, "90")
+        .click(IDC_APPLY_Y)
         .click(kNext)
         .click(kNext)
-        .click(6015)
-        .select(6024, c.passesItem)
+        .click(IDC_SELECT_TOOL1)
+        .select(IDC_PASSES, c.passesItem)
         .click(kNext)
         .then([&](ui::Window&) {
           ASSERT_EQ(doc.m_nMeshOps, 1);
@@ -543,8 +593,8 @@ TEST_F(WizardPages, CuttingAreaNextKeepsTheFloorAndTheFilling) {
   double floor = 0;
   Play(*sheet)
       .click(kNext)
-      .set_text(347, "30")
-      .set_text(349, "24")
+      .set_text(IDC_STOCK_VALUE_1, "30")
+      .set_text(IDC_STOCK_VALUE_2, "24")
       .then([&](ui::Window&) {
         floor = doc.m_minZ - 1.0;
         g_dFloorZ = floor;
@@ -593,22 +643,22 @@ TEST_F(WizardPages, NoCoreDrawsNoCoreAndApplyRefitsThePreview) {
   std::size_t withCore = 0;
   int axes = 0;
   Play(*sheet)
-      .set_text(340, "90")
-      .click(343)
+      .set_text(IDC_Y_VALUE, "90")
+      .click(IDC_APPLY_Y)
       .click(kNext)
       .then([&](ui::Window& w) {
-        EXPECT_EQ(Shown(w).check(6067), 0);
+        EXPECT_EQ(Shown(w).check(IDC_NO_CORE), 0);
         ASSERT_EQ(doc.m_geometry.size(), 2u);
         withCore = doc.m_geometry.back()->m_entities.size();
       })
-      .check(6067)
+      .check(IDC_NO_CORE)
       .then([&](ui::Window&) {
         ASSERT_EQ(doc.m_geometry.size(), 2u);
         EXPECT_EQ(doc.m_geometry.back()->m_entities.size() + coreFacets, withCore) << "no core while ticked";
       })
       .then([&](ui::Window& w) { axes = border(Shown(w)); })
-      .set_text(347, "80")
-      .click(352)
+      .set_text(IDC_STOCK_VALUE_1, "80")
+      .click(IDC_APPLY)
       .then([&](ui::Window& w) { EXPECT_LE(border(Shown(w)), axes) << "the tablet is cut off"; })
       .cancel();
   sheet->DoModal();

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/sheet.h"
+#include "resources/ktrhino/wizard_ids.h"
+#include "tests/plugin/plugin_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -90,12 +93,17 @@ const Choice kChoices[] = {
 void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 
 std::string PlugInScript(const Choice& c, const std::string& nc) {
-  std::string s = "dialog 6018\n" + std::string(c.chooser) + "  click 1\ndialog \"" + c.sheet + "\"\n";
-  s += std::string(c.plugInPlace) + "  click 12324\n";
-  for (int i = 0; i < c.plugInMiddlePages; ++i) s += "  click 12324\n";
-  s += c.plugInTools.empty() ? std::string(kToolActs) + "  click 12324\n" : c.plugInTools;
-  s += std::string(c.plugInCalculation) + "  click 6047\n  click 12324\n";
-  s += "  choose 380 " + std::to_string(c.machine) + "\n  choose 413 0\n  click 383\n  click 12325\n";
+  using namespace ktrhino;
+  using plugintest::Act;
+  using plugintest::Choose;
+  const std::string next = Act("click", ui::kNextId);
+  std::string s = plugintest::Dialog(IDD_WIZARD_TYPE) + c.chooser + "  click 1\ndialog \"" + c.sheet + "\"\n";
+  s += c.plugInPlace + next;
+  for (int i = 0; i < c.plugInMiddlePages; ++i) s += next;
+  s += c.plugInTools.empty() ? kToolActs + next : c.plugInTools;
+  s += c.plugInCalculation + Act("click", IDC_CALCULATE) + next;
+  s += Choose(IDC_MACHINE, c.machine) + Choose(IDC_OPERATIONS, 0) + Act("click", IDC_CREATE_CNC_FILE) +
+       Act("click", ui::kFinishId);
   for (int k = 0; k < c.plugInToolDialogs; ++k) s += kTakeTool;
   return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
 }
