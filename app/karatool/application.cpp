@@ -10,6 +10,7 @@
 #include "model/wizard_state.h"
 #include "platform/ui/services.h"
 #include "platform/win/progress.h"
+#include "wizard/calculation.h"
 #include "wizard/step_views.h"
 #include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/side_bars.h"
@@ -54,7 +55,7 @@ CKaratoolApp::CKaratoolApp()
       recent_(RecentFileList::default_file()) {
   previousHooks_ = SetDocumentHooks(hooks_.get());
   InstallPassStepDialogs();
-  InstallProgramDialogs(*frame_);
+  InstallProgramDialogs();
   BindCommands();
 }
 
@@ -132,6 +133,8 @@ void CKaratoolApp::OnAppAbout() {
   dlg.run_modal();
 }
 
+void CKaratoolApp::OnPreferences() { RunPreferences(); }
+
 void CKaratoolApp::OnHelpFile() { OpenHelpFile(); }
 
 void CKaratoolApp::NewDocument() {
@@ -185,6 +188,8 @@ void CKaratoolApp::OnFilePrintSetup() {
 void CKaratoolApp::BindCommands() {
   ui::CommandTable& c = frame_->commands();
   c.on_command(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  c.on_command(ID_PREFERENCES, [this] { OnPreferences(); });
+  c.on_update(ID_PREFERENCES, [](ui::CommandUpdate& u) { u.enable(!wizard::CalculationRunning()); });
   c.on_command(ID_HELP_FINDER, [this] { OnHelpFile(); });
   c.on_command(ID_FILE_NEW, [this] { OnFileNew(); });
   c.on_command(ID_FILE_OPEN, [this] { OnFileOpen(); });

@@ -66,6 +66,9 @@ class CKaratoolApp {
   bool OpenCommandLineModel();
 
   void OnAppAbout();
+  // 34101 "Preferenze": the preferences dialog (RunPreferences); disabled while a
+  // calculation runs.
+  void OnPreferences();
   void OnHelpFile();
   void OnFileNew();
   void OnFileOpen();

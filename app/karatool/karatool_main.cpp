@@ -13,8 +13,8 @@
 #include "app/common/core_services.h"
 #include "app/karatool/application.h"
 #include "app/karatool/script_players.h"
+#include "app/karatool/single_instance_app.h"
 #include "platform/qt/program_ui.h"
-#include "platform/win/single_instance.h"
 #include "resources/karatool/resources.h"
 
 namespace {
@@ -51,18 +51,12 @@ int main(int argc, char** argv) {
   // One copy per user. A scripted run is a test of its own and stands apart from a
   // copy the user may have running.
   const bool scripted = qtui::ProgramUi::scripted_requested();
-  win::SingleInstance guard("karatool");
+  karatool::CSingleInstanceApp instance("karatool");
   if (!scripted) {
-    switch (guard.start(args)) {
-      case win::SingleInstance::Role::Second:
-        if (!guard.handed_over()) return not_handed_over(argc, argv, guard.error());
-        return 0;
-      case win::SingleInstance::Role::Alone:
-        std::fprintf(stderr, "karatool: runs without the one-copy guard: %s\n", guard.error().c_str());
-        break;
-      case win::SingleInstance::Role::First:
-        break;
-    }
+    if (!instance.RegisterSingleInstance(args))
+      return instance.HandedOver() ? 0 : not_handed_over(argc, argv, instance.Error());
+    if (instance.Alone())
+      std::fprintf(stderr, "karatool: runs without the one-copy guard: %s\n", instance.Error().c_str());
   }
 
   qtui::ProgramUi ui(argc, argv, "karatool");
@@ -90,6 +84,7 @@ int main(int argc, char** argv) {
   }
 
   if (qtui::QtBackend* qt = ui.qt()) {
+    win::SingleInstance& guard = instance.Guard();
     QMainWindow* window = qt->frame_widget(app.Frame());
     app.SetRaiseHandler([window] { raise_window(window); });
     if (guard.listen_fd() >= 0 && window) {

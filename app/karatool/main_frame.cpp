@@ -44,8 +44,9 @@ bool CMainFrame::OnCreate() {
   create_status_bar();
   set_idle_message("Pronto");
 
-  ui::DockBar& bar = add_dock_bar(kOperationBarId, "Operation List");
-  if (!bar.create(std::make_unique<COperationTreeDlg>())) return false;
+  CDockingDialogBar& bar = add_dock_bar<CDockingDialogBar>(kOperationBarId, "Operation List");
+  m_wndDockingBar = &bar;
+  if (!bar.Create(std::make_unique<COperationTreeDlg>())) return false;
   bar.set_allowed(ui::DockBar::kLeft);
   bar.dock(ui::DockBar::Side::Left);
   bar.show(false);
@@ -74,12 +75,13 @@ bool CMainFrame::CreateMainToolBar() {
 ui::Toolbar* CMainFrame::MainToolBar() const { return toolbars().empty() ? nullptr : toolbars().front().get(); }
 
 bool CMainFrame::OnCreateClient() {
-  ui::Splitter& splitter = create_splitter(1, 2);
+  CSwitchSplitterWnd& splitter = create_splitter<CSwitchSplitterWnd>(1, 2);
+  m_wndSplitter = &splitter;
   m_viewPane = std::make_unique<CViewPane>(m_view);
-  if (splitter.add_view(0, 1, *m_viewPane) < 0) return false;
+  if (splitter.AddView(0, 1, *m_viewPane) < 0) return false;
   for (int step : kAddOrder)
-    m_stepViewIds[static_cast<std::size_t>(step - 1)] = splitter.add_view(0, 0,
-                                                                          CreateStepView(step, kStepForms[step - 1]));
+    m_stepViewIds[static_cast<std::size_t>(step - 1)] = splitter.AddView(0, 0,
+                                                                         CreateStepView(step, kStepForms[step - 1]));
   splitter.set_column_width(0, kWizardPaneWidth, 0);
   SetStepWindowLookup([this](int n) { return StepView(n); });
   return true;
@@ -88,15 +90,15 @@ bool CMainFrame::OnCreateClient() {
 void CMainFrame::ShowStepView(int n) {
   if (n < 1 || n > kStepCount) return;
   const int id = m_stepViewIds[static_cast<std::size_t>(n - 1)];
-  if (id < 0 || !splitter()) return;
+  if (id < 0 || !m_wndSplitter) return;
   // Only a Back straight after a calculation puts the extents back.
   if (n == 9 && g_pSideBar9) g_pSideBar9->ForgetSavedExtents();
-  splitter()->switch_view(id);
+  m_wndSplitter->SwitchView(id);
 }
 
 ui::Window* CMainFrame::StepView(int n) const {
   const int id = StepViewId(n);
-  return id >= 0 && splitter() ? splitter()->view(id) : nullptr;
+  return id >= 0 && m_wndSplitter ? m_wndSplitter->GetView(id) : nullptr;
 }
 
 int CMainFrame::StepViewId(int n) const {
@@ -104,7 +106,7 @@ int CMainFrame::StepViewId(int n) const {
 }
 
 void CMainFrame::OnViewOperationList() {
-  if (ui::DockBar* bar = OperationBar()) {
+  if (CDockingDialogBar* bar = OperationBar()) {
     bar->show(!bar->visible());
     recalc_layout();
   }
@@ -138,7 +140,7 @@ void CMainFrame::BindCommands() {
   ui::CommandTable& c = commands();
   c.on_command(ID_VIEW_OPERATION_LIST, [this] { OnViewOperationList(); });
   c.on_update(ID_VIEW_OPERATION_LIST, [this](ui::CommandUpdate& u) {
-    const ui::DockBar* bar = OperationBar();
+    const CDockingDialogBar* bar = OperationBar();
     u.set_check(bar && bar->visible() ? 1 : 0);
   });
   c.on_command(ID_VIEW_LARGE_BUTTONS, [this] { OnLargeButtons(); });

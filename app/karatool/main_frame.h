@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "app/common/tool_bars.h"
+#include "app/karatool/docking_dialog_bar.h"
 #include "app/karatool/karatool_ids.h"
+#include "app/karatool/switch_splitter.h"
 #include "app/view/karatool_view.h"
 #include "platform/ui/frame.h"
 
@@ -44,7 +46,10 @@ class CMainFrame : public ui::Frame {
   ui::Window* StepView(int n) const;
   int StepViewId(int n) const;
   CViewPane& ViewPane() { return *m_viewPane; }
-  ui::DockBar* OperationBar() const { return dock_bar(kOperationBarId); }
+  // The client area's splitter (null until the client is created).
+  CSwitchSplitterWnd* SplitterWnd() const { return m_wndSplitter; }
+  // The "Operation List" bar (null until the frame is created).
+  CDockingDialogBar* OperationBar() const { return m_wndDockingBar; }
   // The command bar at the bottom: its window holds the prompt and the typed-point field.
   ui::DockBar* CommandBar() const { return dock_bar(kCommandBarId); }
   // The main toolbar (0xE800).
@@ -69,6 +74,9 @@ class CMainFrame : public ui::Frame {
 
   CKaratoolView& m_view;
   std::unique_ptr<CViewPane> m_viewPane;
+  // The splitter and the "Operation List" bar; the frame keeps them.
+  CSwitchSplitterWnd* m_wndSplitter = nullptr;
+  CDockingDialogBar* m_wndDockingBar = nullptr;
   std::array<int, kStepCount> m_stepViewIds{};
   int m_bSmallButtons = 0;
   CStyleBar m_wndStyleBar;

@@ -3,7 +3,6 @@
 #include "app/dialogs/advanced_dialogs.h"
 #include "app/dialogs/preferences_dialog.h"
 #include "app/dialogs/standard_dialog.h"
-#include "app/karatool/karatool_ids.h"
 #include "app/karatool/main_frame.h"
 #include "platform/win/message_box.h"
 #include "wizard/calculation.h"
@@ -24,16 +23,12 @@ void ModelStepUnits(int /*units*/) {
 
 }  // namespace
 
-void InstallProgramDialogs(CMainFrame& frame) {
+void InstallProgramDialogs() {
   g_wizardDialogs.limits = [](ui::Window* parent) { return CAdvancedLimitsDlg(parent).DoModal() == win::IDOK; };
   g_wizardDialogs.rotary = [](ui::Window* parent) { return CAdvancedRotaryDlg(parent).DoModal() == win::IDOK; };
   g_wizardDialogs.roughing = [](ui::Window* parent) { return CAdvancedRoughingDlg(parent).DoModal() == win::IDOK; };
   CStandardDialog::SetSmallButtonsQuery(SmallButtons);
   CPreferencesDlg::SetModelStepUnitsHook(ModelStepUnits);
-
-  ui::CommandTable& c = frame.commands();
-  c.on_command(ID_PREFERENCES, [] { RunPreferences(); });
-  c.on_update(ID_PREFERENCES, [](ui::CommandUpdate& u) { u.enable(!wizard::CalculationRunning()); });
 }
 
 void RemoveProgramDialogs() {

@@ -34,7 +34,7 @@ class KARATOOL_UI_API DockBar {
   static constexpr int kMinimum = 32;
 
   DockBar(Frame& frame, int id, std::string title);
-  ~DockBar();
+  virtual ~DockBar();
   DockBar(const DockBar&) = delete;
   DockBar& operator=(const DockBar&) = delete;
 

@@ -196,16 +196,14 @@ std::string Frame::indicator_text(int id) const {
   return state(id).enabled ? std::string(load_string(id)) : std::string();
 }
 
-Splitter& Frame::create_splitter(int rows, int columns) {
-  splitter_ = std::make_unique<Splitter>(*this, rows, columns);
+void Frame::set_splitter(std::unique_ptr<Splitter> splitter) {
+  splitter_ = std::move(splitter);
   changed(FrameChange::Layout);
-  return *splitter_;
 }
 
-DockBar& Frame::add_dock_bar(int id, std::string title) {
-  bars_.push_back(std::make_unique<DockBar>(*this, id, std::move(title)));
+void Frame::keep_dock_bar(std::unique_ptr<DockBar> bar) {
+  bars_.push_back(std::move(bar));
   changed(FrameChange::Layout);
-  return *bars_.back();
 }
 
 DockBar* Frame::dock_bar(int id) const {

@@ -148,9 +148,24 @@ class KARATOOL_UI_API Frame {
   const std::vector<int>& indicators() const { return indicators_; }
   std::string indicator_text(int id) const;
 
-  Splitter& create_splitter(int rows, int columns);
+  // The client area's splitter and the docking bars. A program may make them of a
+  // class of its own over the layer's (S constructed as Splitter(frame, rows, columns),
+  // B as DockBar(frame, id, title)); the frame keeps them either way.
+  template <class S = Splitter>
+  S& create_splitter(int rows, int columns) {
+    auto made = std::make_unique<S>(*this, rows, columns);
+    S& splitter = *made;
+    set_splitter(std::move(made));
+    return splitter;
+  }
   Splitter* splitter() const { return splitter_.get(); }
-  DockBar& add_dock_bar(int id, std::string title);
+  template <class B = DockBar>
+  B& add_dock_bar(int id, std::string title) {
+    auto made = std::make_unique<B>(*this, id, std::move(title));
+    B& bar = *made;
+    keep_dock_bar(std::move(made));
+    return bar;
+  }
   DockBar* dock_bar(int id) const;
   const std::vector<std::unique_ptr<DockBar>>& dock_bars() const { return bars_; }
   // Lays the frame out again (after bars or panes changed).
@@ -197,6 +212,8 @@ class KARATOOL_UI_API Frame {
   void adopt(Window* child);
   void forget(Window* child);
 
+  void set_splitter(std::unique_ptr<Splitter> splitter);
+  void keep_dock_bar(std::unique_ptr<DockBar> bar);
   void refresh(int id, bool& any);
   void refresh_entries(const std::vector<Menu::Entry>& entries, bool& any);
   bool accepts_input() const;

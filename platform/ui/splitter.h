@@ -28,7 +28,7 @@ inline constexpr int kFirstPaneId = 0xE900;
 class KARATOOL_UI_API Splitter {
  public:
   Splitter(Frame& frame, int rows, int columns);
-  ~Splitter();
+  virtual ~Splitter();
   Splitter(const Splitter&) = delete;
   Splitter& operator=(const Splitter&) = delete;
 

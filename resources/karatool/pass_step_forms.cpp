@@ -4,6 +4,9 @@
 // the same ids.
 #include "resources/karatool/resources.h"
 
+#include "resources/karatool/string_row.h"
+#include "wizard/calculation.h"
+
 namespace karatool {
 namespace {
 
@@ -114,12 +117,12 @@ constexpr ui::DialogTemplate kForms[] = {
 
 // The titles the forms start with, and the pass captions of the calculation.
 constexpr ui::StringEntry kStrings[] = {
-    {650, "Creazione percorso lato 1 - Ut. 1"},   {651, "Percorso lato 1 - Ut. 1"},
-    {652, "Creazione percorso lato 2 - Ut. 1"},   {653, "Percorso lato 2 - Ut. 1"},
-    {654, "Creazione percorso lato 1 - Ut. 2"},   {655, "Percorso lato 1 - Ut. 2"},
-    {656, "Creazione percorso lato 2 - Ut. 2"},   {657, "Percorso lato 2 - Ut. 2"},
-    {658, "Creazione percorso rotativo - Ut. 1"}, {659, "Percorso rotativo - Ut. 1"},
-    {660, "Creazione percorso rotativo - Ut. 2"}, {661, "Percorso rotativo - Ut. 2"},
+    StringRow(wizard::kCaptionSide1Tool1),  StringRow(wizard::kEntrySide1Tool1),
+    StringRow(wizard::kCaptionSide2Tool1),  StringRow(wizard::kEntrySide2Tool1),
+    StringRow(wizard::kCaptionSide1Tool2),  StringRow(wizard::kEntrySide1Tool2),
+    StringRow(wizard::kCaptionSide2Tool2),  StringRow(wizard::kEntrySide2Tool2),
+    StringRow(wizard::kCaptionRotaryTool1), StringRow(wizard::kEntryRotaryTool1),
+    StringRow(wizard::kCaptionRotaryTool2), StringRow(wizard::kEntryRotaryTool2),
 };
 
 }  // namespace

@@ -3,37 +3,49 @@
 
 #include <vector>
 
+#include "app/common/tool_dialog.h"
+#include "app/dialogs/advanced_dialogs.h"
+#include "app/dialogs/preferences_dialog.h"
+#include "app/post_dialogs/machine_dialogs.h"
+#include "app/post_dialogs/post_job_dialogs.h"
+#include "engine/mesh/mesh_state.h"
+#include "model/document.h"
+#include "model/dxf_import.h"
+#include "model/stl_file.h"
+#include "post/nc_writer.h"
+#include "resources/karatool/string_row.h"
+
 namespace karatool {
 namespace {
 
 constexpr ui::StringEntry kStrings[] = {
-    {631, "Il raggio di raccordo non può essere maggiore del diametro in punta."},
-    {632, "Il raggio di raccordo non può essere maggiore del diametro del gambo."},
-    {633, "Il diametro del gambo deve essere maggiore del diametro in punta."},
-    {634, "L'angolo non può essere inferiore a 0.0."},
-    {637, "Impossibile aprire in scrittura il file STL."},
-    {638, "File completo!"},
-    {639, "Impossibile aprire il file STL."},
-    {685, "File Karatool con formato non valido."},
-    {686, "In pollici, il valore di discretizzazione deve essere compreso tra 1 e 2500"},
-    {687, "In millimetri, il valore di rasterizzazione deve essere compreso tra 1 e 99"},
-    {688, "La macro selezionata viene usata automaticamente dal postprocessor.\nInserirla comunque?"},
-    {689, "Macro -"},
-    {690, "Post processing completato!"},
-    {691, "Impossibile aprire il file DXF."},
-    {692, "La sezione ENTITY non è presente nel file DXF."},
-    {695, "Calcolo in corso..."},
-    {705, "L'angolo iniziale deve essere compreso tra 0 e -90°"},
-    {706, "L'angolo finale deve essere compreso tra 0 e 90°"},
-    {707, "Il grezzo deve essere maggiore o uguale al diametro del modello."},
-    {708, "La descrizione deve essere valida."},
-    {709, "Il nome file deve essere valido."},
-    {712, "pollici"},
-    {713, "mm"},
-    {714, "Fresa sferica"},
-    {715, "Fresa piana"},
-    {716, "Fresa conica"},
-    {740, "La %s minima non può essere maggiore della %s massima."},
+    StringRow(tool_dialog::kCornerOverTip),
+    StringRow(tool_dialog::kCornerOverBody),
+    StringRow(tool_dialog::kBodyNotOverTip),
+    StringRow(tool_dialog::kNegativeAngle),
+    StringRow(kStlWriteOpenFailed),
+    StringRow(kStlWritten),
+    StringRow(kStlReadOpenFailed),
+    StringRow(kBadModelFormat),
+    StringRow(preferences::kRasterInchesMessage),
+    StringRow(preferences::kRasterMillimetresMessage),
+    StringRow(post_job_dialogs::kAskAutomaticMacro),
+    StringRow(post_job_dialogs::kMacroRowPrefix),
+    StringRow(kNcCompleted),
+    StringRow(kDxfOpenFailed),
+    StringRow(kDxfNoEntities),
+    StringRow(kPassWindowCaption),
+    StringRow(advanced_dialogs::kStartAngleMessage),
+    StringRow(advanced_dialogs::kEndAngleMessage),
+    StringRow(advanced_dialogs::kTableRadiusMessage),
+    StringRow(machine_dialogs::kDescriptionInvalid),
+    StringRow(machine_dialogs::kFileNameInvalid),
+    StringRow(tool_dialog::kInches),
+    StringRow(tool_dialog::kMillimetres),
+    StringRow(tool_dialog::kTypeNames[0]),
+    StringRow(tool_dialog::kTypeNames[1]),
+    StringRow(tool_dialog::kTypeNames[2]),
+    StringRow(advanced_dialogs::kMinAboveMaxMessage),
 };
 
 constexpr ui::StandardTexts kTexts{

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/single_instance.h"
@@ -17,14 +18,21 @@ struct LaterStart {
   std::vector<std::vector<std::string>> requests;  // what the running copy took
 };
 
+// Runs `start`, a later copy's start, on a thread of its own while taking the running
+// copy's requests: what start returned and what the running copy took.
+template <class Start>
+auto run_later_start(win::SingleInstance& running, Start start) {
+  auto result = std::async(std::launch::async, std::move(start));
+  std::vector<std::vector<std::string>> requests;
+  while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+    for (auto& r : running.take_requests()) requests.push_back(std::move(r));
+  return std::pair{result.get(), std::move(requests)};
+}
+
 inline LaterStart start_later_copy(win::SingleInstance& running, win::SingleInstance& later,
                                    const std::vector<std::string>& args) {
-  auto role = std::async(std::launch::async, [&] { return later.start(args); });
-  LaterStart s{};
-  while (role.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-    for (auto& r : running.take_requests()) s.requests.push_back(std::move(r));
-  s.role = role.get();
-  return s;
+  auto [role, requests] = run_later_start(running, [&] { return later.start(args); });
+  return {role, std::move(requests)};
 }
 
 }  // namespace testsupport

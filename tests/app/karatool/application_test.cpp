@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/karatool/karatool_ids.h"
+#include "app/karatool/single_instance_app.h"
 #include "app/view/operation_tree.h"
 #include "model/wizard_state.h"
 #include "platform/ui/frame.h"
@@ -392,6 +393,30 @@ TEST_F(DesktopTest, EachKindOfFileStartsInItsOwnFolderFromTheUsersDocuments) {
   ASSERT_TRUE(app.Frame().user_command(ID_IMPORT_DXF));
   EXPECT_EQ(script.file_requests()[4].folder, drawings.string());
   ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+// The one-copy guard at start: the first copy runs, a later one hands its model over
+// and ends, and a copy that can have no guard runs all the same.
+TEST(SingleInstanceAppTest, TheFirstCopyRunsALaterOneHandsItsModelOverAndEnds) {
+  TempDir runtime;
+  CSingleInstanceApp first("karatool", runtime.path().string());
+  ASSERT_TRUE(first.RegisterSingleInstance({}));
+  EXPECT_FALSE(first.Alone());
+
+  CSingleInstanceApp later("karatool", runtime.path().string());
+  const auto [runs, requests] = testsupport::run_later_start(first.Guard(), [&] {
+    return later.RegisterSingleInstance({"/rings/band.stl"});
+  });
+  EXPECT_FALSE(runs);
+  EXPECT_TRUE(later.HandedOver()) << later.Error();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], std::vector<std::string>{"/rings/band.stl"});
+
+  // A folder whose socket path is too long for a socket: no guard, the copy runs.
+  CSingleInstanceApp unguarded("karatool", (runtime.path() / std::string(200, 'f')).string());
+  EXPECT_TRUE(unguarded.RegisterSingleInstance({}));
+  EXPECT_TRUE(unguarded.Alone());
+  EXPECT_FALSE(unguarded.Error().empty());
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ using testsupport::UserFolders;
 class MainFrameTest : public testsupport::ScriptedUiTest, protected UserFolders {
  protected:
   ui::Window* shown_step() {
-    ui::Splitter* s = app.Frame().splitter();
-    return s ? s->current_view(0, 0) : nullptr;
+    CSwitchSplitterWnd* s = app.Frame().SplitterWnd();
+    return s ? s->GetCurrentView(0, 0) : nullptr;
   }
 
   karatool::ProgramResources resources;
@@ -44,17 +44,19 @@ TEST_F(MainFrameTest, StartsWithStepOneInA205PixelPaneAndTheOperationListHidden)
   EXPECT_TRUE(f.window_visible());
   EXPECT_EQ(g_hMainWnd, &f);
   EXPECT_EQ(f.caption(), "Karatool");
-  ASSERT_NE(f.splitter(), nullptr);
-  EXPECT_EQ(f.splitter()->column_width(0), 205);
+  ASSERT_NE(f.SplitterWnd(), nullptr);
+  EXPECT_EQ(f.SplitterWnd(), f.splitter());
+  EXPECT_EQ(f.SplitterWnd()->column_width(0), 205);
   EXPECT_EQ(shown_step(), f.StepView(1));
   EXPECT_EQ(shown_step()->template_id(), 198);
-  EXPECT_EQ(f.splitter()->current_view(0, 1), &f.ViewPane());
+  EXPECT_EQ(f.SplitterWnd()->GetCurrentView(0, 1), &f.ViewPane());
   // The program folder keeps its trailing separator.
   EXPECT_EQ(g_szAppDir, home.folder());
   EXPECT_EQ(g_nViewType, VIEW_ISOMETRIC);
 
-  ui::DockBar* bar = f.OperationBar();
+  CDockingDialogBar* bar = f.OperationBar();
   ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar, f.dock_bar(kOperationBarId));
   EXPECT_EQ(bar->title(), "Operation List");
   EXPECT_FALSE(bar->visible());
   EXPECT_FALSE(bar->floating());
@@ -63,6 +65,39 @@ TEST_F(MainFrameTest, StartsWithStepOneInA205PixelPaneAndTheOperationListHidden)
   EXPECT_TRUE(app.Document().m_geometry.empty());
   EXPECT_EQ(app.Document().m_bModelLoaded, 0);
   EXPECT_FALSE(f.StepView(1)->enabled(IDC_STEP1_NEXT));
+}
+
+// The step views share the left pane, the 3-D view has the right one to itself; the
+// shown view of a pane carries the pane's id, a hidden one id 0.
+TEST_F(MainFrameTest, TheSplitterShowsOneStepViewAtATimeInTheLeftPane) {
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& f = app.Frame();
+  CSwitchSplitterWnd& s = *f.SplitterWnd();
+  const int one = f.StepViewId(1), nine = f.StepViewId(9);
+  int row = -1, column = -1;
+  ASSERT_TRUE(s.GetViewPane(nine, row, column));
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(column, 0);
+  int shownId = 0;
+  EXPECT_EQ(s.GetCurrentView(0, 0, &shownId), f.StepView(1));
+  EXPECT_EQ(shownId, one);
+
+  EXPECT_EQ(s.HideCurrentView(0, 0), one);
+  EXPECT_EQ(s.child_id(*f.StepView(1)), 0);
+  s.ShowView(0, 0, nine);
+  EXPECT_EQ(s.GetCurrentView(0, 0), f.StepView(9));
+  EXPECT_EQ(s.child_id(*f.StepView(9)), ui::Splitter::pane_id(0, 0));
+
+  EXPECT_TRUE(s.SwitchView(one));
+  EXPECT_EQ(s.GetView(one), f.StepView(1));
+  EXPECT_EQ(s.GetCurrentView(0, 0), f.StepView(1));
+  EXPECT_EQ(s.child_id(*f.StepView(9)), 0);
+  EXPECT_EQ(s.GetCurrentView(0, 1), &f.ViewPane());
+  EXPECT_EQ(s.child_id(f.ViewPane()), ui::Splitter::pane_id(0, 1));
+  // An unknown id changes nothing.
+  EXPECT_FALSE(s.SwitchView(1000));
+  EXPECT_EQ(s.GetView(1000), nullptr);
+  EXPECT_EQ(s.GetCurrentView(0, 0), f.StepView(1));
 }
 
 TEST_F(MainFrameTest, MenusToolbarAndAcceleratorsAreTheProgramsOwn) {
@@ -488,9 +523,9 @@ TEST_F(MissingStepFormTest, ShowingAStepWhoseViewIsMissingChangesNothing) {
   EXPECT_EQ(f.StepView(5), nullptr);
   f.ShowStepView(3);
   f.ShowStepView(5);
-  EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(3));
+  EXPECT_EQ(f.SplitterWnd()->GetCurrentView(0, 0), f.StepView(3));
   f.ShowStepView(6);
-  EXPECT_EQ(f.splitter()->current_view(0, 0), f.StepView(6));
+  EXPECT_EQ(f.SplitterWnd()->GetCurrentView(0, 0), f.StepView(6));
 }
 
 }  // namespace

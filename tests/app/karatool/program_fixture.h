@@ -24,7 +24,7 @@ class ProgramTest : public ScriptedUiTest, protected UserFolders {
     ASSERT_TRUE(app.InitInstance({}));
   }
   // The step view the frame's pane shows.
-  ui::Window* shown() { return app.Frame().splitter()->current_view(0, 0); }
+  ui::Window* shown() { return app.Frame().SplitterWnd()->GetCurrentView(0, 0); }
   ui::Window& step(int n) { return *app.Frame().StepView(n); }
   bool run(int command) { return app.Frame().commands().execute(command); }
   CKaratoolDoc& doc() { return app.Document(); }
