@@ -247,6 +247,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     else if (!cancelled)
       cancelled = FillHeightGrid(fine, tool, facets.span(), in.gridThreads, report) != 0;
   }
+  facets = PreparedFacets(0);  // the drop is done: its memory goes before the rows take theirs
   if (cancelled) {
     FreeHeightGrid();
     return 1;
@@ -340,6 +341,9 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     for (std::size_t r = from; r < to; ++r)
       if (before[r]) RefineMove(*before[r], rows[r].front(), fine, in.tolerance, roundRadius, links[r]);
   });
+  // The grids are done with: their memory goes before the path takes its own.
+  fineCells.reset();
+  FreeHeightGrid();
   std::vector<std::size_t> at(rowCount + 1);
   at[0] = out.size();
   for (std::uint32_t r = 0; r < rowCount; ++r) at[r + 1] = at[r] + links[r].size() + rows[r].size();

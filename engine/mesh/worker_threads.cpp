@@ -94,13 +94,7 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
   const int helpers = static_cast<int>(std::min<std::size_t>(std::size_t(WorkerCount(threads)), units)) - 1;
   workers::Group group;
   group.start(helpers, [&job] { job.work([] {}); });
-  auto last = std::chrono::steady_clock::now();
-  job.work([&] {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last < std::chrono::milliseconds(40)) return;
-    last = now;
-    if (progress && progress(job.fraction())) job.stop();
-  });
+  job.work(workers::ReportEvery40Ms(job, progress));
   // The workers' last units: reported on while any is left.
   group.wait([&] {
     if (job.fraction() < 1.0 && !job.stopped() && progress && progress(job.fraction())) job.stop();

@@ -105,6 +105,18 @@ class Group {
   int started_ = 0;
 };
 
+// The poll of the calling thread while it works: reports the job's fraction done to
+// `progress` at most every 40 ms and stops the job once the report asks to.
+template <class Job>
+auto ReportEvery40Ms(Job& job, const WorkProgress& progress) {
+  return [&job, &progress, last = std::chrono::steady_clock::now()]() mutable {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(40)) return;
+    last = now;
+    if (progress && progress(job.fraction())) job.stop();
+  };
+}
+
 // Runs job.work(poll) on up to `threads` worker threads while the calling thread
 // reports job.fraction(); job.stop() once the report asks to. When no thread can be
 // started the calling thread works alone and `poll`, which it calls every few steps,
@@ -117,13 +129,7 @@ int Run(Job& job, int threads, const WorkProgress& progress) {
   Group group;
   group.start(threads, [&job] { job.work([] {}); });
   if (group.empty()) {
-    auto last = std::chrono::steady_clock::now();
-    job.work([&] {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last < std::chrono::milliseconds(40)) return;
-      last = now;
-      if (progress && progress(job.fraction())) job.stop();
-    });
+    job.work(ReportEvery40Ms(job, progress));
   } else {
     group.wait([&] {
       if (!job.stopped() && progress && progress(job.fraction())) job.stop();
