@@ -1,5 +1,6 @@
 #include "tests/engine/drawing.h"
 #include "engine/pocket/raster_facing.h"
+#include "model/operation.h"
 #include "model/tool_record.h"
 #include "tests/engine/pocket_fixture.h"
 
@@ -61,6 +62,67 @@ TEST_F(PocketDriver, SquarePocketGivesTheElementsBack) {
   EXPECT_GE(check.nearest, 1.0 - 1e-9);
   EXPECT_EQ(check.outside, 0);
   EXPECT_TRUE(messages_.empty());
+}
+
+// The system's entry point: the operation's parameters loaded, the program-wide values
+// gathered once, the results written back to them.
+TEST_F(PocketDriver, EntryPointWorksOnTheProgramWideValues) {
+  COperation op;
+  op.m_nKind = OP_POCKET;
+  g_pCurOperation = &op;
+  Rectangle(0, 0, 10, 10);
+  g_machiningParams = in_.params;
+  g_machiningParams.startDistance = 0.0;  // 0.254 in millimetres
+  SaveOperationParams(OP_POCKET);
+  g_machiningParams = MachiningParams{};  // loaded back from the operation
+  g_currentTool.bodyRadius = 1.0;
+  g_dToolRadius = 0.0;  // set from the tool by the loading
+  g_engineInput = in_.elements;
+  g_currentPoint = P3(-3, -4, 0.5);
+  ll_list* const moves = g_engineOutput;
+  ASSERT_EQ(CreatePocketToolpath(), POCKET_DONE);
+  EXPECT_EQ(g_engineOutput, moves);
+  EXPECT_EQ(g_engineInput->count, 4u);
+  EXPECT_EQ(g_machiningParams.startDistance, 0.254);
+  EXPECT_EQ(g_dToolRadius, 1.0);
+  EXPECT_EQ(g_currentPoint.z, 0.5);
+  const std::vector<PathMove> m = Moves();
+  ASSERT_GT(m.size(), 10u);
+  EXPECT_EQ(m[0].end.x, -3.0);
+  EXPECT_EQ(m[0].end.y, -4.0);
+  EXPECT_EQ(m[0].end.z, 5.0);
+  ll_list* wall = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const WallCheck check = CheckAgainstWalls(m, {wall}, 0.0);
+  FreeSegmentList(wall);
+  EXPECT_GE(check.nearest, 1.0 - 1e-9);
+  EXPECT_EQ(check.outside, 0);
+  g_engineInput = nullptr;
+  g_pCurOperation = nullptr;
+  op.DeleteContents();
+}
+
+// The core works on its records only: the program-wide values are as it found them.
+TEST_F(PocketDriver, CoreLeavesTheProgramWideValuesAlone) {
+  Rectangle(0, 0, 10, 10);
+  in_.params.startDistance = 0.0;
+  g_dToolRadius = 3.0;
+  g_currentPoint = P3(7, 8, 9);
+  ll_list* const moves = g_engineOutput;
+  g_engineOutput = nullptr;
+  out_ = PocketOutput{};
+  out_.moves = moves;
+  const PocketResult result = ComputePocketToolpath(in_, out_);
+  EXPECT_EQ(g_engineOutput, nullptr);
+  g_engineOutput = moves;
+  ASSERT_EQ(result, POCKET_DONE);
+  EXPECT_EQ(out_.moves, moves);
+  EXPECT_GT(moves->count, 10u);
+  EXPECT_EQ(out_.params.startDistance, 0.254);
+  EXPECT_EQ(g_machiningParams.startDistance, 0.1);
+  EXPECT_EQ(g_engineInput, nullptr);
+  EXPECT_EQ(g_dToolRadius, 3.0);
+  EXPECT_EQ(g_currentPoint.x, 7.0);
+  EXPECT_EQ(g_currentPoint.z, 9.0);
 }
 
 TEST_F(PocketDriver, CancelLeftFromAnEarlierWindowIsCleared) {

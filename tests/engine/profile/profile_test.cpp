@@ -2,6 +2,7 @@
 
 #include "tests/engine/drawing.h"
 #include "tests/engine/engine_fixture.h"
+#include "model/operation.h"
 #include "model/tool_record.h"
 #include "tests/engine/move_checks.h"
 #include "platform/win/message_box.h"
@@ -117,6 +118,38 @@ TEST_F(Profile, SingleLineRunsFromTheEndNearerTheEntryPoint) {
   // With PRM_INT_12 0 every move is a rapid.
   in_.params.int12 = 0;
   for (const PathMove& m : Run()) EXPECT_EQ(m.kind, MOVE_RAPID);
+}
+
+// The system's entry point: the operation's parameters loaded, the program-wide values
+// gathered once, the results written back to them.
+TEST_F(Profile, EntryPointWorksOnTheProgramWideValues) {
+  Select({d.line(0, 0, 10, 0)});
+  Entry(9, 1);
+  COperation op;
+  op.m_nKind = OP_PROFILE;
+  g_pCurOperation = &op;
+  g_machiningParams = in_.params;
+  SaveOperationParams(OP_PROFILE);
+  g_machiningParams = MachiningParams{};  // loaded back from the operation
+  g_currentTool = in_.tool;
+  g_baseFeed = in_.baseFeed;
+  g_engineInput = in_.elements;
+  g_engineOutput = ll_create_list();
+  EXPECT_EQ(CreateProfileToolpath(), 0);
+  const auto cuts = Cuts(MoveValues(g_engineOutput));
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_NEAR(cuts[0].start.x, 10, 1e-12);
+  EXPECT_NEAR(cuts[0].end.x, 0, 1e-12);
+  EXPECT_NEAR(g_currentPoint.x, 10, 1e-12);
+  EXPECT_EQ(g_engineInput->count, 1u);
+  EXPECT_EQ(g_machiningParams.entryX, 9);
+  EXPECT_EQ(g_dToolRadius, 0.5);
+  EmptyMoves(g_engineOutput);
+  ll_destroy_list(g_engineOutput);
+  g_engineOutput = nullptr;
+  g_engineInput = nullptr;
+  g_pCurOperation = nullptr;
+  op.DeleteContents();
 }
 
 TEST_F(Profile, InsideSquareDirectionFollowsTheOffsetSide) {
