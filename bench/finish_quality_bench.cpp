@@ -165,7 +165,8 @@ void BM_SignetFinishing(benchmark::State& state) {
   doc.m_finishOp.type = MESHOP_TOOL2;
   g_nPassNumber = 2;
   for (auto _ : state) {
-    if (CalcFinishPass(doc, doc.m_geometry) != 1) state.SkipWithError("the pass failed");
+    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
+      state.SkipWithError("the pass failed");
   }
   const RasterPath path = doc.m_meshOps[2].points;
   if (!path) return;

@@ -95,7 +95,7 @@ template <class Drop>
 void RunGrid(benchmark::State& state, int threads, Drop drop) {
   Bench& b = Flat();
   b.prepare(static_cast<int>(state.range(0)), threads);
-  PrepareMeshPass(b.doc, b.doc.m_finishOp, false);
+  PrepareMeshPass(b.doc, b.doc.m_finishOp, false, MeshPassInput::Current());
   double step = kGrid;
   b.doc.m_dRasterStep = kGrid;
   AllocHeightGrid(b.doc, 1, &step);
@@ -153,8 +153,12 @@ void BM_Rotary(benchmark::State& state) {
   Label(state);
 }
 
-char FinishPass(CKaratoolDoc& doc, const StrokeList& strokes) { return CalcFinishPass(doc, strokes); }
-char RoughPass(CKaratoolDoc& doc, const StrokeList& strokes) { return CalcRoughPass(doc, strokes); }
+char FinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+  return CalcFinishPass(doc, strokes, nullptr, MeshPassInput::Current());
+}
+char RoughPass(CKaratoolDoc& doc, const StrokeList& strokes) {
+  return CalcRoughPass(doc, strokes, nullptr, MeshPassInput::Current());
+}
 
 void ToolsAndThreads(benchmark::internal::Benchmark* b) {
   for (int tool = 0; tool < 3; ++tool)

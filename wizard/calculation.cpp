@@ -169,7 +169,9 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
       const int passes = std::max(1, slot.passes);
       slot.levelDepth = rough ? (doc.m_maxZ - std::max(g_dFloorZ, doc.m_minZ)) / passes
                               : (doc.m_maxZ - doc.m_minZ) / passes;
-      const char done = rough ? CalcRoughPass(doc, doc.m_workMesh) : CalcFinishPass(doc, doc.m_workMesh);
+      const MeshPassInput in = MeshPassInput::Current();
+      const char done = rough ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in)
+                              : CalcFinishPass(doc, doc.m_workMesh, nullptr, in);
       if (done && sideTwo) tear_down_side_two(doc, state.saved);
       return done;
     });

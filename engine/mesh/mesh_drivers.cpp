@@ -43,9 +43,7 @@ double rotary_arc(double radius, const MeshPassInput& in) {
   return in.noAngleRange ? turn : turn * (in.rotaryEndAngle - in.rotaryStartAngle) / 360.0;
 }
 
-double rotary_turn(const MeshPassInput& in = MeshPassInput::Current()) {
-  return in.noAngleRange ? 0.0 : in.rotaryStartAngle;
-}
+double rotary_turn(const MeshPassInput& in) { return in.noAngleRange ? 0.0 : in.rotaryStartAngle; }
 
 // Measures the working copy (list 16 and the extents) and fixes its normals when set.
 void measure_work_mesh(CKaratoolDoc& doc) {
@@ -484,9 +482,9 @@ char CalcFaceFinishing(CKaratoolDoc& doc) {
 }
 
 char CalcRotaryRoughing(CKaratoolDoc& doc) {
-  DeleteStrokes(doc.m_workMesh);
-  if (!UnwrapModel(doc, 0, rotary_turn())) return 0;
   MeshPassInput in = MeshPassInput::Current();
+  DeleteStrokes(doc.m_workMesh);
+  if (!UnwrapModel(doc, 0, rotary_turn(in))) return 0;
   const double radius = doc.m_stockRadius;
   const DocumentBox model = DocumentBox::Of(doc);
   measure_work_mesh(doc);
@@ -507,9 +505,9 @@ char CalcRotaryRoughing(CKaratoolDoc& doc) {
 }
 
 char CalcRotaryFinishing(CKaratoolDoc& doc) {
-  DeleteStrokes(doc.m_workMesh);
-  if (!UnwrapModel(doc, 0, rotary_turn())) return 0;
   MeshPassInput in = MeshPassInput::Current();
+  DeleteStrokes(doc.m_workMesh);
+  if (!UnwrapModel(doc, 0, rotary_turn(in))) return 0;
   const MeshOperation finishSlot = doc.m_finishOp;
   doc.m_finishOp = doc.m_rotaryFinishOp;
   const double radius = doc.m_stockRadius;

@@ -5,7 +5,8 @@
 //
 // The passes read the running slot of the document (m_finishOp, m_roughOp), the
 // extents as the envelope, and a MeshPassInput: the floor and switches of the wizard
-// and the settings, gathered when the pass is called. The result becomes the point
+// and the settings, gathered once by the pass's caller (MeshPassInput::Current in the
+// wizard's calculation and the drivers of mesh_drivers.h). The result becomes the point
 // list of record `passNumber` (and of the running slot), compiled as toolpath display
 // list passNumber + 4. A cancelled or refused pass returns 0 and leaves every record
 // as it was.
@@ -58,16 +59,13 @@ struct MeshPassInput {
 // unit, with the taper's flute rule, the roughing allowance and the shape code and
 // derived values of the engine. False (message shown) for a tool whose sizes are not
 // usable numbers.
-bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing,
-                     const MeshPassInput& in = MeshPassInput::Current());
+bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing, const MeshPassInput& in);
 
 // 1 done, 0 cancelled or refused. With `wrapped` (rotary and ring-face work) the grid
 // stands around the ring's axis and the tool is dropped onto that model in its own
 // frame; `strokes`, the unwrapped copy, then only shows the model.
-char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr,
-                    const MeshPassInput& in = MeshPassInput::Current());
-char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped = nullptr,
-                   const MeshPassInput& in = MeshPassInput::Current());
+char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped, const MeshPassInput& in);
+char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped, const MeshPassInput& in);
 
 // Fill the allocated grid from the strokes' facets (or the wrapped model) with in.tool
 // and append its rows to `out`; the grid is freed. 1 when cancelled, else 0. The
@@ -80,14 +78,14 @@ int SweepRoughGrid(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const S
 // Keeps the ends of the straight runs of a row (within the tolerance), trims its floor
 // leads when in.trimFloorPoints is set, and appends the kept points to `out`; the row
 // is left empty. Returns the number appended.
-int AssembleRasterRows(RasterPointList& row, RasterPointList& out, const MeshPassInput& in = MeshPassInput::Current());
+int AssembleRasterRows(RasterPointList& row, RasterPointList& out, const MeshPassInput& in);
 // 1 when every point of the run lies within `tolerance` of the 3-D line through its
 // first and last points, else 0.
 int IsRunWithinTolerance(const std::vector<RasterPoint*>& run, double tolerance);
 // Leaves at most a lead of [PARAMETERS] RotaryOffset along the floor before the first
 // and after the last point off the floor; a row wholly on the floor loses every point.
 // A point is on the floor within FloorBand of it.
-void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in = MeshPassInput::Current());
+void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in);
 
 // How far above or below the floor a point still lies on it: (|floor| in inches + 1)
 // raster steps, the same width whatever the working unit.
@@ -106,9 +104,8 @@ std::vector<const FacetGeometry*> FacetGeometries(const std::vector<const CEntit
 // in.floorZ + 0.001, each walking the surface (backwards on odd levels) with every
 // point below the level lifted to it. Appended to `out`; true when cancelled.
 bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, int levels, RasterPointList& out,
-                      PassProgress& progress, const MeshPassInput& in = MeshPassInput::Current());
+                      PassProgress& progress, const MeshPassInput& in);
 
 // Makes the path the toolpath of record in.passNumber and of the running slot, and
 // compiles its display list. The other running slots let go of the path it replaces.
-void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPath points,
-                     const MeshPassInput& in = MeshPassInput::Current());
+void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPath points, const MeshPassInput& in);

@@ -460,10 +460,19 @@ PocketResult MachinePocketLoops(ll_list* loops) {
 }
 
 PocketResult CreatePocketToolpath() {
+  LoadOperationParams(OP_POCKET);
+  PocketOutput out;
+  out.moves = g_engineOutput;
+  const PocketResult result = ComputePocketToolpath(PathEngineInput::Current(), out);
+  out.WriteBack();
+  return result;
+}
+
+PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
+  const PathEngineScope scope(in, out);
   // A cancel left over from an earlier window must not stop this computation.
   g_pocketCancel = 0;
   const SavedSettings saved;
-  LoadOperationParams(OP_POCKET);
   MachiningParams& prm = g_machiningParams;
   PocketWork& w = g_pocketWork;
   const double r = g_dToolRadius;

@@ -1,8 +1,9 @@
-// The pocket and face-milling driver: from the drawing elements in g_engineInput to
-// the moves in g_engineOutput, through closed loops, regions (a boundary with its
-// islands) and the clearing of each region.
+// The pocket and face-milling driver: from the selected drawing elements to the moves
+// of the toolpath, through closed loops, regions (a boundary with its islands) and the
+// clearing of each region.
 #pragma once
 
+#include "engine/paths/engine_records.h"
 #include "kernel/ll_list.h"
 
 #include <string_view>
@@ -16,8 +17,20 @@ enum PocketResult : int {
 
 inline constexpr std::string_view kPocketCaption = "POCKET Information";
 
-// The driver, for OP_POCKET and OP_FACE_MILL operations (the current operation).
+// The pocket engine's records: those of every 2-D engine.
+using PocketInput = PathEngineInput;
+using PocketOutput = PathEngineOutput;
+
+// The driver, for OP_POCKET and OP_FACE_MILL operations (the current operation): its
+// parameters loaded, the program-wide values gathered into a PocketInput, the output
+// written back (g_machiningParams keeps the driver's corrections).
 PocketResult CreatePocketToolpath();
+
+// The driver over records: the selection's elements (all handed back), the parameters
+// (start distance and stepover corrected in out.params), the tool radius and the tool's
+// position (also out.currentPoint: the tool is where it was); the moves are appended to
+// out.moves. The pre-drilled holes stay in g_preDrillList.
+PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out);
 
 // The driver from step 4 on, for loops already built (every loop of `loops` is
 // consumed; the list header stays with the caller).

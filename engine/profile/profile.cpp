@@ -135,8 +135,17 @@ int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes) {
 }
 
 std::int16_t CreateProfileToolpath() {
-  EngineLoopList();
   LoadOperationParams(OP_PROFILE);
+  ProfileOutput out;
+  out.moves = g_engineOutput;
+  const std::int16_t result = ComputeProfileToolpath(PathEngineInput::Current(), out);
+  out.WriteBack();
+  return result;
+}
+
+std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) {
+  const PathEngineScope scope(in, out);
+  EngineLoopList();
   MachiningParams& p = g_machiningParams;
   g_chamferToolAngle = g_currentTool.angle;
   g_chamferToolTip = g_currentTool.tipRadius;

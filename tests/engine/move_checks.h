@@ -51,15 +51,16 @@ inline void ExpectNoRapidBelow(const std::vector<PathMove>& moves, double cleara
 // The positioning values the profile tests start from: clearance height 1, start
 // distance 0.1, rapids, moves keeping their kinds, the approach over the first point;
 // base feed 10.
-inline void ProfileBasics() {
-  MachiningParams& p = g_machiningParams;
+inline void ProfileBasics(MachiningParams& p, double& baseFeed) {
   p.clearanceZ = 1.0;
   p.startDistance = 0.1;
   p.useRapids = 1;
   p.int12 = 1;
   p.noEntryPoint = 1;
-  g_baseFeed = 10.0;
+  baseFeed = 10.0;
 }
+// The same into the program-wide values the emitters read.
+inline void ProfileBasics() { ProfileBasics(g_machiningParams, g_baseFeed); }
 
 // The segment a move travels, from the previous move's end.
 inline PathSegment Travel(const geo_point_3d& from, const PathMove& m) { return {m.kind, from, m.end, m.centre, 1}; }

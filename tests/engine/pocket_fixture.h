@@ -34,12 +34,7 @@ class PocketTest : public EngineTest {
       return win::IDOK;
     });
     g_dToolRadius = 1.0;
-    MachiningParams& p = g_machiningParams;
-    p.clearanceZ = 5.0;
-    p.startDistance = 0.1;
-    p.cutDirection = 1;
-    p.useRapids = 1;
-    p.entryMethod = 1;
+    PocketBasics(g_machiningParams);
     g_engineOutput = ll_create_list();
   }
   void TearDown() override {
@@ -49,6 +44,14 @@ class PocketTest : public EngineTest {
     ResetPocket();
     win::set_message_box_hook(previousHook_);
     EngineTest::TearDown();
+  }
+  // The parameters every pocket test starts from.
+  static void PocketBasics(MachiningParams& p) {
+    p.clearanceZ = 5.0;
+    p.startDistance = 0.1;
+    p.cutDirection = 1;
+    p.useRapids = 1;
+    p.entryMethod = 1;
   }
   static void ResetPocket() {
     g_pocketWork.reset();

@@ -221,7 +221,7 @@ class BandedDropTest : public HeightGridTest {
     MeshOperation slot;
     for (const ToolCase& t : AllShapes()) {
       slot.tool = t.tool;
-      ASSERT_TRUE(PrepareMeshPass(doc, slot, false));
+      ASSERT_TRUE(PrepareMeshPass(doc, slot, false, passInput));
       const DropTool tool = MakeDropTool(doc.m_machTool);
       doc.m_dRasterStep = step;
       double across = step * 1.5;
@@ -240,7 +240,7 @@ class BandedDropTest : public HeightGridTest {
 TEST_F(BandedDropTest, RandomMeshes) {
   for (unsigned seed : {1u, 2u, 3u}) {
     SetEnvelope(-1, -1, -1, 11, 11, 4);
-    g_dFloorZ = 0;
+    passInput.floorZ = 0;
     ExpectSameGrid(RandomMesh(seed, 400), 0.07, "random mesh");
   }
 }
@@ -250,7 +250,7 @@ TEST_F(BandedDropTest, RingFixtures) {
     StrokeList model;
     ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/" + name, model).status, StlStatus::ok);
     SetEnvelope(-11, -11, -2, 11, 11, 9);
-    g_dFloorZ = -2;
+    passInput.floorZ = -2;
     ExpectSameGrid(FacetsOf(model), 0.15, name);
     DeleteStrokes(model);
   }
@@ -303,8 +303,8 @@ TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
       doc.m_minY = 0;
       doc.m_maxY = GEO_TWO_PI * R;
       doc.m_maxZ = R;
-      g_dFloorZ = 0;
-      ASSERT_TRUE(PrepareMeshPass(doc, slot, false));
+      passInput.floorZ = 0;
+      ASSERT_TRUE(PrepareMeshPass(doc, slot, false, passInput));
       const DropTool tool = MakeDropTool(doc.m_machTool);
       doc.m_dRasterStep = 0.4;
       double across = GEO_TWO_PI * R / 70;

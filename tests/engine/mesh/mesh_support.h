@@ -12,6 +12,7 @@
 #include "engine/mesh/drop_cutter.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
+#include "engine/mesh/raster_pass.h"
 #include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
 #include "model/document.h"
@@ -100,6 +101,7 @@ class MeshFixture : public testsupport::CleanStateTest {
       return win::IDOK;
     });
     SetProgressView(&progress);
+    passInput = MeshPassInput::Current();
   }
   void TearDown() override {
     CloseProgressWindow();
@@ -119,6 +121,9 @@ class MeshFixture : public testsupport::CleanStateTest {
   }
 
   CKaratoolDoc doc;
+  // What the passes of a test read: the starting values of the wizard, the engine and
+  // the settings, for the test to change.
+  MeshPassInput passInput;
   RecordingProgress progress;
   std::vector<std::string> messages;
 };

@@ -142,10 +142,10 @@ class MoveRefineTest : public MeshFixture {
       case Pass::finish:
       case Pass::finishColumns:
       case Pass::finishCrosswise:
-        ok = CalcFinishPass(doc, doc.m_geometry);
+        ok = CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current());
         break;
       case Pass::rough:
-        ok = CalcRoughPass(doc, doc.m_geometry);
+        ok = CalcRoughPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current());
         break;
       case Pass::rotaryFinish:
         g_nMachiningType = 1;

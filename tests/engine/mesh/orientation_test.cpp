@@ -38,8 +38,11 @@ struct Driver {
 };
 
 std::vector<Driver> Drivers() {
-  return {{"three-axis finishing", false, [](CKaratoolDoc& d) { return CalcFinishPass(d, d.m_geometry); }},
-          {"three-axis roughing", false, [](CKaratoolDoc& d) { return CalcRoughPass(d, d.m_geometry); }},
+  // The three-axis passes gather their input as the wizard's calculation does.
+  return {{"three-axis finishing", false,
+           [](CKaratoolDoc& d) { return CalcFinishPass(d, d.m_geometry, nullptr, MeshPassInput::Current()); }},
+          {"three-axis roughing", false,
+           [](CKaratoolDoc& d) { return CalcRoughPass(d, d.m_geometry, nullptr, MeshPassInput::Current()); }},
           {"face roughing", true, CalcFaceRoughing},
           {"face finishing", true, CalcFaceFinishing},
           {"rotary finishing", true, CalcRotaryFinishing},

@@ -29,9 +29,9 @@ class RasterPassTest : public MeshFixture {
     AddSquare(*s, -1, -1, 11, 6, 1);
     model.push_back(s);
     SetEnvelope(0, 0, 0, 10, 5, 2);
-    g_camSettings.RasterPixs = 2;  // raster step 0.5
-    g_dFloorZ = 0;
-    g_nPassNumber = 1;
+    passInput.rasterPixs = 2;  // raster step 0.5
+    passInput.floorZ = 0;
+    passInput.passNumber = 1;
     doc.m_finishOp.tool = BallTool(0.5);
     doc.m_finishOp.stepover = 1;
     doc.m_roughOp = doc.m_finishOp;
@@ -46,7 +46,7 @@ class RasterPassTest : public MeshFixture {
 };
 
 TEST_F(RasterPassTest, FlatPlateGivesTheEndsOfEachRow) {
-  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
   std::vector<P> expected;
   for (int j = 0; j <= 5; ++j) {
     const int kind = j == 0 ? 2 : 1;
@@ -66,7 +66,7 @@ TEST_F(RasterPassTest, FlatPlateGivesTheEndsOfEachRow) {
 
 TEST_F(RasterPassTest, CrosswisePassAppendsColumnsAlongY) {
   doc.m_finishOp.crosswise = 1;
-  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
   const std::vector<P> points = Points(doc.m_meshOps[1].points);
   ASSERT_EQ(points.size(), 12u + 22u);
   for (std::size_t k = 0; k < 12; k += 2) EXPECT_EQ(points[k].y, points[k + 1].y);
@@ -89,11 +89,11 @@ TEST_F(RasterPassTest, RoundStockKeepsCellsWithinItsRadius) {
   AddSquare(*s, -1, -6, 11, 6, 1);
   DeleteStrokes(model);
   model.push_back(s);
-  g_bRectangularStock = 0;
+  passInput.roundStock = true;
   doc.m_stockRadius = 3;
   doc.m_stockOffsetX = 5;
-  g_bOptimizeToolPath = 0;
-  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  passInput.optimizeToolPath = false;
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
   const std::vector<P> points = Points(doc.m_meshOps[1].points);
   ASSERT_FALSE(points.empty());
   for (const P& p : points) EXPECT_LE(std::hypot(p.x - 5, p.y), 3 + 1e-9);
@@ -108,7 +108,7 @@ TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
   RasterPointList out;
   PassProgress progress;
   doc.m_maxZ = 10;
-  ASSERT_FALSE(BuildRoughLevels(doc, surface, 3, out, progress));
+  ASSERT_FALSE(BuildRoughLevels(doc, surface, 3, out, progress, passInput));
   const double l0 = 10 - (10 - 0.001) / 3, l1 = 10 - 2 * (10 - 0.001) / 3;
   EXPECT_NEAR(l0, 6.667, 1e-12);
   EXPECT_NEAR(l1, 3.334, 1e-12);
@@ -141,10 +141,10 @@ TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
   out.clear();
   // A walk that ends clamped repeats its last point.
   const RasterPointList low = RasterPoints({{0, 0, 8, 2}, {1, 0, 2, 2}});
-  ASSERT_FALSE(BuildRoughLevels(doc, low, 1, out, progress));
+  ASSERT_FALSE(BuildRoughLevels(doc, low, 1, out, progress, passInput));
   EXPECT_EQ(Points(out), (std::vector<P>{{0, 0, 8, 3}, {1, 0, 2, 2}}));
   out.clear();
-  ASSERT_FALSE(BuildRoughLevels(doc, low, 3, out, progress));
+  ASSERT_FALSE(BuildRoughLevels(doc, low, 3, out, progress, passInput));
   const std::vector<P> all = Points(out);
   const std::vector<P> first(all.begin(), all.begin() + 3);
   EXPECT_EQ(first, (std::vector<P>{{0, 0, 8, 3}, {1, 0, l0, 2}, {1, 0, l0, 2}}));
@@ -152,7 +152,7 @@ TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
 
 TEST_F(RasterPassTest, RoughingPassGrowsTheSurfaceByTheAllowance) {
   doc.m_roughOp.stockAllowance = 0.2;
-  ASSERT_EQ(CalcRoughPass(doc, model), 1);
+  ASSERT_EQ(CalcRoughPass(doc, model, nullptr, passInput), 1);
   const std::vector<P> points = Points(doc.m_meshOps[1].points);
   int starts = 0;
   double lowest = 1e9;
@@ -179,11 +179,11 @@ RasterPointList RowAlongX(int n, Height z) {
 }
 
 TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
-  g_camSettings.RotaryOffset = 2.5;
-  g_camSettings.RasterPixs = 25;
+  passInput.rotaryOffset = 2.5;
+  passInput.rasterPixs = 25;
   // Ten floor points one unit apart, two off the floor, ten on the floor again.
   RasterPointList row = RowAlongX(22, [](int k) { return (k == 10 || k == 11) ? 1.0 : 0.0; });
-  TrimFloorPoints(row);
+  TrimFloorPoints(row, passInput);
   std::vector<double> xs;
   for (const RasterPoint& r : row) xs.push_back(r.x);
   EXPECT_EQ(xs, (std::vector<double>{6.5, 7, 8, 9, 10, 11, 12, 13, 14, 14.5}));
@@ -195,7 +195,7 @@ TEST_F(RasterPassTest, FloorLeadsAreTrimmedToTheLeadLength) {
     r.z = 0.03;
     row.push_back(r);
   }
-  TrimFloorPoints(row);
+  TrimFloorPoints(row, passInput);
   EXPECT_TRUE(row.empty());
 }
 
@@ -214,28 +214,28 @@ TEST_F(RasterPassTest, FloorBandIsOneWidthInInchesAndMillimetres) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.units);
-    g_units = c.units;
-    g_dFloorZ = c.floor;
-    g_camSettings.RasterPixs = c.rasterPixs;
-    const MeshPassInput in = MeshPassInput::Current();
     const double inch = c.units == 1 ? 25.4 : 1.0;
+    MeshPassInput in = passInput;
+    in.inch = inch;
+    in.floorZ = c.floor;
+    in.rasterPixs = c.rasterPixs;
     EXPECT_NEAR(FloorBand(in) / inch, c.bandInInches, 1e-12);
   }
-  g_units = 1;
-  g_dFloorZ = 9;
-  g_camSettings.RasterPixs = 1;
-  g_camSettings.RotaryOffset = 2.54;
+  passInput.inch = 25.4;  // millimetres
+  passInput.floorZ = 9;
+  passInput.rasterPixs = 1;
+  passInput.rotaryOffset = 2.54;
   RasterPointList row = RowAlongX(12, [](int k) { return (k >= 4 && k < 8) ? 10.5 : 9.0; });
-  TrimFloorPoints(row);
+  TrimFloorPoints(row, passInput);
   ASSERT_FALSE(row.empty());
   EXPECT_DOUBLE_EQ(row.front().x, 3 - 2.54);  // the lead: 2.54 mm from the floor point next to the ring
   EXPECT_DOUBLE_EQ(row.back().x, 8 + 2.54);
 }
 
 TEST_F(RasterPassTest, RowOnTheFloorYieldsNoPointsWhenTrimmed) {
-  g_bTrimFloorPoints = 1;
-  g_dFloorZ = 1;  // the plate lies on the floor
-  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  passInput.trimFloorPoints = true;
+  passInput.floorZ = 1;  // the plate lies on the floor
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
   ASSERT_NE(doc.m_meshOps[1].points, nullptr);
   EXPECT_TRUE(doc.m_meshOps[1].points->empty());
 }
@@ -278,7 +278,7 @@ std::vector<P> PlainAssembly(std::vector<P> row, double tol) {
 }
 
 TEST_F(RasterPassTest, AssemblyKeepsTheEndsOfStraightRuns) {
-  g_camSettings.Tolerance = 0.001;
+  passInput.tolerance = 0.001;
   struct Case {
     std::vector<P> row, expected;
   } cases[] = {
@@ -291,14 +291,14 @@ TEST_F(RasterPassTest, AssemblyKeepsTheEndsOfStraightRuns) {
   };
   for (const Case& c : cases) {
     RasterPointList row = RasterPoints(c.row), out;
-    EXPECT_EQ(AssembleRasterRows(row, out), int(c.expected.size()));
+    EXPECT_EQ(AssembleRasterRows(row, out, passInput), int(c.expected.size()));
     EXPECT_TRUE(row.empty());
     EXPECT_EQ(Points(out), c.expected);
   }
 }
 
 TEST_F(RasterPassTest, AssemblyMatchesTheWholeWindowTestOnRandomRows) {
-  g_camSettings.Tolerance = 0.001;
+  passInput.tolerance = 0.001;
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> runLength(1, 40), kindOf(0, 3);
   std::normal_distribution<double> slope(0.0, 0.3), noise(0.0, 0.0004);
@@ -318,7 +318,7 @@ TEST_F(RasterPassTest, AssemblyMatchesTheWholeWindowTestOnRandomRows) {
       row.push_back({alongX ? a : 3.0, alongX ? 3.0 : a, z, 1});
     }
     RasterPointList list = RasterPoints(row), out;
-    AssembleRasterRows(list, out);
+    AssembleRasterRows(list, out, passInput);
     EXPECT_EQ(Points(out), PlainAssembly(row, 0.001)) << "row " << r;
   }
 }
@@ -379,18 +379,19 @@ class PassCancelTest : public RasterPassTest {
 
 TEST_F(PassCancelTest, FinishingStopsAtEveryStage) {
   doc.m_finishOp.crosswise = 1;
-  CancelAtEveryPump([&] { return CalcFinishPass(doc, model); },
+  CancelAtEveryPump([&] { return CalcFinishPass(doc, model, nullptr, passInput); },
                     {kClosingMessage.text, kOptimizingMessage.text, kSecondPassMessage.text});
 }
 
 TEST_F(PassCancelTest, RoughingStopsAtEveryStage) {
-  CancelAtEveryPump([&] { return CalcRoughPass(doc, model); }, {kOptimizingMessage.text, kRoughLevelsMessage.text});
+  CancelAtEveryPump([&] { return CalcRoughPass(doc, model, nullptr, passInput); },
+                    {kOptimizingMessage.text, kRoughLevelsMessage.text});
 }
 
 TEST_F(PassCancelTest, RefusedGridEndsThePassLikeACancel) {
   GiveRecordAList();
   win::set_memory_status_hook([] { return win::MemoryStatus{}; });
-  EXPECT_EQ(CalcFinishPass(doc, model), 0);
+  EXPECT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 0);
   EXPECT_EQ(g_bProgressCancel, 1);
   EXPECT_EQ(messages, (std::vector<std::string>{std::string(kGridMemoryLow.text)}));
   ExpectRecordUntouched();
@@ -400,7 +401,7 @@ TEST_F(PassCancelTest, RefusedGridEndsThePassLikeACancel) {
 TEST_F(PassCancelTest, ToolOfUnusableSizeIsRefused) {
   GiveRecordAList();
   doc.m_finishOp.tool = Tool(NAN, 0.0);
-  EXPECT_EQ(CalcFinishPass(doc, model), 0);
+  EXPECT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 0);
   EXPECT_EQ(messages, (std::vector<std::string>{std::string(kBadMeshTool.text)}));
   ExpectRecordUntouched();
   doc.FreeMeshOperationPaths();
@@ -408,7 +409,7 @@ TEST_F(PassCancelTest, ToolOfUnusableSizeIsRefused) {
 
 TEST_F(PassCancelTest, ResultReplacesTheRecordsEarlierList) {
   GiveRecordAList();
-  ASSERT_EQ(CalcFinishPass(doc, model), 1);
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
   EXPECT_EQ(Points(doc.m_meshOps[1].points).size(), 12u);
   EXPECT_EQ(doc.m_roughOp.points, nullptr);  // the running slot no longer holds the freed list
 }

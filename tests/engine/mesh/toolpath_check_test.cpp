@@ -224,7 +224,7 @@ TEST_F(ToolpathCheckTest, ThreeAxisFinishingNeverCutsIntoTheRings) {
       g_dFloorZ = doc.m_minZ;
       doc.m_finishOp.tool = t.record;
       doc.m_finishOp.stepover = 0.25;
-      ASSERT_EQ(CalcFinishPass(doc, doc.m_geometry), 1);
+      ASSERT_EQ(CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()), 1);
       const RasterPointList* path = doc.m_meshOps[1].points.get();
       ASSERT_NE(path, nullptr);
       EXPECT_GT(path->size(), 500u);

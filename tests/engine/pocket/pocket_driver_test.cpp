@@ -8,27 +8,24 @@ namespace {
 
 using namespace engine_test;
 
-// The whole road from the view's side: selected elements in g_engineInput, the
-// operation's parameters, CreatePocketToolpath.
+// The whole road from the view's side over records: selected elements, the
+// operation's parameters, the tool radius and the tool's position in, the moves and
+// the corrected parameters out.
 class PocketDriver : public PocketTest {
  protected:
   void SetUp() override {
     PocketTest::SetUp();
-    g_currentTool.bodyRadius = 1.0;
-    g_pCurOperation = &op_;
-    op_.m_nKind = OP_POCKET;
-    g_engineInput = ll_create_list();
-    g_currentPoint = P3(0, 0, 5);
-    g_machiningParams.stepover = 1.0;
-    g_machiningParams.zTop = g_machiningParams.zBottom = 0.0;
+    PocketBasics(in_.params);
+    in_.params.stepover = 1.0;
+    in_.params.zTop = in_.params.zBottom = 0.0;
+    in_.toolRadius = 1.0;
+    in_.elements = ll_create_list();
+    in_.currentPoint = P3(0, 0, 5);
     g_settingsUnits = 1;
   }
   void TearDown() override {
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
-    ll_destroy_list(g_engineInput);
-    g_engineInput = nullptr;
-    g_pCurOperation = nullptr;
-    op_.DeleteContents();
+    while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
+    ll_destroy_list(in_.elements);
     PocketTest::TearDown();
   }
   void Line(double x1, double y1, double x2, double y2) { Select(drawing_.line(x1, y1, x2, y2)); }
@@ -39,24 +36,26 @@ class PocketDriver : public PocketTest {
     Line(x1, y1, x0, y1);
     Line(x0, y1, x0, y0);
   }
-  // The current parameters become the operation's, as the dialog leaves them.
+  // The moves go to the fixture's list (Moves, FreeMoves).
   int Compute() {
-    op_.DeleteContents();
-    SaveOperationParams(OP_POCKET);
-    return CreatePocketToolpath();
+    out_ = PocketOutput{};
+    out_.moves = g_engineOutput;
+    return ComputePocketToolpath(in_, out_);
   }
 
+  PocketInput in_;
+  PocketOutput out_;
+
  private:
-  void Select(CEntity* e) { ll_add_list_item(g_engineInput, LL_TAIL, e, 0); }
-  COperation op_;
+  void Select(CEntity* e) { ll_add_list_item(in_.elements, LL_TAIL, e, 0); }
   Drawing drawing_;
 };
 
 TEST_F(PocketDriver, SquarePocketGivesTheElementsBack) {
   Rectangle(0, 0, 10, 10);
   ASSERT_EQ(Compute(), POCKET_DONE);
-  EXPECT_EQ(g_engineInput->count, 4u);
-  ASSERT_GT(g_engineOutput->count, 10u);
+  EXPECT_EQ(in_.elements->count, 4u);
+  ASSERT_GT(out_.moves->count, 10u);
   ll_list* wall = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   const WallCheck check = CheckAgainstWalls(Moves(), {wall}, 0.0);
   FreeSegmentList(wall);
@@ -65,17 +64,78 @@ TEST_F(PocketDriver, SquarePocketGivesTheElementsBack) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The system's entry point: the operation's parameters loaded, the program-wide values
+// gathered once, the results written back to them.
+TEST_F(PocketDriver, EntryPointWorksOnTheProgramWideValues) {
+  COperation op;
+  op.m_nKind = OP_POCKET;
+  g_pCurOperation = &op;
+  Rectangle(0, 0, 10, 10);
+  g_machiningParams = in_.params;
+  g_machiningParams.startDistance = 0.0;  // 0.254 in millimetres
+  SaveOperationParams(OP_POCKET);
+  g_machiningParams = MachiningParams{};  // loaded back from the operation
+  g_currentTool.bodyRadius = 1.0;
+  g_dToolRadius = 0.0;  // set from the tool by the loading
+  g_engineInput = in_.elements;
+  g_currentPoint = P3(-3, -4, 0.5);
+  ll_list* const moves = g_engineOutput;
+  ASSERT_EQ(CreatePocketToolpath(), POCKET_DONE);
+  EXPECT_EQ(g_engineOutput, moves);
+  EXPECT_EQ(g_engineInput->count, 4u);
+  EXPECT_EQ(g_machiningParams.startDistance, 0.254);
+  EXPECT_EQ(g_dToolRadius, 1.0);
+  EXPECT_EQ(g_currentPoint.z, 0.5);
+  const std::vector<PathMove> m = Moves();
+  ASSERT_GT(m.size(), 10u);
+  EXPECT_EQ(m[0].end.x, -3.0);
+  EXPECT_EQ(m[0].end.y, -4.0);
+  EXPECT_EQ(m[0].end.z, 5.0);
+  ll_list* wall = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const WallCheck check = CheckAgainstWalls(m, {wall}, 0.0);
+  FreeSegmentList(wall);
+  EXPECT_GE(check.nearest, 1.0 - 1e-9);
+  EXPECT_EQ(check.outside, 0);
+  g_engineInput = nullptr;
+  g_pCurOperation = nullptr;
+  op.DeleteContents();
+}
+
+// The core works on its records only: the program-wide values are as it found them.
+TEST_F(PocketDriver, CoreLeavesTheProgramWideValuesAlone) {
+  Rectangle(0, 0, 10, 10);
+  in_.params.startDistance = 0.0;
+  g_dToolRadius = 3.0;
+  g_currentPoint = P3(7, 8, 9);
+  ll_list* const moves = g_engineOutput;
+  g_engineOutput = nullptr;
+  out_ = PocketOutput{};
+  out_.moves = moves;
+  const PocketResult result = ComputePocketToolpath(in_, out_);
+  EXPECT_EQ(g_engineOutput, nullptr);
+  g_engineOutput = moves;
+  ASSERT_EQ(result, POCKET_DONE);
+  EXPECT_EQ(out_.moves, moves);
+  EXPECT_GT(moves->count, 10u);
+  EXPECT_EQ(out_.params.startDistance, 0.254);
+  EXPECT_EQ(g_machiningParams.startDistance, 0.1);
+  EXPECT_EQ(g_engineInput, nullptr);
+  EXPECT_EQ(g_dToolRadius, 3.0);
+  EXPECT_EQ(g_currentPoint.x, 7.0);
+  EXPECT_EQ(g_currentPoint.z, 9.0);
+}
+
 TEST_F(PocketDriver, CancelLeftFromAnEarlierWindowIsCleared) {
   Rectangle(0, 0, 10, 10);
   g_pocketCancel = 1;
   ASSERT_EQ(Compute(), POCKET_DONE);
   EXPECT_EQ(g_pocketCancel, 0);
-  EXPECT_GT(g_engineOutput->count, 10u);
+  EXPECT_GT(out_.moves->count, 10u);
 }
 
 TEST_F(PocketDriver, RemachiningWithATooBigToolIsRefused) {
   Rectangle(0, 0, 10, 10);
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   p.pocketStyle = 2;
   p.finishStock = 0.1;
   p.remachineRadius = 1.1;  // equal to tool radius + stock: refused
@@ -84,8 +144,8 @@ TEST_F(PocketDriver, RemachiningWithATooBigToolIsRefused) {
   EXPECT_EQ(messages_[0].text, "Tool Radius is too big\nfor cutting remaing material");
   EXPECT_EQ(messages_[0].caption, "POCKET Information");
   EXPECT_EQ(messages_[0].style, win::MB_SYSTEMMODAL | win::MB_ICONWARNING);
-  EXPECT_EQ(g_engineOutput->count, 0u);
-  EXPECT_EQ(g_engineInput->count, 4u);
+  EXPECT_EQ(out_.moves->count, 0u);
+  EXPECT_EQ(in_.elements->count, 4u);
   p.remachineRadius = 1.2;
   EXPECT_EQ(Compute(), POCKET_DONE);
   EXPECT_EQ(messages_.size(), 1u);
@@ -97,20 +157,20 @@ TEST_F(PocketDriver, SelectionWithoutClosedLoopIsRefused) {
   ASSERT_EQ(Compute(), POCKET_NO_CLOSED_LOOP);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "POCKET Information");
-  EXPECT_EQ(g_engineOutput->count, 0u);
-  EXPECT_EQ(g_engineInput->count, 2u);
+  EXPECT_EQ(out_.moves->count, 0u);
+  EXPECT_EQ(in_.elements->count, 2u);
 }
 
 TEST_F(PocketDriver, StartDistanceDefaultsByUnit) {
   Rectangle(0, 0, 10, 10);
-  g_machiningParams.startDistance = 0.0;
+  in_.params.startDistance = 0.0;
   Compute();
-  EXPECT_EQ(g_machiningParams.startDistance, 0.254);
+  EXPECT_EQ(out_.params.startDistance, 0.254);
   FreeMoves();
   g_settingsUnits = 0;
-  g_machiningParams.startDistance = 0.0;
+  in_.params.startDistance = 0.0;
   Compute();
-  EXPECT_EQ(g_machiningParams.startDistance, 0.01);
+  EXPECT_EQ(out_.params.startDistance, 0.01);
 }
 
 TEST_F(PocketDriver, StepoverCorrections) {
@@ -120,13 +180,13 @@ TEST_F(PocketDriver, StepoverCorrections) {
   };
   const Case cases[] = {{1, 0.0, 1.0}, {1, 3.0, 1.0}, {1, 2.0, 2.0}, {1, -0.5, 1.0}, {0, -0.5, 1.0}, {0, 0.0, 0.0}};
   for (const Case& c : cases) {
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
     Rectangle(0, 0, 10, 10);
-    g_machiningParams.pocketStyle = c.style;
-    g_machiningParams.stepover = c.stepover;
+    in_.params.pocketStyle = c.style;
+    in_.params.stepover = c.stepover;
     Compute();
-    EXPECT_EQ(g_machiningParams.stepover, c.expected) << c.style << " " << c.stepover;
-    EXPECT_GT(g_engineOutput->count, 0u);
+    EXPECT_EQ(out_.params.stepover, c.expected) << c.style << " " << c.stepover;
+    EXPECT_GT(out_.moves->count, 0u);
     FreeMoves();
   }
 }
@@ -134,7 +194,7 @@ TEST_F(PocketDriver, StepoverCorrections) {
 TEST_F(PocketDriver, SingleCircleIsOneRegion) {
   FullCircle(0, 0, 5);
   ASSERT_EQ(Compute(), POCKET_DONE);
-  EXPECT_EQ(g_engineInput->count, 1u);
+  EXPECT_EQ(in_.elements->count, 1u);
   const std::vector<geo_point_2d> points = CuttingPoints(Moves(), 0.0);
   ASSERT_FALSE(points.empty());
   double farthest = 0;
@@ -145,8 +205,8 @@ TEST_F(PocketDriver, SingleCircleIsOneRegion) {
 TEST_F(PocketDriver, FaceMillingMachinesOnlyTheLastRegion) {
   Rectangle(0, 0, 10, 4);
   Rectangle(20, 0, 30, 4);
-  g_machiningParams.pocketStyle = 1;
-  g_machiningParams.stepover = 1.5;
+  in_.params.pocketStyle = 1;
+  in_.params.stepover = 1.5;
   ASSERT_EQ(Compute(), POCKET_DONE);
   bool left = false, right = false;
   for (const geo_point_2d& p : CuttingPoints(Moves(), 0.0)) (p.x < 15 ? left : right) = true;
@@ -155,7 +215,7 @@ TEST_F(PocketDriver, FaceMillingMachinesOnlyTheLastRegion) {
 
 TEST_F(PocketDriver, FirstMoveLeavesFromTheCurrentPointAtClearanceHeight) {
   Rectangle(0, 0, 10, 10);
-  g_currentPoint = P3(-3, -4, 0.5);
+  in_.currentPoint = P3(-3, -4, 0.5);
   ASSERT_EQ(Compute(), POCKET_DONE);
   const std::vector<PathMove> m = Moves();
   ASSERT_GT(m.size(), 2u);
@@ -165,10 +225,10 @@ TEST_F(PocketDriver, FirstMoveLeavesFromTheCurrentPointAtClearanceHeight) {
   EXPECT_EQ(m[0].end.z, 5.0);
   EXPECT_EQ(m[1].kind, MOVE_RAPID);
   EXPECT_EQ(m[1].end.z, 5.0);
-  EXPECT_EQ(g_currentPoint.z, 0.5);  // restored
+  EXPECT_EQ(out_.currentPoint.z, 0.5);  // restored
 
   FreeMoves();
-  g_machiningParams.useRapids = 0;
+  in_.params.useRapids = 0;
   ASSERT_EQ(Compute(), POCKET_DONE);
   EXPECT_EQ(Moves()[0].kind, MOVE_FEED);
   EXPECT_EQ(Moves()[1].kind, MOVE_FEED);
@@ -196,7 +256,7 @@ TEST_F(PocketDriver, SettingsAreRestoredOnEveryWayOut) {
                         {"island refused", 0, 0, true, true, POCKET_DONE},
                         {"facing", 1, 0, true, false, POCKET_DONE}};
   for (const Case& c : cases) {
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
     messages_.clear();
     FreeMoves();
     if (c.closed) {
@@ -210,14 +270,14 @@ TEST_F(PocketDriver, SettingsAreRestoredOnEveryWayOut) {
       Line(8, 4, 4, 8);
       Line(4, 8, 4, 4);
     }
-    g_machiningParams.pocketStyle = c.style;
-    g_machiningParams.remachineRadius = c.remachine;
+    in_.params.pocketStyle = c.style;
+    in_.params.remachineRadius = c.remachine;
     g_camSettings.OffsetPointCloseAccy = 0.00254;
-    g_currentPoint = P3(1, 2, 3);
+    in_.currentPoint = P3(1, 2, 3);
     EXPECT_EQ(Compute(), c.result) << c.name;
     EXPECT_EQ(g_camSettings.OffsetPointCloseAccy, 0.00254) << c.name;
-    EXPECT_EQ(g_currentPoint.x, 1.0) << c.name;
-    EXPECT_EQ(g_currentPoint.z, 3.0) << c.name;
+    EXPECT_EQ(out_.currentPoint.x, 1.0) << c.name;
+    EXPECT_EQ(out_.currentPoint.z, 3.0) << c.name;
   }
 }
 
@@ -225,8 +285,8 @@ TEST_F(PocketDriver, ChainedIslandIsKeptClear) {
   Rectangle(0, 0, 30, 20);
   FullCircle(15, 10, 3);
   Rectangle(4, 4, 8, 16);
-  g_machiningParams.stepover = 0.8;
-  g_machiningParams.finishStock = 0.1;
+  in_.params.stepover = 0.8;
+  in_.params.finishStock = 0.1;
   ASSERT_EQ(Compute(), POCKET_DONE);
   std::vector<ll_list*> walls{Polygon({{0, 0}, {30, 0}, {30, 20}, {0, 20}}), Circle(15, 10, 3, SEG_ARC_CCW),
                               Polygon({{4, 4}, {8, 4}, {8, 16}, {4, 16}})};
@@ -235,7 +295,7 @@ TEST_F(PocketDriver, ChainedIslandIsKeptClear) {
   EXPECT_GT(check.points, 100u);
   EXPECT_GE(check.nearest, 1.1 - 1e-6);
   EXPECT_EQ(check.outside, 0);
-  ExpectNoRapidBelow(Moves(), g_machiningParams.clearanceZ);
+  ExpectNoRapidBelow(Moves(), in_.params.clearanceZ);
 }
 
 }  // namespace

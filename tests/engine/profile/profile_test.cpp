@@ -7,8 +7,6 @@
 #include "tests/engine/move_checks.h"
 #include "platform/win/message_box.h"
 
-#include <memory>
-
 namespace {
 
 using namespace engine_test;
@@ -17,45 +15,39 @@ class Profile : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    g_currentTool.bodyRadius = 0.5;
-    g_currentTool.tipRadius = 0.5;
-    g_currentTool.angle = 0.0;
-    ProfileBasics();
-    g_engineInput = ll_create_list();
-    g_engineOutput = ll_create_list();
+    in_.tool.bodyRadius = 0.5;
+    in_.tool.tipRadius = 0.5;
+    in_.tool.angle = 0.0;
+    in_.toolRadius = in_.tool.bodyRadius;
+    ProfileBasics(in_.params, in_.baseFeed);
+    in_.elements = ll_create_list();
+    moves_ = ll_create_list();
     win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
   }
   void TearDown() override {
     win::set_message_box_hook({});
-    EmptyMoves(g_engineOutput);
-    ll_destroy_list(g_engineOutput);
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
-    ll_destroy_list(g_engineInput);
-    DropOperation();
+    EmptyMoves(moves_);
+    ll_destroy_list(moves_);
+    while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
+    ll_destroy_list(in_.elements);
     EngineTest::TearDown();
   }
-  void DropOperation() {
-    if (op_) op_->DeleteContents();
-    op_.reset();
-    g_pCurOperation = nullptr;
-  }
   void Select(std::initializer_list<CEntity*> elements) {
-    for (CEntity* e : elements) ll_add_list_item(g_engineInput, LL_TAIL, e, 0);
+    for (CEntity* e : elements) ll_add_list_item(in_.elements, LL_TAIL, e, 0);
+  }
+  void Deselect() {
+    while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
   }
   void Entry(double x, double y) {
-    g_machiningParams.entryX = x;
-    g_machiningParams.entryY = y;
+    in_.params.entryX = x;
+    in_.params.entryY = y;
   }
-  // The operation keeps the current parameters; the driver loads them back.
   std::vector<PathMove> Run() {
-    DropOperation();
-    EmptyMoves(g_engineOutput);
-    op_ = std::make_unique<COperation>();
-    op_->m_nKind = OP_PROFILE;
-    g_pCurOperation = op_.get();
-    SaveOperationParams(OP_PROFILE);
-    EXPECT_EQ(CreateProfileToolpath(), 0);
-    return MoveValues(g_engineOutput);
+    EmptyMoves(moves_);
+    out_ = ProfileOutput{};
+    out_.moves = moves_;
+    EXPECT_EQ(ComputeProfileToolpath(in_, out_), 0);
+    return MoveValues(out_.moves);
   }
   // The closed contour of the tests: lines and arcs of both senses, a convex rounded
   // corner and a concave notch, some elements drawn backwards.
@@ -69,7 +61,11 @@ class Profile : public EngineTest {
             Line(0, 8, 0, 0)};
   }
   Drawing d;
-  std::unique_ptr<COperation> op_;
+  ProfileInput in_;
+  ProfileOutput out_;
+
+ private:
+  ll_list* moves_ = nullptr;
 };
 
 // The horizontal cutting moves below the clearance height, as travelled.
@@ -117,24 +113,56 @@ TEST_F(Profile, SingleLineRunsFromTheEndNearerTheEntryPoint) {
   // The toolpath starts at the clearance height over its first point, and the current
   // point is left there.
   EXPECT_EQ(moves[0].end.z, 1.0);
-  EXPECT_NEAR(g_currentPoint.x, 10, 1e-12);
-  EXPECT_EQ(g_engineInput->count, 1u);
+  EXPECT_NEAR(out_.currentPoint.x, 10, 1e-12);
+  EXPECT_EQ(in_.elements->count, 1u);
   // With PRM_INT_12 0 every move is a rapid.
-  g_machiningParams.int12 = 0;
+  in_.params.int12 = 0;
   for (const PathMove& m : Run()) EXPECT_EQ(m.kind, MOVE_RAPID);
 }
 
+// The system's entry point: the operation's parameters loaded, the program-wide values
+// gathered once, the results written back to them.
+TEST_F(Profile, EntryPointWorksOnTheProgramWideValues) {
+  Select({d.line(0, 0, 10, 0)});
+  Entry(9, 1);
+  COperation op;
+  op.m_nKind = OP_PROFILE;
+  g_pCurOperation = &op;
+  g_machiningParams = in_.params;
+  SaveOperationParams(OP_PROFILE);
+  g_machiningParams = MachiningParams{};  // loaded back from the operation
+  g_currentTool = in_.tool;
+  g_baseFeed = in_.baseFeed;
+  g_engineInput = in_.elements;
+  g_engineOutput = ll_create_list();
+  EXPECT_EQ(CreateProfileToolpath(), 0);
+  const auto cuts = Cuts(MoveValues(g_engineOutput));
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_NEAR(cuts[0].start.x, 10, 1e-12);
+  EXPECT_NEAR(cuts[0].end.x, 0, 1e-12);
+  EXPECT_NEAR(g_currentPoint.x, 10, 1e-12);
+  EXPECT_EQ(g_engineInput->count, 1u);
+  EXPECT_EQ(g_machiningParams.entryX, 9);
+  EXPECT_EQ(g_dToolRadius, 0.5);
+  EmptyMoves(g_engineOutput);
+  ll_destroy_list(g_engineOutput);
+  g_engineOutput = nullptr;
+  g_engineInput = nullptr;
+  g_pCurOperation = nullptr;
+  op.DeleteContents();
+}
+
 TEST_F(Profile, InsideSquareDirectionFollowsTheOffsetSide) {
-  g_machiningParams.closedSide = 0;
+  in_.params.closedSide = 0;
   Entry(-1, -1);
   for (const int side : {1, -1}) {
     Select({d.line(0, 0, 10, 0), d.line(10, 0, 10, 10), d.line(10, 10, 0, 10), d.line(0, 10, 0, 0)});
-    g_machiningParams.offsetSide = side;
+    in_.params.offsetSide = side;
     const auto cuts = Cuts(Run());
     // The 9 by 9 square 0.5 inside, clockwise for the right side, else counter-clockwise.
     EXPECT_NEAR(CutArea(cuts), side == 1 ? -81.0 : 81.0, 1e-9);
     ExpectCutsAtDistance(cuts, {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 0)}, 0.5);
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    Deselect();
   }
 }
 
@@ -152,7 +180,7 @@ TEST_F(Profile, SidePassesAndFinishStock) {
   for (const Case& c : cases) {
     Select({d.line(0, 0, 10, 0)});
     Entry(-1, 0);
-    MachiningParams& p = g_machiningParams;
+    MachiningParams& p = in_.params;
     p.offsetSide = 1;  // the right of travel towards +x
     p.int21 = c.extra;
     p.stepover = c.stepover;
@@ -162,15 +190,15 @@ TEST_F(Profile, SidePassesAndFinishStock) {
       if (std::fabs(cut.end.x - cut.start.x) > 1) ys.push_back(cut.start.y);
     ASSERT_EQ(ys.size(), c.offsets.size()) << c.extra << " " << c.stepover;
     for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.offsets[i], 1e-9);
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    Deselect();
   }
 }
 
 TEST_F(Profile, FullCircleOutside) {
   Select({d.arc(1, 5, 0, 5, 0, 0, 0)});
   Entry(10, 0);
-  g_machiningParams.offsetSide = 1;
-  g_machiningParams.closedSide = 1;
+  in_.params.offsetSide = 1;
+  in_.params.closedSide = 1;
   double sweep = 0;
   for (const PathSegment& cut : Cuts(Run())) {
     ASSERT_EQ(cut.kind, SEG_ARC_CCW);
@@ -187,7 +215,7 @@ TEST_F(Profile, OutsideOffsetKeepsItsDistanceEverywhere) {
   for (const double stock : {0.0, 0.25}) {
     SelectMixedContour();
     Entry(-1, -1);
-    MachiningParams& p = g_machiningParams;
+    MachiningParams& p = in_.params;
     p.offsetSide = 1;
     p.closedSide = 1;
     p.finishStock = stock;
@@ -195,8 +223,8 @@ TEST_F(Profile, OutsideOffsetKeepsItsDistanceEverywhere) {
     ExpectCutsAtDistance(cuts, MixedContour(), 0.5 + stock);
     // Cut counter-clockwise round the outside, and every element handed back.
     EXPECT_GT(CutArea(cuts), 0);
-    EXPECT_EQ(g_engineInput->count, 7u);
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    EXPECT_EQ(in_.elements->count, 7u);
+    Deselect();
   }
 }
 
@@ -211,9 +239,9 @@ TEST_F(Profile, ChamferIsOneLevelAtTheChamferDepth) {
   for (const Case& c : {Case{45.0, 0.05, 0.15}, Case{0.0, 0.5, 0.3}}) {
     SelectMixedContour();
     Entry(-1, -1);
-    g_currentTool.angle = c.halfAngle;
-    g_currentTool.tipRadius = c.tip;
-    MachiningParams& p = g_machiningParams;
+    in_.tool.angle = c.halfAngle;
+    in_.tool.tipRadius = c.tip;
+    MachiningParams& p = in_.params;
     p.offsetSide = 1;
     p.closedSide = 1;
     p.dbl225 = 0.2;
@@ -224,10 +252,10 @@ TEST_F(Profile, ChamferIsOneLevelAtTheChamferDepth) {
     const auto cuts = Cuts(Run());
     ExpectCutsAtDistance(cuts, MixedContour(), c.offset);
     for (const PathSegment& cut : cuts) EXPECT_NEAR(cut.end.z, -0.3, 1e-12);
-    EXPECT_EQ(p.zTop, 5);
-    EXPECT_EQ(p.zBottom, 2);
-    EXPECT_EQ(p.maxCutDepth, 0.7);
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    EXPECT_EQ(out_.params.zTop, 5);
+    EXPECT_EQ(out_.params.zBottom, 2);
+    EXPECT_EQ(out_.params.maxCutDepth, 0.7);
+    Deselect();
   }
 }
 
@@ -258,9 +286,9 @@ TEST_F(Profile, NoRapidCrossesThePartBelowTheClearanceHeight) {
       {"closed, leads, levels", true, false, false, true, true},
   };
   for (const Case& c : cases) {
-    g_machiningParams = MachiningParams{};
-    ProfileBasics();
-    MachiningParams& p = g_machiningParams;
+    in_.params = MachiningParams{};
+    ProfileBasics(in_.params, in_.baseFeed);
+    MachiningParams& p = in_.params;
     p.noEntryPoint = 0;
     p.startX = -3;
     p.startY = -3;
@@ -296,7 +324,7 @@ TEST_F(Profile, NoRapidCrossesThePartBelowTheClearanceHeight) {
         plungedAtStart |= m.kind == MOVE_FEED && m.end.x == -3 && m.end.y == -3 && m.end.z < 0.0 + 1e-12;
       EXPECT_TRUE(plungedAtStart);
     }
-    while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
+    Deselect();
   }
 }
 
