@@ -97,7 +97,7 @@ class PassWriter {
         // The plug-in writes no delimiter inside motion lines.
         delimiter_(plugin_ ? std::string_view{} : std::string_view(g_post.machine.wordDelimiter)),
         split_(dialect == NcDialect::Xyz && !plugin_ && g_post.machine.trapShortXYMoves == 1),
-        zOrigin_(g_nMachiningType == 0 && g_nSideMode == 0 ? g_dZOrigin : 0.0),
+        zOrigin_(g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE ? g_dZOrigin : 0.0),
         startAngle_(g_dRotaryStartAngle),
         lo_((12.0 - g_post.settings.fromHour) * 30.0),
         hi_(360.0 - g_post.settings.toHour * 30.0),

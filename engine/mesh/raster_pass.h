@@ -7,8 +7,8 @@
 // extents as the envelope, and a MeshPassInput: the floor and switches of the wizard
 // and the settings, gathered when the pass is called. The result becomes the point
 // list of record `passNumber` (and of the running slot), compiled as toolpath display
-// list passNumber + 4. A cancelled or refused pass returns 0 and leaves every record
-// as it was.
+// list ToolpathListId(passNumber). A cancelled or refused pass returns 0 and leaves
+// every record as it was.
 #pragma once
 
 #include <string>

@@ -56,7 +56,7 @@ inline void ProfileBasics() {
   p.clearanceZ = 1.0;
   p.startDistance = 0.1;
   p.useRapids = 1;
-  p.int12 = 1;
+  p.keepMoveKinds = 1;
   p.noEntryPoint = 1;
   g_baseFeed = 10.0;
 }

@@ -221,7 +221,7 @@ TEST_F(RasterPassTest, FloorBandIsOneWidthInInchesAndMillimetres) {
     const double inch = c.units == 1 ? 25.4 : 1.0;
     EXPECT_NEAR(FloorBand(in) / inch, c.bandInInches, 1e-12);
   }
-  g_units = 1;
+  g_units = UNITS_MM;
   g_dFloorZ = 9;
   g_camSettings.RasterPixs = 1;
   g_camSettings.RotaryOffset = 2.54;

@@ -21,7 +21,7 @@ class PocketDriver : public PocketTest {
     g_currentPoint = P3(0, 0, 5);
     g_machiningParams.stepover = 1.0;
     g_machiningParams.zTop = g_machiningParams.zBottom = 0.0;
-    g_settingsUnits = 1;
+    g_settingsUnits = UNITS_MM;
   }
   void TearDown() override {
     while (g_engineInput->count) ll_remove_list_item(g_engineInput, LL_HEAD, 0);
@@ -107,7 +107,7 @@ TEST_F(PocketDriver, StartDistanceDefaultsByUnit) {
   Compute();
   EXPECT_EQ(g_machiningParams.startDistance, 0.254);
   FreeMoves();
-  g_settingsUnits = 0;
+  g_settingsUnits = UNITS_INCH;
   g_machiningParams.startDistance = 0.0;
   Compute();
   EXPECT_EQ(g_machiningParams.startDistance, 0.01);
