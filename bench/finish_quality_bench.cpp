@@ -152,9 +152,9 @@ void BM_SignetFinishing(benchmark::State& state) {
     return;
   }
   doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  g_units = 1;
-  g_nMachiningType = 0;
-  g_nSideMode = 0;
+  g_units = UNITS_MM;
+  g_nMachiningType = MACHINING_3D;
+  g_nSideMode = SIDE_ONE;
   g_dFloorZ = doc.m_minZ;
   g_dTopZ = doc.m_maxZ;
   g_camSettings.RasterPixs = double(state.range(0));

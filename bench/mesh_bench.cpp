@@ -44,7 +44,7 @@ struct Bench {
     ring = benchring::make_ring(around, across);
     doc.m_geometry.push_back(ring[0]);
     ring.clear();
-    g_nMachiningType = rotary ? 1 : 0;
+    g_nMachiningType = rotary ? MACHINING_ROTARY : MACHINING_3D;
     if (rotary) RotateModel(doc.m_geometry, 1, 90.0);
     doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
     // The facets a pass drops: all of them, whichever way they face.

@@ -47,7 +47,7 @@ std::vector<ll_list*> Pocket() {
 static void BM_Pocket100x60FiveIslands(benchmark::State& state) {
   ResetEngineState();
   ResetModelState();
-  g_settingsUnits = 1;
+  g_settingsUnits = UNITS_MM;
   g_engineState.boxFilter = state.range(0) != 0;
   g_dToolRadius = 1.5;
   MachiningParams& p = g_machiningParams;

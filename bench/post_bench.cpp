@@ -48,7 +48,7 @@ ToolRecord tool() {
 void run(benchmark::State& state, NcDialect dialect) {
   static Pass pass;
   g_post.reset();
-  g_units = 1;
+  g_units = UNITS_MM;
   g_szWordDelimiter.assign(1, ' ');
   g_dClearanceZ = 10;
   g_bUseCoolant = 1;

@@ -66,13 +66,13 @@ struct Bench {
     win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
     StrokeList ring = benchring::make_ring(kAround, kAcross);
     doc.m_geometry.push_back(ring[0]);
-    g_nMachiningType = 0;
-    g_nSideMode = 1;
+    g_nMachiningType = MACHINING_3D;
+    g_nSideMode = SIDE_FRONT_BACK;
     doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
     g_dFloorZ = doc.m_minZ;
     g_dTopZ = doc.m_maxZ;
     doc.m_startDist = 2;
-    g_units = 1;
+    g_units = UNITS_MM;
     wizard::ToolStepFields f = wizard::RotaryToolStepDefaults();
     wizard::InitToolStep(f);
     wizard::TakeTool(f, 1, Ball("Sferica 1 mm", 0.5), doc.m_rotaryTool);

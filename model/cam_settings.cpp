@@ -43,7 +43,7 @@ class SettingsFile {
   int flag(std::string_view section, std::string_view key) const { return integer(section, key, "0") != 0; }
   int units(std::string_view def) const {
     const int v = integer(kParameters, "Units", def);
-    return v == 1 ? 1 : 0;
+    return v == UNITS_MM ? UNITS_MM : UNITS_INCH;
   }
   // A file that cannot be written (unreadable, read-only, a full disk) stays as it is,
   // and the user is told.
@@ -86,7 +86,7 @@ double LoadCamSettings() {
   p.clearanceZ = ini.real(P, "ClearHgt", "");
   const double deviation = ini.real(P, "Deviation", "");
   s.settingsUnits = ini.units("");
-  const bool metric = s.settingsUnits == 1;
+  const bool metric = s.settingsUnits == UNITS_MM;
 
   const std::string start = ini.text(P, "StartDist", kMissingStartDist);
   if (start == kMissingStartDist) {
@@ -109,11 +109,11 @@ double LoadCamSettings() {
 
   if (s.AssembleGeoAccy == 0.0) s.AssembleGeoAccy = metric ? 0.0254 : 0.001;
   if (s.OffsetPointCloseAccy == 0.0) s.OffsetPointCloseAccy = metric ? 0.00254 : 0.0001;
-  p.dbl217 = deviation * 0.8;
-  p.dbl218 = deviation * 1.2;
-  p.dbl220 = deviation;
-  p.dbl221 = deviation;
-  p.dbl219 = metric ? 1250.0 : 50.0;
+  p.chordTolerance = deviation * 0.8;
+  p.arcTolerance = deviation * 1.2;
+  p.arcMinRadius = deviation;
+  p.arcMinLength = deviation;
+  p.arcMaxRadius = metric ? 1250.0 : 50.0;
   s.rasterStep = 1.0 / s.RasterPixs;
   return startDist;
 }
@@ -143,7 +143,7 @@ bool WritePreferenceSettings(const PreferenceSettings& v, std::string* error) {
 
 void ConvertToolUnits(ToolRecord& tool, int units) {
   const bool metricTool = tool.metric != 0;
-  if (metricTool == (units == 1)) return;
+  if (metricTool == (units == UNITS_MM)) return;
   const double factor = metricTool ? 0.03937007874015748 : 25.4;
   for (double* v : {&tool.bodyRadius, &tool.tipRadius, &tool.bodyDiameter, &tool.fluteLength, &tool.cornerRadius,
                     &tool.bodyDiameter2, &tool.height})

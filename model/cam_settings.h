@@ -18,6 +18,12 @@
 
 inline constexpr std::string_view kCamSettingsName = "KaratoolCAM.INI";
 
+// The codes of g_units and g_settingsUnits (plain ints, as the settings file stores them).
+enum Units : int {
+  UNITS_INCH = 0,
+  UNITS_MM = 1,
+};
+
 // A write of the settings file that did not happen: its path and the reason.
 inline constexpr MessageText kSettingsNotWritten{
     0, "Impossibile aggiornare il file delle impostazioni:\n%s\n%s\nIl file non è stato modificato."};

@@ -99,19 +99,19 @@ struct MachiningParams {
   std::int32_t pocketStyle = 0;   // 0 full, 1 facing, 2 re-machining
   std::int32_t useRapids = 0;
   std::int32_t boundarySegmentation = 0;
-  std::int32_t int10 = 0;  // chord simplification with dbl217
-  std::int32_t int11 = 0;  // arc fitting with dbl218 to dbl221
-  std::int32_t int12 = 0;
+  std::int32_t chordSimplification = 0;  // PRM_INT_10: 1 simplifies by chords within chordTolerance
+  std::int32_t arcFitting = 0;           // PRM_INT_11: 1 fits arcs with arcTolerance to arcMinLength
+  std::int32_t keepMoveKinds = 0;        // PRM_INT_12: 0 turns every move of a profile into a rapid
   std::int32_t cutterCompensation = 0;  // 0 none, 1 left, 2 right
-  std::int32_t int14 = 0;
+  std::int32_t int14 = 0;               // set to 0 by the profile dialog; no reader
   std::int32_t offsetSide = 0;       // 0 none, 1 left, -1 right
   std::int32_t closedSide = 0;       // 0 inside, 1 outside
   std::int32_t closedDirection = 0;  // 0 clockwise, 1 counter-clockwise
   std::int32_t returnToSafeZ = 0;
   std::int32_t returnToStart = 0;
-  std::int32_t int20 = 0;  // link chains without retracting
-  std::int32_t int21 = 0;  // extra side passes
-  std::int32_t int22 = 0;
+  std::int32_t linkChains = 0;            // PRM_INT_20: link the chains without retracting
+  std::int32_t extraSidePasses = 0;       // PRM_INT_21
+  std::int32_t retractBetweenPasses = 0;  // PRM_INT_22: 1 starts each side pass but the first from the clearance height
   std::int32_t noEntryPoint = 0;
   // doubles
   double stepover = 0;
@@ -128,19 +128,19 @@ struct MachiningParams {
   double exitLift = 0;
   double cutAngle = 0;
   double startX = 0, startY = 0, startZ = 0;
-  double dbl217 = 0;  // chord-simplification tolerance
-  double dbl218 = 0;  // arc-fitting tolerance
-  double dbl219 = 0;  // arc-fitting maximum radius
-  double dbl220 = 0;  // arc-fitting minimum radius
-  double dbl221 = 0;  // arc-fitting minimum length
+  double chordTolerance = 0;  // PRM_DBL_217
+  double arcTolerance = 0;    // PRM_DBL_218
+  double arcMaxRadius = 0;    // PRM_DBL_219
+  double arcMinRadius = 0;    // PRM_DBL_220
+  double arcMinLength = 0;    // PRM_DBL_221
   double remachineRadius = 0;
   double bottomFinishCut = 0;
-  double dbl224 = 0;
-  double dbl225 = 0;  // chamfer distance
-  double dbl226 = 0;  // chamfer depth
+  double dbl224 = 0;           // set to 0 by the profile dialog; no reader
+  double chamferDistance = 0;  // PRM_DBL_225
+  double chamferDepth = 0;     // PRM_DBL_226
   double leadInDistance = 0, leadInAngle = 0, leadInRadius = 0;
   double leadOutDistance = 0, leadOutAngle = 0, leadOutRadius = 0;
-  double dbl233 = 0;
+  double levelLift = 0;  // PRM_DBL_233: lift above the last cut level between depth levels
   double entryX = 0, entryY = 0, entryZ = 0;
 
   void reset() { *this = MachiningParams{}; }

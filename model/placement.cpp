@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "model/wizard_state.h"
+
 namespace {
 
 template <class Visit>
@@ -191,7 +193,7 @@ bool CompileModelLists(DisplayListStore& store, int listId, const StrokeList& st
   const std::size_t count = firstOnly ? (strokes.empty() ? 0 : 1) : strokes.size();
   for (std::size_t i = 0; i < count; ++i) {
     r.material(StrokeMaterial(i));
-    any = AppendStrokeFacets(r, *strokes[i], &b, machiningType != 0, &radius2) || any;
+    any = AppendStrokeFacets(r, *strokes[i], &b, machiningType != MACHINING_3D, &radius2) || any;
   }
   AppendAxes(r);
 
@@ -230,7 +232,7 @@ void CompileStockLists(DisplayListStore& store, const StockOutline& s) {
   stock.disable(GlSwitch::lighting);
   stock.color(0, 1, 0);
   const double R = s.stockRadius;
-  if (s.machiningType != 0) {
+  if (s.machiningType != MACHINING_3D) {
     for (double x : {s.minX, s.maxX}) AppendCircle(stock, R, [&](double c, double sn) { stock.vertex(x, sn, c); });
     AppendLine(stock, s.minX, 0, R, s.maxX, 0, R);
   } else {
@@ -238,7 +240,7 @@ void CompileStockLists(DisplayListStore& store, const StockOutline& s) {
     AppendLine(stock, -R, 0, s.minZ, -R, 0, s.maxZ);
   }
   const double R2 = s.stockRadius2;
-  if (R2 > 0.0 && s.machiningType > 0) {
+  if (R2 > 0.0 && s.machiningType > MACHINING_3D) {
     for (double x : {s.minX, s.maxX}) AppendCircle(stock, R2, [&](double c, double sn) { stock.vertex(x, sn, c); });
     AppendLine(stock, s.minX, 0, R2, s.maxX, 0, R2);
     for (double x : {s.minX, s.maxX}) AppendLine(stock, x, 0, R2, x, 0, R);
@@ -267,21 +269,21 @@ bool ToolpathMapping::init(int listId, int machiningType, double stockRadius, bo
   geo_matrix_identity(&before_);
   geo_matrix_identity(&after_);
   switch (machiningType) {
-    case 1:
-    case 2:
+    case MACHINING_ROTARY:
+    case MACHINING_RING:
       wrap_ = pre_ = post_ = true;
       geo_matrix_rotate(geo_rotate_axis::y, 90.0, nullptr, nullptr, &before_);
       geo_matrix_rotate(geo_rotate_axis::y, -90.0, nullptr, nullptr, &after_);
       if (!noAngleRange) geo_matrix_rotate(geo_rotate_axis::x, -startAngle, nullptr, nullptr, &after_);
       break;
-    case 3:
-      wrap_ = listId == 7 || listId == 8;
+    case MACHINING_FACE_SIDE1:
+      wrap_ = listId == ToolpathListId(3) || listId == ToolpathListId(4);
       break;
-    case 4:
-      if (listId == 7 || listId == 8) {
+    case MACHINING_FACE_SIDE2:
+      if (listId == ToolpathListId(3) || listId == ToolpathListId(4)) {
         wrap_ = pre_ = true;
         geo_matrix_rotate(geo_rotate_axis::y, 180.0, nullptr, nullptr, &before_);
-      } else if (listId == 11) {
+      } else if (listId == ToolpathListId(7)) {
         post_ = true;
         geo_matrix_rotate(geo_rotate_axis::x, 180.0, nullptr, nullptr, &after_);
       }

@@ -57,8 +57,8 @@ struct ModelExtents {
 // Compiles list `listId` from every facet of the strokes (list LIST_MODEL from the
 // first stroke alone when the id is LIST_MODEL_FIRST_STROKE), each stroke in its
 // material, then the axes; then list LIST_MODEL_BOX from the measured box. The radius
-// is measured about X ((y, z) from (0, 0)) when the machining type is not 0, else
-// about Z. Returns false when the strokes hold no facet: then list LIST_MODEL_BOX
+// is measured about X ((y, z) from (0, 0)) when the machining type is not
+// MACHINING_3D, else about Z. Returns false when the strokes hold no facet: then list LIST_MODEL_BOX
 // holds the axes alone and `extents` is not written.
 bool CompileModelLists(DisplayListStore& store, int listId, const StrokeList& strokes, int machiningType,
                        ModelExtents* extents);
@@ -73,7 +73,8 @@ struct StockOutline {
 };
 
 // Compiles LIST_ENVELOPE (the envelope as a green wire box) and LIST_STOCK (the stock
-// cylinder along X for machining types other than 0, else along Z, and the inner one).
+// cylinder along X for machining types other than MACHINING_3D, else along Z, and the
+// inner one).
 void CompileStockLists(DisplayListStore& store, const StockOutline& stock);
 
 // Compiles LIST_FIXTURE from every facet of the fixture strokes.
@@ -81,8 +82,9 @@ void CompileFixtureList(DisplayListStore& store, const StrokeList& fixture);
 
 // ---- Toolpath lists ---------------------------------------------------------------------------
 
-// Where a toolpath point of a list is drawn, by machining type: unchanged (0), wrapped
-// onto the stock cylinder about X (1, 2), the face passes' lists wrapped or turned (3, 4).
+// Where a toolpath point of a list is drawn, by machining type: unchanged (MACHINING_3D),
+// wrapped onto the stock cylinder about X (MACHINING_ROTARY, MACHINING_RING), the face
+// passes' lists wrapped or turned (MACHINING_FACE_SIDE1, MACHINING_FACE_SIDE2).
 class ToolpathMapping {
  public:
   // False when the list needs wrapping and the stock radius is not positive.

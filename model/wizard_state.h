@@ -4,17 +4,45 @@
 
 #include <string>
 
+// The codes of g_nMachiningType, g_nRingStyle, g_nSideMode and g_nDepthMode. The
+// globals stay plain ints (the steps, the engine and the plug-in store and compare
+// them as such); these name their values.
+enum MachiningType : int {
+  MACHINING_3D = 0,          // 3-D milling (XYZ)
+  MACHINING_ROTARY = 1,      // rotary milling about X
+  MACHINING_RING = 2,        // ring milling: left and right faces plus rotary
+  MACHINING_FACE_SIDE1 = 3,  // set by the face pass drivers while side 1 runs
+  MACHINING_FACE_SIDE2 = 4,  // the same, side 2
+};
+
+enum RingStyle : int {
+  RING_ROTARY_ONLY = 0,
+  RING_TWO_FACES_PARTIAL = 1,  // two faces with a partial rotation (start and end angle)
+  RING_TWO_FACES_FULL = 2,     // two faces with a full rotation
+};
+
+enum SideMode : int {
+  SIDE_ONE = 0,         // 3-D milling of one side
+  SIDE_FRONT_BACK = 1,  // side 2 is machined with the model turned 180 degrees about X
+};
+
+enum DepthMode : int {
+  DEPTH_WHOLE_MODEL = 0,
+  DEPTH_UPPER_HALF = 1,
+  DEPTH_TYPED_BASE = 2,  // down to a typed base
+};
+
 struct WizardState {
   // Set by the model step around its import: the STL reader adds the facets to the
   // first stroke of the drawing instead of a new one.
   unsigned char stlAppend = 0;
   // The model step's file name field: the title of the STL file read last.
   std::string modelFileName;
-  // Kind of machining: 0 3-D milling (XYZ), 1 rotary milling about X, 2 ring milling;
-  // the face pass drivers set 3 and 4 while a face pass runs.
-  int machiningType = 0;
-  // 3-D milling: 0 one side, 1 front and back.
-  int sideMode = 0;
+  // Kind of machining (MachiningType): 3-D, rotary or ring milling; the face pass
+  // drivers set the face sides while a face pass runs.
+  int machiningType = MACHINING_3D;
+  // 3-D milling (SideMode): one side, or front and back.
+  int sideMode = SIDE_ONE;
   // Z origin of one-sided 3-D milling, chosen in the calculation step.
   double zOrigin = 0;
   // Top of the stock as the two-sided ring stock step set it (the NC writer's stock top).
@@ -26,13 +54,13 @@ struct WizardState {
   double stockWidth = 0.0;
   // 1: rotary passes use no start and end angle.
   unsigned char noAngleRange = 1;
-  // Start angle of the rotary passes, degrees (ring style 1 only).
+  // Start angle of the rotary passes, degrees (RING_TWO_FACES_PARTIAL only).
   double rotaryStartAngle = 0.0;
   double rotaryEndAngle = 0.0;
-  // Ring milling: 0 rotary only, 1 two faces with a partial rotation, 2 two faces with
-  // a full rotation.
-  int ringStyle = 0;
-  // Radius of the rotary stock (the table radius for ring style 1).
+  // Ring milling (RingStyle): rotary only, or two faces with a partial or a full
+  // rotation.
+  int ringStyle = RING_ROTARY_ONLY;
+  // Radius of the rotary stock (the table radius for RING_TWO_FACES_PARTIAL).
   double rotaryRadius = 0.0;
   // Face roughing machines the left and the right side, and the bezel (the advanced
   // roughing dialog sets them).
@@ -47,8 +75,9 @@ struct WizardState {
   // Top height of mesh machining: the model's maximum Z when the placement step is left
   // forward after the machining-type step.
   double topZ = 0.0;
-  // Depth of 3-D milling: 0 the whole model, 1 the upper half, 2 down to a typed base.
-  int depthMode = 0;
+  // Depth of 3-D milling (DepthMode): the whole model, the upper half, or down to a
+  // typed base.
+  int depthMode = DEPTH_WHOLE_MODEL;
   // Tool steps: 0 one tool, 1 two tools.
   int twoTools = 0;
   // The two-sided ring stock step shows the fixture.

@@ -169,7 +169,7 @@ class PassWriter {
         // The plug-in writes no delimiter inside motion lines.
         delimiter_(plugin_ ? std::string_view{} : std::string_view(g_post.machine.wordDelimiter)),
         split_(dialect.splitsShortMoves && !plugin_ && g_post.machine.trapShortXYMoves == 1),
-        frame_{.zOrigin = g_nMachiningType == 0 && g_nSideMode == 0 ? g_dZOrigin : 0.0,
+        frame_{.zOrigin = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE ? g_dZOrigin : 0.0,
                .radius = stockRadius,
                .startAngle = g_dRotaryStartAngle,
                .lo = (12.0 - g_post.settings.fromHour) * 30.0,

@@ -108,7 +108,7 @@ class Run {
     const int type = record(doc_, n).type;
     if (is_side_two(type, n) || is_face(type) || !record(doc_, n).points) return;
     doc_.m_bShowToolpath = 1;
-    doc_.m_nToolpathList = n + 4;
+    doc_.m_nToolpathList = ToolpathListId(n);
     state_.selected = static_cast<int>(state_.entries.size()) - 1;
     GetDocumentHooks().update_all_views();
   }
@@ -183,7 +183,7 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
 }
 
 bool run_rotary(CKaratoolDoc& doc, Run& run, const CalculationTexts& t) {
-  if (g_nMachiningType == 1) g_bNoAngleRange = 1;
+  if (g_nMachiningType == MACHINING_ROTARY) g_bNoAngleRange = 1;
   if (doc.m_nMeshOps < 1) return true;
   if (!run.pass(1, doc.m_roughOp, t.rotaryTool1Caption, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
   run.entry(1, t.rotaryTool1Entry);
@@ -221,7 +221,7 @@ bool run_ring_faces(CKaratoolDoc& doc, Run& run, const CalculationTexts& t) {
         ++n;
         break;
       case MESHOP_ROTARY_TOOL2: {
-        const bool second = g_nRingStyle == 1 || rotaryRoughed;
+        const bool second = g_nRingStyle == RING_TWO_FACES_PARTIAL || rotaryRoughed;
         if (!run.pass(n, doc.m_rotaryFinishOp, second ? t.rotaryTool2Caption : t.rotaryAloneCaption, 1,
                       [&] { return CalcRotaryFinishing(doc); }))
           return false;
@@ -272,7 +272,7 @@ std::string ComputedSafeHeight(const SafeHeightBasis& b) {
   double h = b.startDist + b.maxZ;
   if (b.useFixed) {
     h = b.fixedHeight;
-  } else if (b.machiningType == 0 && b.sideMode == 0) {
+  } else if (b.machiningType == MACHINING_3D && b.sideMode == SIDE_ONE) {
     if (b.zChoice == 0) h = b.startDist;
     if (b.zChoice == 1) h = b.startDist + (b.maxZ - b.floorZ);
   }
@@ -312,7 +312,7 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   if (g_running) return false;
   RunningMark running;
   g_bDuplicateSide = inputs.duplicateSide ? 1 : 0;
-  if (g_nMachiningType == 2 && g_nRingStyle == 1) {
+  if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL) {
     g_dRotaryStartAngle = number(inputs.startAngle);
     g_dRotaryEndAngle = number(inputs.endAngle);
     g_bNoAngleRange = 0;
@@ -335,9 +335,9 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
 
   Run run(doc, state);
   bool ok = false;
-  if (g_nMachiningType == 0)
+  if (g_nMachiningType == MACHINING_3D)
     ok = run_three_axis(doc, state, run, texts);
-  else if (g_nMachiningType == 1 || g_nRingStyle == 0)
+  else if (g_nMachiningType == MACHINING_ROTARY || g_nRingStyle == RING_ROTARY_ONLY)
     ok = run_rotary(doc, run, texts);
   else
     ok = run_ring_faces(doc, run, texts);
@@ -345,8 +345,8 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   if (!ok) {
     doc.m_nToolpathList = 0;
     doc.m_bShowToolpath = 0;
-    state.entries.assign(1,
-                         std::string(g_nMachiningType == 0 ? texts.hideAfterThreeAxisFailure : texts.hideAfterFailure));
+    state.entries.assign(1, std::string(g_nMachiningType == MACHINING_3D ? texts.hideAfterThreeAxisFailure
+                                                                         : texts.hideAfterFailure));
     state.selected = 0;
     g_nPassNumber = 0;
   }
@@ -375,9 +375,10 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
 
 void SelectToolpathEntry(CKaratoolDoc& doc, CalculationState& state, int entry) {
   doc.m_bShowStock = 0;
-  const int previous = doc.m_nToolpathList > 0 ? doc.m_nToolpathList - 4 : 0;
+  const int previous = doc.m_nToolpathList > 0 ? ToolpathSlot(doc.m_nToolpathList) : 0;
   const int prevType = record_type(doc, previous);
-  const bool ring = g_nMachiningType == 2 && (g_nRingStyle == 1 || g_nRingStyle == 2);
+  const bool ring = g_nMachiningType == MACHINING_RING &&
+                    (g_nRingStyle == RING_TWO_FACES_PARTIAL || g_nRingStyle == RING_TWO_FACES_FULL);
   state.selected = entry;
   if (entry <= 0) {
     doc.m_bShowToolpath = 0;
@@ -386,23 +387,23 @@ void SelectToolpathEntry(CKaratoolDoc& doc, CalculationState& state, int entry) 
       turn_model(doc, kAxisX, -180.0, LIST_MODEL);
     else if (previous > 0 && is_face(prevType))
       turn_model(doc, kAxisY, -90.0, LIST_MODEL_FIRST_STROKE);
-  } else if (g_nMachiningType == 0 && g_nSideMode == 1) {
+  } else if (g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_FRONT_BACK) {
     if (previous > 0 && is_side_two(prevType, previous)) turn_model(doc, kAxisX, -180.0, LIST_MODEL);
     if (is_side_two(record_type(doc, entry), entry)) turn_model(doc, kAxisX, 180.0, LIST_MODEL);
     doc.m_bShowToolpath = 1;
-    doc.m_nToolpathList = entry + 4;
+    doc.m_nToolpathList = ToolpathListId(entry);
   } else if (ring) {
     const SavedExtents keep = SavedExtents::Of(doc);
     const bool face = is_face(record_type(doc, entry));
     if (previous > 0 && is_face(prevType)) RotateModel(doc.m_geometry, kAxisY, -90.0);
     if (face) RotateModel(doc.m_geometry, kAxisY, 90.0);
     doc.m_bShowToolpath = 1;
-    doc.m_nToolpathList = entry + 4;
+    doc.m_nToolpathList = ToolpathListId(entry);
     doc.BuildModelDisplayList(face ? LIST_MODEL : LIST_MODEL_FIRST_STROKE, doc.m_geometry);
     keep.RestoreTo(doc);
   } else {
     doc.m_bShowToolpath = 1;
-    doc.m_nToolpathList = entry + 4;
+    doc.m_nToolpathList = ToolpathListId(entry);
   }
   GetDocumentHooks().update_all_views();
 }
@@ -425,7 +426,7 @@ void CalculationBack(CKaratoolDoc& doc, CalculationState& state) {
 }
 
 void TakeZOrigin(const CKaratoolDoc& doc, int zChoice) {
-  if (g_nMachiningType != 0 || g_nSideMode != 0) return;
+  if (g_nMachiningType != MACHINING_3D || g_nSideMode != SIDE_ONE) return;
   g_dZOrigin = zChoice == 0 ? doc.m_maxZ : zChoice == 1 ? g_dFloorZ : 0.0;
 }
 

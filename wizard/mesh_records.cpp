@@ -56,7 +56,7 @@ int RemoveTrailingMeshOperations(CKaratoolDoc& doc, std::initializer_list<int> t
 int RemoveRecordsOnBack(CKaratoolDoc& doc, int step) {
   switch (step) {
     case 9:
-      if (g_nMachiningType == 0) return RemoveTrailingMeshOperations(doc, {MESHOP_TOOL1, MESHOP_TOOL2});
+      if (g_nMachiningType == MACHINING_3D) return RemoveTrailingMeshOperations(doc, {MESHOP_TOOL1, MESHOP_TOOL2});
       return RemoveTrailingMeshOperations(doc, {MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2});
     case 12:
     case 13:

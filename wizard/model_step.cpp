@@ -57,9 +57,9 @@ bool OpenModelFile(CKaratoolDoc& doc) {
 }
 
 double ChangeUnits(CKaratoolDoc& doc, int units) {
-  units = units == 0 ? 0 : 1;
+  units = units == UNITS_INCH ? UNITS_INCH : UNITS_MM;
   if (units == g_units) return 0.0;
-  const double f = units == 0 ? kToInches : kToMillimetres;
+  const double f = units == UNITS_INCH ? kToInches : kToMillimetres;
   g_units = units;
   CamSettings& s = g_camSettings;
   for (double* length : {&s.Tolerance, &s.FixedClearHt, &s.RotaryOffset, &s.FinishStock, &s.StepoverFine,
@@ -70,7 +70,7 @@ double ChangeUnits(CKaratoolDoc& doc, int units) {
 }
 
 std::string_view ConvertModelQuestion(const WizardProgram& program, int units) {
-  return units == 0 ? program.convertToInches : program.convertToMillimetres;
+  return units == UNITS_INCH ? program.convertToInches : program.convertToMillimetres;
 }
 
 void ConvertModel(CKaratoolDoc& doc, double factor) {
@@ -92,9 +92,9 @@ bool ModelStepNext(CKaratoolDoc& doc, const WizardProgram& program) {
     return false;
   }
   const double far = ModelDistanceFromOrigin(doc);
-  const double limit = g_units == 1 ? kFarFromOriginMm : kFarFromOriginMm / 25.4;
+  const double limit = g_units == UNITS_MM ? kFarFromOriginMm : kFarFromOriginMm / 25.4;
   if (far > limit) {
-    const std::string distance = win::format("%.3f %s", far, g_units == 1 ? "mm" : "in");
+    const std::string distance = win::format("%.3f %s", far, g_units == UNITS_MM ? "mm" : "in");
     const std::string question = win::format(std::string(program.modelFarFromOrigin).c_str(), distance.c_str());
     if (win::message_box(question, {}, win::MB_YESNO | win::MB_ICONWARNING) != win::IDYES) return false;
   }

@@ -28,31 +28,31 @@ void update_views() { GetDocumentHooks().update_all_views(); }
 // ---- Machining type
 
 void MachiningTypeInit(MachiningTypeForm& form) {
-  g_nMachiningType = 0;
-  g_nRingStyle = 0;
-  g_nSideMode = 0;
+  g_nMachiningType = MACHINING_3D;
+  g_nRingStyle = RING_ROTARY_ONLY;
+  g_nSideMode = SIDE_ONE;
   form = MachiningTypeForm{};
 }
 
 void ChooseMachiningType(MachiningTypeForm& form, int type, RingStockForm& ringStock) {
   ringStock.heightShown = true;
   switch (type) {
-    case 0:
-      g_nMachiningType = 0;
+    case MACHINING_3D:
+      g_nMachiningType = MACHINING_3D;
       form.picture = kPicture3D;
       form.sidesEnabled = true;
       form.ringStylesEnabled = false;
       g_bRectangularStock = 1;
       break;
-    case 1:
-      g_nMachiningType = 1;
+    case MACHINING_ROTARY:
+      g_nMachiningType = MACHINING_ROTARY;
       form.picture = kPictureRotary;
       form.sidesEnabled = false;
       form.ringStylesEnabled = false;
       g_bRectangularStock = 0;
       break;
     default:
-      g_nMachiningType = 2;
+      g_nMachiningType = MACHINING_RING;
       form.sidesEnabled = false;
       form.ringStylesEnabled = true;
       form.picture = ring_picture(form.ringStyle);
@@ -63,7 +63,7 @@ void ChooseMachiningType(MachiningTypeForm& form, int type, RingStockForm& ringS
 }
 
 void ChooseRingStyle(MachiningTypeForm& form, int style) {
-  style = style < 0 ? 0 : style > 2 ? 2 : style;
+  style = style < RING_ROTARY_ONLY ? RING_ROTARY_ONLY : style > RING_TWO_FACES_FULL ? RING_TWO_FACES_FULL : style;
   form.ringStyle = style;
   g_nRingStyle = style;
   form.picture = ring_picture(style);
@@ -73,12 +73,12 @@ MachiningTypeNext MachiningTypeStepNext(CKaratoolDoc& doc, const MachiningTypeFo
   MachiningTypeNext next;
   g_nRingStyle = form.ringStyle;
   if (TwoSidedRing()) doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  if (g_nMachiningType == 1 || g_nRingStyle == 0) doc.m_stockRadius2 = 0;
-  next.placementPicture = g_nMachiningType == 0 ? kPicturePlacement3D : kPicturePlacementOther;
-  next.advancedShown = g_nMachiningType == 2;
-  next.duplicateSideShown = (g_nMachiningType == 0 && g_nSideMode == 1) || TwoSidedRing();
-  next.angleFieldsShown = g_nMachiningType == 2 && g_nRingStyle == 1;
-  if (g_nMachiningType == 2) {
+  if (g_nMachiningType == MACHINING_ROTARY || g_nRingStyle == RING_ROTARY_ONLY) doc.m_stockRadius2 = 0;
+  next.placementPicture = g_nMachiningType == MACHINING_3D ? kPicturePlacement3D : kPicturePlacementOther;
+  next.advancedShown = g_nMachiningType == MACHINING_RING;
+  next.duplicateSideShown = (g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_FRONT_BACK) || TwoSidedRing();
+  next.angleFieldsShown = g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL;
+  if (g_nMachiningType == MACHINING_RING) {
     const double x = doc.m_maxX - doc.m_minX;
     next.ringNotAligned = x > doc.m_maxY - doc.m_minY || x > doc.m_maxZ - doc.m_minZ;
   }
@@ -199,13 +199,13 @@ std::string safe_height(CKaratoolDoc& doc, double top) {
 // The two-sided ring stock step's core fields for ring style r.
 void prepare_core(CKaratoolDoc& doc, RingStockForm& ring) {
   ring.supportsEnabled = true;
-  doc.m_stockRadius2 = g_nRingStyle == 1 ? 9.0 : 5.0;
+  doc.m_stockRadius2 = g_nRingStyle == RING_TWO_FACES_PARTIAL ? 9.0 : 5.0;
   ring.innerDiameter = FieldText(2 * doc.m_stockRadius2);
   ring.splitShown = false;
   ring.noCoreShown = true;
   ring.coreCheckText = kCoreCheckText;
   ring.coreAndSupports = 1;
-  if (g_nRingStyle == 1) {
+  if (g_nRingStyle == RING_TWO_FACES_PARTIAL) {
     g_strCoreFile.assign(kNoCoreText);
     ring.coreFileName = kNoCoreText;
     ring.noCore = 1;
@@ -239,14 +239,14 @@ int PlacementNext(CKaratoolDoc& doc, PlacementForm& form, StockForms forms) {
     ring.width = block.width;
     ring.height = block.height;
     ring.rectangular = 1;
-    block.depthShown = t == 0;
-    forms.calculation.zZeroShown = t == 0;
+    block.depthShown = t == MACHINING_3D;
+    forms.calculation.zZeroShown = t == MACHINING_3D;
     forms.calculation.safeHeight = safe_height(doc, doc.m_maxZ);
   } else {
     block.rectangular = 0;
     set_block_labels(block, false);
     block.length = FieldText(2 * doc.m_stockRadius);
-    block.width = FieldText(t == 0 ? doc.m_maxZ - doc.m_minZ : doc.m_maxX - doc.m_minX);
+    block.width = FieldText(t == MACHINING_3D ? doc.m_maxZ - doc.m_minZ : doc.m_maxX - doc.m_minX);
     block.height = FieldText(2 * doc.m_stockRadius2);
     ring.rectangular = 0;
     ring.label1 = kLabelMaxDiameter;
@@ -259,12 +259,12 @@ int PlacementNext(CKaratoolDoc& doc, PlacementForm& form, StockForms forms) {
     doc.m_bShowStock = 0;
     if (twoSided) TurnModelAboutY(doc, 90.0, LIST_MODEL);
     block.depthShown = false;
-    block.rectangularShown = block.advancedShown = t != 1;
-    forms.calculation.zZeroShown = t == 0;
+    block.rectangularShown = block.advancedShown = t != MACHINING_ROTARY;
+    forms.calculation.zZeroShown = t == MACHINING_3D;
     forms.calculation.safeHeight = safe_height(doc, doc.m_stockRadius);
   }
   if (twoSided) prepare_core(doc, ring);
-  if (t != 2) {
+  if (t != MACHINING_RING) {
     doc.m_bShowStock = 1;
     BlockStockApply(doc, block);
   } else if (twoSided) {

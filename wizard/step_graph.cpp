@@ -3,7 +3,7 @@
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
 
-bool TwoSidedRing() { return g_nMachiningType == 2 && g_nRingStyle > 0; }
+bool TwoSidedRing() { return g_nMachiningType == MACHINING_RING && g_nRingStyle > RING_ROTARY_ONLY; }
 
 int NextStep(int step) {
   const int t = g_nMachiningType;
@@ -14,7 +14,7 @@ int NextStep(int step) {
     case 3:
       return 2;
     case 2:
-      return t == 2 ? (r == 0 ? 14 : 11) : 4;
+      return t == MACHINING_RING ? (r == RING_ROTARY_ONLY ? 14 : 11) : 4;
     // Step 4 is reached with 3-D and rotary milling only; its branch to the older
     // roughing step is never taken.
     case 4:
@@ -51,7 +51,7 @@ int BackStep(int step) {
     case 13:
       return 11;
     case 12:
-      return t < 2 ? 4 : (r == 0 ? 14 : 13);
+      return t < MACHINING_RING ? 4 : (r == RING_ROTARY_ONLY ? 14 : 13);
     case 9:
       return 12;
     case 10:

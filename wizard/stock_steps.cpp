@@ -60,9 +60,9 @@ std::string clearance_text(CKaratoolDoc& doc, double top, bool fixedAllowed) {
 
 double floor_by_depth_mode(const CKaratoolDoc& doc, const BlockStockForm& form, double floor) {
   switch (g_nDepthMode) {
-    case 0:
+    case DEPTH_WHOLE_MODEL:
       return floor < doc.m_minZ ? doc.m_minZ : floor;
-    case 1:
+    case DEPTH_UPPER_HALF:
       return doc.m_maxZ - (doc.m_maxZ - doc.m_minZ) / 2;
     default:
       return FieldValue(form.baseHeight);
@@ -86,15 +86,15 @@ void fill_block_fields(const CKaratoolDoc& doc, Form& form) {
 
 void BlockStockInit(CKaratoolDoc& doc, BlockStockForm& form) {
   fill_block_fields(doc, form);
-  BlockStockSetDepthMode(form, 0);
-  form.depthShown = g_nMachiningType == 0 && g_nSideMode == 0;
+  BlockStockSetDepthMode(form, DEPTH_WHOLE_MODEL);
+  form.depthShown = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE;
   form.cutToBoundary = g_bFillToFloor == 1 ? 1 : 0;
   form.cutToBoundaryShown = false;
 }
 
 void BlockStockSetDepthMode(BlockStockForm& form, int mode) {
-  g_nDepthMode = mode < 0 || mode > 2 ? 0 : mode;
-  form.baseEnabled = g_nDepthMode == 2;
+  g_nDepthMode = mode < DEPTH_WHOLE_MODEL || mode > DEPTH_TYPED_BASE ? DEPTH_WHOLE_MODEL : mode;
+  form.baseEnabled = g_nDepthMode == DEPTH_TYPED_BASE;
 }
 
 void BlockStockFill(CKaratoolDoc& doc, BlockStockForm& form) {
@@ -105,20 +105,20 @@ void BlockStockFill(CKaratoolDoc& doc, BlockStockForm& form) {
     form.label2 = kLabelThickness;
     form.label3 = kLabelMinDiameter;
     form.length = FieldText(2 * doc.m_stockRadius);
-    form.width = FieldText(g_nMachiningType == 0 ? doc.m_maxZ - doc.m_minZ : doc.m_maxX - doc.m_minX);
+    form.width = FieldText(g_nMachiningType == MACHINING_3D ? doc.m_maxZ - doc.m_minZ : doc.m_maxX - doc.m_minX);
     form.height = FieldText(2 * doc.m_stockRadius2);
   }
 }
 
 void BlockStockRectangular(CKaratoolDoc& doc, BlockStockForm& form) {
   g_bRectangularStock = form.rectangular ? 1 : 0;
-  if (!form.rectangular && g_nMachiningType == 0) {
+  if (!form.rectangular && g_nMachiningType == MACHINING_3D) {
     doc.m_minX = doc.m_minY = -doc.m_stockRadius;
     doc.m_maxX = doc.m_maxY = doc.m_stockRadius;
   }
   BlockStockFill(doc, form);
-  form.heightShown = form.rectangular || g_nMachiningType != 0;
-  form.depthShown = g_nMachiningType == 0 && g_nSideMode == 0;
+  form.heightShown = form.rectangular || g_nMachiningType != MACHINING_3D;
+  form.depthShown = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE;
   BlockStockApply(doc, form);
   update_views();
 }
@@ -140,7 +140,7 @@ void BlockStockApply(CKaratoolDoc& doc, BlockStockForm& form) {
     resize_about_centre(doc.m_minX, doc.m_maxX, l);
     resize_about_centre(doc.m_minY, doc.m_maxY, w);
     resize_about_centre(doc.m_minZ, doc.m_maxZ, h);
-  } else if (g_nMachiningType == 0) {
+  } else if (g_nMachiningType == MACHINING_3D) {
     resize_about_centre(doc.m_minZ, doc.m_maxZ, w);
     doc.m_stockRadius = l / 2;
     doc.m_minX = doc.m_minY = -doc.m_stockRadius;
@@ -161,14 +161,14 @@ int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& c
   g_dStockWidth = FieldValue(form.width);
   g_dRotaryRadius = FieldValue(form.length) / 2;
   g_dFloorZ = floor_by_depth_mode(doc, form, g_dFloorZ);
-  calculation.safeHeight = clearance_text(doc, g_nMachiningType == 0 ? doc.m_maxZ : doc.m_stockRadius, true);
-  calculation.angleFieldsShown = g_nMachiningType == 2 && g_nRingStyle == 1;
+  calculation.safeHeight = clearance_text(doc, g_nMachiningType == MACHINING_3D ? doc.m_maxZ : doc.m_stockRadius, true);
+  calculation.angleFieldsShown = g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL;
   return NextStep(4);
 }
 
 std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const std::string (&values)[3],
                                            bool thirdShown) {
-  const bool mm = g_units == 1;
+  const bool mm = g_units == UNITS_MM;
   const double most = kMaxStockSizeMm * (mm ? 1.0 : 1.0 / 25.4);
   for (int i = 0; i < (thirdShown ? 3 : 2); ++i) {
     // The third field may be a minimum diameter of 0 or an offset either way.
@@ -217,7 +217,7 @@ int TubeStockNext(TubeStockForm& form) {
 }
 
 std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form) {
-  const bool mm = g_units == 1;
+  const bool mm = g_units == UNITS_MM;
   const double scale = mm ? 1.0 : 1.0 / 25.4;
   auto length = [mm](double v) { return win::format("%.3f %s", v, mm ? "mm" : "in"); };
   const double ring = FieldValue(form.outerDiameter);
@@ -436,8 +436,9 @@ int RingStockNext(CKaratoolDoc& doc, RingStockForm& form, CalculationFields& cal
   g_dRotaryRadius = FieldValue(form.length) / 2;
   g_bCoreAndSupports = form.coreAndSupports ? 1 : 0;
   g_dSupportThickness = form.coreAndSupports ? FieldValue(form.supportThickness) : 0.0;
-  calculation.safeHeight = clearance_text(doc, g_nMachiningType == 0 ? doc.m_maxZ : doc.m_stockRadius, false);
-  calculation.angleFieldsShown = g_nMachiningType == 2 && g_nRingStyle == 1;
+  calculation.safeHeight = clearance_text(doc, g_nMachiningType == MACHINING_3D ? doc.m_maxZ : doc.m_stockRadius,
+                                          false);
+  calculation.angleFieldsShown = g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL;
   TurnModelAboutY(doc, -90.0, LIST_MODEL_FIRST_STROKE);
   return NextStep(11);
 }
@@ -447,7 +448,7 @@ int RingStockBack(CKaratoolDoc& doc, RingStockForm& form) {
     form.showFixture = 0;
     g_bShowFixture = 0;
   }
-  if (g_nMachiningType == 2) {
+  if (g_nMachiningType == MACHINING_RING) {
     form.applied = 0;
     remove_generated(doc);
     TurnModelAboutY(doc, -90.0, LIST_MODEL);

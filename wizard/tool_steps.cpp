@@ -108,7 +108,7 @@ std::optional<MessageText> CheckToolStepNext(const ToolStepFields& fields) {
 namespace {
 
 // Millimetres in the model's units.
-double from_mm(double mm) { return g_units == 1 ? mm : mm / 25.4; }
+double from_mm(double mm) { return g_units == UNITS_MM ? mm : mm / 25.4; }
 
 // The tool's diameter in the model's units.
 double diameter_of(const ToolRecord& tool) {
@@ -117,7 +117,7 @@ double diameter_of(const ToolRecord& tool) {
   return t.bodyDiameter;
 }
 
-std::string length_text(double v) { return win::format("%.4f %s", v, g_units == 1 ? "mm" : "in"); }
+std::string length_text(double v) { return win::format("%.4f %s", v, g_units == UNITS_MM ? "mm" : "in"); }
 
 }  // namespace
 
@@ -177,7 +177,7 @@ int AppendFaceRecords(CKaratoolDoc& doc, const ToolStepFields& face, ToolStepFie
     AppendMeshRecord(doc, doc.m_faceTool[1], step2, face.grade2, 1, 0.0, MESHOP_FACE1_TOOL2);
     AppendMeshRecord(doc, doc.m_faceTool[1], step2, face.grade2, 1, 0.0, MESHOP_FACE2_TOOL2);
     doc.m_rotaryTool[1] = doc.m_faceTool[1];
-    if (g_nRingStyle == 1) {
+    if (g_nRingStyle == RING_TWO_FACES_PARTIAL) {
       rotary.toolCount = 1;
       rotary.stepover1 = face.stepover1;
       rotary.grade1 = face.grade1;
@@ -185,7 +185,7 @@ int AppendFaceRecords(CKaratoolDoc& doc, const ToolStepFields& face, ToolStepFie
       rotary.tool2Chosen = true;
       rotary.stepover2 = face.stepover2;
       rotary.grade2 = face.grade2;
-    } else if (g_nRingStyle == 2) {
+    } else if (g_nRingStyle == RING_TWO_FACES_FULL) {
       // The rotary part is cut with the second face tool only.
       doc.m_rotaryTool[0] = doc.m_faceTool[1];
       rotary.tool1Description = description_of(doc.m_faceTool[1]);
@@ -198,15 +198,16 @@ int AppendFaceRecords(CKaratoolDoc& doc, const ToolStepFields& face, ToolStepFie
 }
 
 int AppendRotaryRecords(CKaratoolDoc& doc, const ToolStepFields& rotary) {
-  const bool milling = g_nMachiningType == 0;
-  const bool twoSides = milling && g_nSideMode == 1;
+  const bool milling = g_nMachiningType == MACHINING_3D;
+  const bool twoSides = milling && g_nSideMode == SIDE_FRONT_BACK;
   g_bTwoTools = rotary.toolCount;
   const int passes = PassesFromText(rotary.passes);
   const double step1 = number(rotary.stepover1);
   if (rotary.toolCount == 0) {
     if (free_slots(doc) < (twoSides ? 2 : 1)) return 0;
     const int type = milling ? MESHOP_TOOL1
-                             : (g_nRingStyle == 2 && passes == 1 ? MESHOP_ROTARY_TOOL2 : MESHOP_ROTARY_TOOL1);
+                             : (g_nRingStyle == RING_TWO_FACES_FULL && passes == 1 ? MESHOP_ROTARY_TOOL2
+                                                                                   : MESHOP_ROTARY_TOOL1);
     for (int k = 0; k < (twoSides ? 2 : 1); ++k)
       AppendMeshRecord(doc, doc.m_rotaryTool[0], step1, rotary.grade1, passes, 0.0, type);
     return twoSides ? 2 : 1;
@@ -226,7 +227,7 @@ int AppendRotaryRecords(CKaratoolDoc& doc, const ToolStepFields& rotary) {
 
 CalculationStepLayout CalculationLayoutAfterTools(const CKaratoolDoc& doc) {
   CalculationStepLayout layout;
-  layout.showZZero = g_nMachiningType == 0 && g_nSideMode == 0;
+  layout.showZZero = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE;
   layout.title = CalculationTitle();
   layout.showMargin = doc.m_nMeshOps > (TwoSidedRing() ? 2 : 1);
   return layout;

@@ -125,10 +125,10 @@ void CToolDialog::ShowBlank(std::string_view zero, std::string_view flutes) {
 
 void CToolDialog::ShowDefaults() {
   ShowBlank(fixed5(0), "2");
-  check_radio(kFeedInches, kFeedMillimetres, g_units == 1 ? kFeedMillimetres : kFeedInches);
+  check_radio(kFeedInches, kFeedMillimetres, g_units == UNITS_MM ? kFeedMillimetres : kFeedInches);
   check_radio(kFeedPerTooth, kFeedPerSecond, kFeedPerTooth);
-  set_check(kMetric, g_units == 1 ? 1 : 0);
-  ShowUnits(g_units == 1);
+  set_check(kMetric, g_units == UNITS_MM ? 1 : 0);
+  ShowUnits(g_units == UNITS_MM);
 }
 
 void CToolDialog::FillList(int type) {
@@ -166,7 +166,7 @@ void CToolDialog::OnInitDialog() {
   clear_items(kType);
   for (const tool_dialog::Text& name : kTypeNames) add_item(kType, Text(name));
   set_selection(kType, 0);
-  check_radio(kFeedInches, kFeedMillimetres, g_units == 1 ? kFeedMillimetres : kFeedInches);
+  check_radio(kFeedInches, kFeedMillimetres, g_units == UNITS_MM ? kFeedMillimetres : kFeedInches);
   check_radio(kFeedPerTooth, kFeedPerSecond, kFeedPerTooth);
   ShowUnits(false);
   clear_items(kMaterial);

@@ -49,8 +49,8 @@ void CFaceMillingDlg::OnInitDialog() {
   } else {
     check_radio(kAlternating, kOneWay, kAlternating);
     p.dbl207 = p.rampAngle = p.helixRadius = p.exitRadius = p.exitLift = p.cutAngle = 0.0;
-    p.dbl217 = p.dbl218 = p.dbl219 = p.dbl220 = p.dbl221 = p.remachineRadius = 0.0;
-    p.int4 = p.int10 = p.int11 = 0;
+    p.chordTolerance = p.arcTolerance = p.arcMaxRadius = p.arcMinRadius = p.arcMinLength = p.remachineRadius = 0.0;
+    p.int4 = p.chordSimplification = p.arcFitting = 0;
     p.cutMethod = FACE_CUT_ALTERNATING;
     p.pocketStyle = kFacingStyle;
     // "A&scendente" checked, and the parameter saying the same.

@@ -66,9 +66,9 @@ CPocketParamsDlg::CPocketParamsDlg(ui::Window* parent, const OperationList* oper
   using namespace pocket_dialog;
   MachiningParams& p = g_machiningParams;
   p.dbl207 = p.rampAngle = p.helixRadius = p.exitRadius = p.exitLift = 0.0;
-  p.dbl217 = p.dbl218 = p.dbl219 = p.dbl220 = p.dbl221 = 0.0;
+  p.chordTolerance = p.arcTolerance = p.arcMaxRadius = p.arcMinRadius = p.arcMinLength = 0.0;
   p.remachineRadius = p.cutAngle = 0.0;
-  p.cutMethod = p.int10 = p.int11 = p.pocketStyle = p.int4 = 0;
+  p.cutMethod = p.chordSimplification = p.arcFitting = p.pocketStyle = p.int4 = 0;
   // The dialog opens with "A&scendente" checked.
   p.cutDirection = CUT_DIRECTION_CLIMB;
 

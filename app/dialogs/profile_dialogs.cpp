@@ -77,25 +77,25 @@ void CProfileParamsDlg::OnInitDialog() {
   MachiningParams& p = g_machiningParams;
   if (!m_bPreloaded) {
     p.int4 = p.cutterCompensation = p.int14 = p.offsetSide = p.leadInType = p.leadOutType = 0;
-    p.closedSide = p.closedDirection = p.returnToStart = p.int20 = p.int21 = p.int22 = 0;
-    p.int10 = p.int11 = p.noEntryPoint = 0;
-    p.int12 = p.useRapids = 1;
-    p.dbl224 = p.zTop = p.zBottom = p.maxCutDepth = p.dbl225 = p.dbl226 = 0.0;
+    p.closedSide = p.closedDirection = p.returnToStart = p.linkChains = p.extraSidePasses = p.retractBetweenPasses = 0;
+    p.chordSimplification = p.arcFitting = p.noEntryPoint = 0;
+    p.keepMoveKinds = p.useRapids = 1;
+    p.dbl224 = p.zTop = p.zBottom = p.maxCutDepth = p.chamferDistance = p.chamferDepth = 0.0;
     p.leadInDistance = p.leadInAngle = p.leadInRadius = 0.0;
     p.leadOutDistance = p.leadOutAngle = p.leadOutRadius = 0.0;
-    p.dbl233 = p.finishStock = p.stepover = 0.0;
-    p.dbl217 = 0.0001;
-    p.dbl218 = 0.00008;
-    p.dbl219 = 200.0;
-    p.dbl220 = 0.01;
-    p.dbl221 = 0.01;
+    p.levelLift = p.finishStock = p.stepover = 0.0;
+    p.chordTolerance = 0.0001;
+    p.arcTolerance = 0.00008;
+    p.arcMaxRadius = 200.0;
+    p.arcMinRadius = 0.01;
+    p.arcMinLength = 0.01;
   }
 
   ShowValue(kClearanceZ, p.clearanceZ);
   ShowValue(kStartDistance, p.startDistance);
   ShowValue(kStock, p.finishStock);
-  ShowValue(kChamferDistance, p.dbl225);
-  ShowValue(kChamferDepth, p.dbl226);
+  ShowValue(kChamferDistance, p.chamferDistance);
+  ShowValue(kChamferDepth, p.chamferDepth);
   m_strStartPoint = point_text(p.startX, p.startY, p.startZ);
   m_strEntryPoint = point_text(p.entryX, p.entryY, p.entryZ);
   m_strTool = CurrentToolText();
@@ -160,10 +160,10 @@ void CProfileParamsDlg::OnOK() {
   ReadField(kStock, p.finishStock);
   // Chamfer fields count only while they apply (offset side and chamfer tool): the
   // engine chamfers whenever the distance is not 0.
-  p.dbl225 = p.dbl226 = 0.0;
+  p.chamferDistance = p.chamferDepth = 0.0;
   if (enabled(kChamferDistance)) {
-    ReadField(kChamferDistance, p.dbl225);
-    ReadField(kChamferDepth, p.dbl226);
+    ReadField(kChamferDistance, p.chamferDistance);
+    ReadField(kChamferDepth, p.chamferDepth);
   }
   p.cutterCompensation = check(kCompLeft) ? 1 : check(kCompRight) ? 2 : 0;
   p.offsetSide = OffsetSide();
@@ -185,7 +185,7 @@ CCutDepthDlg::CCutDepthDlg(ui::Window* parent) : CStandardDialog(cut_depth_dialo
       {kZTop, FieldRule::Signed, &MachiningParams::zTop},
       {kZBottom, FieldRule::Signed, &MachiningParams::zBottom},
       {kMaxCutDepth, FieldRule::Length, &MachiningParams::maxCutDepth},
-      {kRetract, FieldRule::Signed, &MachiningParams::dbl233},
+      {kRetract, FieldRule::Signed, &MachiningParams::levelLift},
   };
   BindFields(kFields);
   on_init([this] {

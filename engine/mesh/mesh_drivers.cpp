@@ -305,8 +305,9 @@ geo_matrix axis_frame(double turnAboutX) {
 // The strokes of the model that rotary and face work machine: only the first in ring
 // milling with faces.
 std::size_t wrapped_strokes(const CKaratoolDoc& doc) {
-  return g_nMachiningType == 2 && g_nRingStyle >= 1 ? std::min<std::size_t>(1, doc.m_geometry.size())
-                                                    : doc.m_geometry.size();
+  return g_nMachiningType == MACHINING_RING && g_nRingStyle >= RING_TWO_FACES_PARTIAL
+             ? std::min<std::size_t>(1, doc.m_geometry.size())
+             : doc.m_geometry.size();
 }
 
 }  // namespace
@@ -417,7 +418,7 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
   };
   zRange();
   doc.m_roughOp.levelDepth = half / std::max(1, doc.m_roughOp.passes);
-  g_nMachiningType = in.machiningType = 3;
+  g_nMachiningType = in.machiningType = MACHINING_FACE_SIDE1;
   g_dFloorZ = in.floorZ = 0.0;
   char ok = in.roughLeft ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in) : 1;
   if (ok) {
@@ -433,7 +434,7 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
       RotateModel(doc.m_workMesh, kAxisX, 180.0);
       measure_work_mesh(doc);
       zRange();
-      g_nMachiningType = in.machiningType = 4;
+      g_nMachiningType = in.machiningType = MACHINING_FACE_SIDE2;
       g_dFloorZ = in.floorZ = 0.0;
       g_nPassNumber = ++in.passNumber;
       g_strPassCaption = in.passCaption = kLeftSideCaption.text;
@@ -463,12 +464,12 @@ char CalcFaceFinishing(CKaratoolDoc& doc) {
     if (!in.coreAndSupports) g_dSupportThickness = in.supportThickness = 0.0;
     g_dFloorZ = in.floorZ = in.supportThickness;
   };
-  side(3);
+  side(MACHINING_FACE_SIDE1);
   doc.m_minX -= offset;
   char ok = CalcFinishPass(doc, doc.m_workMesh, &model, in);
   if (ok) {
     RotateModel(doc.m_workMesh, kAxisY, -180.0);
-    side(4);
+    side(MACHINING_FACE_SIDE2);
     doc.m_maxX += offset;
     g_nPassNumber = ++in.passNumber;
     g_strPassCaption = in.passCaption = kRightSideCaption.text;

@@ -133,8 +133,8 @@ struct RowRule {
 RowRule row_rule(SweepKind kind, const MeshPassInput& in) {
   const int type = in.machiningType;
   const bool round = in.roundStock;
-  if (kind == SweepKind::finish) return {true, type == 0 && round};
-  const bool allCells = (type == 0 && !round) || type == 1 || type == 2;
+  if (kind == SweepKind::finish) return {true, type == MACHINING_3D && round};
+  const bool allCells = (type == MACHINING_3D && !round) || type == MACHINING_ROTARY || type == MACHINING_RING;
   return {!allCells, !allCells};
 }
 
@@ -262,7 +262,8 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const double allowance = finishing ? 0.0 : doc.m_dStockAllowance;
   const bool fill = in.fillToFloor;
   const int type = in.machiningType;
-  const bool stockCut = in.roundStock && (type == 0 || (!finishing && (type == 3 || type == 4)));
+  const bool stockCut = in.roundStock && (type == MACHINING_3D || (!finishing && (type == MACHINING_FACE_SIDE1 ||
+                                                                                  type == MACHINING_FACE_SIDE2)));
   const double r2 = doc.m_stockRadius * doc.m_stockRadius;
   // Each grid row by row on the worker threads.
   auto close = [&](const HeightGridFrame& g) {
@@ -287,7 +288,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   }
 
   // The rows.
-  const bool columnsAsTheyAre = type > 0 && in.columnPasses;
+  const bool columnsAsTheyAre = type > MACHINING_3D && in.columnPasses;
   SetProgressMessage(columnsAsTheyAre ? kAssemblingMessage.text
                                       : (in.optimizeToolPath ? kOptimizingMessage.text : std::string_view{}));
   if (part(0.9, 1.0)) {
@@ -390,7 +391,7 @@ MeshPassInput MeshPassInput::Current() {
   in.columnPasses = g_bColumnPasses == 1;
   in.tolerance = g_camSettings.Tolerance;
   in.rasterPixs = g_camSettings.RasterPixs;
-  in.inch = g_units == 1 ? 25.4 : 1.0;
+  in.inch = g_units == UNITS_MM ? 25.4 : 1.0;
   in.rotaryOffset = g_camSettings.RotaryOffset;
   in.gridThreads = g_meshEngine.gridThreads;
   in.passCaption = g_strPassCaption;

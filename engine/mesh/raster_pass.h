@@ -8,8 +8,8 @@
 // and the settings, gathered once by the pass's caller (MeshPassInput::Current in the
 // wizard's calculation and the drivers of mesh_drivers.h). The result becomes the point
 // list of record `passNumber` (and of the running slot), compiled as toolpath display
-// list passNumber + 4. A cancelled or refused pass returns 0 and leaves every record
-// as it was.
+// list ToolpathListId(passNumber). A cancelled or refused pass returns 0 and leaves
+// every record as it was.
 #pragma once
 
 #include <string>

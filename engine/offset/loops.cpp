@@ -475,7 +475,7 @@ void PruneInvalidLoops(ll_list* loops, SourceIndex& source, double d) {
 
 void OrientLoop(ll_list* loop, int side) {
   if ((side != 1 && side != -1) || !loop || !loop->head) return;
-  const double t = g_settingsUnits == 1 ? 0.01 : 0.001;
+  const double t = g_settingsUnits == UNITS_MM ? 0.01 : 0.001;
   const double savedAccy = g_camSettings.OffsetPointCloseAccy;
   for (ll_node* n = loop->head; n; n = n->next) static_cast<PathSegment*>(n->value)->mark = 1;
   int sense = TrialGrowth(loop, 1, t);  // a right offset grows a counter-clockwise loop

@@ -102,7 +102,7 @@ bool IntersectSegments(const PathSegment* a, const PathSegment* b, geo_point_2d*
     geo_intersect_arc_segment(&arc, &line, p1, p2, count);
   }
   if (*count == 2) {
-    const double same = g_settingsUnits == 1 ? 2.54e-5 : 1e-6;
+    const double same = g_settingsUnits == UNITS_MM ? 2.54e-5 : 1e-6;
     if (std::fabs(p1->x - p2->x) <= same && std::fabs(p1->y - p2->y) <= same) *count = 1;
   }
   return *count > 0;

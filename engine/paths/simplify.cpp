@@ -255,7 +255,7 @@ ArcFromMovesResult ArcFromThreeMoves(const PathMove* a, const PathMove* m, const
     return ARC_FIT_SAME_POINTS;
   // The construction is made in inch-sized coordinates, so that its flatness limit
   // means the same length in either working unit.
-  const double scale = g_units == 1 ? kMillimetresPerInch : 1.0;
+  const double scale = g_units == UNITS_MM ? kMillimetresPerInch : 1.0;
   auto scaled = [&](const geo_point_3d& p) {
     const geo_point_2d c = ArcCoordinates(p, plane);
     return geo_point_2d{c.x / scale, c.y / scale};

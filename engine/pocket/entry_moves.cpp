@@ -111,7 +111,7 @@ bool Differs(double zFrom, double zTo) { return std::fabs(zFrom - zTo) > geo_tol
 
 }  // namespace
 
-double RampStepLength() { return g_settingsUnits == 0 ? 0.08 : 2.032; }
+double RampStepLength() { return g_settingsUnits == UNITS_INCH ? 0.08 : 2.032; }
 
 int EntryMoves(const geo_point_3d& p, double zFrom, double zTo, double startDistance, double rE, ll_list* out) {
   const MachiningParams& prm = g_machiningParams;

@@ -554,7 +554,7 @@ double FindIslandClearance(ll_list* loop, ll_list* island, double r) {
     if (clear) return std::fabs(d - r) <= geo_tol(d) ? d * 0.5 : d * 0.95;
     d *= 0.25;
   }
-  return g_settingsUnits == 1 ? 0.001 : 0.0001;
+  return g_settingsUnits == UNITS_MM ? 0.001 : 0.0001;
 }
 
 void PrepareBoundaryLoops() {

@@ -234,8 +234,9 @@ void BuildInputLoops(ll_list* loops) {
       SetSegmentListZ(loop, z0);
       SmoothChainJoints(loop, 1);
       if (prm.entryMethod != ENTRY_OPEN_SIDE) {
-        if (prm.int10) SimplifySegmentsByChord(loop, prm.dbl217, 0, z0);
-        if (prm.int11) FitArcsToSegments(loop, prm.dbl218, 0, prm.dbl219, prm.dbl220, prm.dbl221, z0);
+        if (prm.chordSimplification) SimplifySegmentsByChord(loop, prm.chordTolerance, 0, z0);
+        if (prm.arcFitting)
+          FitArcsToSegments(loop, prm.arcTolerance, 0, prm.arcMaxRadius, prm.arcMinRadius, prm.arcMinLength, z0);
       }
       if (ValidateClosedChain(loop))
         ll_add_list_item(loops, LL_TAIL, loop, 0);
@@ -481,7 +482,7 @@ PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
                      win::MB_SYSTEMMODAL | win::MB_ICONWARNING);
     return POCKET_TOOL_TOO_BIG;
   }
-  if (std::fabs(prm.startDistance) <= GEO_TOL) prm.startDistance = g_settingsUnits == 1 ? 0.254 : 0.01;
+  if (std::fabs(prm.startDistance) <= GEO_TOL) prm.startDistance = g_settingsUnits == UNITS_MM ? 0.254 : 0.01;
   if (prm.pocketStyle == 1 && (std::fabs(prm.stepover) <= GEO_TOL || prm.stepover > 2.0 * r + geo_tol(2.0 * r)))
     prm.stepover = r;
   // A negative stepover would grow the loops outward without end.

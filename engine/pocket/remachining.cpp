@@ -26,8 +26,8 @@ void ReportGeometryFailure() {
   win::message_box(kRemachineGeometryWarning, kRemachineCaption, win::MB_SYSTEMMODAL | win::MB_ICONWARNING);
 }
 
-double TouchTolerance() { return g_settingsUnits == 1 ? 1e-4 : 1e-6; }
-double CoincidenceDistance() { return g_settingsUnits == 1 ? 0.0000254 : 1e-6; }
+double TouchTolerance() { return g_settingsUnits == UNITS_MM ? 1e-4 : 1e-6; }
+double CoincidenceDistance() { return g_settingsUnits == UNITS_MM ? 0.0000254 : 1e-6; }
 
 bool Coincide(const geo_point_2d& a, const geo_point_2d& b) {
   const double d = CoincidenceDistance();

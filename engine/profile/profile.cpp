@@ -68,13 +68,13 @@ void JoinPasses(ll_list* passes, ll_list* chainMoves, int closed, const geo_poin
     AddLeadIn(pass, &side, start);
     AddLeadOut(pass, side);
     const bool firstPass = index == 0, lastPass = index == count - 1;
-    if (p.int22 == 1 && !firstPass) {
+    if (p.retractBetweenPasses == 1 && !firstPass) {
       const geo_point_3d f = MoveAt(pass->head)->end;
       if (p.startDistance > 0)
         AddMoveToList(PositioningKind(), {f.x, f.y, f.z + p.startDistance}, g_camSettings.AirDnFeed, 0, pass);
       AddMoveToList(PositioningKind(), {f.x, f.y, p.clearanceZ}, g_camSettings.InAirFeed, 0, pass);
     }
-    if (p.int22 == 0 && !lastPass) {
+    if (p.retractBetweenPasses == 0 && !lastPass) {
       if (!closed && p.returnToStart)
         ReturnToStart(pass, zFirst);
       else
@@ -94,9 +94,10 @@ int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes) {
   for (ll_node* n = segments->head; n; n = n->next) static_cast<PathSegment*>(n->value)->mark = 1;
   const double zLevel = static_cast<const PathSegment*>(segments->head->value)->start.z;
   g_contourZ = zLevel;
-  if (p.int10) SimplifySegmentsByChord(segments, p.dbl217, 0, zLevel);
-  if (p.int11) FitArcsToSegments(segments, p.dbl218, 0, p.dbl219, p.dbl220, p.dbl221, zLevel);
-  const int extraPasses = std::fabs(p.stepover) <= kZero ? 0 : static_cast<std::int16_t>(p.int21);
+  if (p.chordSimplification) SimplifySegmentsByChord(segments, p.chordTolerance, 0, zLevel);
+  if (p.arcFitting)
+    FitArcsToSegments(segments, p.arcTolerance, 0, p.arcMaxRadius, p.arcMinRadius, p.arcMinLength, zLevel);
+  const int extraPasses = std::fabs(p.stepover) <= kZero ? 0 : static_cast<std::int16_t>(p.extraSidePasses);
   auto reference = [&] { return p.returnToStart ? EntryPoint() : g_currentPoint; };
 
   if (p.offsetSide == 0) {
@@ -116,7 +117,7 @@ int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes) {
     OrientLoop(segments, (side == 1) == outside ? 1 : -1);
   }
   for (int n = extraPasses; n >= 0; --n) {
-    double distance = (p.dbl225 != 0.0 ? g_chamferOffset : p.finishStock + g_dToolRadius) + n * p.stepover;
+    double distance = (p.chamferDistance != 0.0 ? g_chamferOffset : p.finishStock + g_dToolRadius) + n * p.stepover;
     if (!closed && p.returnToStart) OrientSegments(segments, 0, EntryPoint());
     int passSide = side;
     if (distance < -kZero) {
@@ -149,7 +150,7 @@ std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) 
   MachiningParams& p = g_machiningParams;
   g_chamferToolAngle = g_currentTool.angle;
   g_chamferToolTip = g_currentTool.tipRadius;
-  g_chamferOffset = ChamferOffset(p.dbl225, p.dbl226);
+  g_chamferOffset = ChamferOffset(p.chamferDistance, p.chamferDepth);
 
   const geo_point_3d savedPoint = g_currentPoint;
   g_currentPoint = EntryPoint();
@@ -195,11 +196,11 @@ std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) 
   // A chamfer is one level at the chamfer depth below the contour; the program-wide
   // depth values are the operation's own again afterwards.
   const double zTop = p.zTop, zBottom = p.zBottom, maxCutDepth = p.maxCutDepth;
-  const bool chamfer = p.dbl225 != 0.0;
+  const bool chamfer = p.chamferDistance != 0.0;
   if (chamfer) {
     p.zTop = zFirst;
-    p.zBottom = zFirst - p.dbl226;
-    p.maxCutDepth = p.dbl226;
+    p.zBottom = zFirst - p.chamferDepth;
+    p.maxCutDepth = p.chamferDepth;
   }
   EmitProfileChains(chains);
   if (chamfer) {
@@ -207,7 +208,7 @@ std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) 
     p.zBottom = zBottom;
     p.maxCutDepth = maxCutDepth;
   }
-  if (p.int12 == 0 && g_engineOutput)
+  if (p.keepMoveKinds == 0 && g_engineOutput)
     for (ll_node* n = g_engineOutput->head; n; n = n->next) MoveAt(n)->kind = MOVE_RAPID;
   ll_destroy_list(chains);
 

@@ -172,9 +172,9 @@ class LevelWriter {
               put(PositioningKind(), {F_.x, F_.y, clear}, c.InAirFeed);
               // Down at rapid rate no lower than the level already cut.
               if (!p.returnToSafeZ)
-                put(PositioningKind(), {F_.x, F_.y, previousLevel + std::fmax(p.dbl233, 0.0)}, c.AirDnFeed);
+                put(PositioningKind(), {F_.x, F_.y, previousLevel + std::fmax(p.levelLift, 0.0)}, c.AirDnFeed);
             }
-            if (p.returnToSafeZ || p.startDistance < p.dbl233 - Tol(p.dbl233))
+            if (p.returnToSafeZ || p.startDistance < p.levelLift - Tol(p.levelLift))
               put(PositioningKind(), {F_.x, F_.y, previousLevel + p.startDistance}, c.AirDnFeed);
           }
         }
@@ -183,8 +183,8 @@ class LevelWriter {
         if (!node->next) {
           // The end of a level: a lift to the next one, or the retract after the last.
           if (i < n - 1) {
-            if (!p.returnToSafeZ && p.dbl233 < -kZero) continue;
-            copy.end.z = p.returnToSafeZ ? clear : g_currentPoint.z + p.dbl233;
+            if (!p.returnToSafeZ && p.levelLift < -kZero) continue;
+            copy.end.z = p.returnToSafeZ ? clear : g_currentPoint.z + p.levelLift;
           } else {
             if (linked_ && !last_) continue;
             copy.end.z = clear;
@@ -338,7 +338,7 @@ void EmitProfileChains(ll_list* chains) {
         if (next && next->count) last = 0;
       }
       const double z0 = MoveAt(moves->head)->end.z;
-      if (g_machiningParams.int20)
+      if (g_machiningParams.linkChains)
         EmitLinkedDepthLevels(moves, g_engineOutput, first, last, z0);
       else
         EmitDepthLevels(moves, g_engineOutput, first, z0);

@@ -35,6 +35,8 @@ enum DisplayListId : int {
 };
 
 inline constexpr int ToolpathListId(int slot) { return slot + LIST_TOOLPATH_FIRST - 1; }
+// The slot whose toolpath list is `listId` (the inverse of ToolpathListId).
+inline constexpr int ToolpathSlot(int listId) { return listId - LIST_TOOLPATH_FIRST + 1; }
 
 // State switches a list may change.
 enum class GlSwitch : std::uint8_t { lighting, light0, light1 };

@@ -55,7 +55,7 @@ inline void ProfileBasics(MachiningParams& p, double& baseFeed) {
   p.clearanceZ = 1.0;
   p.startDistance = 0.1;
   p.useRapids = 1;
-  p.int12 = 1;
+  p.keepMoveKinds = 1;
   p.noEntryPoint = 1;
   baseFeed = 10.0;
 }

@@ -49,7 +49,7 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaultsAndWritesStartDist) {
   EXPECT_EQ(s.InAirFeed, 500.0);
   EXPECT_EQ(s.FullCutFeed, 75.0);
   EXPECT_EQ(s.DrillInFeed, 50.0);
-  EXPECT_EQ(g_machiningParams.dbl219, 50.0);
+  EXPECT_EQ(g_machiningParams.arcMaxRadius, 50.0);
   EXPECT_EQ(g_machiningParams.startDistance, 0.1);
   EXPECT_EQ(g_machiningParams.clearanceZ, 0.0);
   EXPECT_EQ(value("PARAMETERS", "StartDist"), "0.100");
@@ -65,7 +65,7 @@ TEST_F(SettingsTest, MillimetresWithoutStartDistWriteTwo) {
   EXPECT_EQ(value("PARAMETERS", "StartDist"), "2.000");
   EXPECT_EQ(g_camSettings.AssembleGeoAccy, 0.0254);
   EXPECT_EQ(g_camSettings.OffsetPointCloseAccy, 0.00254);
-  EXPECT_EQ(g_machiningParams.dbl219, 1250.0);
+  EXPECT_EQ(g_machiningParams.arcMaxRadius, 1250.0);
 }
 
 TEST_F(SettingsTest, ValuesOfTheFileAreTaken) {
@@ -77,10 +77,10 @@ TEST_F(SettingsTest, ValuesOfTheFileAreTaken) {
   const CamSettings& s = g_camSettings;
   EXPECT_EQ(g_machiningParams.startDistance, 1.5);
   EXPECT_EQ(g_machiningParams.clearanceZ, 12.5);
-  EXPECT_EQ(g_machiningParams.dbl217, 0.4);
-  EXPECT_EQ(g_machiningParams.dbl218, 0.6);
-  EXPECT_EQ(g_machiningParams.dbl220, 0.5);
-  EXPECT_EQ(g_machiningParams.dbl221, 0.5);
+  EXPECT_EQ(g_machiningParams.chordTolerance, 0.4);
+  EXPECT_EQ(g_machiningParams.arcTolerance, 0.6);
+  EXPECT_EQ(g_machiningParams.arcMinRadius, 0.5);
+  EXPECT_EQ(g_machiningParams.arcMinLength, 0.5);
   EXPECT_EQ(s.FixSurfNormals, 1);
   EXPECT_EQ(s.SubDivideMesh, 1);
   EXPECT_EQ(g_strCoreFile.text, "core.stl");

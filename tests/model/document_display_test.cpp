@@ -28,7 +28,7 @@ class DocumentDisplayTest : public DocumentFixture {
 
 TEST_F(DocumentDisplayTest, ModelListMeasuresTheModelAndRefreshesWhatDependsOnIt) {
   doc->m_geometry.push_back(testmesh::box_stroke({-1, -2, -3}, {4, 6, 8}));
-  g_nMachiningType = 1;
+  g_nMachiningType = MACHINING_ROTARY;
   doc->BuildModelDisplayList(LIST_MODEL, doc->m_geometry);
   EXPECT_EQ(hooks.calls,
             (std::vector<std::string>{"show_model_size X: 5.0000 Y: 8.0000 Z: 11.0000", "fit_standard_views"}));
@@ -61,7 +61,7 @@ TEST_F(DocumentDisplayTest, NewDocumentDeletesEveryList) {
 TEST_F(DocumentDisplayTest, ToolpathListIsMappedWithTheWizardValues) {
   const RasterPointList points{{3, 5 * GEO_PI, 4, 1, 0, 0}};
   doc->m_stockRadius = 10;
-  g_nMachiningType = 2;
+  g_nMachiningType = MACHINING_RING;
   g_bNoAngleRange = 0;
   g_dRotaryStartAngle = 90;
   EXPECT_EQ(doc->BuildToolpathDisplayList(ToolpathListId(2), points), 0);

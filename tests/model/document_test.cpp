@@ -248,7 +248,7 @@ TEST_F(DocumentTest, SetExtentsStoresAndRefitsTheViews) {
 
 TEST_F(DocumentTest, ConvertUnitsConvertsTheRunningTool) {
   CKaratoolDoc doc;
-  g_units = 1;
+  g_units = UNITS_MM;
   doc.m_machTool.bodyRadius = 0.0625;
   doc.ConvertUnits();
   EXPECT_DOUBLE_EQ(doc.m_machTool.bodyRadius, 1.5875);

@@ -31,7 +31,7 @@ class ExampleMachines : public nctest::NcWriterTest {
     ASSERT_EQ(ReadPostList(PostListPath()), 2);
     doc.m_clearanceZ = 12;
     doc.m_stockRadius = 9;
-    g_units = 1;
+    g_units = UNITS_MM;
   }
 
   // Writes the jobs for machine row `row` with its own macro file; the NC file's path.

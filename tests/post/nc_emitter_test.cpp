@@ -69,7 +69,7 @@ TEST_F(EmitterTest, XyzZOriginAndMultipliers) {
   EXPECT_EQ(Emit(NcDialect::Xyz, 0, pts),
             "G0X0.0000Y0.0000Z5.0000\r\nG1Z0.5000F100.00\r\nX2.0000F1000.00\r\nG0X2.0000Y0.0000Z5.0000\r\n");
   // Front and back: no Z origin.
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   EXPECT_EQ(Emit(NcDialect::Xyz, 0, pts),
             "G0X0.0000Y0.0000Z5.0000\r\nG1Z-1.5000F100.00\r\nX2.0000F1000.00\r\nG0X2.0000Y0.0000Z5.0000\r\n");
 }

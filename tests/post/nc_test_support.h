@@ -62,11 +62,11 @@ class PostStateTest : public testsupport::CleanStateTest {
  protected:
   void SetUp() override {
     CleanStateTest::SetUp();
-    g_units = 1;
+    g_units = UNITS_MM;
   }
   void TearDown() override {
     CleanStateTest::TearDown();
-    g_units = 1;
+    g_units = UNITS_MM;
   }
 };
 

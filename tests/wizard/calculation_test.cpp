@@ -49,7 +49,7 @@ TEST_F(CalculationTest, ThreeAxisWithoutRecordsLeavesHideToolpathAndNoNext) {
 }
 
 TEST_F(CalculationTest, FrontAndBackWithTwoToolsGivesTheSidesInRecordOrder) {
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   ChooseTools(2);
   const DocValues before = ValuesOf(doc);
   const geo_point_3f vertex = FirstVertex(doc);
@@ -100,7 +100,7 @@ TEST_F(CalculationTest, ACancelledPassPutsTheDocumentBack) {
       {"Creazione percorso lato 2 - Ut. 1", 2},
       {"Creazione percorso lato 2 - Ut. 2", 3},
   };
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   ChooseTools(2);
   const DocValues before = ValuesOf(doc);
   const geo_point_3f vertex = FirstVertex(doc);
@@ -126,7 +126,7 @@ TEST_F(CalculationTest, ACancelledPassPutsTheDocumentBack) {
 }
 
 TEST_F(CalculationTest, TheComboTurnsTheModelForSideTwoAndBack) {
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   ChooseTools(1);
   ASSERT_TRUE(RunCalculation(doc, inputs, state));
   ASSERT_EQ(state.entries.size(), 3u);
@@ -174,7 +174,7 @@ TEST_F(CalculationTest, BackPutsTheExtentsBackAndRemovesTheRecords) {
 }
 
 TEST_F(CalculationTest, RotaryMillingGivesTheRotaryEntries) {
-  LoadRingAlongX(1);
+  LoadRingAlongX(MACHINING_ROTARY);
   ChooseTools(2, "1.0", "1.0", "1");
   ASSERT_TRUE(RunCalculation(doc, inputs, state));
   EXPECT_EQ(state.entries,
@@ -185,7 +185,7 @@ TEST_F(CalculationTest, RotaryMillingGivesTheRotaryEntries) {
 }
 
 TEST_F(CalculationTest, ThePlugInsTextsNameItsPasses) {
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   ChooseTools(1);
   cancelling.cancelIn = "Creating Side 2 Toolpath - Tool 1";
   EXPECT_FALSE(RunCalculation(doc, inputs, state, kPlugInCalculationTexts));
@@ -232,8 +232,8 @@ TEST_F(CalculationTest, APassWithNothingToCutIsNamedWhenTheRunEnds) {
 // which a run after a cancelled one frees once (the sanitizer build sees leaks and
 // double frees).
 TEST_F(CalculationTest, ADuplicatedFaceIsFreedOnceWhenRunAgain) {
-  g_nRingStyle = 2;
-  LoadRingAlongX(2);
+  g_nRingStyle = RING_TWO_FACES_FULL;
+  LoadRingAlongX(MACHINING_RING);
   wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
   InitToolStep(face);
   InitToolStep(rotary);
@@ -300,7 +300,7 @@ TEST_F(CalculationTest, ZOriginOfOneSidedMilling) {
   EXPECT_DOUBLE_EQ(g_dZOrigin, 1.5);
   TakeZOrigin(doc, 2);
   EXPECT_DOUBLE_EQ(g_dZOrigin, 0.0);
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   TakeZOrigin(doc, 1);
   EXPECT_DOUBLE_EQ(g_dZOrigin, 0.0);
 }

@@ -25,7 +25,7 @@ class PassStepViews : public testsupport::ScriptedUiTest {
   void SetUp() override {
     testsupport::ResetAllState();
     g_displayLists.clear();
-    g_units = 1;
+    g_units = UNITS_MM;
     nctest::CopyExampleMachines(folder);
     g_pDoc = &doc;
     ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/dome-binary.stl", doc.m_geometry).status,
@@ -212,8 +212,8 @@ namespace {
 // The face step of a two-sided ring hands its tools to the rotary step: ring style 1
 // with two tools presets the rotary step to the same two tools.
 TEST_F(PassStepViews, TheFaceStepHandsItsToolsToTheRotaryStep) {
-  g_nMachiningType = 2;
-  g_nRingStyle = 1;
+  g_nMachiningType = MACHINING_RING;
+  g_nRingStyle = RING_TWO_FACES_PARTIAL;
   CSideLRFaceTool thirteen;
   ASSERT_TRUE(thirteen.create(nullptr));
   thirteen.OnInitialUpdate();

@@ -135,7 +135,7 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
  protected:
   void SetUp() override {
     WizardFixture::SetUp();
-    g_units = 1;
+    g_units = UNITS_MM;
     nctest::CopyExampleMachines(folder);
     previousHooks_ = SetDocumentHooks(&saveDialog);
     win::set_launch_hook([](const std::vector<std::string>&, std::string*) { return true; });
@@ -248,7 +248,7 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
       const alongmove::AlongMoveChecker checker(MachineMesh(op.type, n), {op.tool.bodyRadius, op.tool.cornerRadius},
                                                 roughing ? op.stockAllowance : 0.0);
       // One-sided 3-D milling writes Z from the chosen origin.
-      const double zOrigin = g_nMachiningType == 0 && g_nSideMode == 0 ? g_dZOrigin : 0.0;
+      const double zOrigin = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE ? g_dZOrigin : 0.0;
       const alongmove::MachineToModel toModel = [rotary, zOrigin](const alongmove::MovePoint& p) {
         if (rotary) return alongmove::StanceTurnedAboutX(p, kASign);
         alongmove::ToolStance s = alongmove::ThreeAxisStance(p);
@@ -273,7 +273,7 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
 };
 
 TEST_F(PassesEndToEnd, FrontAndBackWithTwoToolsNeverCutsIntoTheRing) {
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   ChooseTools(2, "0.5", "0.2", "2");
   const std::string nc = CalculateAndWrite(0, "fronte-retro.nc");
   ASSERT_EQ(g_nPassNumber, 4);
@@ -314,7 +314,7 @@ TEST_F(PassesEndToEnd, OneSideOneToolOnTheGenericMill) {
 }
 
 TEST_F(PassesEndToEnd, RotaryWithTwoToolsOnTheRotaryMill) {
-  LoadRingAlongX(1);
+  LoadRingAlongX(MACHINING_ROTARY);
   ChooseTools(2, "0.5", "0.5", "2");
   const std::string nc = CalculateAndWrite(1, "rotativo.nc");
   ASSERT_EQ(g_nPassNumber, 2);
@@ -356,17 +356,17 @@ TEST_F(PassesEndToEnd, EveryPassOfTheThreeAxisAndRotaryRoadsClearsThePartAlongEv
       UseSettings(doc, folder, settings);
       const bool rotary = std::string(road) == "rotary";
       const bool signet = std::string(road).rfind("signet", 0) == 0;
-      g_nSideMode = std::string(road).find("front and back") != std::string::npos ? 1 : 0;
+      g_nSideMode = std::string(road).find("front and back") != std::string::npos ? SIDE_FRONT_BACK : SIDE_ONE;
       if (rotary) {
-        LoadRingAlongX(1);
+        LoadRingAlongX(MACHINING_ROTARY);
       } else {
-        g_nMachiningType = 0;
+        g_nMachiningType = MACHINING_3D;
         DeleteStrokes(doc.m_geometry);
         Load(signet ? "signet-x.stl" : "band-binary.stl");
       }
       ChooseTools(2, "0.5", "0.3", "2");
       Calculate();
-      ExpectClear(PostAndCheckEveryPass(rotary ? 1 : 0, road), g_nSideMode == 1 ? 4 : 2);
+      ExpectClear(PostAndCheckEveryPass(rotary ? 1 : 0, road), g_nSideMode == SIDE_FRONT_BACK ? 4 : 2);
     }
   }
 }
@@ -395,7 +395,7 @@ class RingEndToEnd : public PassesEndToEnd {
  protected:
   void SetUpRing(int style) {
     g_nRingStyle = style;
-    LoadRingAlongX(2);
+    LoadRingAlongX(MACHINING_RING);
     g_bRectangularStock = 0;
   }
   // The face step's Next with two ball tools.

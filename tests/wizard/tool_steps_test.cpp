@@ -170,7 +170,7 @@ TEST_F(ToolStepsTest, RotaryStepRecordsByKind) {
 }
 
 TEST_F(ToolStepsTest, RecordFieldsOfTwoToolsFrontAndBack) {
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   Choose(rotary, 1, ball, doc.m_rotaryTool);
   ChooseTwoTools(rotary);
   Choose(rotary, 2, flat, doc.m_rotaryTool);
@@ -197,8 +197,8 @@ TEST_F(ToolStepsTest, RecordFieldsOfTwoToolsFrontAndBack) {
 }
 
 TEST_F(ToolStepsTest, FaceStepOneTool) {
-  g_nMachiningType = 2;
-  g_nRingStyle = 1;
+  g_nMachiningType = MACHINING_RING;
+  g_nRingStyle = RING_TWO_FACES_PARTIAL;
   Choose(face, 1, ball, doc.m_faceTool);
   face.stockAllowance = "0.2";  // hidden with one tool: not used
   face.passes = "2";
@@ -218,7 +218,7 @@ TEST_F(ToolStepsTest, FaceStepOneTool) {
 TEST_F(ToolStepsTest, FaceStepTwoToolsHandsTheToolsOverByRingStyle) {
   for (int style : {1, 2}) {
     CKaratoolDoc d;
-    g_nMachiningType = 2;
+    g_nMachiningType = MACHINING_RING;
     g_nRingStyle = style;
     ToolStepFields f = FaceToolStepDefaults(), r = RotaryToolStepDefaults();
     InitToolStep(f);
@@ -256,8 +256,8 @@ TEST_F(ToolStepsTest, FaceStepTwoToolsHandsTheToolsOverByRingStyle) {
 }
 
 TEST_F(ToolStepsTest, BackRemovesTheStepsRecordsAndFreesTheirToolpaths) {
-  g_nMachiningType = 2;
-  g_nRingStyle = 1;
+  g_nMachiningType = MACHINING_RING;
+  g_nRingStyle = RING_TWO_FACES_PARTIAL;
   Choose(face, 1, ball, doc.m_faceTool);
   AppendFaceRecords(doc, face, rotary);
   AppendRotaryRecords(doc, rotary);
@@ -282,7 +282,7 @@ TEST_F(ToolStepsTest, RecordsNeverPassTheNinthSlot) {
   Choose(rotary, 1, ball, doc.m_rotaryTool);
   ChooseTwoTools(rotary);
   Choose(rotary, 2, flat, doc.m_rotaryTool);
-  g_nSideMode = 1;
+  g_nSideMode = SIDE_FRONT_BACK;
   EXPECT_EQ(AppendRotaryRecords(doc, rotary), 4);
   EXPECT_EQ(AppendRotaryRecords(doc, rotary), 4);
   EXPECT_EQ(AppendRotaryRecords(doc, rotary), 0);  // only one slot left
@@ -323,7 +323,7 @@ namespace {
 // Leaving a tool step checks every count and size the user typed or chose against
 // what a jeweller's machine can run; the message names the field.
 TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
-  g_units = 1;
+  g_units = UNITS_MM;
   const ToolRecord mm1 = testsupport::MakeTestTool({.diameter = 1.0,
                                                     .texts = {.description = "Sferica 1"},
                                                     .millimetres = true});
@@ -379,7 +379,7 @@ TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
   }
   // A model drawn in inches: the limits are scaled, and a tool of 60 mm is measured
   // in inches.
-  g_units = 0;
+  g_units = UNITS_INCH;
   ToolStepFields f = RotaryToolStepDefaults();
   ToolRecord slots[2];
   Choose(f, 1, testsupport::MakeTestTool({.diameter = 60.0, .texts = {.description = "Sessanta"}, .millimetres = true}),

@@ -35,19 +35,19 @@ TEST_F(EdgeCaseTest, ASecondImportSetsTheModelLoadedFlagAgain) {
 
 TEST_F(EdgeCaseTest, RingThenThreeAxisMillingGivesTheRectangularStockBack) {
   MachiningTypeInit(typeForm);
-  ChooseMachiningType(typeForm, 2, ring);
+  ChooseMachiningType(typeForm, MACHINING_RING, ring);
   EXPECT_TRUE(typeForm.ringStylesEnabled);
   EXPECT_FALSE(typeForm.sidesEnabled);
   EXPECT_EQ(g_bRectangularStock, 0);
-  ChooseRingStyle(typeForm, 1);
+  ChooseRingStyle(typeForm, RING_TWO_FACES_PARTIAL);
   EXPECT_EQ(typeForm.picture, kPictureRingPartial);
-  ChooseMachiningType(typeForm, 0, ring);
+  ChooseMachiningType(typeForm, MACHINING_3D, ring);
   EXPECT_FALSE(typeForm.ringStylesEnabled);
   EXPECT_TRUE(typeForm.sidesEnabled);
   EXPECT_EQ(g_bRectangularStock, 1);
   EXPECT_EQ(typeForm.picture, kPicture3D);
   // The ring style the radios hold stays for the Next.
-  ChooseMachiningType(typeForm, 2, ring);
+  ChooseMachiningType(typeForm, MACHINING_RING, ring);
   EXPECT_EQ(typeForm.picture, kPictureRingPartial);
 }
 
@@ -65,14 +65,14 @@ TEST_F(EdgeCaseTest, ARingWarningOnlyWhenItsXExtentIsTheLargerOne) {
   for (const Case& c : cases) {
     Box(c.lo, c.hi);
     MachiningTypeInit(typeForm);
-    ChooseMachiningType(typeForm, 2, ring);
+    ChooseMachiningType(typeForm, MACHINING_RING, ring);
     EXPECT_EQ(MachiningTypeStepNext(doc, typeForm).ringNotAligned, c.warned) << c.hi.x << " " << c.hi.y;
   }
 }
 
 TEST_F(EdgeCaseTest, WholeModelDepthOnlyRaisesTheFloorToTheModelsBottom) {
   Box({-10, -10, -3}, {10, 10, 5});
-  ChooseType(0);
+  ChooseType(MACHINING_3D);
   BlockStockInit(doc, block);
   struct Case {
     double floorBefore, floorAfter;
@@ -86,7 +86,7 @@ TEST_F(EdgeCaseTest, WholeModelDepthOnlyRaisesTheFloorToTheModelsBottom) {
     EXPECT_NEAR(g_dFloorZ, c.floorAfter, kFloat) << c.floorBefore;
   }
   block.baseHeight = "-1.5";
-  BlockStockSetDepthMode(block, 2);
+  BlockStockSetDepthMode(block, DEPTH_TYPED_BASE);
   EXPECT_TRUE(block.baseEnabled);
   BlockStockNext(doc, block, calculation);
   EXPECT_DOUBLE_EQ(g_dFloorZ, -1.5);
@@ -94,7 +94,7 @@ TEST_F(EdgeCaseTest, WholeModelDepthOnlyRaisesTheFloorToTheModelsBottom) {
 
 TEST_F(EdgeCaseTest, ACylinderInThreeAxisMillingIsSquareAboutTheOrigin) {
   Box({2, 3, 0}, {12, 9, 4});
-  ChooseType(0);
+  ChooseType(MACHINING_3D);
   BlockStockInit(doc, block);
   doc.m_stockRadius = 7.5;
   block.rectangular = 0;
@@ -110,7 +110,7 @@ TEST_F(EdgeCaseTest, ACylinderInThreeAxisMillingIsSquareAboutTheOrigin) {
 
 TEST_F(EdgeCaseTest, ABlockSmallerThanTheModelShrinksAboutItsCentre) {
   Box({-10, -6, 0}, {10, 6, 8});
-  ChooseType(0);
+  ChooseType(MACHINING_3D);
   BlockStockInit(doc, block);
   block.length = "4";
   block.width = "2";
@@ -152,8 +152,8 @@ TEST_F(EdgeCaseTest, ClearingNoCoreSetsTheInnerDiameterBackToTen) {
 
 TEST_F(EdgeCaseTest, TheCoreCheckEnablesItsControlsAndClearedRemovesTheStroke) {
   Box({-10, -10, -2}, {10, 10, 2});
-  g_nMachiningType = 2;
-  g_nRingStyle = 1;
+  g_nMachiningType = MACHINING_RING;
+  g_nRingStyle = RING_TWO_FACES_PARTIAL;
   g_bRectangularStock = 0;
   ring.length = "24";
   ring.width = "4";

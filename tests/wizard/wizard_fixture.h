@@ -39,10 +39,10 @@ class WizardFixture : public testdoc::DocumentFixture {
     return OpenModelFile(doc);
   }
   // Step 3: the machining type and ring style, then Next.
-  MachiningTypeNext ChooseType(int type, int ringStyle = 0) {
+  MachiningTypeNext ChooseType(int type, int ringStyle = RING_ROTARY_ONLY) {
     MachiningTypeInit(typeForm);
     ChooseMachiningType(typeForm, type, ring);
-    if (type == 2) ChooseRingStyle(typeForm, ringStyle);
+    if (type == MACHINING_RING) ChooseRingStyle(typeForm, ringStyle);
     return MachiningTypeStepNext(doc, typeForm);
   }
   // Step 2: turns the model about an axis.

@@ -29,7 +29,7 @@ class RingFlowTest : public WizardFixture {
 TEST_F(WizardFixture, MillingInThreeAxesLeadsToTheBlockStock) {
   ASSERT_TRUE(Open(Fixture("dome-binary.stl")));
   ASSERT_TRUE(ModelStepNext(doc, kKaratoolWizard));
-  const MachiningTypeNext typeNext = ChooseType(0);
+  const MachiningTypeNext typeNext = ChooseType(MACHINING_3D);
   EXPECT_EQ(typeNext.placementPicture, kPicturePlacement3D);
   EXPECT_FALSE(typeNext.ringNotAligned);
   EXPECT_EQ(g_bRectangularStock, 1);
@@ -53,7 +53,7 @@ TEST_F(WizardFixture, MillingInThreeAxesLeadsToTheBlockStock) {
   // A larger block grows about the centre; the upper half sets the floor half way.
   block.length = "30.0";
   block.height = "10.0";
-  BlockStockSetDepthMode(block, 1);
+  BlockStockSetDepthMode(block, DEPTH_UPPER_HALF);
   BlockStockApply(doc, block);
   EXPECT_NEAR(doc.m_minX, -15, kFloat);
   EXPECT_NEAR(doc.m_maxX, 15, kFloat);
@@ -66,14 +66,14 @@ TEST_F(WizardFixture, MillingInThreeAxesLeadsToTheBlockStock) {
 
 TEST_F(WizardFixture, TheHeightRangeIsTakenOnceAfterTheMachiningType) {
   ASSERT_TRUE(Open(Fixture("dome-binary.stl")));
-  ChooseType(0);
+  ChooseType(MACHINING_3D);
   ASSERT_EQ(PlaceNext(), 4);
   const double top = g_dTopZ;
   Turn(0, 180.0);  // back in step 2 (2 -> 4 -> 2) the model is turned upside down
   PlaceNext();
   EXPECT_EQ(g_dTopZ, top);
   EXPECT_EQ(PlacementBack(placement), 3);  // 2 -> 3 -> 2: taken again
-  ChooseType(0);
+  ChooseType(MACHINING_3D);
   PlaceNext();
   EXPECT_NEAR(g_dTopZ, 0.0, kFloat);
   EXPECT_NEAR(g_dFloorZ, -8.9916, kFloat);
@@ -81,7 +81,7 @@ TEST_F(WizardFixture, TheHeightRangeIsTakenOnceAfterTheMachiningType) {
   doc.OnNewDocument();
   PlacementInit(placement);
   ASSERT_TRUE(Open(Fixture("band-binary.stl")));
-  ChooseType(0);
+  ChooseType(MACHINING_3D);
   PlaceNext();
   EXPECT_NEAR(g_dTopZ, 2.0, kFloat);
   EXPECT_NEAR(g_dFloorZ, -2.0, kFloat);
@@ -89,7 +89,7 @@ TEST_F(WizardFixture, TheHeightRangeIsTakenOnceAfterTheMachiningType) {
 
 TEST_F(RingFlowTest, RotaryMillingLeadsToTheCylinderStock) {
   OpenBandAlongX();
-  const MachiningTypeNext typeNext = ChooseType(1);
+  const MachiningTypeNext typeNext = ChooseType(MACHINING_ROTARY);
   EXPECT_EQ(typeNext.placementPicture, kPicturePlacementOther);
   EXPECT_EQ(g_bRectangularStock, 0);
   EXPECT_EQ(PlaceNext(), 4);
@@ -110,7 +110,7 @@ TEST_F(RingFlowTest, RotaryMillingLeadsToTheCylinderStock) {
 
 TEST_F(RingFlowTest, RingRotaryOnlyLeadsToTheTubeStock) {
   OpenBandAlongX();
-  ChooseType(2, 0);
+  ChooseType(MACHINING_RING, RING_ROTARY_ONLY);
   EXPECT_EQ(PlaceNext(), 14);
   EXPECT_NEAR(FieldValue(tube.outerDiameter), 20.9, 0.01);
   EXPECT_EQ(tube.thickness, "4.0000");
@@ -158,7 +158,7 @@ TEST_F(RingFlowTest, TwoSidedRingsStandUprightInTheirStockAndTurnBack) {
                               c.coreFile ? Fixture("core-id17.stl") : "None");
     OpenBandAlongX();
     const auto lying = ModelVertices();
-    const MachiningTypeNext typeNext = ChooseType(2, c.ringStyle);
+    const MachiningTypeNext typeNext = ChooseType(MACHINING_RING, c.ringStyle);
     EXPECT_FALSE(typeNext.ringNotAligned);
     EXPECT_EQ(typeNext.angleFieldsShown, c.ringStyle == 1);
     EXPECT_TRUE(typeNext.duplicateSideShown);
@@ -216,7 +216,7 @@ TEST_F(RingFlowTest, NoCoreTextsAllMeanNoCore) {
     placement.heightTaken = 0;
     win::profile_write_string(CamSettingsPath(), "PARAMETERS", "CoreFile", text);
     OpenBandAlongX();
-    ChooseType(2, 2);
+    ChooseType(MACHINING_RING, RING_TWO_FACES_FULL);
     messages.clear();
     ASSERT_EQ(PlaceNext(), 11);
     EXPECT_TRUE(g_strCoreFile.none);
@@ -227,7 +227,7 @@ TEST_F(RingFlowTest, NoCoreTextsAllMeanNoCore) {
 
 TEST_F(RingFlowTest, TheFixtureIsCompiledWhenShownAndAMissingFileSaysSoOnce) {
   OpenBandAlongX();
-  ChooseType(2, 2);
+  ChooseType(MACHINING_RING, RING_TWO_FACES_FULL);
   ASSERT_EQ(PlaceNext(), 11);
   const auto lists = g_displayLists.generations();
   hooks.calls.clear();
@@ -268,10 +268,10 @@ TEST_F(RingFlowTest, TheFixtureIsCompiledWhenShownAndAMissingFileSaysSoOnce) {
 
 TEST_F(RingFlowTest, ANewDocumentAfterARingJobStartsAtThreeAxisMilling) {
   OpenBandAlongX();
-  ChooseType(2, 1);
+  ChooseType(MACHINING_RING, RING_TWO_FACES_PARTIAL);
   PlaceNext();
   g_bTwoTools = 1;
-  g_nDepthMode = 2;
+  g_nDepthMode = DEPTH_TYPED_BASE;
   hooks.calls.clear();
   doc.OnNewDocument();
   EXPECT_EQ(g_nMachiningType, 0);
@@ -287,8 +287,8 @@ TEST_F(RingFlowTest, ANewDocumentAfterARingJobStartsAtThreeAxisMilling) {
 TEST_F(RingFlowTest, ARingLyingAlongYIsWarnedAbout) {
   ASSERT_TRUE(Open(Fixture("band-binary.stl")));
   Turn(0, 90.0);  // axis along Y: X extent 20.9 exceeds the Z extent 4
-  EXPECT_TRUE(ChooseType(2, 0).ringNotAligned);
-  EXPECT_FALSE(ChooseType(0).ringNotAligned);  // only ring milling warns
+  EXPECT_TRUE(ChooseType(MACHINING_RING, RING_ROTARY_ONLY).ringNotAligned);
+  EXPECT_FALSE(ChooseType(MACHINING_3D).ringNotAligned);  // only ring milling warns
 }
 
 }  // namespace

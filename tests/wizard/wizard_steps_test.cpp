@@ -121,8 +121,8 @@ TEST_F(MeshRecordTest, BackRemovesOnlyTheRecordsOfItsStep) {
 }
 
 TEST_F(MeshRecordTest, GoingBackAndForthNeverDuplicatesRecords) {
-  g_nMachiningType = 2;
-  g_nRingStyle = 2;
+  g_nMachiningType = MACHINING_RING;
+  g_nRingStyle = RING_TWO_FACES_FULL;
   auto faces = [&] {
     for (int t : {3, 4, 6, 7}) AppendMeshOperation(doc, Record(t, "face"));
   };
@@ -170,7 +170,7 @@ TEST_F(WizardFixture, NextWithoutAModelSaysSo) {
 // and stays on the step unless the user goes on.
 TEST_F(WizardFixture, NextAsksBeforeGoingOnWithAModelFarFromTheOrigin) {
   ASSERT_TRUE(Open(Fixture("band-binary.stl")));
-  g_units = 1;
+  g_units = UNITS_MM;
   const double width = doc.m_maxX - doc.m_minX;
   doc.m_minX = 1000000.0;
   doc.m_maxX = 1000000.0 + width;
@@ -188,7 +188,7 @@ TEST_F(WizardFixture, NextAsksBeforeGoingOnWithAModelFarFromTheOrigin) {
   doc.m_minX = -999.0;
   doc.m_maxX = 999.0;
   EXPECT_TRUE(ModelStepNext(doc, kKaratoolWizard));
-  g_units = 0;
+  g_units = UNITS_INCH;
   EXPECT_NEAR(ModelDistanceFromOrigin(doc), 999.0, 1e-9);
   win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
     messages.push_back(std::string(text));
@@ -201,7 +201,7 @@ TEST_F(WizardFixture, NextAsksBeforeGoingOnWithAModelFarFromTheOrigin) {
 // Leaving the tube stock step: a tube no wider than the ring, not a number or beyond
 // any tube is refused; a thin wall around the ring is asked about.
 TEST_F(WizardFixture, TubeStockNextChecksTheTubeAgainstTheRing) {
-  g_units = 1;
+  g_units = UNITS_MM;
   const std::string refused =
       "Errore: il \"Diametro tubo\" deve essere un numero maggiore del diametro esterno dell'anello (21.000 mm) e al "
       "massimo 300.000 mm.";
@@ -235,7 +235,7 @@ TEST_F(WizardFixture, TubeStockNextChecksTheTubeAgainstTheRing) {
 }
 
 TEST_F(WizardFixture, StockSizesAreRefusedNamingTheField) {
-  g_units = 1;
+  g_units = UNITS_MM;
   const std::string labels[3] = {kLabelLengthX, kLabelWidthY, kLabelOffsetX};
   const std::string positive = "Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo 1000.000 mm.";
   const std::string offset = "Errore: \"Offset X\" deve essere un numero tra -1000.000 e 1000.000 mm.";
@@ -266,13 +266,13 @@ TEST_F(WizardFixture, StockSizesAreRefusedNamingTheField) {
     EXPECT_EQ(refusal.value_or(""), c.message);
   }
   // A model in inches: the same bound in inches.
-  g_units = 0;
+  g_units = UNITS_INCH;
   EXPECT_TRUE(CheckStockSizes(labels, {"39.5", "1.0", "0.0"}, true).has_value());  // a metre is 39.37 in
   EXPECT_FALSE(CheckStockSizes(labels, {"39.3", "1.0", "0.0"}, true).has_value());
 }
 
 TEST_F(WizardFixture, TheUnitRadiosConvertOnlyOnAChange) {
-  g_units = 0;
+  g_units = UNITS_INCH;
   const CamSettings before = g_camSettings;
   const double startDist = doc.m_startDist;
   EXPECT_EQ(ChangeUnits(doc, 0), 0.0);  // the unit in use: nothing

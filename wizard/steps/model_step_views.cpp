@@ -48,8 +48,8 @@ CSideBar::CSideBar() : CStepView(1, 198) {
     dx.text(kSizeZ, m_strZ);
   });
   on_click(kSelectFile, [this] { OnSelectFile(); });
-  on_click(kInches, [this] { OnUnits(0); });
-  on_click(kMillimetres, [this] { OnUnits(1); });
+  on_click(kInches, [this] { OnUnits(UNITS_INCH); });
+  on_click(kMillimetres, [this] { OnUnits(UNITS_MM); });
   on_click(kStep1Next, [this] { OnNext(); });
 }
 
@@ -84,7 +84,7 @@ void CSideBar::ShowModelSize(const std::string& x, const std::string& y, const s
 
 void CSideBar::OnSettingsChanged() {
   m_nUnits = g_units;
-  check_radio(kInches, kMillimetres, g_units == 0 ? kInches : kMillimetres);
+  check_radio(kInches, kMillimetres, g_units == UNITS_INCH ? kInches : kMillimetres);
 }
 
 void CSideBar::OnSelectFile() {
@@ -95,7 +95,7 @@ void CSideBar::OnSelectFile() {
 }
 
 void CSideBar::OnUnits(int units) {
-  check_radio(kInches, kMillimetres, units == 0 ? kInches : kMillimetres);
+  check_radio(kInches, kMillimetres, units == UNITS_INCH ? kInches : kMillimetres);
   const double f = ChangeUnits(doc(), units);
   if (f == 0.0) return;
   m_nUnits = units;
@@ -113,14 +113,14 @@ void CSideBar::OnNext() {
 // ---- Step 3
 
 CSideBar3::CSideBar3() : CStepView(3, 201) {
-  on_click(kType3D, [this] { OnType(0); });
-  on_click(kTypeRotary, [this] { OnType(1); });
-  on_click(kTypeRing, [this] { OnType(2); });
-  on_click(kOneSide, [] { g_nSideMode = 0; });
-  on_click(kFrontBack, [] { g_nSideMode = 1; });
-  on_click(kRingRotary, [this] { OnRingStyle(0); });
-  on_click(kRingPartial, [this] { OnRingStyle(1); });
-  on_click(kRingFull, [this] { OnRingStyle(2); });
+  on_click(kType3D, [this] { OnType(MACHINING_3D); });
+  on_click(kTypeRotary, [this] { OnType(MACHINING_ROTARY); });
+  on_click(kTypeRing, [this] { OnType(MACHINING_RING); });
+  on_click(kOneSide, [] { g_nSideMode = SIDE_ONE; });
+  on_click(kFrontBack, [] { g_nSideMode = SIDE_FRONT_BACK; });
+  on_click(kRingRotary, [this] { OnRingStyle(RING_ROTARY_ONLY); });
+  on_click(kRingPartial, [this] { OnRingStyle(RING_TWO_FACES_PARTIAL); });
+  on_click(kRingFull, [this] { OnRingStyle(RING_TWO_FACES_FULL); });
   on_click(IDC_STEP_NEXT, [this] { OnNext(); });
   on_click(IDC_STEP_BACK, [] { GoTo(BackStep(3)); });
 }
@@ -128,9 +128,11 @@ CSideBar3::CSideBar3() : CStepView(3, 201) {
 void CSideBar3::Show() {
   const MachiningTypeForm& f = g_stepForms.type;
   set_picture(kTypePicture, f.picture);
-  const int typeRadio = g_nMachiningType == 0 ? kType3D : g_nMachiningType == 1 ? kTypeRotary : kTypeRing;
+  const int typeRadio = g_nMachiningType == MACHINING_3D       ? kType3D
+                        : g_nMachiningType == MACHINING_ROTARY ? kTypeRotary
+                                                               : kTypeRing;
   check_radio(kType3D, kTypeRing, typeRadio);
-  check_radio(kOneSide, kFrontBack, g_nSideMode == 1 ? kFrontBack : kOneSide);
+  check_radio(kOneSide, kFrontBack, g_nSideMode == SIDE_FRONT_BACK ? kFrontBack : kOneSide);
   check_radio(kRingRotary, kRingFull, kRingRotary + f.ringStyle);
   for (int id : {kOneSide, kFrontBack}) enable(id, f.sidesEnabled);
   for (int id : {kRingRotary, kRingPartial, kRingFull}) enable(id, f.ringStylesEnabled);

@@ -94,7 +94,7 @@ CToolStepView::CToolStepView(int step, int form, wizard::ToolStepFields defaults
 void CToolStepView::OnInitialUpdate() {
   wizard::InitToolStep(m_fields);
   if (has_control(kPasses)) set_selection(kPasses, 0);
-  const bool fullRing = g_nMachiningType == 2 && g_nRingStyle == 2;
+  const bool fullRing = g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_FULL;
   if (!fullRing) {
     enable(kSelect2, false);
     show(kAllowanceLabel, false);
@@ -103,7 +103,7 @@ void CToolStepView::OnInitialUpdate() {
     for (int id : kFirstToolControls) enable(id, false);
     for (int id : kSecondToolControls) enable(id, false);
     enable(kSelect2, false);
-    if (g_nMachiningType == 2 && g_nRingStyle == 1) g_bNoAngleRange = 0;
+    if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL) g_bNoAngleRange = 0;
   } else {
     for (int id : {kOneTool, kTwoTools, kToolCountGroup, kTool1Group, kSelect2, kAllowanceLabel, kAllowance, kPasses,
                    kPassesLabel, kTool2Group})
@@ -216,7 +216,7 @@ void CSideLRFaceTool::OnNext() {
   }
   if (rotary) {
     rotary->EnableToolGroup(1);
-    if (m_fields.toolCount == 1 && g_nRingStyle == 1) {
+    if (m_fields.toolCount == 1 && g_nRingStyle == RING_TWO_FACES_PARTIAL) {
       rotary->EnableToolGroup(2);
       rotary->enable(kTool2Group, true);
       rotary->enable(kSelect2, true);
@@ -324,7 +324,7 @@ void CSideBar9::OnInitialUpdate() {
 void CSideBar9::OnStepShown() {
   update_data(true);
   m_strMargin = win::format("%.4f", g_camSettings.RotaryOffset);
-  const bool oneSide = g_nMachiningType == 0 && g_nSideMode == 0;
+  const bool oneSide = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE;
   for (int id : {377, 378, 380}) enable(id, oneSide);
   const wizard::SafeHeightBasis basis = wizard::CurrentSafeHeightBasis(doc(), m_nZZero);
   // A height the stock steps wrote is the program's, not one the user typed.
@@ -415,8 +415,8 @@ void CSideBar9::OnNext() {
   update_data(true);
   if (CSideBar10* ten = g_pSideBar10) {
     ten->enable(kOption393, false);
-    if (g_nMachiningType < 2) ten->enable(kOption394, false);
-    if (g_nMachiningType == 0) ten->m_strTitle = kTitleNc7;
+    if (g_nMachiningType < MACHINING_RING) ten->enable(kOption394, false);
+    if (g_nMachiningType == MACHINING_3D) ten->m_strTitle = kTitleNc7;
     ten->SetPasses(wizard::ComputedPassNames(doc()));
   }
   wizard::TakeZOrigin(doc(), m_nZZero);

@@ -88,7 +88,7 @@ class ToolDialogTest : public testsupport::ScriptedUiTest {
 TEST_F(ToolDialogTest, OpensOnTheFirstToolOfTheFirstType) {
   write_database();
   const std::string before = testsupport::read_bytes(path());
-  g_units = 1;
+  g_units = UNITS_MM;
   g_currentTool = tool(TOOL_FLAT, 4, "corrente");
   CToolDialog dlg;
   script.on_dialog(kTemplate)
@@ -188,7 +188,7 @@ TEST_F(ToolDialogTest, TypeChangeShowsItsToolsPictureOrDefaults) {
   ToolDatabase flats;
   flats.Insert(tool(TOOL_FLAT, 2, "Piana 2"));
   ASSERT_TRUE(flats.Write(path()));
-  g_units = 1;
+  g_units = UNITS_MM;
   CToolDialog empty;
   script.on_dialog(kTemplate)
       .select(kType, 2)

@@ -24,8 +24,8 @@ TEST_F(ProfileDialogTest, OpensResetWhateverThePreviousProfileUsed) {
   p.closedSide = 1;
   p.closedDirection = 1;
   p.finishStock = 0.2;
-  p.dbl225 = 0.3;
-  p.dbl226 = 0.4;
+  p.chamferDistance = 0.3;
+  p.chamferDepth = 0.4;
   p.clearanceZ = 5;
   p.returnToSafeZ = 1;
   p.startX = 1;
@@ -53,8 +53,8 @@ TEST_F(ProfileDialogTest, OpensResetWhateverThePreviousProfileUsed) {
       })
       .cancel();
   EXPECT_EQ(dlg.DoModal(), win::IDCANCEL);
-  EXPECT_DOUBLE_EQ(p.dbl217, 0.0001);
-  EXPECT_DOUBLE_EQ(p.dbl219, 200.0);
+  EXPECT_DOUBLE_EQ(p.chordTolerance, 0.0001);
+  EXPECT_DOUBLE_EQ(p.arcMaxRadius, 200.0);
 }
 
 TEST_F(ProfileDialogTest, SelectingAToolSetsTheStepover) {

@@ -43,7 +43,7 @@ class NcFileEndToEnd : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
     testsupport::ResetAllState();
-    g_units = 1;
+    g_units = UNITS_MM;
     fs::copy(fs::path(KARATOOL_TEST_FIXTURES) / "post/program", folder.dir().path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ::chmod((PostFolderPath() + "nctool").c_str(), 0755);

@@ -162,7 +162,7 @@ TEST_F(PostJobDialogTest, SettingsTakeTheTypedPercentages) {
   SetToolText(t.feed, "800");
   t.feedMode = FEED_PER_MINUTE;
   t.feedUnits = 1;
-  g_units = 1;
+  g_units = UNITS_MM;
   EXPECT_DOUBLE_EQ(ComputePassFeeds(t).plunge, 400);
 }
 
@@ -175,7 +175,7 @@ TEST_F(PostJobDialogTest, ToolsEditsThePassToolButNotAMacroRow) {
   t.flutes = 2;
   t.feedUnits = 1;
   t.feedMode = FEED_PER_TOOTH;
-  g_units = 1;
+  g_units = UNITS_MM;
   const double before = ToolFeedRate(t, 1);
   CPostOperationsDlg dlg;
   Fill(dlg);

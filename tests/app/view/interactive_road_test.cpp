@@ -38,7 +38,7 @@ class InteractiveRoadTest : public ViewCommandsTest {
  protected:
   void SetUp() override {
     ViewCommandsTest::SetUp();
-    g_units = 1;
+    g_units = UNITS_MM;
     const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
     fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"));
     fs::copy(examples / "Post Processors", folder.file("Post Processors"), fs::copy_options::recursive);
@@ -176,8 +176,8 @@ TEST_F(InteractiveRoadTest, APocketOfTheDrawing) {
 // A ring opened before leaves the wizard's Z origin at its top (3-D milling on one
 // side): the drawing's pocket, 1 deep in cuts of 0.5, still cuts at Z-0.5 and Z-1.
 TEST_F(InteractiveRoadTest, TheDrawingKeepsItsZAfterARingWasOpened) {
-  g_nMachiningType = 0;
-  g_nSideMode = 0;
+  g_nMachiningType = MACHINING_3D;
+  g_nSideMode = SIDE_ONE;
   g_dZOrigin = 2.0;
   ImportDrawing();
   MakePocket();

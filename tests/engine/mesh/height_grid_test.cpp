@@ -279,7 +279,7 @@ TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
   // The ring head (not round about the axis) in each frame, on grids that stay off the
   // axis and on face grids that reach across it.
   LoadDomeAsRingHead(doc.m_geometry);
-  g_nMachiningType = 1;
+  g_nMachiningType = MACHINING_ROTARY;
   doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
   const double R = doc.m_stockRadius;
   struct Frame {

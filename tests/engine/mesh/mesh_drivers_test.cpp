@@ -221,8 +221,8 @@ class DriverTest : public MeshFixture {
       if (nrm.y * v.y + nrm.z * v.z < 0) std::swap(e->m_facet.vertex[1], e->m_facet.vertex[2]);
     }
     doc.m_geometry.push_back(s);
-    g_nMachiningType = 2;
-    g_nRingStyle = 2;
+    g_nMachiningType = MACHINING_RING;
+    g_nRingStyle = RING_TWO_FACES_FULL;
     doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_geometry);
     g_camSettings.RasterPixs = 10;
     g_dStockWidth = 3;

@@ -131,7 +131,7 @@ class MoveRefineTest : public MeshFixture {
       op->column = pass == Pass::finishColumns ? 1 : 0;
     }
     g_nPassNumber = 1;
-    g_nMachiningType = 0;
+    g_nMachiningType = MACHINING_3D;
     g_bRectangularStock = 1;
     g_dFloorZ = doc.m_minZ;
     g_dStockWidth = doc.m_maxX - doc.m_minX + 1;
@@ -148,22 +148,22 @@ class MoveRefineTest : public MeshFixture {
         ok = CalcRoughPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current());
         break;
       case Pass::rotaryFinish:
-        g_nMachiningType = 1;
+        g_nMachiningType = MACHINING_ROTARY;
         ok = CalcRotaryFinishing(doc);
         frames = {Frame::rotary};
         break;
       case Pass::rotaryRough:
-        g_nMachiningType = 1;
+        g_nMachiningType = MACHINING_ROTARY;
         ok = CalcRotaryRoughing(doc);
         frames = {Frame::rotary};
         break;
       case Pass::faceFinish:
-        g_nMachiningType = 1;
+        g_nMachiningType = MACHINING_ROTARY;
         ok = CalcFaceFinishing(doc);
         frames = {Frame::face1, Frame::face2};
         break;
       case Pass::faceRough:
-        g_nMachiningType = 1;
+        g_nMachiningType = MACHINING_ROTARY;
         ok = CalcFaceRoughing(doc);
         break;
     }

@@ -71,7 +71,7 @@ class OrientationTest : public MeshFixture {
     g_camSettings.FixSurfNormals = fixNormals;
     g_camSettings.RasterPixs = coarse ? 1 : 10;
     if (coarse) g_camSettings.Tolerance = 0.005;
-    g_nMachiningType = driver.ring ? 1 : 0;
+    g_nMachiningType = driver.ring ? MACHINING_ROTARY : MACHINING_3D;
     g_bRectangularStock = 1;
     doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
     g_dFloorZ = doc.m_minZ;
@@ -297,7 +297,7 @@ TEST_F(OrientationCacheTest, PassesOverAnUnchangedModelShareOneAndAPlacementGive
   ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl", model).status, StlStatus::ok);
   Flip(model, 20);
   auto run = [&](const Driver& driver) {
-    g_nMachiningType = driver.ring ? 1 : 0;
+    g_nMachiningType = driver.ring ? MACHINING_ROTARY : MACHINING_3D;
     doc.BuildModelDisplayList(LIST_MODEL, model);
     g_dFloorZ = doc.m_minZ;
     g_dStockWidth = doc.m_maxX - doc.m_minX + 1;

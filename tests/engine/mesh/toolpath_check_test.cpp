@@ -318,7 +318,7 @@ class WrappedToolpathTest : public ToolpathCheckTest {
  protected:
   // Runs the pass on the model in doc.m_geometry and checks every slot it filled.
   void RunAndCheck(WrappedPass pass, const ToolUnderTest& t, const char* what) {
-    g_nMachiningType = 1;
+    g_nMachiningType = MACHINING_ROTARY;
     doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
     const double R = doc.m_stockRadius;
     const std::vector<FacetGeometry> mesh = FacetsOf(doc.m_geometry);

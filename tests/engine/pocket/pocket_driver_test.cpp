@@ -21,7 +21,7 @@ class PocketDriver : public PocketTest {
     in_.toolRadius = 1.0;
     in_.elements = ll_create_list();
     in_.currentPoint = P3(0, 0, 5);
-    g_settingsUnits = 1;
+    g_settingsUnits = UNITS_MM;
   }
   void TearDown() override {
     while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
@@ -167,7 +167,7 @@ TEST_F(PocketDriver, StartDistanceDefaultsByUnit) {
   Compute();
   EXPECT_EQ(out_.params.startDistance, 0.254);
   FreeMoves();
-  g_settingsUnits = 0;
+  g_settingsUnits = UNITS_INCH;
   in_.params.startDistance = 0.0;
   Compute();
   EXPECT_EQ(out_.params.startDistance, 0.01);

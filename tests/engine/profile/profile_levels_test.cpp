@@ -133,7 +133,7 @@ TEST_F(ProfileLevels, ClosedPassLiftsBetweenLevels) {
   MachiningParams& p = g_machiningParams;
   p.zBottom = -0.6;
   p.maxCutDepth = 0.3;
-  p.dbl233 = 0.05;
+  p.levelLift = 0.05;
   ExpectMoves(Emit(Square()), {{MOVE_RAPID, 0, 0, 1},
                                {MOVE_RAPID, 0, 0, 0.1},
                                {MOVE_FEED, 0, 0, -0.3},
@@ -157,7 +157,7 @@ TEST_F(ProfileLevels, OpenPassReturnsOverTheClearanceHeight) {
   MachiningParams& p = g_machiningParams;
   p.zBottom = -0.6;
   p.maxCutDepth = 0.3;
-  p.dbl233 = 0.05;
+  p.levelLift = 0.05;
   const auto moves = Emit(Straight());
   ExpectMoves(moves, {{MOVE_RAPID, 0, 0, 1},
                       {MOVE_RAPID, 0, 0, 0.1},
@@ -173,7 +173,7 @@ TEST_F(ProfileLevels, OpenPassReturnsOverTheClearanceHeight) {
   EXPECT_EQ(moves[2].feed, g_baseFeed * g_camSettings.EntryFeed * 0.01);
   EmptyMoves(out_);
   ll_destroy_list(pass_);
-  p.dbl233 = -0.01;
+  p.levelLift = -0.01;
   ExpectMoves(Emit(Straight()), {{MOVE_RAPID, 0, 0, 1},
                                  {MOVE_RAPID, 0, 0, 0.1},
                                  {MOVE_FEED, 0, 0, -0.3},

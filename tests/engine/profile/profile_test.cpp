@@ -116,7 +116,7 @@ TEST_F(Profile, SingleLineRunsFromTheEndNearerTheEntryPoint) {
   EXPECT_NEAR(out_.currentPoint.x, 10, 1e-12);
   EXPECT_EQ(in_.elements->count, 1u);
   // With PRM_INT_12 0 every move is a rapid.
-  in_.params.int12 = 0;
+  in_.params.keepMoveKinds = 0;
   for (const PathMove& m : Run()) EXPECT_EQ(m.kind, MOVE_RAPID);
 }
 
@@ -182,7 +182,7 @@ TEST_F(Profile, SidePassesAndFinishStock) {
     Entry(-1, 0);
     MachiningParams& p = in_.params;
     p.offsetSide = 1;  // the right of travel towards +x
-    p.int21 = c.extra;
+    p.extraSidePasses = c.extra;
     p.stepover = c.stepover;
     p.finishStock = c.stock;
     std::vector<double> ys;
@@ -244,8 +244,8 @@ TEST_F(Profile, ChamferIsOneLevelAtTheChamferDepth) {
     MachiningParams& p = in_.params;
     p.offsetSide = 1;
     p.closedSide = 1;
-    p.dbl225 = 0.2;
-    p.dbl226 = 0.3;
+    p.chamferDistance = 0.2;
+    p.chamferDepth = 0.3;
     p.zTop = 5;
     p.zBottom = 2;
     p.maxCutDepth = 0.7;
@@ -294,14 +294,14 @@ TEST_F(Profile, NoRapidCrossesThePartBelowTheClearanceHeight) {
     p.startY = -3;
     p.offsetSide = 1;
     p.closedSide = 1;
-    p.int21 = 1;
+    p.extraSidePasses = 1;
     p.stepover = 0.1;
     p.returnToStart = c.backToStart;
-    p.int20 = c.linked;
+    p.linkChains = c.linked;
     if (c.levels) {
       p.zBottom = -0.6;
       p.maxCutDepth = 0.3;
-      p.dbl233 = 0.05;
+      p.levelLift = 0.05;
     }
     if (c.leads) {
       p.leadInType = p.leadOutType = 3;
