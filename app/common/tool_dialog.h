@@ -42,6 +42,8 @@ inline constexpr int kFeedPerTooth = 448;  // radios 448 to 451: feed mode
 inline constexpr int kFeedPerSecond = 451;
 inline constexpr int kSpeed = 131;
 inline constexpr int kDelete = 3;  // "Elimina utensile"
+// The type's label and the groups of the tool's and of the feed's parameters.
+inline constexpr int kTypeLabel = 197, kMaterialLabel = 200, kToolGroup = 212, kFeedGroup = 446;
 // Labels of the edits, enabled with them.
 inline constexpr int kDescriptionLabel = 198;
 inline constexpr int kFluteLengthLabel = 202;

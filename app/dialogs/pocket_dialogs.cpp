@@ -24,21 +24,35 @@ struct EntryLook {
 };
 const std::array<EntryLook, 6> kEntryLooks{{
     {"Plunge", {}, 180},
-    {"Pre-Drilled Hole", {261, 260, 257}, 183},
-    {"Curves Ramp", {255, 256}, 181},
-    {"Straight Ramp", {253, 254}, 182},
-    {"Helix", {253, 254, 255, 256}, 184},
-    {"Open Side", {262, 263, 264, 258, 259}, 185},
+    {"Pre-Drilled Hole", {entry_dialog::kHoleGroup, entry_dialog::kHoleTool, entry_dialog::kSelectHole}, 183},
+    {"Curves Ramp", {entry_dialog::kHelixRadiusLabel, entry_dialog::kHelixRadius}, 181},
+    {"Straight Ramp", {entry_dialog::kRampAngleLabel, entry_dialog::kRampAngle}, 182},
+    {"Helix",
+     {entry_dialog::kRampAngleLabel, entry_dialog::kRampAngle, entry_dialog::kHelixRadiusLabel,
+      entry_dialog::kHelixRadius},
+     184},
+    {"Open Side",
+     {entry_dialog::kOpenSideGroup, entry_dialog::kOpenSideXLabel, entry_dialog::kOpenSideYLabel,
+      entry_dialog::kOpenSideX, entry_dialog::kOpenSideY},
+     185},
 }};
-constexpr int kEntryControls[] = {253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263, 264};
+constexpr int kEntryControls[] = {entry_dialog::kRampAngleLabel,   entry_dialog::kRampAngle,
+                                  entry_dialog::kHelixRadiusLabel, entry_dialog::kHelixRadius,
+                                  entry_dialog::kSelectHole,       entry_dialog::kOpenSideX,
+                                  entry_dialog::kOpenSideY,        entry_dialog::kHoleTool,
+                                  entry_dialog::kHoleGroup,        entry_dialog::kOpenSideGroup,
+                                  entry_dialog::kOpenSideXLabel,   entry_dialog::kOpenSideYLabel};
 
 // The exit methods 0 to 2.
 const std::array<EntryLook, 3> kExitLooks{{
     {"Straight Up", {}, 188},
-    {"Arc Tangent from Wall", {269, 270, 272, 271}, 189},
-    {"Perpendicular from Wall", {272, 271}, 187},
+    {"Arc Tangent from Wall",
+     {exit_dialog::kRadiusLabel, exit_dialog::kRadius, exit_dialog::kLiftLabel, exit_dialog::kLift},
+     189},
+    {"Perpendicular from Wall", {exit_dialog::kLiftLabel, exit_dialog::kLift}, 187},
 }};
-constexpr int kExitControls[] = {269, 270, 271, 272};
+constexpr int kExitControls[] = {exit_dialog::kRadiusLabel, exit_dialog::kRadius, exit_dialog::kLift,
+                                 exit_dialog::kLiftLabel};
 
 template <std::size_t N>
 void show_look(ui::Window& w, const EntryLook& look, const int (&controls)[N], CPictureButton& picture) {

@@ -32,22 +32,26 @@ inline constexpr const char* kNoPreviousPocket =
 
 namespace entry_dialog {
 inline constexpr int kTemplate = 179;
-inline constexpr int kFirstRadio = 247;  // 247 to 252, in the order of kEntryRadioMethods
-inline constexpr int kLastRadio = 252;
-inline constexpr int kRampAngle = 254;
-inline constexpr int kHelixRadius = 256;
-inline constexpr int kOpenSideX = 258;
-inline constexpr int kOpenSideY = 259;
-inline constexpr int kHoleTool = 260;
+// The method radios, in the order of kEntryRadioMethods.
+inline constexpr int kAxial = 247, kHole = 248, kCurvedRamp = 249, kStraightRamp = 250, kHelix = 251, kOpenSide = 252;
+inline constexpr int kFirstRadio = kAxial;
+inline constexpr int kLastRadio = kOpenSide;
+inline constexpr int kRampAngleLabel = 253, kRampAngle = 254;
+inline constexpr int kHelixRadiusLabel = 255, kHelixRadius = 256;
+inline constexpr int kOpenSideGroup = 262, kOpenSideXLabel = 263, kOpenSideX = 258, kOpenSideYLabel = 264,
+                     kOpenSideY = 259;
+inline constexpr int kHoleGroup = 261, kHoleTool = 260;
 inline constexpr int kSelectHole = 257;
 }  // namespace entry_dialog
 
 namespace exit_dialog {
 inline constexpr int kTemplate = 186;
-inline constexpr int kFirstRadio = 266;  // 266 to 268: exit methods 0 to 2
-inline constexpr int kLastRadio = 268;
-inline constexpr int kRadius = 270;
-inline constexpr int kLift = 271;
+// The method radios: exit methods 0 to 2.
+inline constexpr int kVertical = 266, kArcTangent = 267, kPerpendicular = 268;
+inline constexpr int kFirstRadio = kVertical;
+inline constexpr int kLastRadio = kPerpendicular;
+inline constexpr int kRadiusLabel = 269, kRadius = 270;
+inline constexpr int kLiftLabel = 272, kLift = 271;
 }  // namespace exit_dialog
 
 // The names the pocket dialog and the operation list show for a stored entry method

@@ -23,8 +23,8 @@ inline constexpr int kChamferDistance = 252;
 inline constexpr int kChamferDistanceLabel = 251;
 inline constexpr int kChamferDepth = 254;
 inline constexpr int kChamferDepthLabel = 253;
-inline constexpr int kStartPoint = 236;
-inline constexpr int kEntryPoint = 249;
+inline constexpr int kStartPoint = 236, kEditStartPoint = 247;
+inline constexpr int kEntryPoint = 249, kEditEntryPoint = 250;
 inline constexpr int kNoEntryPoint = 279;
 inline constexpr int kReturnSafeZ = 246;
 inline constexpr int kReturnToStart = 244;
@@ -57,8 +57,11 @@ namespace approach_dialog {
 inline constexpr int kTemplate = 197;
 // Radio buttons in the order of the lead types 0 to 3 (none, perpendicular line,
 // tangent line, tangent arc).
-inline constexpr int kApproachRadios[4] = {301, 303, 304, 305};
-inline constexpr int kRetractRadios[4] = {311, 312, 313, 314};
+inline constexpr int kApproachGroup = 302, kRetractGroup = 310;
+inline constexpr int kApproachNone = 301, kApproachPerpendicular = 303, kApproachLine = 304, kApproachArc = 305;
+inline constexpr int kRetractNone = 311, kRetractPerpendicular = 312, kRetractLine = 313, kRetractArc = 314;
+inline constexpr int kApproachRadios[4] = {kApproachNone, kApproachPerpendicular, kApproachLine, kApproachArc};
+inline constexpr int kRetractRadios[4] = {kRetractNone, kRetractPerpendicular, kRetractLine, kRetractArc};
 inline constexpr int kApproachDistance = 309, kApproachRadius = 300, kApproachAngle = 307;
 inline constexpr int kRetractDistance = 316, kRetractRadius = 318, kRetractAngle = 320;
 // Pictures of the lead types 0 to 3.

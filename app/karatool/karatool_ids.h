@@ -1,8 +1,11 @@
-// Ids of the main program's frame, application commands and step forms.
+// Ids of the main program's frame and application commands, and its step forms in step order.
 #pragma once
 
 // The document's commands (open, save, zooms, standard views, utilities).
 #include "model/document.h"
+// The operation list's dialog.
+#include "app/view/operation_tree.h"
+#include "wizard/steps/step_form_ids.h"
 
 namespace karatool {
 
@@ -58,7 +61,7 @@ inline constexpr int kViewForm = 129;
 inline constexpr int kViewControl = 1000;
 
 // The docking "Operation List" bar and the operation tree dialog it hosts.
-inline constexpr int kOperationBarId = 102;
+inline constexpr int kOperationBarId = operation_tree::kTemplate;
 // The command bar under the view: the commands' prompt and the field for typed points.
 inline constexpr int kCommandBarId = 104;
 inline constexpr int IDC_COMMAND_PROMPT = 1010;
@@ -66,12 +69,12 @@ inline constexpr int IDC_COMMAND_EDIT = 1011;
 
 // The wizard's step forms in the order of the step numbers 1 to 14.
 inline constexpr int kStepCount = 14;
-inline constexpr int kStepForms[kStepCount] = {198, 200, 201, 202, 203, 204, 205, 206, 207, 208, 252, 269, 274, 277};
-// Step 1's "Avanti ->".
-inline constexpr int IDC_STEP1_NEXT = 323;
-// Size of a step form in dialog units.
-inline constexpr int kStepFormWidth = 135;
-inline constexpr int kStepFormHeight = 290;
+inline constexpr int kStepForms[kStepCount] = {
+    step_ids::kModelForm,           step_ids::kPlacementForm,     step_ids::kTypeForm,
+    step_ids::kBlockStockForm,      step_ids::kRoughingForm,      step_ids::kFinishingForm,
+    step_ids::kRotaryFinishingForm, step_ids::kRingFinishingForm, step_ids::kCalculationForm,
+    step_ids::kNcFilesForm,         step_ids::kRingStockForm,     step_ids::kToolForm,
+    step_ids::kRingToolForm,        step_ids::kTubeStockForm};
 // Width of the wizard pane in pixels.
 inline constexpr int kWizardPaneWidth = 205;
 

@@ -8,6 +8,7 @@
 
 #include "app/post_dialogs/machine_dialogs.h"
 #include "platform/ui/resources.h"
+#include "platform/win/message_box.h"
 
 namespace machine_dialogs {
 
@@ -22,8 +23,8 @@ constexpr std::array<ui::ControlTemplate, 6> ListControls(const ListTexts& t) {
       {kSpin, UpDown, "", 160, 7, 11, 30},
       {kAdd, Button, t.add, 176, 7, 50, 14},
       {kRemove, Button, t.remove, 176, 25, 50, 14},
-      {1, Button, t.ok, 176, 75, 50, 14, ui::style::default_button},
-      {2, Button, t.cancel, 176, 93, 50, 14},
+      {win::IDOK, Button, t.ok, 176, 75, 50, 14, ui::style::default_button},
+      {win::IDCANCEL, Button, t.cancel, 176, 93, 50, 14},
   }};
 }
 
@@ -39,8 +40,8 @@ constexpr std::array<ui::ControlTemplate, 7> AddControls(const AddTexts& t) {
       {ui::kNoId, Static, t.file, 7, 27, 45, 8},
       {kAddFile, Edit, "", 55, 25, 100, 12},
       {kAddBrowse, Button, t.browse, 160, 24, 45, 14},
-      {1, Button, t.ok, 102, 48, 50, 14, ui::style::default_button},
-      {2, Button, t.cancel, 155, 48, 50, 14},
+      {win::IDOK, Button, t.ok, 102, 48, 50, 14, ui::style::default_button},
+      {win::IDCANCEL, Button, t.cancel, 155, 48, 50, 14},
   }};
 }
 
@@ -82,8 +83,8 @@ constexpr std::array<ui::ControlTemplate, 31> ConfigControls(const ConfigTexts& 
       {kNoId, Static, t.file, 13, 151, 25, 8},
       {kSecondaryFile, Edit, "", 40, 149, 190, 12},
       {kBrowseSecondary, Button, t.browse, 238, 148, 48, 14},
-      {1, Button, t.ok, 190, 176, 50, 14, ui::style::default_button},
-      {2, Button, t.cancel, 243, 176, 50, 14},
+      {win::IDOK, Button, t.ok, 190, 176, 50, 14, ui::style::default_button},
+      {win::IDCANCEL, Button, t.cancel, 243, 176, 50, 14},
   }};
 }
 

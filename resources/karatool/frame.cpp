@@ -1,7 +1,8 @@
 // Resources of the main frame: its menu, the prompts and button texts of its
-// commands, the about box, the empty step forms of the wizard pane and the operation
-// list's dialog.
+// commands, the about box and the operation list's dialog.
 #include "app/karatool/karatool_ids.h"
+#include "app/view/operation_tree.h"
+#include "platform/win/message_box.h"
 #include "resources/karatool/resources.h"
 
 namespace karatool {
@@ -145,13 +146,7 @@ constexpr ui::ControlTemplate kAbout[] = {
     {IDC_ABOUT_ICON, Static, "", 11, 17, 21, 21},
     {IDC_ABOUT_VERSION, Static, "Karatool Versione 3.0", 40, 10, 119, 8},
     {IDC_ABOUT_BUILD, Static, "Build 3.0.0.16", 40, 25, 119, 8},
-    {1, Button, "OK", 178, 7, 50, 14, ui::style::group | ui::style::default_button},
-};
-
-// The step forms stay empty until the wizard's steps are built; step 1 already
-// holds the "Avanti ->" that opening a model enables.
-constexpr ui::ControlTemplate kStepOne[] = {
-    {IDC_STEP1_NEXT, Button, "Avanti ->", 78, 270, 50, 14, ui::style::disabled},
+    {win::IDOK, Button, "OK", 178, 7, 50, 14, ui::style::group | ui::style::default_button},
 };
 
 constexpr ui::ControlTemplate kCommandBar[] = {
@@ -160,7 +155,7 @@ constexpr ui::ControlTemplate kCommandBar[] = {
 };
 
 constexpr ui::ControlTemplate kOperationTree[] = {
-    {105, Tree, "", 4, 4, 143, 258},
+    {operation_tree::kTree, Tree, "", 4, 4, 143, 258},
 };
 
 // The 3-D view's pane: a window of no size fills its pane and the view fills the
@@ -174,20 +169,6 @@ constexpr ui::DialogTemplate kDialogs[] = {
     {IDD_ABOUTBOX, "Informazioni su Karatool", 235, 55, kAbout},
     {kOperationBarId, "", 151, 266, kOperationTree},
     {kCommandBarId, "", 282, 15, kCommandBar},
-    {kStepForms[0], "", kStepFormWidth, kStepFormHeight, kStepOne},
-    {kStepForms[1], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[2], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[3], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[4], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[5], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[6], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[7], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[8], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[9], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[10], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[11], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[12], "", kStepFormWidth, kStepFormHeight, {}},
-    {kStepForms[13], "", kStepFormWidth, kStepFormHeight, {}},
 };
 
 }  // namespace

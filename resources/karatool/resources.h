@@ -9,14 +9,13 @@
 namespace karatool {
 
 const ui::ResourceSet& resources();
-// The main frame's menu, prompts, toolbar strips, about box and step forms. The
+// The main frame's menu, prompts, toolbar strips, about box and operation list. The
 // program installs it after resources().
 const ui::ResourceSet& frame_resources();
-// The wizard's step forms; installed after frame_resources(), they replace its empty
-// forms of the same ids.
+// The wizard's step forms of the model, type, placement, stock and older steps.
 const ui::ResourceSet& step_form_resources();
-// The forms of the tool, calculation and NC files steps; installed after the other
-// step forms, they replace the empty forms of the same ids.
+// The forms of the tool, calculation and NC files steps. Each step form is in one of
+// these two sets only.
 const ui::ResourceSet& pass_step_form_resources();
 
 // All four sets of the program installed in their order for the life of the object,

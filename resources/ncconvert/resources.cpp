@@ -1,6 +1,8 @@
 // Dialog templates (in dialog units) and strings of the translator.
 #include "resources/ncconvert/resources.h"
 
+#include "platform/win/message_box.h"
+
 namespace ncconvert {
 namespace {
 
@@ -10,7 +12,7 @@ using ui::kNoId;
 constexpr ui::ControlTemplate kAbout[] = {
     {kNoId, Static, "", 11, 17, 20, 20},  // the program icon
     {kNoId, Static, "VECXLAT Version 1.0", 40, 10, 119, 8},
-    {1, Button, "OK", 178, 7, 50, 14, ui::style::default_button},
+    {win::IDOK, Button, "OK", 178, 7, 50, 14, ui::style::default_button},
 };
 
 constexpr ui::ControlTemplate kMain[] = {
@@ -20,7 +22,7 @@ constexpr ui::ControlTemplate kMain[] = {
     {kNoId, Static, "New File:", 7, 38, 180, 8},
     {IDC_NEW_FILE, Edit, "", 7, 49, 200, 14},
     {IDC_START_TRANSLATION, Button, "Start Translation", 7, 72, 80, 14},
-    {1, Button, "OK", 213, 72, 50, 14, ui::style::default_button},
+    {win::IDOK, Button, "OK", 213, 72, 50, 14, ui::style::default_button},
 };
 
 constexpr ui::DialogTemplate kDialogs[] = {

@@ -17,8 +17,11 @@
 #include "tests/wizard/passes_fixture.h"
 #include "wizard/step_views.h"
 #include "wizard/steps/pass_side_bars.h"
+#include "wizard/steps/step_form_ids.h"
 
 namespace {
+
+using namespace step_ids;
 
 class PassStepViews : public testsupport::ScriptedUiTest {
  protected:
@@ -88,83 +91,84 @@ class PassStepViews : public testsupport::ScriptedUiTest {
 
 TEST_F(PassStepViews, FromTheToolsToAnNcFile) {
   // Next without a tool, then with two tools but only the first chosen.
-  EXPECT_TRUE(twelve.user_click(115));
+  EXPECT_TRUE(twelve.user_click(IDC_STEP_NEXT));
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.messages()[0].text, wizard::kToolRequired.text);
-  EXPECT_FALSE(twelve.enabled(6016));
-  ASSERT_TRUE(twelve.user_click(6015));
-  EXPECT_EQ(twelve.text(6026), "Sferica 1 mm");
-  EXPECT_TRUE(twelve.enabled(6018));
-  EXPECT_FALSE(twelve.enabled(6023));  // "Fine": the preset, not typed
-  EXPECT_EQ(twelve.text(6023), "0.0400");
-  ASSERT_TRUE(twelve.user_click(6021));  // "Specifica"
-  ASSERT_TRUE(twelve.user_text(6023, "0.5"));
-  ASSERT_TRUE(twelve.user_click(6014));
-  EXPECT_TRUE(twelve.visible(6025));
-  EXPECT_TRUE(twelve.user_click(115));
+  EXPECT_FALSE(twelve.enabled(tool::kSelect2));
+  ASSERT_TRUE(twelve.user_click(tool::kSelect1));
+  EXPECT_EQ(twelve.text(tool::kDescription1), "Sferica 1 mm");
+  EXPECT_TRUE(twelve.enabled(tool::kGrade1));
+  EXPECT_FALSE(twelve.enabled(tool::kStepover1));  // "Fine": the preset, not typed
+  EXPECT_EQ(twelve.text(tool::kStepover1), "0.0400");
+  ASSERT_TRUE(twelve.user_click(tool::kGrade1Custom));  // "Specifica"
+  ASSERT_TRUE(twelve.user_text(tool::kStepover1, "0.5"));
+  ASSERT_TRUE(twelve.user_click(tool::kTwoTools));
+  EXPECT_TRUE(twelve.visible(tool::kAllowance));
+  EXPECT_TRUE(twelve.user_click(IDC_STEP_NEXT));
   ASSERT_EQ(script.messages().size(), 2u);
   EXPECT_EQ(script.messages()[1].text, wizard::kSecondToolRequired.text);
   nextTool = "Sferica 0.6 mm";
-  ASSERT_TRUE(twelve.user_click(6016));
-  ASSERT_TRUE(twelve.user_click(6031));
-  ASSERT_TRUE(twelve.user_text(6033, "0"));
-  EXPECT_TRUE(twelve.user_click(115));
+  ASSERT_TRUE(twelve.user_click(tool::kSelect2));
+  ASSERT_TRUE(twelve.user_click(tool::kGrade2Custom));
+  ASSERT_TRUE(twelve.user_text(tool::kStepover2, "0"));
+  EXPECT_TRUE(twelve.user_click(IDC_STEP_NEXT));
   ASSERT_EQ(script.messages().size(), 3u);
   EXPECT_EQ(script.messages()[2].text, wizard::kStepoverNotPositive.text);
-  ASSERT_TRUE(twelve.user_text(6033, "0.5"));
-  ASSERT_TRUE(twelve.user_click(115));
+  ASSERT_TRUE(twelve.user_text(tool::kStepover2, "0.5"));
+  ASSERT_TRUE(twelve.user_click(IDC_STEP_NEXT));
   EXPECT_EQ(doc.m_nMeshOps, 2);
   EXPECT_DOUBLE_EQ(doc.m_meshOps[1].stepover, 0.5);
-  EXPECT_EQ(nine.text(335), "Passo 6 - Calcolo percorso");
-  EXPECT_TRUE(nine.visible(386));
-  EXPECT_TRUE(nine.visible(435));  // two records: the margin
+  EXPECT_EQ(nine.text(IDC_STEP_TITLE), "Passo 6 - Calcolo percorso");
+  EXPECT_TRUE(nine.visible(calculation::kZZeroGroup));
+  EXPECT_TRUE(nine.visible(calculation::kMargin));  // two records: the margin
 
   // The calculation: a typed safe height stays when the step is shown again.
   nine.OnStepShown();
-  ASSERT_TRUE(nine.user_text(376, "7.25"));
+  ASSERT_TRUE(nine.user_text(calculation::kSafeHeight, "7.25"));
   nine.OnStepShown();
-  EXPECT_EQ(nine.text(376), "7.25");
-  EXPECT_FALSE(nine.enabled(115));
-  ASSERT_TRUE(nine.user_click(379));
+  EXPECT_EQ(nine.text(calculation::kSafeHeight), "7.25");
+  EXPECT_FALSE(nine.enabled(IDC_STEP_NEXT));
+  ASSERT_TRUE(nine.user_click(calculation::kCalculate));
   EXPECT_DOUBLE_EQ(doc.m_clearanceZ, 7.25);
-  EXPECT_EQ(Items(nine, 412),
+  EXPECT_EQ(Items(nine, calculation::kToolpaths),
             (std::vector<std::string>{"Nascondi percorso", "Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2"}));
-  EXPECT_TRUE(nine.enabled(115));
-  EXPECT_FALSE(nine.enabled(379));
-  ASSERT_TRUE(nine.user_select(412, 2));
+  EXPECT_TRUE(nine.enabled(IDC_STEP_NEXT));
+  EXPECT_FALSE(nine.enabled(calculation::kCalculate));
+  ASSERT_TRUE(nine.user_select(calculation::kToolpaths, 2));
   EXPECT_EQ(doc.m_nToolpathList, 6);
-  ASSERT_TRUE(nine.user_click(115));
+  ASSERT_TRUE(nine.user_click(IDC_STEP_NEXT));
 
   // The NC files: the machines, the computed passes, one file written and listed.
-  EXPECT_EQ(Items(ten, 380),
+  EXPECT_EQ(Items(ten, nc_files::kMachine),
             (std::vector<std::string>{"Fresatrice 3 assi generica (mm)", "Fresatrice da banco 4 assi (mm)"}));
-  EXPECT_EQ(ten.text(335), "Passo 7 - Creazione file NC");
-  EXPECT_EQ(Items(ten, 413), (std::vector<std::string>{"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2"}));
-  EXPECT_FALSE(ten.enabled(383));
-  ASSERT_TRUE(ten.user_select_items(413, {0, 1}));
-  EXPECT_TRUE(ten.enabled(383));
+  EXPECT_EQ(ten.text(IDC_STEP_TITLE), "Passo 7 - Creazione file NC");
+  EXPECT_EQ(Items(ten, nc_files::kPassList),
+            (std::vector<std::string>{"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2"}));
+  EXPECT_FALSE(ten.enabled(nc_files::kCreate));
+  ASSERT_TRUE(ten.user_select_items(nc_files::kPassList, {0, 1}));
+  EXPECT_TRUE(ten.enabled(nc_files::kCreate));
   saveDialog.answer = folder.file("anello.nc");
-  ASSERT_TRUE(ten.user_click(383));
+  ASSERT_TRUE(ten.user_click(nc_files::kCreate));
   EXPECT_EQ(handedJobs, 2u);
   EXPECT_TRUE(std::filesystem::exists(folder.file("anello.nc")));
-  EXPECT_EQ(Items(ten, 414), std::vector<std::string>{"anello.nc"});
-  EXPECT_TRUE(ten.enabled(384));
-  EXPECT_TRUE(ten.enabled(385));
-  ASSERT_TRUE(ten.user_select(414, 0));
+  EXPECT_EQ(Items(ten, nc_files::kCreatedList), std::vector<std::string>{"anello.nc"});
+  EXPECT_TRUE(ten.enabled(nc_files::kEdit));
+  EXPECT_TRUE(ten.enabled(nc_files::kTime));
+  ASSERT_TRUE(ten.user_select(nc_files::kCreatedList, 0));
   ::setenv("VISUAL", "editor", 1);
-  ASSERT_TRUE(ten.user_click(384));
+  ASSERT_TRUE(ten.user_click(nc_files::kEdit));
   ::unsetenv("VISUAL");
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0], (std::vector<std::string>{"editor", folder.file("anello.nc")}));
 
   // Back to the calculation: both lists emptied, the records of the tool step gone.
-  ASSERT_TRUE(ten.user_click(334));
-  ASSERT_TRUE(nine.user_click(334));
-  EXPECT_EQ(ten.item_count(413), 0);
-  EXPECT_EQ(ten.item_count(414), 0);
+  ASSERT_TRUE(ten.user_click(IDC_STEP_BACK));
+  ASSERT_TRUE(nine.user_click(IDC_STEP_BACK));
+  EXPECT_EQ(ten.item_count(nc_files::kPassList), 0);
+  EXPECT_EQ(ten.item_count(nc_files::kCreatedList), 0);
   EXPECT_EQ(doc.m_nMeshOps, 0);
-  EXPECT_TRUE(nine.enabled(379));
-  EXPECT_EQ(Items(nine, 412), std::vector<std::string>{"Nascondi percorso"});
+  EXPECT_TRUE(nine.enabled(calculation::kCalculate));
+  EXPECT_EQ(Items(nine, calculation::kToolpaths), std::vector<std::string>{"Nascondi percorso"});
 }
 
 // The initial update takes the Z origin from the model's top; after File > Nuovo there
@@ -180,8 +184,8 @@ TEST_F(PassStepViews, ANewDocumentStartsTheZOriginAtZero) {
 TEST_F(PassStepViews, ANewDocumentDoesNotAppendTheMachinesAgain) {
   ten.OnInitialUpdate();
   ten.OnInitialUpdate();
-  EXPECT_EQ(ten.item_count(380), 2);
-  EXPECT_EQ(ten.selection(380), 0);
+  EXPECT_EQ(ten.item_count(nc_files::kMachine), 2);
+  EXPECT_EQ(ten.selection(nc_files::kMachine), 0);
 }
 
 }  // namespace
@@ -193,16 +197,17 @@ namespace {
 TEST_F(PassStepViews, TheStepsRefuseTheUserWhileAPassRuns) {
   ui::ProgressWindow progress;
   SetProgressView(&progress);
-  ASSERT_TRUE(twelve.user_click(6015));
-  ASSERT_TRUE(twelve.user_click(6021));
-  ASSERT_TRUE(twelve.user_text(6023, "0.5"));
-  ASSERT_TRUE(twelve.user_click(115));
-  script.on_dialog(207).click(334).click(379);
-  ASSERT_TRUE(nine.user_click(379));
+  ASSERT_TRUE(twelve.user_click(tool::kSelect1));
+  ASSERT_TRUE(twelve.user_click(tool::kGrade1Custom));
+  ASSERT_TRUE(twelve.user_text(tool::kStepover1, "0.5"));
+  ASSERT_TRUE(twelve.user_click(IDC_STEP_NEXT));
+  script.on_dialog(step_ids::kCalculationForm).click(IDC_STEP_BACK).click(calculation::kCalculate);
+  ASSERT_TRUE(nine.user_click(calculation::kCalculate));
   SetProgressView(nullptr);
   EXPECT_EQ(script.refused().size(), 2u);
   EXPECT_EQ(doc.m_nMeshOps, 1);
-  EXPECT_EQ(Items(nine, 412), (std::vector<std::string>{"Nascondi percorso", "Percorso lato 1 - Ut. 1"}));
+  EXPECT_EQ(Items(nine, calculation::kToolpaths),
+            (std::vector<std::string>{"Nascondi percorso", "Percorso lato 1 - Ut. 1"}));
 }
 
 }  // namespace
@@ -218,29 +223,29 @@ TEST_F(PassStepViews, TheFaceStepHandsItsToolsToTheRotaryStep) {
   ASSERT_TRUE(thirteen.create(nullptr));
   thirteen.OnInitialUpdate();
   twelve.OnInitialUpdate();
-  EXPECT_EQ(thirteen.text(335), "Passo 5 - Selezione utensili lati D/S");
-  ASSERT_TRUE(thirteen.user_click(6015));
-  ASSERT_TRUE(thirteen.user_click(6014));
+  EXPECT_EQ(thirteen.text(IDC_STEP_TITLE), "Passo 5 - Selezione utensili lati D/S");
+  ASSERT_TRUE(thirteen.user_click(tool::kSelect1));
+  ASSERT_TRUE(thirteen.user_click(tool::kTwoTools));
   nextTool = "Sferica 0.6 mm";
-  ASSERT_TRUE(thirteen.user_click(6016));
-  ASSERT_TRUE(thirteen.user_click(6030));  // "Grossolana"
-  ASSERT_TRUE(thirteen.user_click(115));
+  ASSERT_TRUE(thirteen.user_click(tool::kSelect2));
+  ASSERT_TRUE(thirteen.user_click(tool::kGrade2Coarse));  // "Grossolana"
+  ASSERT_TRUE(thirteen.user_click(IDC_STEP_NEXT));
   EXPECT_TRUE(script.messages().empty());
   EXPECT_EQ(doc.m_nMeshOps, 4);
-  EXPECT_EQ(twelve.text(335), "Passo 6 - Utensili parte rotativa");
-  EXPECT_EQ(twelve.check(6014), 1);
-  EXPECT_EQ(twelve.text(6026), "Sferica 1 mm");
-  EXPECT_EQ(twelve.text(6034), "Sferica 0.6 mm");
-  EXPECT_EQ(twelve.text(6033), "0.2500");
-  EXPECT_TRUE(twelve.enabled(6016));
-  EXPECT_TRUE(twelve.enabled(6018));
-  EXPECT_FALSE(twelve.visible(6025));
-  EXPECT_EQ(ten.text(335), "Passio 8 - Creazione del file NC");
+  EXPECT_EQ(twelve.text(IDC_STEP_TITLE), "Passo 6 - Utensili parte rotativa");
+  EXPECT_EQ(twelve.check(tool::kTwoTools), 1);
+  EXPECT_EQ(twelve.text(tool::kDescription1), "Sferica 1 mm");
+  EXPECT_EQ(twelve.text(tool::kDescription2), "Sferica 0.6 mm");
+  EXPECT_EQ(twelve.text(tool::kStepover2), "0.2500");
+  EXPECT_TRUE(twelve.enabled(tool::kSelect2));
+  EXPECT_TRUE(twelve.enabled(tool::kGrade1));
+  EXPECT_FALSE(twelve.visible(tool::kAllowance));
+  EXPECT_EQ(ten.text(IDC_STEP_TITLE), "Passio 8 - Creazione del file NC");
   // The rotary step then appends the rotary records after the faces.
-  ASSERT_TRUE(twelve.user_click(115));
+  ASSERT_TRUE(twelve.user_click(IDC_STEP_NEXT));
   EXPECT_EQ(doc.m_nMeshOps, 6);
-  EXPECT_EQ(nine.text(335), "Passo 7 - Calcolo percorso");
-  EXPECT_FALSE(nine.visible(386));
+  EXPECT_EQ(nine.text(IDC_STEP_TITLE), "Passo 7 - Calcolo percorso");
+  EXPECT_FALSE(nine.visible(calculation::kZZeroGroup));
   thirteen.destroy();
 }
 
@@ -251,25 +256,25 @@ namespace {
 // What other steps write into these steps stays when they are shown: the tool step's
 // title from the stock step, and a new model's fresh calculation from step 1's Next.
 TEST_F(PassStepViews, WritesOfOtherStepsStay) {
-  twelve.set_text(335, "Passo 5  - Selezione utensile");
+  twelve.set_text(IDC_STEP_TITLE, "Passo 5  - Selezione utensile");
   twelve.OnStepShown();
-  ASSERT_TRUE(twelve.user_click(6015));
-  EXPECT_EQ(twelve.text(335), "Passo 5  - Selezione utensile");
-  ASSERT_TRUE(twelve.user_click(6021));
-  ASSERT_TRUE(twelve.user_text(6023, "0.5"));
-  ASSERT_TRUE(twelve.user_click(115));
-  ASSERT_TRUE(nine.user_click(379));
-  EXPECT_FALSE(nine.enabled(379));
-  ASSERT_TRUE(nine.user_click(115));
-  EXPECT_EQ(ten.item_count(413), 1);
+  ASSERT_TRUE(twelve.user_click(tool::kSelect1));
+  EXPECT_EQ(twelve.text(IDC_STEP_TITLE), "Passo 5  - Selezione utensile");
+  ASSERT_TRUE(twelve.user_click(tool::kGrade1Custom));
+  ASSERT_TRUE(twelve.user_text(tool::kStepover1, "0.5"));
+  ASSERT_TRUE(twelve.user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(nine.user_click(calculation::kCalculate));
+  EXPECT_FALSE(nine.enabled(calculation::kCalculate));
+  ASSERT_TRUE(nine.user_click(IDC_STEP_NEXT));
+  EXPECT_EQ(ten.item_count(nc_files::kPassList), 1);
   // Step 1's Next with a new model.
   nine.NewModel();
   ten.ClearLists();
   nine.OnStepShown();
-  EXPECT_TRUE(nine.enabled(379));
-  EXPECT_FALSE(nine.enabled(115));
-  EXPECT_EQ(Items(nine, 412), std::vector<std::string>{"Hide Toolpath"});
-  EXPECT_EQ(ten.item_count(413), 0);
+  EXPECT_TRUE(nine.enabled(calculation::kCalculate));
+  EXPECT_FALSE(nine.enabled(IDC_STEP_NEXT));
+  EXPECT_EQ(Items(nine, calculation::kToolpaths), std::vector<std::string>{"Hide Toolpath"});
+  EXPECT_EQ(ten.item_count(nc_files::kPassList), 0);
 }
 
 }  // namespace

@@ -8,28 +8,18 @@
 #include "wizard/step_views.h"
 #include "wizard/steps/pass_side_bars.h"
 #include "wizard/steps/side_bars.h"
+#include "wizard/steps/step_form_ids.h"
 
 namespace {
 
 CKaratoolDoc& doc() { return *g_pDoc; }
 
-// Step 1.
-constexpr int kFileName = 180, kSelectFile = 189, kSizeX = 318, kSizeY = 319, kSizeZ = 320;
-constexpr int kInches = 321, kMillimetres = 322, kStep1Next = 323;
-// The small icons: the model file beside "Seleziona file...", the mouse beside its help.
-constexpr int kFileIcon = 2235, kFileBitmap = 235, kMouseIcon = 2236, kMouseBitmap = 236;
-// Step 3.
-constexpr int kTypePicture = 141, kType3D = 343, kTypeRotary = 344, kTypeRing = 345;
-constexpr int kOneSide = 6064, kFrontBack = 6065, kRingRotary = 495, kRingPartial = 496, kRingFull = 497;
-// Step 2.
-constexpr int kPlacePicture = 141, kTurn = 431, kNonUniform = 493, kXLabel = 336;
-constexpr int kXValue = 339, kYValue = 340, kZValue = 341, kApplyX = 342, kApplyY = 343, kApplyZ = 344;
-constexpr int kYZRows[] = {337, 340, 343, 338, 341, 344};
-constexpr int kCentre = 434, kSaveStl = 399;
-// Steps 7, 9 and 10, written by step 1.
-constexpr int kRotaryOffset = 435;
-constexpr int kCalculate = 379, kHiddenChecks[] = {364, 354, 356}, kToolpathCombo = 412;
-constexpr int kOperationList = 413, kCreatedFiles = 414;
+using namespace step_ids::model;
+using namespace step_ids::placement;
+using namespace step_ids::type;
+// The small icons' bitmaps: the model file beside "Seleziona file...", the mouse beside its help.
+constexpr int kFileBitmap = 235, kMouseBitmap = 236;
+constexpr int kYZRows[] = {kYLabel, kYValue, kApplyY, kZLabel, kZValue, kApplyZ};
 
 bool yes(std::string_view text, std::string_view caption = {}) {
   return win::message_box(text, caption, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
@@ -39,7 +29,7 @@ bool yes(std::string_view text, std::string_view caption = {}) {
 
 // ---- Step 1
 
-CSideBar::CSideBar() : CStepView(1, 198) {
+CSideBar::CSideBar() : CStepView(1, step_ids::kModelForm) {
   g_pSideBar = this;
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(kFileName, m_strFileName);
@@ -50,7 +40,7 @@ CSideBar::CSideBar() : CStepView(1, 198) {
   on_click(kSelectFile, [this] { OnSelectFile(); });
   on_click(kInches, [this] { OnUnits(UNITS_INCH); });
   on_click(kMillimetres, [this] { OnUnits(UNITS_MM); });
-  on_click(kStep1Next, [this] { OnNext(); });
+  on_click(kNext, [this] { OnNext(); });
 }
 
 void CSideBar::OnInitialUpdate() {
@@ -90,7 +80,7 @@ void CSideBar::OnSettingsChanged() {
 void CSideBar::OnSelectFile() {
   const bool model = OpenModelFile(doc());
   m_strFileName = g_wizard.modelFileName;
-  enable(kStep1Next, model);
+  enable(kNext, model);
   update_data(false);
 }
 
@@ -112,7 +102,7 @@ void CSideBar::OnNext() {
 
 // ---- Step 3
 
-CSideBar3::CSideBar3() : CStepView(3, 201) {
+CSideBar3::CSideBar3() : CStepView(3, step_ids::kTypeForm) {
   on_click(kType3D, [this] { OnType(MACHINING_3D); });
   on_click(kTypeRotary, [this] { OnType(MACHINING_ROTARY); });
   on_click(kTypeRing, [this] { OnType(MACHINING_RING); });
@@ -127,10 +117,8 @@ CSideBar3::CSideBar3() : CStepView(3, 201) {
 
 void CSideBar3::Show() {
   const MachiningTypeForm& f = g_stepForms.type;
-  set_picture(kTypePicture, f.picture);
-  const int typeRadio = g_nMachiningType == MACHINING_3D       ? kType3D
-                        : g_nMachiningType == MACHINING_ROTARY ? kTypeRotary
-                                                               : kTypeRing;
+  set_picture(step_ids::type::kPicture, f.picture);
+  const int typeRadio = g_nMachiningType == MACHINING_3D ? kType3D : g_nMachiningType == MACHINING_ROTARY ? kTypeRotary : kTypeRing;
   check_radio(kType3D, kTypeRing, typeRadio);
   check_radio(kOneSide, kFrontBack, g_nSideMode == SIDE_FRONT_BACK ? kFrontBack : kOneSide);
   check_radio(kRingRotary, kRingFull, kRingRotary + f.ringStyle);
@@ -157,9 +145,10 @@ void CSideBar3::OnRingStyle(int style) {
 void CSideBar3::OnNext() {
   const MachiningTypeNext next = MachiningTypeStepNext(doc(), g_stepForms.type);
   if (g_pSideBar2) g_pSideBar2->SetPicture(next.placementPicture);
-  if (ui::Window* five = StepWindow(5)) five->show(457, next.advancedShown);
+  if (ui::Window* five = StepWindow(5)) five->show(step_ids::older::kAdvancedRoughing, next.advancedShown);
   if (ui::Window* nine = StepWindow(9)) {
-    if (nine->has_control(500)) nine->show(500, next.duplicateSideShown);
+    if (nine->has_control(step_ids::calculation::kDuplicate))
+      nine->show(step_ids::calculation::kDuplicate, next.duplicateSideShown);
   }
   g_stepForms.calculation.angleFieldsShown = next.angleFieldsShown;
   ShowCalculationFields();
@@ -170,7 +159,7 @@ void CSideBar3::OnNext() {
 
 // ---- Step 2
 
-CSideBar2::CSideBar2() : CStepView(2, 200) {
+CSideBar2::CSideBar2() : CStepView(2, step_ids::kPlacementForm) {
   g_pSideBar2 = this;
   set_exchange([this](ui::DataExchange& dx) {
     PlacementForm& f = g_stepForms.placement;
@@ -194,7 +183,7 @@ CSideBar2::CSideBar2() : CStepView(2, 200) {
 
 void CSideBar2::Show() {
   const PlacementForm& f = g_stepForms.placement;
-  set_picture(kPlacePicture, m_nPicture);
+  set_picture(step_ids::placement::kPicture, m_nPicture);
   enable(kCentre, f.centreEnabled);
   show(kNonUniform, f.nonUniformShown);
   for (int id : kYZRows) enable(id, f.yzEnabled);
@@ -211,7 +200,7 @@ void CSideBar2::OnStepShown() { Show(); }
 
 void CSideBar2::SetPicture(int bitmap) {
   m_nPicture = bitmap;
-  set_picture(kPlacePicture, bitmap);
+  set_picture(step_ids::placement::kPicture, bitmap);
 }
 
 void CSideBar2::OnMode(int mode) {

@@ -15,6 +15,7 @@
 #include "wizard/step_graph.h"
 #include "wizard/step_views.h"
 #include "wizard/steps/pass_side_bars.h"
+#include "wizard/steps/step_form_ids.h"
 #include "wizard/stock_steps.h"
 
 PassStepDialogs g_passStepDialogs;
@@ -25,36 +26,22 @@ CKaratoolDoc& doc() { return *g_pDoc; }
 
 void say(const MessageText& message) { win::message_box(message.text, {}, win::MB_OK); }
 
-// The tool steps' controls.
-constexpr int kOneTool = 6013, kTwoTools = 6014, kToolCountGroup = 6060;
-constexpr int kTool1Group = 6017, kSelect1 = 6015, kDescription1 = 6026, kGrade1Group = 6037, kGrade1 = 6018;
-constexpr int kStepover1Label = 6022, kStepover1 = 6023, kPassesLabel = 6035, kPasses = 6024;
-constexpr int kAllowanceLabel = 6036, kAllowance = 6025;
-constexpr int kTool2Group = 6027, kSelect2 = 6016, kDescription2 = 6034, kGrade2Group = 6038, kGrade2 = 6028;
-constexpr int kStepover2Label = 6032, kStepover2 = 6033;
-constexpr int kRoughingDialog = 6061;
-constexpr int kFirstToolControls[] = {
-    kGrade1Group, kDescription1,   6018,      6019, 6020, 6021, kStepover1Label, kStepover1, kPasses,
-    kPassesLabel, kAllowanceLabel, kAllowance};
-constexpr int kSecondToolControls[] = {kGrade2Group, kTool2Group, kDescription2,   6028,      6029,
-                                       6030,         6031,        kStepover2Label, kStepover2};
+using namespace step_ids::tool;
+using namespace step_ids::calculation;
+using namespace step_ids::nc_files;
+constexpr int kFirstToolControls[] = {kGrade1Group,  kDescription1, kGrade1,         kGrade1Medium,
+                                      kGrade1Coarse, kGrade1Custom, kStepover1Label, kStepover1,
+                                      kPasses,       kPassesLabel,  kAllowanceLabel, kAllowance};
+constexpr int kSecondToolControls[] = {kGrade2Group,  kTool2Group,   kDescription2,   kGrade2,   kGrade2Medium,
+                                       kGrade2Coarse, kGrade2Custom, kStepover2Label, kStepover2};
 
-// The calculation step's controls.
-constexpr int kSafeHeight = 376, kMarginLabel = 436, kMargin = 435, kZZero = 377,
-              kZZeroGroup[] = {386, 387, 377, 378, 380};
-constexpr int kStartAngle = 469, kEndAngle = 470, kTableRadius = 473, kDuplicate = 500, kRotaryDialog = 474;
-// The table picture beside the angle fields: the rotary set-up.
-constexpr int kTablePicture = 189, kRotarySetUpBitmap = 276;
-// The small icons: safe height beside its field, Z zero in its group; the post
-// processor beside the NC files step's machine list.
-constexpr int kSafeHeightIcon = 2239, kSafeHeightBitmap = 239, kZZeroIcon = 387, kZZeroBitmap = 229;
-constexpr int kPostIcon = 2238, kPostBitmap = 238;
-constexpr int kSimulation = 184, kShowModel = 185, kCalculate = 379, kToolpaths = 412;
-constexpr int kHiddenChecks[] = {354, 364, 356};
-
-// The NC files step's controls.
-constexpr int kMachine = 380, kPassList = 413, kCreate = 383, kCreatedList = 414, kEdit = 384, kTime = 385;
-constexpr int kOption393 = 393, kOption394 = 394;
+// The calculation step's Z-zero group.
+constexpr int kZZeroControls[] = {kZZeroGroup, kZZeroIcon, kZZeroTop, kZZeroBottom, kZZeroModel};
+constexpr int kZZeroRadios[] = {kZZeroTop, kZZeroBottom, kZZeroModel};
+// The bitmaps: the rotary set-up beside the angle fields, safe height beside its field,
+// Z zero in its group, the post processor beside the NC files step's machine list.
+constexpr int kRotarySetUpBitmap = 276, kSafeHeightBitmap = 239, kZZeroBitmap = 229, kPostBitmap = 238;
+constexpr int kHiddenChecks[] = {kRoughing, kFinishing, kRotaryFinishing};
 
 }  // namespace
 
@@ -105,7 +92,7 @@ void CToolStepView::OnInitialUpdate() {
     enable(kSelect2, false);
     if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL) g_bNoAngleRange = 0;
   } else {
-    for (int id : {kOneTool, kTwoTools, kToolCountGroup, kTool1Group, kSelect2, kAllowanceLabel, kAllowance, kPasses,
+    for (int id : {kOneTool, kTwoTools, kCountGroup, kTool1Group, kSelect2, kAllowanceLabel, kAllowance, kPasses,
                    kPassesLabel, kTool2Group})
       show(id, false);
     for (int id : kFirstToolControls) enable(id, false);
@@ -118,7 +105,8 @@ void CToolStepView::OnNewDocument() { wizard::ForgetTools(m_fields, Slots()); }
 
 void CToolStepView::EnableToolGroup(int tool) {
   if (tool == 1) {
-    for (int id : {kGrade1Group, kTool1Group, kDescription1, 6018, 6019, 6020, 6021}) enable(id, true);
+    for (int id : {kGrade1Group, kTool1Group, kDescription1, kGrade1, kGrade1Medium, kGrade1Coarse, kGrade1Custom})
+      enable(id, true);
     enable(kStepover1, m_fields.grade1 == wizard::GRADE_USER);
     enable(kStepover1Label, m_fields.grade1 == wizard::GRADE_USER);
     enable(kPasses, true);
@@ -129,7 +117,8 @@ void CToolStepView::EnableToolGroup(int tool) {
       enable(id, two);
     }
   } else {
-    for (int id : {kGrade2Group, kTool2Group, kDescription2, 6028, 6029, 6030, 6031}) enable(id, true);
+    for (int id : {kGrade2Group, kTool2Group, kDescription2, kGrade2, kGrade2Medium, kGrade2Coarse, kGrade2Custom})
+      enable(id, true);
     enable(kStepover2, m_fields.grade2 == wizard::GRADE_USER);
     enable(kStepover2Label, m_fields.grade2 == wizard::GRADE_USER);
   }
@@ -190,7 +179,7 @@ bool CToolStepView::CheckNext() {
   return true;
 }
 
-CSideLRFaceTool::CSideLRFaceTool() : CToolStepView(13, 274, wizard::FaceToolStepDefaults()) {
+CSideLRFaceTool::CSideLRFaceTool() : CToolStepView(13, step_ids::kRingToolForm, wizard::FaceToolStepDefaults()) {
   on_click(kRoughingDialog, [this] { OnRoughing(); });
 }
 
@@ -248,7 +237,9 @@ void CSideLRFaceTool::OnBack() {
   GoTo(BackStep(13));
 }
 
-CSideODTool::CSideODTool() : CToolStepView(12, 269, wizard::RotaryToolStepDefaults()) { g_pSideODTool = this; }
+CSideODTool::CSideODTool() : CToolStepView(12, step_ids::kToolForm, wizard::RotaryToolStepDefaults()) {
+  g_pSideODTool = this;
+}
 
 CToolStepView::ToolSlots& CSideODTool::Slots() { return doc().m_rotaryTool; }
 
@@ -270,13 +261,13 @@ void CSideODTool::OnBack() {
 
 // ---- Calculation -------------------------------------------------------------------------------
 
-CSideBar9::CSideBar9() : CStepView(9, 207) {
+CSideBar9::CSideBar9() : CStepView(9, step_ids::kCalculationForm) {
   g_pSideBar9 = this;
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(IDC_STEP_TITLE, m_strTitle);
     dx.text(kSafeHeight, m_strSafeHeight);
     dx.text(kMargin, m_strMargin);
-    dx.radio(kZZero, m_nZZero);
+    dx.radio(kZZeroTop, m_nZZero);
     dx.text(kStartAngle, m_strStartAngle);
     dx.text(kEndAngle, m_strEndAngle);
     dx.text(kTableRadius, m_strTableRadius);
@@ -284,7 +275,7 @@ CSideBar9::CSideBar9() : CStepView(9, 207) {
     dx.check(kSimulation, m_bSimulation);
     dx.check(kShowModel, m_bModel);
   });
-  for (int k = 0; k < 3; ++k) on_click(kZZero + (k == 0 ? 0 : k == 1 ? 1 : 3), [this, k] { OnZZero(k); });
+  for (int k = 0; k < 3; ++k) on_click(kZZeroRadios[k], [this, k] { OnZZero(k); });
   on_click(kCalculate, [this] { OnCalculate(); });
   on_click(kRotaryDialog, [this] { OnRotary(); });
   on_sel_change(kToolpaths, [this] { OnToolpath(); });
@@ -315,7 +306,7 @@ void CSideBar9::OnInitialUpdate() {
   // went must not shift the next one's NC.
   g_dZOrigin = doc().m_geometry.empty() ? 0.0 : doc().m_maxZ;
   m_bSimulation = 0;
-  show(186, false);
+  show(kUnwrap, false);
   wizard::ResetCalculationStep(m_state);
   m_strMargin = win::format("%.4f", g_camSettings.RotaryOffset);
   Show();
@@ -325,7 +316,7 @@ void CSideBar9::OnStepShown() {
   update_data(true);
   m_strMargin = win::format("%.4f", g_camSettings.RotaryOffset);
   const bool oneSide = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE;
-  for (int id : {377, 378, 380}) enable(id, oneSide);
+  for (int id : kZZeroRadios) enable(id, oneSide);
   const wizard::SafeHeightBasis basis = wizard::CurrentSafeHeightBasis(doc(), m_nZZero);
   // A height the stock steps wrote is the program's, not one the user typed.
   if (g_stepForms.calculation.safeHeight != m_strWrittenHeight) {
@@ -347,7 +338,7 @@ void CSideBar9::NewModel() {
 
 void CSideBar9::TakeLayout(const wizard::CalculationStepLayout& layout) {
   m_strTitle = layout.title;
-  for (int id : kZZeroGroup) show(id, layout.showZZero);
+  for (int id : kZZeroControls) show(id, layout.showZZero);
   show(kMarginLabel, layout.showMargin);
   show(kMargin, layout.showMargin);
   for (int id : kHiddenChecks) show(id, false);
@@ -414,8 +405,8 @@ void CSideBar9::OnNext() {
   if (wizard::CalculationRunning()) return;
   update_data(true);
   if (CSideBar10* ten = g_pSideBar10) {
-    ten->enable(kOption393, false);
-    if (g_nMachiningType < MACHINING_RING) ten->enable(kOption394, false);
+    ten->enable(kRoughAndFinish, false);
+    if (g_nMachiningType < MACHINING_RING) ten->enable(kFacesAndCore, false);
     if (g_nMachiningType == MACHINING_3D) ten->m_strTitle = kTitleNc7;
     ten->SetPasses(wizard::ComputedPassNames(doc()));
   }
@@ -433,7 +424,7 @@ void CSideBar9::OnBack() {
 
 // ---- NC files ---------------------------------------------------------------------------------
 
-CSideBar10::CSideBar10() : CStepView(10, 208) {
+CSideBar10::CSideBar10() : CStepView(10, step_ids::kNcFilesForm) {
   g_pSideBar10 = this;
   set_exchange([this](ui::DataExchange& dx) { dx.text(IDC_STEP_TITLE, m_strTitle); });
   on_sel_change(kPassList, [this] { OnPassSelection(); });

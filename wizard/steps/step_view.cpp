@@ -114,11 +114,11 @@ void SettingsChangedSteps() {
 }
 
 namespace {
-// The calculation step's controls.
-constexpr int kSafeHeight = 376;
-constexpr int kZZeroGroup[] = {386, 387, 377, 378, 380};
+using namespace step_ids::calculation;
+constexpr int kZZeroControls[] = {kZZeroGroup, kZZeroIcon, kZZeroTop, kZZeroBottom, kZZeroModel};
 // The table picture, the angle fields and their "Avanzati" (the rotary dialog).
-constexpr int kAngleFields[] = {189, 468, 469, 471, 470, 472, 473, 474};
+constexpr int kAngleFields[] = {kTablePicture, kStartAngleLabel,  kStartAngle,  kEndAngleLabel,
+                                kEndAngle,     kTableRadiusLabel, kTableRadius, kRotaryDialog};
 }  // namespace
 
 void ShowCalculationFields() {
@@ -126,7 +126,7 @@ void ShowCalculationFields() {
   if (!nine) return;
   const CalculationFields& c = g_stepForms.calculation;
   if (nine->has_control(kSafeHeight)) nine->set_text(kSafeHeight, c.safeHeight);
-  for (int id : kZZeroGroup)
+  for (int id : kZZeroControls)
     if (nine->has_control(id)) nine->show(id, c.zZeroShown);
   for (int id : kAngleFields)
     if (nine->has_control(id)) nine->show(id, c.angleFieldsShown);

@@ -14,11 +14,7 @@
 #include "platform/ui/window.h"
 #include "wizard/placement_step.h"
 #include "wizard/step_forms.h"
-
-// Ids every step form shares.
-inline constexpr int IDC_STEP_NEXT = 115;
-inline constexpr int IDC_STEP_BACK = 334;
-inline constexpr int IDC_STEP_TITLE = 335;
+#include "wizard/steps/step_form_ids.h"
 
 class CStepView : public ui::Window {
  public:

@@ -10,28 +10,31 @@
 #include "wizard/step_graph.h"
 #include "wizard/step_views.h"
 #include "wizard/steps/side_bars.h"
+#include "wizard/steps/step_form_ids.h"
 #include "wizard/stock_steps.h"
 
 namespace {
 
 CKaratoolDoc& doc() { return *g_pDoc; }
 
-// Shared by the stock forms.
-constexpr int kRectangular = 398, kLabel1 = 346, kLength = 347, kLabel2 = 348, kWidth = 349;
-constexpr int kLabel3 = 350, kHeight = 351, kReset = 353, kApply = 352;
-// Step 4.
-constexpr int kAdvanced4 = 457, kDepthControls[] = {359, 355, 356, 357, 360, 358}, kWholeModel = 355;
-constexpr int kBaseLabel = 360, kBase = 358, kCutToBoundary = 503;
-// Step 14.
-constexpr int kTubePicture = 189, kOuterDiameter = 6045, kThickness = 6047, kTubeDiameter = 6039, kMargin = 6043;
-constexpr int kUseSupports = 501;
-constexpr int kCount = 407, kAngle = 409, kSupportWidth = 404, kSupportThickness = 403, kInnerDiameter = 412;
-constexpr int kSupportFields[] = {401, 404, 402, 403, 410, 412, 406, 407, 408, 409};
-// Step 11.
-constexpr int kAdvanced11 = 454, kCoreCheck = 405, kCoreFile = 437, kBrowse = 438, kNoCore = 472;
-constexpr int kShowFixture = 473, kSplit = 494;
-constexpr int kCountFields[] = {406, 407, 408, 409};
-constexpr int kSizeFields[] = {401, 404, 402, 403, 410, 412};
+using namespace step_ids::stock;
+using namespace step_ids::block_stock;
+using namespace step_ids::tube_stock;
+using namespace step_ids::ring_stock;
+constexpr int kDepthControls[] = {kDepthHint, kWholeModel, kUpperHalf, kToValue, kBaseLabel, kBase};
+constexpr int kSupportFields[] = {kSupportWidthLabel,
+                                  kSupportWidth,
+                                  kSupportThicknessLabel,
+                                  kSupportThickness,
+                                  kInnerDiameterLabel,
+                                  kInnerDiameter,
+                                  kCountLabel,
+                                  kCount,
+                                  kAngleLabel,
+                                  kAngle};
+constexpr int kCountFields[] = {kCountLabel, kCount, kAngleLabel, kAngle};
+constexpr int kSizeFields[] = {kSupportWidthLabel, kSupportWidth,       kSupportThicknessLabel,
+                               kSupportThickness,  kInnerDiameterLabel, kInnerDiameter};
 
 // The three stock values with their labels and the rectangular check, of step 4 or 11.
 template <class Form>
@@ -100,13 +103,13 @@ bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&valu
 
 // ---- Step 4
 
-CSideBar4::CSideBar4() : CStepView(4, 202) {
+CSideBar4::CSideBar4() : CStepView(4, step_ids::kBlockStockForm) {
   g_pSideBar4 = this;
   set_exchange(bind_block);
   on_click(kRectangular, [this] { OnRectangular(); });
   for (int mode : {0, 1, 2}) on_click(kWholeModel + mode, [this, mode] { OnDepth(mode); });
   on_click(kReset, [this] { OnReset(); });
-  on_click(kAdvanced4, [this] { OnAdvanced(); });
+  on_click(step_ids::block_stock::kAdvanced, [this] { OnAdvanced(); });
   on_click(kApply, [this] { OnApply(); });
   on_click(IDC_STEP_NEXT, [this] { OnNext(); });
   on_click(IDC_STEP_BACK, [] { GoTo(BackStep(4)); });
@@ -121,7 +124,7 @@ void CSideBar4::Show() {
   show(kLabel3, f.heightShown);
   show(kHeight, f.heightShown);
   show(kRectangular, f.rectangularShown);
-  show(kAdvanced4, f.advancedShown);
+  show(step_ids::block_stock::kAdvanced, f.advancedShown);
   show(kCutToBoundary, f.cutToBoundaryShown);
   update_data(false);
 }
@@ -175,7 +178,7 @@ void CSideBar4::OnNext() {
 
 // ---- Step 14
 
-CSideRingODMaterial::CSideRingODMaterial() : CStepView(14, 277) {
+CSideRingODMaterial::CSideRingODMaterial() : CStepView(14, step_ids::kTubeStockForm) {
   g_pSideRingODMaterial = this;
   set_exchange(bind_tube);
   on_click(kUseSupports, [this] { OnSupports(); });
@@ -185,7 +188,7 @@ CSideRingODMaterial::CSideRingODMaterial() : CStepView(14, 277) {
 }
 
 void CSideRingODMaterial::Show() {
-  set_picture(kTubePicture, 279);
+  set_picture(step_ids::tube_stock::kPicture, 279);
   for (int id : kSupportFields) enable(id, g_stepForms.tube.supportsEnabled);
   enable(kApply, g_stepForms.tube.supportsEnabled);
   update_data(false);
@@ -223,14 +226,14 @@ void CSideRingODMaterial::OnNext() {
 
 // ---- Step 11
 
-CSide4A::CSide4A() : CStepView(11, 252) {
+CSide4A::CSide4A() : CStepView(11, step_ids::kRingStockForm) {
   g_pSide4A = this;
   set_exchange(bind_ring);
   on_click(kRectangular, [this] { OnRectangular(); });
   on_click(kCoreCheck, [this] { OnCoreAndSupports(); });
   on_click(kBrowse, [this] { OnBrowse(); });
   on_click(kNoCore, [this] { OnNoCore(); });
-  on_click(kAdvanced11, [this] { OnAdvanced(); });
+  on_click(step_ids::ring_stock::kAdvanced, [this] { OnAdvanced(); });
   on_click(kReset, [this] { OnReset(); });
   on_click(kShowFixture, [this] { OnShowFixture(); });
   on_click(kApply, [this] { OnApply(); });

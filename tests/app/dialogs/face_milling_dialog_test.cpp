@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/tool_dialog.h"
 #include "app/dialogs/operation_dialog_common.h"
 #include "engine/pocket/raster_facing.h"
 #include "tests/app/dialogs/operation_dialog_fixture.h"
@@ -134,7 +135,7 @@ TEST_F(FaceMillingDialogTest, SelectingAToolKeepsTheUnckeckedRapids) {
         stepover = w.text(kStepover);
       })
       .click(win::IDOK);
-  script.on_dialog(150).then([](ui::Window&) { g_currentTool = Tool(0.75, "Piana 1.5"); }).cancel();
+  script.on_dialog(tool_dialog::kTemplate).then([](ui::Window&) { g_currentTool = Tool(0.75, "Piana 1.5"); }).cancel();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
   EXPECT_EQ(rapids, 0);
   EXPECT_EQ(stepover, "0.7500");

@@ -205,7 +205,7 @@ TEST_F(HoleWizardTest, FinishClosesTheChainAndTheRecordHoldsWhatWasTyped) {
       .set_text(kChamferDistance, "0.5")
       .set_text(kTopZ, "-1")
       .click(kThrough)
-      .click(158)
+      .click(kKindFirst + 2)
       .click(kDefinitionNext);
   script.on_dialog(kCycleTemplate).click(kNewCycle).click(win::IDOK);
   EXPECT_EQ(Run(), win::IDOK);
@@ -261,7 +261,7 @@ TEST_F(HoleWizardTest, BackShowsThePageBeforeAgainWithWhatWasTyped) {
 TEST_F(HoleWizardTest, TheNextRunStartsFromTheLastValues) {
   Start();
   Pattern("6", "60", "12.5", "2,4").set_text(kCentreX, "3").click(kNext);
-  Definition("3", "1", "5").click(kThrough).click(157).click(kDefinitionNext);
+  Definition("3", "1", "5").click(kThrough).click(kKindFirst + 1).click(kDefinitionNext);
   script.on_dialog(kCycleTemplate).ok();
   ASSERT_EQ(Run(), win::IDOK);
 
@@ -333,13 +333,13 @@ TEST_F(HoleWizardTest, DefinitionPageKindsAndPictures) {
       .then(look(seen))
       .click(kThrough)
       .then(look(seen))
-      .click(157)
+      .click(kKindFirst + 1)
       .then(look(seen))
-      .click(158)
+      .click(kKindFirst + 2)
       .then(look(seen))
-      .click(159)
+      .click(kKindLast)
       .then(look(seen))
-      .click(156)
+      .click(kKindFirst)
       .then(look(seen))
       .click(kThrough)
       .then(look(seen))

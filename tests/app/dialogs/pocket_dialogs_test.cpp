@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "app/common/tool_dialog.h"
 #include "app/dialogs/operation_dialog_common.h"
 #include "model/entry_method.h"
 #include "tests/app/dialogs/operation_dialog_fixture.h"
@@ -196,7 +197,9 @@ TEST_F(PocketDialogTest, SelectingAToolShowsItsRadius) {
         tool = w.text(kToolText);
       })
       .cancel();
-  script.on_dialog(150).then([](ui::Window&) { g_currentTool = Tool(0.25, "Sferica 0.5", TOOL_BALL); }).cancel();
+  script.on_dialog(tool_dialog::kTemplate)
+      .then([](ui::Window&) { g_currentTool = Tool(0.25, "Sferica 0.5", TOOL_BALL); })
+      .cancel();
   dlg.DoModal();
   EXPECT_EQ(stepover, "0.2500");
   EXPECT_EQ(depth, "0.2500");
@@ -244,7 +247,10 @@ TEST_F(PocketDialogTest, EachEntryMethodEnablesItsFieldsAndPicture) {
 TEST_F(PocketDialogTest, CancellingTheEntryDialogKeepsTheMethod) {
   g_machiningParams.entryMethod = ENTRY_PLUNGE;
   CPocketEntryDlg dlg;
-  script.on_dialog(entry_dialog::kTemplate).click(251).set_text(entry_dialog::kRampAngle, "7").click(win::IDCANCEL);
+  script.on_dialog(entry_dialog::kTemplate)
+      .click(entry_dialog::kHelix)
+      .set_text(entry_dialog::kRampAngle, "7")
+      .click(win::IDCANCEL);
   EXPECT_EQ(dlg.DoModal(), win::IDCANCEL);
   EXPECT_EQ(g_machiningParams.entryMethod, ENTRY_PLUNGE);
   EXPECT_DOUBLE_EQ(g_machiningParams.rampAngle, 0.0);
@@ -262,7 +268,7 @@ TEST_F(PocketDialogTest, SubDialogsOpenWithTheCurrentValues) {
   CPocketEntryDlg entry;
   script.on_dialog(entry_dialog::kTemplate)
       .then([](ui::Window& w) {
-        EXPECT_EQ(w.checked_radio(247, 252), 251);
+        EXPECT_EQ(w.checked_radio(entry_dialog::kFirstRadio, entry_dialog::kLastRadio), entry_dialog::kHelix);
         EXPECT_EQ(w.text(entry_dialog::kRampAngle), "5.0000");
         EXPECT_EQ(w.text(entry_dialog::kHelixRadius), "0.7500");
       })
@@ -271,7 +277,7 @@ TEST_F(PocketDialogTest, SubDialogsOpenWithTheCurrentValues) {
   CPocketExitDlg exit;
   script.on_dialog(exit_dialog::kTemplate)
       .then([](ui::Window& w) {
-        EXPECT_EQ(w.checked_radio(266, 268), 267);
+        EXPECT_EQ(w.checked_radio(exit_dialog::kFirstRadio, exit_dialog::kLastRadio), exit_dialog::kArcTangent);
         EXPECT_EQ(w.text(exit_dialog::kRadius), "0.3000");
         EXPECT_EQ(w.text(exit_dialog::kLift), "-0.2000");
       })
@@ -289,10 +295,10 @@ TEST_F(PocketDialogTest, TheEntryDialogStoresRampAndHelixNotTheOpenSidePoint) {
   CPocketEntryDlg dlg;
   const MachiningParams before = g_machiningParams;
   script.on_dialog(entry_dialog::kTemplate)
-      .click(251)
+      .click(entry_dialog::kHelix)
       .set_text(entry_dialog::kRampAngle, "-3*2")
       .set_text(entry_dialog::kHelixRadius, "-0.5")
-      .click(252)
+      .click(entry_dialog::kOpenSide)
       .set_text(entry_dialog::kOpenSideX, "4")
       .ok();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
@@ -306,11 +312,13 @@ TEST_F(PocketDialogTest, SelectingTheHoleToolKeepsTheOperationsTool) {
   CPocketEntryDlg dlg;
   std::string hole;
   script.on_dialog(entry_dialog::kTemplate)
-      .click(248)
+      .click(entry_dialog::kHole)
       .click(entry_dialog::kSelectHole)
       .then([&](ui::Window& w) { hole = w.text(entry_dialog::kHoleTool); })
       .click(win::IDOK);
-  script.on_dialog(150).then([](ui::Window&) { g_currentTool = Tool(0.2, "Punta 0.4", 6); }).cancel();
+  script.on_dialog(tool_dialog::kTemplate)
+      .then([](ui::Window&) { g_currentTool = Tool(0.2, "Punta 0.4", 6); })
+      .cancel();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
   EXPECT_EQ(hole, "Punta 0.4");
   EXPECT_EQ(ToolTextView(g_holeTool.description), "Punta 0.4");
@@ -351,7 +359,7 @@ TEST_F(PocketDialogTest, EachExitMethodEnablesItsFieldsAndPicture) {
 TEST_F(PocketDialogTest, TheExitDialogStoresRadiusAndLift) {
   CPocketExitDlg dlg;
   script.on_dialog(exit_dialog::kTemplate)
-      .click(267)
+      .click(exit_dialog::kArcTangent)
       .set_text(exit_dialog::kRadius, "-0.4")
       .set_text(exit_dialog::kLift, "-0.1*2")
       .ok();

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "app/common/tool_dialog.h"
 #include "app/dialogs/operation_dialog_common.h"
 #include "tests/app/dialogs/operation_dialog_fixture.h"
 
@@ -61,7 +62,7 @@ TEST_F(ProfileDialogTest, SelectingAToolSetsTheStepover) {
   CProfileParamsDlg dlg;
   std::string tool;
   script.on_dialog(kTemplate).click(kSelectTool).then([&](ui::Window& w) { tool = w.text(kToolText); }).cancel();
-  script.on_dialog(150).then([](ui::Window&) { g_currentTool = Tool(0.5, "Piana 1"); }).cancel();
+  script.on_dialog(tool_dialog::kTemplate).then([](ui::Window&) { g_currentTool = Tool(0.5, "Piana 1"); }).cancel();
   dlg.DoModal();
   EXPECT_DOUBLE_EQ(g_machiningParams.stepover, 0.5);
   EXPECT_EQ(tool, "Current Tool: Piana 1");
@@ -209,7 +210,7 @@ TEST_F(ProfileDialogTest, TheCutWidthDialogStoresTheStepoverNotThePasses) {
   using namespace cut_width_dialog;
   CProfileParamsDlg dlg;
   script.on_dialog(profile_dialog::kTemplate).click(kSelectTool).click(profile_dialog::kCutWidth).click(win::IDOK);
-  script.on_dialog(150).then([](ui::Window&) { g_currentTool = Tool(0.5, "Piana 1"); }).cancel();
+  script.on_dialog(tool_dialog::kTemplate).then([](ui::Window&) { g_currentTool = Tool(0.5, "Piana 1"); }).cancel();
   script.on_dialog(cut_width_dialog::kTemplate)
       .then([](ui::Window& w) {
         EXPECT_EQ(w.text(kSideStep), "0.5000");  // the tool's radius, set by "Seleziona utensile"
@@ -268,8 +269,8 @@ TEST_F(ProfileDialogTest, TheApproachRetractDialogStoresTheLeads) {
   CApproachRetractDlg reopened;
   script.on_dialog(approach_dialog::kTemplate)
       .then([](ui::Window& w) {
-        EXPECT_EQ(w.check(305), 1);
-        EXPECT_EQ(w.check(312), 1);
+        EXPECT_EQ(w.check(kApproachArc), 1);
+        EXPECT_EQ(w.check(kRetractPerpendicular), 1);
         EXPECT_EQ(w.text(kApproachRadius), "0.4000");
         EXPECT_EQ(w.text(kRetractDistance), "0.7000");
       })
@@ -289,7 +290,7 @@ TEST_F(ProfileDialogTest, TheApproachRetractDialogStoresTheLeads) {
   EXPECT_DOUBLE_EQ(p.leadOutAngle, 90.0);
 
   CApproachRetractDlg cancelled;
-  script.on_dialog(approach_dialog::kTemplate).click(301).set_text(kApproachRadius, "9").cancel();
+  script.on_dialog(approach_dialog::kTemplate).click(kApproachNone).set_text(kApproachRadius, "9").cancel();
   EXPECT_EQ(cancelled.DoModal(), win::IDCANCEL);
   EXPECT_EQ(p.leadInType, 3);
   EXPECT_DOUBLE_EQ(p.leadInRadius, 0.4);

@@ -12,8 +12,10 @@
 #include <vector>
 #include <string>
 
+#include "app/common/tool_dialog.h"
 #include "app/karatool/karatool_ids.h"
 #include "app/karatool/single_instance_app.h"
+#include "app/post_dialogs/post_job_dialogs.h"
 #include "app/view/operation_tree.h"
 #include "model/wizard_state.h"
 #include "platform/ui/frame.h"
@@ -29,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace karatool;
+using namespace step_ids;
 using testsupport::TempDir;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
@@ -62,15 +65,15 @@ class DesktopTest : public testsupport::ProgramTest {
     ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
     ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
     ASSERT_EQ(shown(), &step(12));
-    script.on_dialog(150).click(win::IDOK);
-    ASSERT_TRUE(step(12).user_click(6015));
-    ASSERT_TRUE(step(12).user_click(6021));
-    ASSERT_TRUE(step(12).user_text(6023, "0.5"));
+    script.on_dialog(tool_dialog::kTemplate).click(win::IDOK);
+    ASSERT_TRUE(step(12).user_click(tool::kSelect1));
+    ASSERT_TRUE(step(12).user_click(tool::kGrade1Custom));
+    ASSERT_TRUE(step(12).user_text(tool::kStepover1, "0.5"));
     ASSERT_TRUE(step(12).user_click(IDC_STEP_NEXT));
     ASSERT_EQ(shown(), &step(9));
     EXPECT_FALSE(doc().IsModified());
-    ASSERT_TRUE(step(9).user_click(379));
-    ASSERT_EQ(step(9).item(412, 1), "Percorso lato 1 - Ut. 1");
+    ASSERT_TRUE(step(9).user_click(calculation::kCalculate));
+    ASSERT_EQ(step(9).item(calculation::kToolpaths, 1), "Percorso lato 1 - Ut. 1");
     ASSERT_GT(doc().m_nMeshOps, 0);
     EXPECT_TRUE(doc().IsModified());
   }
@@ -210,16 +213,16 @@ TEST_F(DesktopTest, NothingUnsavedIsNotAskedAbout) {
 
 TEST_F(DesktopTest, NewForgetsTheModelSizesAndTheChosenTools) {
   ComputePass();
-  ASSERT_EQ(step(1).text(318), "X: 20.9000");
-  ASSERT_NE(step(12).text(6026), "Nessun utensile selezionato...");
+  ASSERT_EQ(step(1).text(model::kSizeX), "X: 20.9000");
+  ASSERT_NE(step(12).text(tool::kDescription1), "Nessun utensile selezionato...");
   script.answer_message(win::IDNO);
   ASSERT_TRUE(app.Frame().user_command(ID_FILE_NEW));
-  EXPECT_EQ(step(1).text(318), "X:");
-  EXPECT_EQ(step(1).text(319), "Y:");
-  EXPECT_EQ(step(1).text(320), "Z:");
+  EXPECT_EQ(step(1).text(model::kSizeX), "X:");
+  EXPECT_EQ(step(1).text(model::kSizeY), "Y:");
+  EXPECT_EQ(step(1).text(model::kSizeZ), "Z:");
   for (int n : {12, 13}) {
-    EXPECT_EQ(step(n).text(6026), "Nessun utensile selezionato...");
-    EXPECT_EQ(step(n).text(6034), "Nessun utensile selezionato...");
+    EXPECT_EQ(step(n).text(tool::kDescription1), "Nessun utensile selezionato...");
+    EXPECT_EQ(step(n).text(tool::kDescription2), "Nessun utensile selezionato...");
   }
   EXPECT_EQ(doc().m_rotaryTool[0].description[0], '\0');
   // A tool step's Next wants a tool again.
@@ -291,7 +294,7 @@ TEST_F(DesktopTest, TheViewIsRefittedWhereverTheModelOrItsStockChanges) {
   EXPECT_TRUE(Look().whole());
   // Zoomed again, then the band stood up by "Applica": shown whole.
   for (int k = 0; k < 4; ++k) ASSERT_TRUE(app.Frame().user_command(ID_ZOOM_IN));
-  ASSERT_TRUE(step(2).user_click(342));
+  ASSERT_TRUE(step(2).user_click(placement::kApplyX));
   EXPECT_TRUE(Look().whole());
   EXPECT_EQ(doc().m_scale, 1.0);
   // The stock step, from a zoomed view.
@@ -308,29 +311,29 @@ TEST_F(DesktopTest, TheViewIsRefittedWhereverTheModelOrItsStockChanges) {
 TEST_F(DesktopTest, FrontAndBackShowWhatTheToolpathListSaysFromTheFirstPaint) {
   OpenBand();
   ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
-  ASSERT_TRUE(step(3).user_click(6065));
+  ASSERT_TRUE(step(3).user_click(type::kFrontBack));
   ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
   ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
   ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
-  script.on_dialog(150).click(win::IDOK);
-  script.on_dialog(150).click(win::IDOK);
+  script.on_dialog(tool_dialog::kTemplate).click(win::IDOK);
+  script.on_dialog(tool_dialog::kTemplate).click(win::IDOK);
   ui::Window& tools = step(12);
-  ASSERT_TRUE(tools.user_click(6015));
-  ASSERT_TRUE(tools.user_click(6021));
-  ASSERT_TRUE(tools.user_text(6023, "0.5"));
-  ASSERT_TRUE(tools.user_click(6014));
-  ASSERT_TRUE(tools.user_click(6016));
-  ASSERT_TRUE(tools.user_click(6031));
-  ASSERT_TRUE(tools.user_text(6033, "0.5"));
+  ASSERT_TRUE(tools.user_click(tool::kSelect1));
+  ASSERT_TRUE(tools.user_click(tool::kGrade1Custom));
+  ASSERT_TRUE(tools.user_text(tool::kStepover1, "0.5"));
+  ASSERT_TRUE(tools.user_click(tool::kTwoTools));
+  ASSERT_TRUE(tools.user_click(tool::kSelect2));
+  ASSERT_TRUE(tools.user_click(tool::kGrade2Custom));
+  ASSERT_TRUE(tools.user_text(tool::kStepover2, "0.5"));
   ASSERT_TRUE(tools.user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(9));
-  ASSERT_TRUE(step(9).user_click(379));
-  ASSERT_EQ(step(9).item_count(412), 5);
-  const int entry = step(9).selection(412);
+  ASSERT_TRUE(step(9).user_click(calculation::kCalculate));
+  ASSERT_EQ(step(9).item_count(calculation::kToolpaths), 5);
+  const int entry = step(9).selection(calculation::kToolpaths);
   const std::vector<std::uint8_t> first = Pixels();
   // Choosing the entry the list shows changes nothing on screen.
-  ASSERT_TRUE(step(9).user_select(412, entry));
-  EXPECT_TRUE(Pixels() == first) << "entry " << entry << ": " << step(9).item(412, entry);
+  ASSERT_TRUE(step(9).user_select(calculation::kToolpaths, entry));
+  EXPECT_TRUE(Pixels() == first) << "entry " << entry << ": " << step(9).item(calculation::kToolpaths, entry);
 }
 
 TEST_F(DesktopTest, TheNcFileOffersTheModelsNameInTheNcFolder) {
@@ -344,12 +347,12 @@ TEST_F(DesktopTest, TheNcFileOffersTheModelsNameInTheNcFolder) {
   ComputePass();
   ASSERT_TRUE(step(9).user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(10));
-  ASSERT_TRUE(step(10).user_select(380, 0));
-  ASSERT_TRUE(step(10).user_select_items(413, {0}));
-  script.on_dialog(254).click(win::IDOK);
+  ASSERT_TRUE(step(10).user_select(nc_files::kMachine, 0));
+  ASSERT_TRUE(step(10).user_select_items(nc_files::kPassList, {0}));
+  script.on_dialog(post_job_dialogs::kJobsTemplate).click(win::IDOK);
   const std::size_t before = script.file_requests().size();
   script.cancel_file();
-  ASSERT_TRUE(step(10).user_click(383));
+  ASSERT_TRUE(step(10).user_click(nc_files::kCreate));
   ASSERT_EQ(script.file_requests().size(), before + 1);
   const win::FileDialogRequest& r = script.file_requests().back();
   EXPECT_TRUE(r.save);

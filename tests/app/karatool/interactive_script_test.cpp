@@ -7,12 +7,18 @@
 
 #include <string>
 
+#include "app/common/tool_dialog.h"
+#include "app/dialogs/operation_dialog_common.h"
+#include "app/dialogs/pocket_dialogs.h"
+#include "app/karatool/karatool_ids.h"
+#include "platform/win/message_box.h"
 #include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using namespace karatool;
 using testsupport::TempDir;
 
 // The top view of the drawing (0..60 x 0..40, fitted with 1 % margins) in the view's
@@ -26,57 +32,26 @@ TEST(KaratoolInteractiveScript, APocketOfADxfDrawingFromClicksToAnNcProgram) {
   TempDir dir;
   const std::string dxf = std::string(KARATOOL_TEST_FIXTURES) + "/pocket-islands.dxf";
   const std::string png = dir.file("view.png"), mdl = dir.file("road.mdl"), nc = dir.file("road.nc");
-  const std::string script = "file \"" + dxf +
-                             "\"\n"
-                             "file \"" +
-                             mdl +
-                             "\"\n"
-                             "file \"" +
-                             nc +
-                             "\"\n"
-                             "dialog 129\n"
-                             "  command 34074\n"
-                             "  command 34009\n"
-                             "  command 34083\n"
-                             "  view 1000 press left " +
-                             at(30, 0) +
-                             "\n"
-                             "  view 1000 release left " +
-                             at(30, 0) +
-                             "\n"
-                             "  view 1000 press left " +
-                             at(15, 26) +
-                             "\n"
-                             "  view 1000 release left " +
-                             at(15, 26) +
-                             "\n"
-                             "  view 1000 press left " +
-                             at(28, 13) +
-                             "\n"
-                             "  view 1000 move " +
-                             at(40, 20) +
-                             " left\n"
-                             "  view 1000 release left " +
-                             at(52, 27) +
-                             "\n"
-                             "  view 1000 press right 780 580\n"
-                             "  view 1000 release right 780 580\n"
-                             "  view 1000 png \"" +
-                             png +
-                             "\"\n"
-                             "  command 57603\n"
-                             "  command 34111\n"
-                             "  command 57665\n"
-                             "dialog 168\n"
-                             "  click 213\n"
-                             "  text 228 \"5\"\n"
-                             "  text 240 \"-1\"\n"
-                             "  text 242 \"0.5\"\n"
-                             "  click 1\n"
-                             "dialog 150\n"
-                             "  choose 194 \"Fresa piana\"\n"
-                             "  choose 199 0\n"
-                             "  click 1\n";
+  const auto line = [](const std::string& verb, int id, const std::string& rest = {}) {
+    return "  " + verb + " " + std::to_string(id) + rest + "\n";
+  };
+  const auto view = [&](const std::string& act) { return line("view", kViewControl, " " + act); };
+  namespace od = operation_dialog;
+  const std::string script = "file \"" + dxf + "\"\nfile \"" + mdl + "\"\nfile \"" + nc + "\"\n" + "dialog " +
+                             std::to_string(kViewForm) + "\n" + line("command", ID_IMPORT_DXF) +
+                             line("command", ID_VIEW_TOP) + line("command", ID_POCKET) +
+                             view("press left " + at(30, 0)) + view("release left " + at(30, 0)) +
+                             view("press left " + at(15, 26)) + view("release left " + at(15, 26)) +
+                             view("press left " + at(28, 13)) + view("move " + at(40, 20) + " left") +
+                             view("release left " + at(52, 27)) + view("press right 780 580") +
+                             view("release right 780 580") + view("png \"" + png + "\"") +
+                             line("command", ID_FILE_SAVE) + line("command", ID_WRITE_OPERATIONS_NC) +
+                             line("command", ID_APP_EXIT) + "dialog " + std::to_string(pocket_dialog::kTemplate) +
+                             "\n" + line("click", od::kSelectTool) + line("text", od::kClearanceZ, " \"5\"") +
+                             line("text", od::kZBottom, " \"-1\"") + line("text", od::kMaxCutDepth, " \"0.5\"") +
+                             line("click", win::IDOK) + "dialog " + std::to_string(tool_dialog::kTemplate) + "\n" +
+                             line("choose", tool_dialog::kType, " \"Fresa piana\"") +
+                             line("choose", tool_dialog::kToolList, " 0") + line("click", win::IDOK);
   testsupport::write_bytes(dir.file("run.ui"), script);
   testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
   const testsupport::ProgramRun run = testsupport::run_program(KARATOOL_PROGRAM, {},

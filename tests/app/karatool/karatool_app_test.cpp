@@ -76,10 +76,10 @@ TEST_F(AppTest, ModelOnTheCommandLineOpensIsometricAndEnablesNext) {
   CKaratoolDoc doc;
   ui::Window stepOne(karatool::kStepForms[0]);
   ASSERT_TRUE(stepOne.create());
-  ASSERT_FALSE(stepOne.enabled(karatool::IDC_STEP1_NEXT));
+  ASSERT_FALSE(stepOne.enabled(IDC_STEP1_NEXT));
 
   ASSERT_TRUE(karatool::OpenModelFile(doc, kBand, &stepOne));
-  EXPECT_TRUE(stepOne.enabled(karatool::IDC_STEP1_NEXT));
+  EXPECT_TRUE(stepOne.enabled(IDC_STEP1_NEXT));
   EXPECT_EQ(doc.GetPathName(), kBand);
   EXPECT_EQ(doc.m_bModelLoaded, 1);
   EXPECT_EQ(doc.m_header[0], 8000);
@@ -115,7 +115,7 @@ TEST_F(AppTest, AFailedReadLeavesTheEmptyDocumentAndNextDisabled) {
     ui::Window stepOne(karatool::kStepForms[0]);
     ASSERT_TRUE(stepOne.create());
     EXPECT_FALSE(karatool::OpenModelFile(doc, path, &stepOne));
-    EXPECT_FALSE(stepOne.enabled(karatool::IDC_STEP1_NEXT));
+    EXPECT_FALSE(stepOne.enabled(IDC_STEP1_NEXT));
     EXPECT_TRUE(doc.m_geometry.empty());
     EXPECT_EQ(doc.m_bModelLoaded, 0);
     EXPECT_EQ(doc.GetPathName(), "");
@@ -133,9 +133,9 @@ TEST_F(AppTest, ACancelledReadLeavesTheEmptyDocument) {
   ASSERT_TRUE(stepOne.create());
   ui::ProgressWindow progress;
   SetProgressView(&progress);
-  script.on_dialog(251).next_pump().click(win::IDCANCEL);
+  script.on_dialog(ui::ProgressWindow::Layout{}.dialog).next_pump().click(win::IDCANCEL);
   EXPECT_FALSE(karatool::OpenModelFile(doc, kBand, &stepOne));
-  EXPECT_FALSE(stepOne.enabled(karatool::IDC_STEP1_NEXT));
+  EXPECT_FALSE(stepOne.enabled(IDC_STEP1_NEXT));
   EXPECT_TRUE(doc.m_geometry.empty());
   EXPECT_EQ(doc.m_bModelLoaded, 0);
   SetProgressView(nullptr);

@@ -6,17 +6,39 @@
 #include <string>
 #include <vector>
 
+#include "app/common/tool_dialog.h"
+#include "app/karatool/karatool_ids.h"
+#include "app/post_dialogs/post_job_dialogs.h"
+#include "platform/win/message_box.h"
 #include "tests/support/golden.h"
 #include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/app/karatool/model_colour.h"
 #include "tests/support/temp_dir.h"
+#include "wizard/steps/step_form_ids.h"
 
 namespace {
 
 using testsupport::TempDir;
+using namespace step_ids;
+using karatool::ID_APP_EXIT;
+using karatool::kViewControl;
+using karatool::kViewForm;
 
 const std::string kRing = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
+
+// Lines of a UI script, by the names of the dialogs, controls and commands.
+std::string Dialog(int id) { return "dialog " + std::to_string(id) + "\n"; }
+std::string Act(const std::string& verb, int id, const std::string& rest = {}) {
+  return "  " + verb + " " + std::to_string(id) + rest + "\n";
+}
+std::string Click(int id) { return Act("click", id); }
+std::string Text(int id, const std::string& text) { return Act("text", id, " \"" + text + "\""); }
+std::string Command(int id) { return Act("command", id); }
+// The 3-D view's pane: its picture written to `png`.
+std::string ViewPng(const std::string& png) { return Act("view", kViewControl, " png \"" + png + "\""); }
+// The tool dialog's OK.
+const std::string kToolDialogOk = Dialog(tool_dialog::kTemplate) + Click(win::IDOK);
 
 struct Picture {
   int width = 0, height = 0;
@@ -89,13 +111,7 @@ testsupport::ProgramRun run_script(const TempDir& dir, const std::string& script
 TEST(KaratoolScript, OpensTheRingFromTheCommandLineAndWritesTheViewWithoutADisplay) {
   TempDir dir;
   const std::string png = dir.file("view.png");
-  const testsupport::ProgramRun run = run_script(dir,
-                                                 "dialog 129\n"
-                                                 "  view 1000 png \"" +
-                                                     png +
-                                                     "\"\n"
-                                                     "  command 57665\n",
-                                                 {kRing});
+  const testsupport::ProgramRun run = run_script(dir, Dialog(kViewForm) + ViewPng(png) + Command(ID_APP_EXIT), {kRing});
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture picture = read_view_png(png);
   ASSERT_GT(picture.width, 0);
@@ -106,12 +122,8 @@ TEST(KaratoolScript, AModelThatCannotBeReadLeavesAnEmptyView) {
   TempDir dir;
   const std::string png = dir.file("view.png");
   const testsupport::ProgramRun run = run_script(dir,
-                                                 "message ok \"Impossibile aprire il file STL.\"\n"
-                                                 "dialog 129\n"
-                                                 "  view 1000 png \"" +
-                                                     png +
-                                                     "\"\n"
-                                                     "  command 57665\n",
+                                                 "message ok \"Impossibile aprire il file STL.\"\n" +
+                                                     Dialog(kViewForm) + ViewPng(png) + Command(ID_APP_EXIT),
                                                  {dir.file("missing.stl")});
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture picture = read_view_png(png);
@@ -125,38 +137,25 @@ TEST(KaratoolScript, AModelThatCannotBeReadLeavesAnEmptyView) {
 TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
   TempDir dir;
   const std::string png = dir.file("view.png");
-  const testsupport::ProgramRun run = run_script(dir,
-                                                 "dialog 198\n"
-                                                 "  click 323\n"
-                                                 "dialog 201\n"
-                                                 "  pump\n"
-                                                 "  click 345\n"
-                                                 "  click 497\n"
-                                                 "  click 115\n"
-                                                 "message ok contains \"non sembra correttamente ruotato\"\n"
-                                                 "dialog 200\n"
-                                                 "  pump\n"
-                                                 "  pump\n"
-                                                 "  text 340 \"90\"\n"
-                                                 "  click 343\n"
-                                                 "  click 115\n"
-                                                 "dialog 252\n"
-                                                 "  pump\n"
-                                                 "  pump\n"
-                                                 "  pump\n"
-                                                 "  expect 405 \"Creazione nucleo e supporti\"\n"
-                                                 "  text 347 \"26\"\n"
-                                                 "  click 352\n"
-                                                 "dialog 129\n"
-                                                 "  pump\n"
-                                                 "  pump\n"
-                                                 "  pump\n"
-                                                 "  pump\n"
-                                                 "  view 1000 png \"" +
-                                                     png +
-                                                     "\"\n"
-                                                     "  command 57665\n",
-                                                 {kRing});
+  const testsupport::ProgramRun run = run_script(
+      dir,
+      Dialog(kModelForm) + Click(IDC_STEP1_NEXT) + Dialog(kTypeForm) + "  pump\n" + Click(type::kTypeRing) +
+          Click(type::kRingFull) + Click(IDC_STEP_NEXT) + "message ok contains \"non sembra correttamente ruotato\"\n" +
+          Dialog(kPlacementForm) +
+          "  pump\n"
+          "  pump\n" +
+          Text(placement::kYValue, "90") + Click(placement::kApplyY) + Click(IDC_STEP_NEXT) + Dialog(kRingStockForm) +
+          "  pump\n"
+          "  pump\n"
+          "  pump\n" +
+          Act("expect", ring_stock::kCoreCheck, " \"Creazione nucleo e supporti\"") + Text(stock::kLength, "26") +
+          Click(stock::kApply) + Dialog(kViewForm) +
+          "  pump\n"
+          "  pump\n"
+          "  pump\n"
+          "  pump\n" +
+          ViewPng(png) + Command(ID_APP_EXIT),
+      {kRing});
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture picture = read_view_png(png);
   ASSERT_GT(picture.width, 0);
@@ -197,50 +196,30 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
   // wait meanwhile), so the later steps wait for many turns.
   const auto turns = Turns;
   constexpr int kCalculation = 3000;
-  std::string script =
-      "dialog 198\n"
-      "  click 323\n"
-      "dialog 201\n" +
-      turns(1) + typeActs +
-      "  click 115\n"
-      "dialog 200\n" +
-      turns(2) + placeActs + "  click 115\n";
+  std::string script = Dialog(kModelForm) + Click(IDC_STEP1_NEXT) + Dialog(kTypeForm) + turns(1) + typeActs +
+                       Click(IDC_STEP_NEXT) + Dialog(kPlacementForm) + turns(2) + placeActs + Click(IDC_STEP_NEXT);
   if (steps.empty()) {
-    script += "dialog 202\n" + turns(3) +
-              "  click 115\n"
-              "dialog 269\n" +
-              turns(4) +
-              "  click 6015\n"
-              "  click 6021\n"
-              "  text 6023 \"0.5\"\n" +
-              toolActs + "  click 115\n";
-    for (int k = 0; k < tools; ++k) script += "dialog 150\n  click 1\n";
+    script += Dialog(kBlockStockForm) + turns(3) + Click(IDC_STEP_NEXT) + Dialog(kToolForm) + turns(4) +
+              Click(tool::kSelect1) + Click(tool::kGrade1Custom) + Text(tool::kStepover1, "0.5") + toolActs +
+              Click(IDC_STEP_NEXT);
+    for (int k = 0; k < tools; ++k) script += kToolDialogOk;
   } else {
     script += steps;
   }
-  script += "dialog 207\n" + turns(calculationTurn) + "  click 379\n" + turns(1) + calculationMessage;
+  script += Dialog(kCalculationForm) + turns(calculationTurn) + Click(calculation::kCalculate) + turns(1) +
+            calculationMessage;
   for (std::size_t k = 0; k < entries.size(); ++k)
-    script += "  expect 412 line " + std::to_string(k + 1) + " \"" + entries[k] + "\"\n";
-  script +=
-      "  click 115\n"
-      "dialog 208\n" +
-      turns(kCalculation + 7) + "  expect 413 line 0 \"" + entries[0] +
-      "\"\n"
-      "  choose 380 " +
-      std::to_string(machine) +
-      "\n"
-      "  choose 413 0\n"
-      "  click 383\n"
-      "dialog 254\n"
-      "  click 1\n"
-      "file \"" +
-      nc +
-      "\"\n"
-      "message ok \"Post processing completato!\"\n"
-      // The computed passes were not saved: Exit asks first.
-      "message no contains \"Salvare le modifiche?\"\n"
-      "dialog 129\n" +
-      turns(kCalculation + 10) + "  command 57665\n";
+    script += Act("expect", calculation::kToolpaths, " line " + std::to_string(k + 1) + " \"" + entries[k] + "\"");
+  script += Click(IDC_STEP_NEXT) + Dialog(kNcFilesForm) + turns(kCalculation + 7) +
+            Act("expect", nc_files::kPassList, " line 0 \"" + entries[0] + "\"") +
+            Act("choose", nc_files::kMachine, " " + std::to_string(machine)) +
+            Act("choose", nc_files::kPassList, " 0") + Click(nc_files::kCreate) +
+            Dialog(post_job_dialogs::kJobsTemplate) + Click(win::IDOK) + "file \"" + nc +
+            "\"\n"
+            "message ok \"Post processing completato!\"\n"
+            // The computed passes were not saved: Exit asks first.
+            "message no contains \"Salvare le modifiche?\"\n" +
+            Dialog(kViewForm) + turns(kCalculation + 10) + Command(ID_APP_EXIT);
   const testsupport::ProgramRun run = run_script(dir, script, {kRing}, {"KARATOOL_HOME=" + home.string()});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = testsupport::read_bytes(nc);
@@ -255,66 +234,55 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
 TEST(KaratoolScript, FromTheRingToAnNcFile) { RingToNcFile("one-side", "", "", 1, {"Percorso lato 1 - Ut. 1"}); }
 
 TEST(KaratoolScript, FrontAndBackWithTwoToolsToAnNcFile) {
-  RingToNcFile("front-and-back", "  click 6065\n",
-               "  click 6014\n"
-               "  click 6016\n"
-               "  click 6031\n"
-               "  text 6033 \"0.5\"\n",
+  RingToNcFile("front-and-back", Click(type::kFrontBack),
+               Click(tool::kTwoTools) + Click(tool::kSelect2) + Click(tool::kGrade2Custom) +
+                   Text(tool::kStepover2, "0.5"),
                2,
                {"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 1",
                 "Percorso lato 2 - Ut. 2"});
 }
 
 TEST(KaratoolScript, RotaryWithTwoToolsToAnNcFile) {
-  RingToNcFile("rotary", "  click 344\n",
-               "  click 6014\n"
-               "  click 6016\n"
-               "  click 6031\n"
-               "  text 6033 \"0.5\"\n",
-               2, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}, "  text 340 \"90\"\n  click 343\n", 1);
+  RingToNcFile("rotary", Click(type::kTypeRotary),
+               Click(tool::kTwoTools) + Click(tool::kSelect2) + Click(tool::kGrade2Custom) +
+                   Text(tool::kStepover2, "0.5"),
+               2, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
+               Text(placement::kYValue, "90") + Click(placement::kApplyY), 1);
 }
 
 // A tool step's acts: two tools of the database, each with a typed stepover, and Next.
-const std::string kTwoBallTools =
-    "  click 6015\n"
-    "  click 6021\n"
-    "  text 6023 \"0.5\"\n"
-    "  click 6014\n"
-    "  click 6016\n"
-    "  click 6031\n"
-    "  text 6033 \"0.5\"\n"
-    "  click 115\n"
-    "dialog 150\n  click 1\n"
-    "dialog 150\n  click 1\n";
+const std::string kTwoBallTools = Click(tool::kSelect1) + Click(tool::kGrade1Custom) + Text(tool::kStepover1, "0.5") +
+                                  Click(tool::kTwoTools) + Click(tool::kSelect2) + Click(tool::kGrade2Custom) +
+                                  Text(tool::kStepover2, "0.5") + Click(IDC_STEP_NEXT) + kToolDialogOk + kToolDialogOk;
 
 // Rings of styles 1 and 2: both faces with two tools, then the rotary part (style 1
 // with both tools, style 2 with the second face tool), for the rotary mill.
 TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
   const struct {
-    const char* styleRadio;
+    int styleRadio;
     const char* golden;
     std::vector<std::string> entries;
   } cases[] = {
-      {"496",
+      {type::kRingPartial,
        "ring-style-1",
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
         "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
-      {"497",
+      {type::kRingFull,
        "ring-style-2",
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
         "Percorso rotativo - Ut. 1"}},
   };
-  const std::string steps = "dialog 252\n" + Turns(3) +
-                            "  click 115\n"
-                            "dialog 274\n" +
-                            Turns(4) + kTwoBallTools + "dialog 269\n" + Turns(5) + "  click 115\n";
+  const std::string steps = Dialog(kRingStockForm) + Turns(3) + Click(IDC_STEP_NEXT) + Dialog(kRingToolForm) +
+                            Turns(4) + kTwoBallTools + Dialog(kToolForm) + Turns(5) + Click(IDC_STEP_NEXT);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.styleRadio);
     // At the golden files' settings (a 1 mm raster) both face finishing passes come out
     // with nothing to cut, and the calculation says so before the first pass is written.
     RingToNcFile(
-        c.golden, std::string("  click 345\n  click ") + c.styleRadio + "\n", "", 0, c.entries,
-        "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps, 6,
+        c.golden, Click(type::kTypeRing) + Click(c.styleRadio), "", 0, c.entries,
+        "message ok contains \"non sembra correttamente ruotato\"\n" + Text(placement::kYValue, "90") +
+            Click(placement::kApplyY),
+        1, steps, 6,
         "message ok \"Nessun movimento di taglio nei percorsi:\\nPercorso lato 1 - Ut. 2\\nPercorso lato 2 - Ut. "
         "2\\nPer questi percorsi non verrà scritto il file NC.\"\n");
   }
@@ -322,13 +290,13 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
 
 // A ring of style 0: the rotary part alone, in its tube stock, with two tools.
 TEST(KaratoolScript, RingOfStyleZeroToAnNcFile) {
-  const std::string steps = "dialog 277\n" + Turns(3) +
-                            "  click 115\n"
-                            "dialog 269\n" +
-                            Turns(4) + kTwoBallTools;
-  RingToNcFile("ring-style-0", "  click 345\n  click 495\n", "", 0,
+  const std::string steps = Dialog(kTubeStockForm) + Turns(3) + Click(IDC_STEP_NEXT) + Dialog(kToolForm) + Turns(4) +
+                            kTwoBallTools;
+  RingToNcFile("ring-style-0", Click(type::kTypeRing) + Click(type::kRingRotary), "", 0,
                {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
-               "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 1, steps);
+               "message ok contains \"non sembra correttamente ruotato\"\n" + Text(placement::kYValue, "90") +
+                   Click(placement::kApplyY),
+               1, steps);
 }
 
 }  // namespace

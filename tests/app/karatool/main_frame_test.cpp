@@ -48,7 +48,7 @@ TEST_F(MainFrameTest, StartsWithStepOneInA205PixelPaneAndTheOperationListHidden)
   EXPECT_EQ(f.SplitterWnd(), f.splitter());
   EXPECT_EQ(f.SplitterWnd()->column_width(0), 205);
   EXPECT_EQ(shown_step(), f.StepView(1));
-  EXPECT_EQ(shown_step()->template_id(), 198);
+  EXPECT_EQ(shown_step()->template_id(), step_ids::kModelForm);
   EXPECT_EQ(f.SplitterWnd()->GetCurrentView(0, 1), &f.ViewPane());
   // The program folder keeps its trailing separator.
   EXPECT_EQ(g_szAppDir, home.folder());
@@ -162,8 +162,8 @@ TEST_F(MainFrameTest, ShowStepViewSwitchesTheLeftPaneAndIgnoresUnknownSteps) {
   EXPECT_EQ(f.StepView(0), nullptr);
   EXPECT_EQ(f.StepView(15), nullptr);
   // The empty forms are the size of the wizard's step forms.
-  EXPECT_EQ(f.StepView(4)->width(), kStepFormWidth);
-  EXPECT_EQ(f.StepView(4)->height(), kStepFormHeight);
+  EXPECT_EQ(f.StepView(4)->width(), step_ids::kFormWidth);
+  EXPECT_EQ(f.StepView(4)->height(), step_ids::kFormHeight);
 }
 
 TEST_F(MainFrameTest, ModelOnTheCommandLineOpensAtStart) {

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace karatool;
+using namespace step_ids;
 namespace ad = advanced_dialogs;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
@@ -23,18 +24,18 @@ class ProgramDialogsTest : public testsupport::ProgramTest {};
 
 TEST_F(ProgramDialogsTest, AvanzatiOfTheBlockStepOpensTheLimitsOnTheEnvelope) {
   script.answer_file(kBand);
-  ASSERT_TRUE(step(1).user_click(189));
+  ASSERT_TRUE(step(1).user_click(model::kSelectFile));
   ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
-  ASSERT_TRUE(step(3).user_click(115));
-  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(4));
   script.on_dialog(ad::kLimitsTemplate).set_text(ad::kMaxX, "30").ok();
-  ASSERT_TRUE(step(4).user_click(457));
+  ASSERT_TRUE(step(4).user_click(block_stock::kAdvanced));
   EXPECT_DOUBLE_EQ(app.Document().m_maxX, 30.0);
   // A minimum above its maximum is refused and the envelope stays.
   script.expect_message("La X minima non può essere maggiore della X massima.");
   script.on_dialog(ad::kLimitsTemplate).set_text(ad::kMinX, "40").ok().cancel();
-  ASSERT_TRUE(step(4).user_click(457));
+  ASSERT_TRUE(step(4).user_click(block_stock::kAdvanced));
   EXPECT_DOUBLE_EQ(app.Document().m_maxX, 30.0);
 }
 
@@ -43,7 +44,7 @@ TEST_F(ProgramDialogsTest, TheCalculationStepsAvanzatiShowsWithTheAngleFieldsAnd
   for (const bool ring : {true, false}) {
     g_stepForms.calculation.angleFieldsShown = ring;
     ShowCalculationFields();
-    EXPECT_EQ(nine.visible(474), ring);
+    EXPECT_EQ(nine.visible(calculation::kRotaryDialog), ring);
     EXPECT_EQ(nine.visible(ad::kStartAngle), ring);
   }
   g_stepForms.calculation.angleFieldsShown = true;
@@ -59,25 +60,25 @@ TEST_F(ProgramDialogsTest, TheCalculationStepsAvanzatiShowsWithTheAngleFieldsAnd
       .expect_text(ad::kTableRadius, "40.0000")
       .set_text(ad::kEndAngle, "50")
       .ok();
-  ASSERT_TRUE(nine.user_click(474));
+  ASSERT_TRUE(nine.user_click(calculation::kRotaryDialog));
   EXPECT_EQ(nine.text(ad::kEndAngle), "50.0000");
   EXPECT_EQ(nine.text(ad::kStartAngle), "-30.0000");
   EXPECT_DOUBLE_EQ(g_dRotaryEndAngle, 50.0);
   EXPECT_EQ(g_bNoAngleRange, 0);
   // Cancel leaves the fields as they were.
   script.on_dialog(ad::kRotaryTemplate).set_text(ad::kEndAngle, "70").cancel();
-  ASSERT_TRUE(nine.user_click(474));
+  ASSERT_TRUE(nine.user_click(calculation::kRotaryDialog));
   EXPECT_EQ(nine.text(ad::kEndAngle), "50.0000");
 }
 
 TEST_F(ProgramDialogsTest, TheFaceToolStepOffersTheRoughingDialog) {
-  EXPECT_TRUE(step(13).visible(6061));
-  EXPECT_EQ(step(13).text(6061), "Sgrossatura avanzata");
-  EXPECT_FALSE(step(12).visible(6061));
+  EXPECT_TRUE(step(13).visible(tool::kRoughingDialog));
+  EXPECT_EQ(step(13).text(tool::kRoughingDialog), "Sgrossatura avanzata");
+  EXPECT_FALSE(step(12).visible(tool::kRoughingDialog));
   app.Frame().ShowStepView(13);
   g_bRoughBezel = 1;
   script.on_dialog(ad::kRoughingTemplate).check(ad::kRoughBezel, 0).ok();
-  ASSERT_TRUE(step(13).user_click(6061));
+  ASSERT_TRUE(step(13).user_click(tool::kRoughingDialog));
   EXPECT_EQ(g_bRoughBezel, 0);
   EXPECT_EQ(g_bRoughLeft, 1);
 }
@@ -89,16 +90,16 @@ TEST_F(ProgramDialogsTest, PreferencesSavedReachEveryStep) {
   script.on_dialog(preferences::kTemplate).click(preferences::kMillimetres).cancel();
   ASSERT_TRUE(run(ID_PREFERENCES));
   EXPECT_EQ(g_units, 0);
-  EXPECT_EQ(step(1).check(321), 1);
+  EXPECT_EQ(step(1).check(model::kInches), 1);
   // OK in millimetres with a new margin: the model step's radios and the calculation
   // step's margin follow.
   script.on_dialog(preferences::kTemplate).click(preferences::kMillimetres).set_text(preferences::kMargin, "0.5").ok();
   ASSERT_TRUE(run(ID_PREFERENCES));
   EXPECT_EQ(g_units, 1);
-  EXPECT_EQ(step(1).check(322), 1);
-  EXPECT_EQ(step(1).check(321), 0);
+  EXPECT_EQ(step(1).check(model::kMillimetres), 1);
+  EXPECT_EQ(step(1).check(model::kInches), 0);
   EXPECT_DOUBLE_EQ(g_camSettings.RotaryOffset, 0.5);
-  EXPECT_EQ(step(9).text(435), "0.5000");
+  EXPECT_EQ(step(9).text(calculation::kMargin), "0.5000");
 }
 
 TEST_F(ProgramDialogsTest, DialogFontFollowsTheFramesButtonSize) {
@@ -113,13 +114,13 @@ TEST_F(ProgramDialogsTest, DialogFontFollowsTheFramesButtonSize) {
 
 TEST_F(ProgramDialogsTest, EveryPictureTheStepsShowIsInTheProgramsResources) {
   for (int id : {kPicture3D, kPictureRotary, kPictureRingRotary, kPictureRingPartial, kPictureRingFull,
-                 kPicturePlacementOther, 217, 279, step(9).picture(189)}) {
+                 kPicturePlacementOther, 217, 279, step(9).picture(calculation::kTablePicture)}) {
     const ui::BitmapTemplate* b = ui::find_bitmap(id);
     ASSERT_NE(b, nullptr) << id;
     EXPECT_GT(b->width, 0) << id;
     EXPECT_GT(b->height, 0) << id;
   }
-  EXPECT_EQ(step(3).picture(141), kPicture3D);
+  EXPECT_EQ(step(3).picture(type::kPicture), kPicture3D);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace karatool;
+using namespace step_ids;
 
 const std::string kBand = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
@@ -23,10 +24,10 @@ class WizardStepsUiTest : public testsupport::ProgramTest {
   // Step 1: the band opened, then Next.
   void OpenBand() {
     script.answer_file(kBand);
-    ASSERT_TRUE(step(1).user_click(189));
+    ASSERT_TRUE(step(1).user_click(model::kSelectFile));
     ASSERT_TRUE(step(1).enabled(IDC_STEP1_NEXT));
-    EXPECT_EQ(step(1).text(180), "band-binary");
-    EXPECT_EQ(step(1).text(318), "X: 20.9000");
+    EXPECT_EQ(step(1).text(model::kFileName), "band-binary");
+    EXPECT_EQ(step(1).text(model::kSizeX), "X: 20.9000");
     ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
     ASSERT_EQ(shown(), &step(3));
   }
@@ -34,69 +35,69 @@ class WizardStepsUiTest : public testsupport::ProgramTest {
 
 TEST_F(WizardStepsUiTest, ARingOfStyleTwoIsPlacedInItsStockAndTurnedBack) {
   OpenBand();
-  ASSERT_TRUE(step(3).user_click(345));
-  EXPECT_TRUE(step(3).enabled(497));
-  ASSERT_TRUE(step(3).user_click(497));
+  ASSERT_TRUE(step(3).user_click(type::kTypeRing));
+  EXPECT_TRUE(step(3).enabled(type::kRingFull));
+  ASSERT_TRUE(step(3).user_click(type::kRingFull));
   // The band lies with its axis along Z: the step changes, then the warning.
   script.expect_message("Il modello non sembra correttamente ruotato.", false);
-  ASSERT_TRUE(step(3).user_click(115));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(2));
   EXPECT_EQ(g_nMachiningType, 2);
   EXPECT_EQ(g_nRingStyle, 2);
   // Turned 90 degrees about Y: the axis along X.
-  ASSERT_TRUE(step(2).user_text(340, "90"));
-  ASSERT_TRUE(step(2).user_click(343));
+  ASSERT_TRUE(step(2).user_text(placement::kYValue, "90"));
+  ASSERT_TRUE(step(2).user_click(placement::kApplyY));
   EXPECT_NEAR(doc().m_maxX - doc().m_minX, 4.0, 1e-4);
-  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(11));
   ui::Window& eleven = step(11);
-  EXPECT_EQ(eleven.text(346), "Diametro max.:");
-  EXPECT_EQ(eleven.text(405), "Creazione nucleo e supporti");
-  EXPECT_EQ(eleven.check(405), 1);
-  EXPECT_EQ(eleven.text(412), "10.0000");
+  EXPECT_EQ(eleven.text(stock::kLabel1), "Diametro max.:");
+  EXPECT_EQ(eleven.text(ring_stock::kCoreCheck), "Creazione nucleo e supporti");
+  EXPECT_EQ(eleven.check(ring_stock::kCoreCheck), 1);
+  EXPECT_EQ(eleven.text(stock::kInnerDiameter), "10.0000");
   EXPECT_EQ(doc().m_geometry.size(), 2u);
   // A wider stock: the ring stands upright inside it.
-  ASSERT_TRUE(eleven.user_text(347, "26"));
-  ASSERT_TRUE(eleven.user_click(352));
+  ASSERT_TRUE(eleven.user_text(stock::kLength, "26"));
+  ASSERT_TRUE(eleven.user_click(stock::kApply));
   EXPECT_DOUBLE_EQ(doc().m_stockRadius, 13.0);
   EXPECT_EQ(doc().m_geometry.size(), 2u);
   EXPECT_NEAR(doc().m_maxX, 13.0, 1e-4);
   // Back and again: one generated stroke.
-  ASSERT_TRUE(eleven.user_click(334));
+  ASSERT_TRUE(eleven.user_click(IDC_STEP_BACK));
   ASSERT_EQ(shown(), &step(2));
   EXPECT_EQ(doc().m_geometry.size(), 1u);
-  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
   EXPECT_EQ(doc().m_geometry.size(), 2u);
-  ASSERT_TRUE(eleven.user_click(115));
+  ASSERT_TRUE(eleven.user_click(IDC_STEP_NEXT));
   EXPECT_EQ(shown(), &step(13));
   EXPECT_NEAR(doc().m_maxX - doc().m_minX, 4.0, 1e-4);  // turned back: the axis along X
 }
 
 TEST_F(WizardStepsUiTest, ThreeAxisMillingDefinesABlockAndTheUnitsConvertOnce) {
-  ASSERT_TRUE(step(1).user_click(321));  // inches already: nothing asked
+  ASSERT_TRUE(step(1).user_click(model::kInches));  // inches already: nothing asked
   EXPECT_TRUE(script.messages().empty());
   script.answer_message(win::IDNO);
-  ASSERT_TRUE(step(1).user_click(322));
-  ASSERT_TRUE(step(1).user_click(322));
+  ASSERT_TRUE(step(1).user_click(model::kMillimetres));
+  ASSERT_TRUE(step(1).user_click(model::kMillimetres));
   EXPECT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(g_units, 1);
   OpenBand();
-  ASSERT_TRUE(step(3).user_click(115));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(2));
-  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(4));
-  EXPECT_EQ(step(4).text(346), "Lunghezza(X):");
-  EXPECT_EQ(step(4).text(347), "20.9000");
-  EXPECT_TRUE(step(4).visible(355));
-  ASSERT_TRUE(step(4).user_click(357));
-  EXPECT_TRUE(step(4).enabled(358));
-  ASSERT_TRUE(step(4).user_click(334));
+  EXPECT_EQ(step(4).text(stock::kLabel1), "Lunghezza(X):");
+  EXPECT_EQ(step(4).text(stock::kLength), "20.9000");
+  EXPECT_TRUE(step(4).visible(block_stock::kWholeModel));
+  ASSERT_TRUE(step(4).user_click(block_stock::kToValue));
+  EXPECT_TRUE(step(4).enabled(block_stock::kBase));
+  ASSERT_TRUE(step(4).user_click(IDC_STEP_BACK));
   EXPECT_EQ(shown(), &step(2));
   // Scale refused: a message and nothing scaled.
-  ASSERT_TRUE(step(2).user_click(433));
-  ASSERT_TRUE(step(2).user_text(339, "0"));
+  ASSERT_TRUE(step(2).user_click(placement::kScale));
+  ASSERT_TRUE(step(2).user_text(placement::kXValue, "0"));
   script.expect_message("Una scala di 0 non è ammessa: il modello non è stato scalato.");
-  ASSERT_TRUE(step(2).user_click(342));
+  ASSERT_TRUE(step(2).user_click(placement::kApplyX));
   EXPECT_NEAR(doc().m_maxZ - doc().m_minZ, 4.0, 1e-4);
 }
 
@@ -106,9 +107,9 @@ namespace {
 
 TEST_F(WizardStepsUiTest, OpeningAnotherModelStartsTheWizardAgain) {
   OpenBand();
-  ASSERT_TRUE(step(3).user_click(344));
-  ASSERT_TRUE(step(3).user_click(115));
-  ASSERT_TRUE(step(2).user_click(115));
+  ASSERT_TRUE(step(3).user_click(type::kTypeRotary));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
   ASSERT_EQ(shown(), &step(4));
   MeshOperation record;
   record.type = MESHOP_ROTARY_TOOL1;
@@ -121,7 +122,7 @@ TEST_F(WizardStepsUiTest, OpeningAnotherModelStartsTheWizardAgain) {
   EXPECT_EQ(g_nMachiningType, 0);
   EXPECT_EQ(doc().m_nMeshOps, 0);
   EXPECT_EQ(doc().m_meshOps[1].points, nullptr);
-  EXPECT_EQ(step(1).text(180), "dome-binary");
+  EXPECT_EQ(step(1).text(model::kFileName), "dome-binary");
   EXPECT_TRUE(step(1).enabled(IDC_STEP1_NEXT));
 }
 
@@ -135,7 +136,11 @@ namespace {
 TEST_F(WizardStepsUiTest, TheStepsShowTheirSmallIcons) {
   struct Icon {
     int step, control, bitmap;
-  } icons[] = {{1, 2235, 235}, {1, 2236, 236}, {9, 2239, 239}, {9, 387, 229}, {10, 2238, 238}};
+  } icons[] = {{1, model::kFileIcon, 235},
+               {1, model::kMouseIcon, 236},
+               {9, calculation::kSafeHeightIcon, 239},
+               {9, calculation::kZZeroIcon, 229},
+               {10, nc_files::kPostIcon, 238}};
   for (const Icon& icon : icons) {
     EXPECT_EQ(step(icon.step).picture(icon.control), icon.bitmap) << icon.bitmap;
     const ui::BitmapTemplate* bitmap = ui::find_bitmap(icon.bitmap);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/dialogs/face_milling_dialog.h"
 #include "app/dialogs/operation_dialog_common.h"
 #include "app/dialogs/pocket_dialogs.h"
 #include "app/common/tool_dialog.h"
@@ -230,7 +231,7 @@ TEST_F(InteractiveRoadTest, AFaceMillingOfTheDrawing) {
   commands.OnCommand(CViewCommands::ID_FACE_MILL);
   const auto p = Pixel(30, 0);
   Click(p.first, p.second);
-  script.on_dialog(193)
+  script.on_dialog(face_dialog::kTemplate)
       .set_text(operation_dialog::kClearanceZ, "5")
       .set_text(operation_dialog::kZBottom, "-0.2")
       .set_text(operation_dialog::kMaxCutDepth, "0.2")

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/view/operation_tree.h"
 #include "app/view/view_commands.h"
 #include "app/view/view_hooks.h"
 #include "app/view/view_window_binding.h"
@@ -28,13 +29,13 @@ namespace viewtest {
 constexpr int kPane = 971, kView = 81;
 inline constexpr ui::ControlTemplate kControls[] = {{kView, ui::Kind::View, "", 0, 0, 200, 100}};
 // The operation list's window as the program's frame holds it.
-inline constexpr ui::ControlTemplate kTreeControls[] = {{105, ui::Kind::Tree, "", 4, 4, 143, 258}};
+inline constexpr ui::ControlTemplate kTreeControls[] = {{operation_tree::kTree, ui::Kind::Tree, "", 4, 4, 143, 258}};
 // A command bar of its own: the prompt and the edit field for typed points.
 constexpr int kBar = 973, kBarPrompt = 10, kBarEdit = 11;
 inline constexpr ui::ControlTemplate kBarControls[] = {{kBarPrompt, ui::Kind::Static, "Command: ", 2, 2, 100, 10},
                                                        {kBarEdit, ui::Kind::Edit, "", 104, 2, 80, 10}};
 inline constexpr ui::DialogTemplate kDialogs[] = {{kPane, "", 200, 100, kControls},
-                                                  {102, "", 151, 266, kTreeControls},
+                                                  {operation_tree::kTemplate, "", 151, 266, kTreeControls},
                                                   {kBar, "", 190, 14, kBarControls}};
 inline const ui::ResourceSet kSet{"view commands test", kDialogs, {}};
 
