@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win/state_reset.h"
+
 struct WizardState {
   // Set by the model step around its import: the STL reader adds the facets to the
   // first stroke of the drawing instead of a new one.
@@ -68,8 +70,10 @@ struct WizardState {
 };
 
 extern WizardState g_wizard;
-// Puts the wizard's values back as the program starts (g_wizard.reset()).
+// Puts the wizard's values back as the program starts (g_wizard.reset()); a new
+// document does the same.
 void ResetWizardState();
+inline constexpr StateReset kWizardReset{&ResetWizardState, &ResetWizardState};
 extern unsigned char& g_bStlAppend;
 extern int& g_nMachiningType;
 extern unsigned char& g_bRectangularStock;
