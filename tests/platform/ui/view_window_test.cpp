@@ -15,9 +15,8 @@
 #include "tests/platform/gl/triangle_list.h"
 #include "platform/gl/offscreen_context.h"
 #include "platform/gl/png.h"
-
-#include <png.h>
 #include "platform/ui/resources.h"
+#include "tests/support/png_file.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -242,19 +241,11 @@ std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* heig
     i += 12 + n;
   }
   EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, b.data(), b.size())) {
-    ADD_FAILURE() << image.message;
-    return {};
-  }
-  image.format = PNG_FORMAT_RGBA;
-  EXPECT_EQ(static_cast<int>(image.width), *width);
-  EXPECT_EQ(static_cast<int>(image.height), *height);
-  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) << image.message;
-  png_image_free(&image);
-  return rgba;
+  const testsupport::PngPicture picture = testsupport::DecodePng(b.data(), b.size());
+  EXPECT_EQ(picture.error, "");
+  EXPECT_EQ(picture.width, *width);
+  EXPECT_EQ(picture.height, *height);
+  return picture.rgba;
 }
 
 TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
