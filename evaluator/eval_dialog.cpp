@@ -20,11 +20,17 @@ bool is_expression_field(const ui::Control* c) {
   return c != nullptr && c->kind == ui::Kind::Edit && (c->style & ui::style::lower_case) != 0;
 }
 
-// Set while a field reports its bad expression. The box and the focus going back to
-// that field take the focus from whatever field held it; that field must not report
-// in turn, or two fields holding bad text would take the focus from each other for
-// ever.
-bool g_reporting = false;
+// The expression fields' state. `reporting` is set while a field reports its bad
+// expression. The box and the focus going back to that field take the focus from
+// whatever field held it; that field must not report in turn, or two fields holding
+// bad text would take the focus from each other for ever.
+struct ExpressionFieldState {
+  bool reporting = false;
+  void reset() { *this = ExpressionFieldState{}; }
+};
+
+ExpressionFieldState g_fieldState;
+bool& g_reporting = g_fieldState.reporting;
 
 enum class Outcome { Empty, Valid, Failed };
 
@@ -61,6 +67,8 @@ int CExpressionEdit::SubclassDlgItem(unsigned int id, ui::Window* parent) {
   });
   return 1;
 }
+
+void CExpressionEdit::ResetState() { g_fieldState.reset(); }
 
 int CExpressionEdit::GetDlgCtrlID() const { return m_nID; }
 

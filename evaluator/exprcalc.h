@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "platform/ui/window.h"
+#include "platform/win/state_reset.h"
 
 #define EXPRCALC_API __attribute__((visibility("default")))
 
@@ -136,12 +137,19 @@ class EXPRCALC_API CExpressionEdit {
   // ui::kFocusNone (it left the program), ui::kFocusOther or ui::kFocusWindow.
   void OnKillFocus(int next);
 
+  // Puts the library's state back as the program starts: no field reporting its bad
+  // expression.
+  static void ResetState();
+
  private:
   ui::Window* m_pParent = nullptr;
   int m_nID = 0;
   // Shared with the handler bound on the window; cleared when the object detaches.
   std::shared_ptr<CExpressionEdit*> m_pLink;
 };
+
+// The library's row of a reset list: its state outlives a document.
+inline constexpr StateReset kExprcalcReset{&CExpressionEdit::ResetState, nullptr};
 
 // A modeless dialog whose expression fields, the edit controls with the lower-case
 // style (ui::style::lower_case), evaluate their text: when they lose the focus (see

@@ -22,12 +22,6 @@ CKaratoolDoc* g_pDoc = nullptr;
 
 namespace {
 
-void reset_counters() {
-  g_documentCounters.reset();
-  g_bNoGroupedPicks = 0;
-  g_szCommandPrompt = kCommandPrompt;
-}
-
 void stop_message(const MessageText& message) { win::message_box(message.text, {}, win::MB_OK | win::MB_ICONSTOP); }
 
 // Drops every reference to a stroke of the set from the operations.
@@ -132,7 +126,7 @@ int MeshOperationSide(int type, int record) {
 // ---- Life cycle
 
 CKaratoolDoc::CKaratoolDoc() {
-  reset_counters();
+  ResetDocumentState();
   g_pDoc = this;
 }
 
@@ -148,9 +142,9 @@ bool CKaratoolDoc::OnNewDocument() {
   m_strModelPath.clear();
   DocumentHooks& hooks = GetDocumentHooks();
   m_header[0] = m_header[1] = 8000;
-  reset_counters();
-  // The wizard starts afresh; the settings read next give it its core file.
-  g_wizard.reset();
+  // The program's new-document resets: the counters, and the wizard starts afresh (the
+  // settings read next give it its core file).
+  RunResets(resets_, ResetOccasion::NewDocument);
   hooks.clear_operation_tree();
   DeleteAllGeometry();
   LoadSettings();
@@ -167,7 +161,7 @@ bool CKaratoolDoc::OnNewDocument() {
 }
 
 void CKaratoolDoc::ResetForOpen() {
-  reset_counters();
+  ResetDocumentState();
   GetDocumentHooks().clear_operation_tree();
   DeleteAllGeometry();
   LoadSettings();

@@ -25,6 +25,8 @@
 #include "model/raster_point.h"
 #include "model/stl_file.h"
 #include "model/tool_record.h"
+#include "model/wizard_state.h"
+#include "platform/win/state_reset.h"
 
 // Kinds of wizard passes (the record's type).
 enum MeshOperationType : std::int32_t {
@@ -100,6 +102,10 @@ inline constexpr double kFormatMarker = 0.1;
 inline constexpr int kMeshOpSlots = 10;  // slot 0 is never used
 inline constexpr int kToolpathPointLists = 9;
 
+// The model's rows of a reset list: what a document runs at a new document when no
+// program gave it its list.
+inline constexpr StateReset kModelResets[] = {kModelReset, kWizardReset};
+
 class CKaratoolDoc {
  public:
   CKaratoolDoc();
@@ -109,9 +115,12 @@ class CKaratoolDoc {
   CKaratoolDoc& operator=(const CKaratoolDoc&) = delete;
 
   // ---- Life cycle
-  // A new, empty document: counters, drawing, operations, settings, view; shows
-  // wizard step 1. Returns true.
+  // A new, empty document: the new-document resets of the program's reset list,
+  // drawing, operations, settings, view; shows wizard step 1. Returns true.
   bool OnNewDocument();
+  // The program's reset list, whose new-document resets OnNewDocument runs (the
+  // model's own rows until a program gives its list). The list outlives the document.
+  void SetStateResets(ResetList resets) { resets_ = resets; }
   // Resets and reloads the settings, then runs the view's STL import (the path is
   // not read). Returns true.
   bool OnOpenDocument(const std::string& path);
@@ -282,6 +291,7 @@ class CKaratoolDoc {
   std::string m_strPathName;   // where the model came from (an imported STL file)
   std::string m_strModelPath;  // the model file it was saved to; empty until saved
   bool m_bModified = false;
+  ResetList resets_{kModelResets};
 };
 
 extern CKaratoolDoc* g_pDoc;

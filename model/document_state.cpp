@@ -19,3 +19,9 @@ void ResetModelState() {
   g_operationState.reset();
   g_documentView.reset();
 }
+
+void ResetDocumentState() {
+  g_documentCounters.reset();
+  g_bNoGroupedPicks = 0;
+  g_szCommandPrompt = kCommandPrompt;
+}

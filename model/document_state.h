@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/message_text.h"
+#include "platform/win/state_reset.h"
 
 // Counters of the document that never give a number twice within one document: the
 // entity ids and the group numbers. The document resets them when it is renewed or
@@ -38,6 +39,11 @@ extern DocumentViewState g_documentView;
 // counters and view values, the CAM settings, the machining parameters, the current
 // operation with its tools. The document (g_pDoc) and the wizard's values stay.
 void ResetModelState();
+// What a new document (and a model opened in its place) puts back of the model's
+// state: the counters, the command prompt and the single-pick switch. The facet count,
+// the settings, the machining parameters and the current operation stay.
+void ResetDocumentState();
+inline constexpr StateReset kModelReset{&ResetModelState, &ResetDocumentState};
 
 // The largest entity id and group number. An import that would need more stops with
 // kDocumentIdsExhausted before it takes one: a counter must never pass its maximum.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win/state_reset.h"
+
 // The codes of g_nMachiningType, g_nRingStyle, g_nSideMode and g_nDepthMode. The
 // globals stay plain ints (the steps, the engine and the plug-in store and compare
 // them as such); these name their values.
@@ -97,8 +99,10 @@ struct WizardState {
 };
 
 extern WizardState g_wizard;
-// Puts the wizard's values back as the program starts (g_wizard.reset()).
+// Puts the wizard's values back as the program starts (g_wizard.reset()); a new
+// document does the same.
 void ResetWizardState();
+inline constexpr StateReset kWizardReset{&ResetWizardState, &ResetWizardState};
 extern unsigned char& g_bStlAppend;
 extern int& g_nMachiningType;
 extern unsigned char& g_bRectangularStock;

@@ -18,11 +18,13 @@
 
 namespace wizard {
 
+CalculationRun g_calculationRun;
+
 namespace {
 
 constexpr int kAxisX = 0, kAxisY = 1;
 
-bool g_running = false;
+bool& g_running = g_calculationRun.running;
 
 struct RunningMark {
   RunningMark() { g_running = true; }

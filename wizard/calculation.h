@@ -164,6 +164,12 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
 // True while RunCalculation runs: the program refuses the wizard pane, a new or opened
 // document and the view's commands then (kCalculationRunning).
 bool CalculationRunning();
+// The wizard's own process-wide state: the mark of a calculation running.
+struct CalculationRun {
+  bool running = false;
+  void reset() { *this = CalculationRun{}; }
+};
+extern CalculationRun g_calculationRun;
 
 // The toolpath combo: entry 0 hides the toolpath, entry n shows record n's, turning
 // the model as it stood for that pass. The document's extents and stock radius are

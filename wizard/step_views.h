@@ -30,6 +30,7 @@ struct WizardStepViews {
   CSide4A* side4A = nullptr;
   CSideODTool* sideODTool = nullptr;
   CSideRingODMaterial* sideRingODMaterial = nullptr;
+  void reset() { *this = WizardStepViews{}; }
 };
 
 extern WizardStepViews g_stepViews;

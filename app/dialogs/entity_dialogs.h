@@ -40,6 +40,7 @@ struct EntityDialogState {
   char newGroupName[entity_dialogs::kGroupNameSize] = {};
   // The entity whose geometry the line, arc and circle dialogs show; the view sets it.
   const CEntity* propertyGeometry = nullptr;
+  void reset() { *this = EntityDialogState{}; }
 };
 
 extern EntityDialogState g_entityDialogs;

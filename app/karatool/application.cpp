@@ -4,6 +4,7 @@
 
 #include "app/common/tool_dialog.h"
 #include "app/karatool/program_dialogs.h"
+#include "app/karatool/program_resets.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "app/view/operation_tree.h"
 #include "model/document_hooks.h"
@@ -21,6 +22,8 @@ ProgramState g_program;
 CMainFrame*& g_hMainWnd = g_program.mainWnd;
 std::uint8_t& g_bCmdLineParams = g_program.cmdLineParams;
 int& g_bSmallButtons = g_program.smallButtons;
+
+void ResetProgramState() { g_program.reset(); }
 
 void FrameHooks::clear_operation_tree() {
   if (g_pOperationTreeDlg) g_pOperationTreeDlg->ClearTree();
@@ -53,6 +56,7 @@ CKaratoolApp::CKaratoolApp()
       hooks_(std::make_unique<ViewDocumentHooks>(*view_, frameHooks_.get())),
       commands_(std::make_unique<CViewCommands>(*view_)),
       recent_(RecentFileList::default_file()) {
+  doc_->SetStateResets(kProgramResets);
   previousHooks_ = SetDocumentHooks(hooks_.get());
   InstallPassStepDialogs();
   InstallProgramDialogs();

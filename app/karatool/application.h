@@ -118,9 +118,15 @@ struct ProgramState {
   CMainFrame* mainWnd = nullptr;   // the main window once the frame exists (null before and after)
   std::uint8_t cmdLineParams = 0;  // 1 when at least one command-line parameter was stored
   int smallButtons = 0;            // 1 while the main toolbar's buttons are small
+  void reset() { *this = ProgramState{}; }
 };
 
 extern ProgramState g_program;
 extern CMainFrame*& g_hMainWnd;
+
+// Puts the desktop program's values back as the program starts (g_program.reset()).
+// They outlive a document: the frame does.
+void ResetProgramState();
+inline constexpr StateReset kProgramReset{&ResetProgramState, nullptr};
 
 }  // namespace karatool

@@ -12,6 +12,7 @@
 
 #include "app/common/core_services.h"
 #include "app/karatool/application.h"
+#include "app/karatool/program_resets.h"
 #include "app/karatool/script_players.h"
 #include "app/karatool/single_instance_app.h"
 #include "platform/qt/program_ui.h"
@@ -41,6 +42,8 @@ int not_handed_over(int& argc, char** argv, const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every layer's state as the program starts, before anything is built.
+  RunResets(karatool::kProgramResets, ResetOccasion::ProgramStart);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (!qtui::ProgramUi::can_show()) {
     std::fprintf(stderr,

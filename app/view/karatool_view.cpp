@@ -25,6 +25,8 @@ int& g_bMultiSelect = g_viewState.multiSelect;
 geo_point_3d& g_ptPicked = g_viewState.picked;
 COperationTreeDlg*& g_pOperationTreeDlg = g_viewState.operationTree;
 
+void ResetViewState() { g_viewState.reset(); }
+
 namespace {
 
 using Mat4 = std::array<double, 16>;  // column-major, as GL takes it

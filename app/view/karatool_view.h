@@ -20,6 +20,7 @@
 #include "model/entity.h"
 #include "model/wizard_state.h"  // g_bShowFixture: 1 while the fixture list is shown
 #include "platform/ui/input_codes.h"
+#include "platform/win/state_reset.h"
 
 namespace gl {
 class Context;
@@ -124,6 +125,10 @@ struct ViewState {
 };
 
 extern ViewState g_viewState;
+// Puts the view's state back as the program starts (g_viewState.reset()). All of it
+// outlives a document: the view and its windows do.
+void ResetViewState();
+inline constexpr StateReset kViewReset{&ResetViewState, nullptr};
 
 extern ViewCommandBar*& g_pCommandBar;
 extern int& g_nViewCommand;       // the running command (ViewCommandId)

@@ -10,6 +10,7 @@
 #include "engine/mesh/facet_orientation.h"
 #include "model/message_text.h"
 #include "model/raster_point.h"
+#include "platform/win/state_reset.h"
 
 // Storage for the cells of a height grid, not yet set up (nullptr when it cannot be
 // had); the cells are set up in place by whoever fills them.
@@ -59,6 +60,7 @@ extern RasterPoint*& g_pHeightGrid;
 
 // Frees the height grid and puts the mesh engine's state back as the program starts.
 void ResetMeshEngineState();
+inline constexpr StateReset kMeshEngineReset{&ResetMeshEngineState, nullptr};
 
 // Texts of the mesh passes (string table id, text).
 inline constexpr MessageText kGridMemoryLow{

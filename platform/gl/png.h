@@ -1,5 +1,5 @@
-// A PNG file of an RGBA picture (8 bits a channel, rows from the top), written without
-// compression (deflate's stored blocks): pictures of views for tests and scripts.
+// A PNG file of an RGBA picture (8 bits a channel, rows from the top), written by
+// libpng (compressed, in one IDAT chunk): pictures of views for tests and scripts.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Registers the 2-D engine's reset with the clean start (clean_state.h).
+// Registers the 2-D engine's row of the reset list with the clean start (clean_state.h).
 #pragma once
 
 #include "engine/engine_reset.h"
@@ -6,6 +6,6 @@
 
 namespace testsupport {
 
-inline const RegisteredReset kEngineStateReset{&ResetEngineState};
+inline const RegisteredReset kEngineStateReset{kEngineReset};
 
 }  // namespace testsupport

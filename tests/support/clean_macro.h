@@ -1,11 +1,12 @@
-// Registers the macro interpreter's reset with the clean start (clean_state.h).
+// Registers the macro interpreter's row of the reset list with the clean start
+// (clean_state.h).
 #pragma once
 
-#include "post/macro.h"
+#include "post/post_reset.h"
 #include "tests/support/clean_state.h"
 
 namespace testsupport {
 
-inline const RegisteredReset kMacroStateReset{&ResetMacroState};
+inline const RegisteredReset kMacroStateReset{kMacroReset};
 
 }  // namespace testsupport

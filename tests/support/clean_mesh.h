@@ -1,4 +1,4 @@
-// Registers the mesh engine's reset with the clean start (clean_state.h).
+// Registers the mesh engine's row of the reset list with the clean start (clean_state.h).
 #pragma once
 
 #include "engine/mesh/mesh_state.h"
@@ -6,6 +6,6 @@
 
 namespace testsupport {
 
-inline const RegisteredReset kMeshStateReset{&ResetMeshEngineState};
+inline const RegisteredReset kMeshStateReset{kMeshEngineReset};
 
 }  // namespace testsupport

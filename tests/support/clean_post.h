@@ -1,11 +1,11 @@
-// Registers the post state's reset with the clean start (clean_state.h).
+// Registers the post state's row of the reset list with the clean start (clean_state.h).
 #pragma once
 
-#include "post/nc_emitter.h"
+#include "post/post_reset.h"
 #include "tests/support/clean_state.h"
 
 namespace testsupport {
 
-inline const RegisteredReset kPostStateReset{&ResetPostState};
+inline const RegisteredReset kPostStateReset{kPostReset};
 
 }  // namespace testsupport

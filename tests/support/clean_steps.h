@@ -1,5 +1,6 @@
-// Registers the reset of the wizard step views' shared fields with the clean start
-// (clean_state.h).
+// Registers the wizard step views' row of the reset list with the clean start
+// (clean_state.h): their shared fields, the dialogs and the step window lookup the
+// program installs.
 #pragma once
 
 #include "tests/support/clean_state.h"
@@ -7,6 +8,6 @@
 
 namespace testsupport {
 
-inline const RegisteredReset kStepFormsReset{[] { g_stepForms.reset(); }};
+inline const RegisteredReset kStepViewStateReset{kStepViewReset};
 
 }  // namespace testsupport

@@ -22,6 +22,7 @@ struct PassStepDialogs {
   // The post job dialog on the jobs (the macro file loaded); true on OK, the jobs then
   // as the user left them.
   std::function<bool(std::vector<PostJob>& jobs)> postJobs;
+  void reset() { *this = PassStepDialogs{}; }
 };
 extern PassStepDialogs g_passStepDialogs;
 

@@ -7,10 +7,18 @@
 
 WizardForms g_stepForms;
 WizardDialogs g_wizardDialogs;
+StepWindowLookup g_stepWindows;
 
 namespace {
-std::function<ui::Window*(int)> g_stepWindowLookup;
+std::function<ui::Window*(int)>& g_stepWindowLookup = g_stepWindows.lookup;
 }  // namespace
+
+void ResetStepViewState() {
+  g_stepForms.reset();
+  g_wizardDialogs.reset();
+  g_stepWindows.reset();
+  g_passStepDialogs.reset();
+}
 
 CStepView::CStepView(int step, int form) : ui::Window(form), m_nStep(step) {}
 

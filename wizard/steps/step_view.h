@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/ui/window.h"
+#include "platform/win/state_reset.h"
 #include "wizard/placement_step.h"
 #include "wizard/step_forms.h"
 #include "wizard/steps/step_form_ids.h"
@@ -66,6 +67,7 @@ struct WizardDialogs {
   std::function<bool(ui::Window* parent)> limits;
   std::function<bool(ui::Window* parent)> rotary;
   std::function<bool(ui::Window* parent)> roughing;
+  void reset() { *this = WizardDialogs{}; }
 };
 extern WizardDialogs g_wizardDialogs;
 
@@ -74,6 +76,18 @@ extern WizardDialogs g_wizardDialogs;
 ui::Window* StepWindow(int n);
 CStepView* StepViewOf(int n);
 void SetStepWindowLookup(std::function<ui::Window*(int step)> lookup);
+// How the frame's step views are found (SetStepWindowLookup); empty: no step has one.
+struct StepWindowLookup {
+  std::function<ui::Window*(int step)> lookup;
+  void reset() { *this = StepWindowLookup{}; }
+};
+extern StepWindowLookup g_stepWindows;
+
+// Puts the step views' shared state back as the program starts: the shared fields, the
+// dialogs and the lookup the program installs, the tool and NC files steps' dialogs.
+// All of it outlives a document: the frame and its step views do.
+void ResetStepViewState();
+inline constexpr StateReset kStepViewReset{&ResetStepViewState, nullptr};
 
 // Creates the view of step n for the frame's wizard pane: the step's own view class,
 // or a plain form of the step's template when the step has none yet.

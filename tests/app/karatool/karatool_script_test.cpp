@@ -11,6 +11,7 @@
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "platform/win/message_box.h"
 #include "tests/support/golden.h"
+#include "tests/support/png_file.h"
 #include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/app/karatool/model_colour.h"
@@ -45,42 +46,11 @@ struct Picture {
   std::vector<std::uint8_t> rgba;
 };
 
-std::uint32_t be32(const std::string& s, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8 | static_cast<unsigned char>(s[at + 3]);
-}
-
-// Reads the views' PNG files: RGBA, no filter, deflate in stored blocks only.
+// Reads the views' PNG files.
 Picture read_view_png(const std::string& path) {
   const std::string file = testsupport::read_bytes(path);
-  Picture p;
-  if (file.size() < 33 || file.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return p;
-  std::string zdata;
-  for (std::size_t at = 8; at + 12 <= file.size();) {
-    const std::uint32_t length = be32(file, at);
-    const std::string type = file.substr(at + 4, 4);
-    if (type == "IHDR") {
-      p.width = static_cast<int>(be32(file, at + 8));
-      p.height = static_cast<int>(be32(file, at + 12));
-    }
-    if (type == "IDAT") zdata += file.substr(at + 8, length);
-    at += 12 + length;
-  }
-  std::string raw;
-  for (std::size_t at = 2; at + 5 <= zdata.size();) {
-    const bool last = zdata[at] & 1;
-    if ((zdata[at] & 6) != 0) return {};  // compressed blocks are not read here
-    const std::size_t len = static_cast<unsigned char>(zdata[at + 1]) | static_cast<unsigned char>(zdata[at + 2]) << 8;
-    raw += zdata.substr(at + 5, len);
-    at += 5 + len;
-    if (last) break;
-  }
-  const std::size_t row = static_cast<std::size_t>(p.width) * 4 + 1;
-  if (raw.size() != row * p.height) return {};
-  for (int y = 0; y < p.height; ++y)
-    p.rgba.insert(p.rgba.end(), raw.begin() + y * row + 1, raw.begin() + (y + 1) * row);
-  return p;
+  testsupport::PngPicture png = testsupport::DecodePng(file.data(), file.size());
+  return {png.width, png.height, std::move(png.rgba)};
 }
 
 int blue_pixels(const Picture& p) {

@@ -1,5 +1,6 @@
 // The desktop program on the scripted backend, started from clean state without
-// arguments before each test, its folders in temporary folders; the wizard's step views at hand.
+// arguments before each test (its reset list run before it is built, as its main()
+// does), its folders in temporary folders; the wizard's step views at hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "tests/support/clean_mesh.h"
 #include "tests/support/clean_model.h"
 #include "tests/support/clean_post.h"
+#include "tests/support/clean_program.h"
 #include "tests/support/clean_steps.h"
 #include "tests/support/scripted_ui.h"
 
@@ -19,16 +21,14 @@ namespace testsupport {
 
 class ProgramTest : public ScriptedUiTest, protected UserFolders {
  protected:
-  void SetUp() override {
-    ResetAllState();
-    ASSERT_TRUE(app.InitInstance({}));
-  }
+  void SetUp() override { ASSERT_TRUE(app.InitInstance({})); }
   // The step view the frame's pane shows.
   ui::Window* shown() { return app.Frame().SplitterWnd()->GetCurrentView(0, 0); }
   ui::Window& step(int n) { return *app.Frame().StepView(n); }
   bool run(int command) { return app.Frame().commands().execute(command); }
   CKaratoolDoc& doc() { return app.Document(); }
 
+  CleanStart start;
   karatool::ProgramResources resources;
   karatool::CKaratoolApp app;
 };

@@ -16,6 +16,7 @@
 #include "platform/gl/offscreen_context.h"
 #include "platform/gl/png.h"
 #include "platform/ui/resources.h"
+#include "tests/support/png_file.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -207,7 +208,7 @@ TEST_F(ViewWindowTest, ARecreatedContextCompilesItsListsAgain) {
   frame.destroy();
 }
 
-// The PNG file's chunks checked (lengths, CRCs) and its stored blocks read back.
+// The PNG file's chunks checked (lengths, CRCs) and its pixels read back by libpng.
 std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* height) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -225,7 +226,6 @@ std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* heig
     }
     return ~c;
   };
-  std::vector<std::uint8_t> z;
   std::vector<std::string> types;
   for (std::size_t i = 8; i + 12 <= b.size();) {
     const std::uint32_t n = be32(i);
@@ -238,32 +238,14 @@ std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* heig
       EXPECT_EQ(b[i + 16], 8);  // bits
       EXPECT_EQ(b[i + 17], 6);  // RGBA
     }
-    if (type == "IDAT")
-      z.insert(z.end(), b.begin() + static_cast<long>(i + 8), b.begin() + static_cast<long>(i + 8 + n));
     i += 12 + n;
   }
   EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-  std::vector<std::uint8_t> raw;
-  std::size_t p = 2;
-  for (bool last = false; !last && p + 5 <= z.size();) {
-    last = z[p] & 1;
-    EXPECT_EQ(z[p] >> 1, 0);  // stored
-    const std::size_t n = z[p + 1] | z[p + 2] << 8;
-    EXPECT_EQ(n ^ 0xFFFF, static_cast<std::size_t>(z[p + 3] | z[p + 4] << 8));
-    raw.insert(raw.end(), z.begin() + static_cast<long>(p + 5), z.begin() + static_cast<long>(p + 5 + n));
-    p += 5 + n;
-  }
-  std::uint32_t a = 1, s = 0;
-  for (std::uint8_t v : raw) a = (a + v) % 65521, s = (s + a) % 65521;
-  EXPECT_EQ(static_cast<std::uint32_t>(z[p] << 24 | z[p + 1] << 16 | z[p + 2] << 8 | z[p + 3]), s << 16 | a);
-  std::vector<std::uint8_t> rgba;
-  const std::size_t row = static_cast<std::size_t>(*width) * 4;
-  for (std::size_t r = 0; r < static_cast<std::size_t>(*height); ++r) {
-    EXPECT_EQ(raw[r * (row + 1)], 0);  // no filter
-    rgba.insert(rgba.end(), raw.begin() + static_cast<long>(r * (row + 1) + 1),
-                raw.begin() + static_cast<long>((r + 1) * (row + 1)));
-  }
-  return rgba;
+  const testsupport::PngPicture picture = testsupport::DecodePng(b.data(), b.size());
+  EXPECT_EQ(picture.error, "");
+  EXPECT_EQ(picture.width, *width);
+  EXPECT_EQ(picture.height, *height);
+  return picture.rgba;
 }
 
 TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
@@ -272,8 +254,8 @@ TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
   testgl::CompileTriangle(lists, 0, 0, 1);
   ViewFrame frame(&lists);
   ASSERT_TRUE(frame.create());
-  ASSERT_TRUE(script.view_size(frame, kView, 130, 70));            // 36,470 bytes of rows: one block
-  for (auto [w, h] : {std::pair{130, 70}, std::pair{300, 100}}) {  // 120,100 bytes: two blocks
+  ASSERT_TRUE(script.view_size(frame, kView, 130, 70));            // 36,470 bytes of rows
+  for (auto [w, h] : {std::pair{130, 70}, std::pair{300, 100}}) {  // 120,100 bytes
     ASSERT_TRUE(script.view_size(frame, kView, w, h));
     const std::string path = (dir.path() / "view.png").string();
     ASSERT_TRUE(script.write_view_png(frame, kView, path));
@@ -286,6 +268,23 @@ TEST_F(ViewWindowTest, ThePictureOfAViewIsWrittenAsAPngFile) {
   EXPECT_FALSE(gl::write_png((dir.path() / "no/such/folder/view.png").string(), 1, 1, {0, 0, 0, 0}));
   EXPECT_TRUE(gl::encode_png(2, 2, {0, 0, 0, 0}).empty());  // fewer pixels than the size
   frame.destroy();
+}
+
+// Equal rows of one colour: deflate keeps a small part of their 120,000 bytes, and
+// the pixels read back unchanged.
+TEST(PngFile, APictureOfOneColourIsCompressed) {
+  testsupport::TempDir dir;
+  const int w = 300, h = 100;
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {10, 20, 30, 255});
+  const std::string path = (dir.path() / "plain.png").string();
+  ASSERT_TRUE(gl::write_png(path, w, h, rgba));
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  EXPECT_LT(static_cast<std::size_t>(in.tellg()), rgba.size() / 20);
+  int pw = 0, ph = 0;
+  EXPECT_EQ(ReadPng(path, &pw, &ph), rgba);
+  EXPECT_EQ(pw, w);
+  EXPECT_EQ(ph, h);
 }
 
 TEST_F(ViewWindowTest, PicturesGoToTheBackendsPrintDialogOrPreview) {
