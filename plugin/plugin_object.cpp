@@ -1,5 +1,15 @@
 #include "plugin/plugin_object.h"
 
+#include "app/dialogs/dialogs_reset.h"
+#include "app/view/karatool_view.h"
+#include "engine/mesh/mesh_state.h"
+#include "evaluator/exprcalc.h"
+#include "model/document_state.h"
+#include "model/wizard_state.h"
+#include "platform/win/state_reset.h"
+#include "post/post_reset.h"
+#include "plugin/wizard_sheets.h"
+#include "wizard/wizard_reset.h"
 #include "platform/host/host_app.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
@@ -43,7 +53,28 @@ ON_UUID CKaratoolPlugIn::GetPlugInId(ON_UUID& id) const {
   return id;
 }
 
+namespace {
+
+// The plug-in's reset list: the row of every layer it carries, each once, in the order
+// of the layers. The host loads the plug-in once; no document of its own is made new.
+constexpr StateReset kPlugInResets[] = {
+    kPlatformReset,          // progress values, display lists
+    kModelReset,             // the document's counters, prompt, pick switch
+    kWizardReset,            // the wizard's values
+    kMeshEngineReset,        // the mesh engine
+    kPostReset,              // the NC output
+    kMacroReset,             // the macro interpreter
+    VOLMAR::kExprcalcReset,  // the expression fields
+    kWizardLogicReset,       // calculation mark, step view pointers
+    kViewReset,              // the 3-D view
+    kDialogReset,            // hole pattern, entity dialogs
+    {&ResetPlugInState, nullptr},
+};
+
+}  // namespace
+
 int CKaratoolPlugIn::OnLoadPlugIn() {
+  RunResets(kPlugInResets, ResetOccasion::ProgramStart);
   theApp.InitInstance();
   ON_wString folder;
   GetPlugInFolder(folder);

@@ -41,6 +41,9 @@ class CWizardTypeDlg : public ui::Window {
 
 // ---- The preview ------------------------------------------------------------------------------
 
+// The plug-in's own state back as it starts: no preview shows the model.
+void ResetPlugInState();
+
 // The small GL view of a page: the document's model, chosen toolpath and stock seen
 // from a fixed oblique direction. It draws with the view code the plug-in carries and
 // only into its own view control's context.

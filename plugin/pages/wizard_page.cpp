@@ -17,7 +17,13 @@ using namespace plugin_pages;
 
 namespace {
 
-CPreviewGLWnd* g_currentPreview = nullptr;
+// The preview that shows the model now; the plug-in's own state.
+struct PreviewState {
+  CPreviewGLWnd* current = nullptr;
+  void reset() { *this = PreviewState{}; }
+};
+PreviewState g_previewState;
+CPreviewGLWnd*& g_currentPreview = g_previewState.current;
 
 // The shared core hooks, with the document's repaints sent to the page's preview.
 class PlugInHooks final : public CoreDocumentHooks {
@@ -108,3 +114,5 @@ void CWizardPage::SetButtons(unsigned flags) {
 }
 
 void CWizardPage::ShowStepCaption() { set_text(m_captionId, m_strStepCaption); }
+
+void ResetPlugInState() { g_previewState.reset(); }
