@@ -44,7 +44,7 @@ void CODToolPP::OnInitDialog() {
   for (int id : {IDC_START_ANGLE_LABEL, IDC_START_ANGLE, IDC_END_ANGLE, IDC_END_ANGLE_LABEL, IDC_TABLET_RADIUS_LABEL,
                  IDC_TABLET_RADIUS, IDC_OD_EXPLANATION, IDC_MARGIN_LABEL, IDC_MARGIN})
     show(id, false);
-  if (style == 1) {
+  if (style == RING_TWO_FACES_PARTIAL) {
     for (int id : {IDC_START_ANGLE_LABEL, IDC_START_ANGLE, IDC_END_ANGLE, IDC_END_ANGLE_LABEL, IDC_TABLET_RADIUS_LABEL,
                    IDC_TABLET_RADIUS})
       show(id);
@@ -53,7 +53,7 @@ void CODToolPP::OnInitDialog() {
     m_fields.tool1Description = doc().m_rotaryTool[0].description;
     m_fields.tool1Chosen = true;
     EnableToolGroup(1);
-  } else if (style == 2) {
+  } else if (style == RING_TWO_FACES_FULL) {
     for (int id : {IDC_ONE_TOOL, IDC_TWO_TOOLS, IDC_TOOL_COUNT_GROUP, IDC_TOOL1_GROUP, IDC_SELECT_TOOL2,
                    IDC_ALLOWANCE_LABEL, IDC_ALLOWANCE, IDC_PASSES, IDC_PASSES_LABEL, IDC_TOOL2_GROUP})
       show(id, false);

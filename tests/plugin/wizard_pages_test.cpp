@@ -181,7 +181,7 @@ TEST_F(WizardPages, SheetsHoldTheirPagesNumberedInOrder) {
       EXPECT_EQ(dynamic_cast<CWizardPage&>(sheet->page(i)).m_strStepCaption,
                 "Step " + std::to_string(i + 1) + " of " + std::to_string(n));
     }
-    EXPECT_EQ(g_bRectangularStock, c.type == 0 ? 1 : 0);
+    EXPECT_EQ(g_bRectangularStock, c.type == MACHINING_3D ? 1 : 0);
     Play(*sheet)
         .expect_text(ktrhino::IDC_PLACEMENT_CAPTION, "Step 1 of " + std::to_string(n))
         .expect_text(ktrhino::IDC_PREFERENCES, "Preferences")
