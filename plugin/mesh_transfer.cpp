@@ -20,15 +20,15 @@ void scale_settings(CKaratoolDoc& doc, double factor, double pixelFactor) {
 
 bool ConvertSettingsToHostUnits(ON::unit_system units, CKaratoolDoc& doc) {
   if (units == ON::millimeters) {
-    if (g_units == 0) {
-      g_units = 1;
+    if (g_units == UNITS_INCH) {
+      g_units = UNITS_MM;
       scale_settings(doc, kMillimetresPerInch, 1.0 / kMillimetresPerInch);
     }
     return true;
   }
   if (units == ON::inches) {
-    if (g_units == 1) {
-      g_units = 0;
+    if (g_units == UNITS_MM) {
+      g_units = UNITS_INCH;
       scale_settings(doc, 1.0 / kMillimetresPerInch, kMillimetresPerInch);
     }
     return true;

@@ -32,24 +32,25 @@ constexpr int kRingPictures[3] = {IDB_RING_STYLE_0, IDB_RING_STYLE_1, IDB_RING_S
 CWizardTypeDlg::CWizardTypeDlg() : ui::Window(IDD_WIZARD_TYPE) {
   set_exchange([this](ui::DataExchange& dx) { dx.text(IDC_CHOOSER_TEXT, m_strDescription); });
   on_init([this] { OnInitDialog(); });
-  on_click(IDC_3D_MILLING, [this] { OnMachiningType(0); });
-  on_click(IDC_ROTARY_MILLING, [this] { OnMachiningType(1); });
-  on_click(IDC_RING_MILLING, [this] { OnMachiningType(2); });
-  for (int i = 0; i < 3; ++i) on_click(IDC_RING_STYLE_0 + i, [this, i] { OnRingStyle(i); });
-  on_click(IDC_ONE_SIDE, [] { g_nSideMode = 0; });
-  on_click(IDC_TWO_SIDES, [] { g_nSideMode = 1; });
+  on_click(IDC_3D_MILLING, [this] { OnMachiningType(MACHINING_3D); });
+  on_click(IDC_ROTARY_MILLING, [this] { OnMachiningType(MACHINING_ROTARY); });
+  on_click(IDC_RING_MILLING, [this] { OnMachiningType(MACHINING_RING); });
+  for (int i = RING_ROTARY_ONLY; i <= RING_TWO_FACES_FULL; ++i)
+    on_click(IDC_RING_STYLE_0 + i, [this, i] { OnRingStyle(i); });
+  on_click(IDC_ONE_SIDE, [] { g_nSideMode = SIDE_ONE; });
+  on_click(IDC_TWO_SIDES, [] { g_nSideMode = SIDE_FRONT_BACK; });
 }
 
 void CWizardTypeDlg::OnInitDialog() {
-  g_nRingStyle = 0;
-  g_nSideMode = 0;
-  g_nMachiningType = 0;
+  g_nRingStyle = RING_ROTARY_ONLY;
+  g_nSideMode = SIDE_ONE;
+  g_nMachiningType = MACHINING_3D;
   check_radio(IDC_3D_MILLING, IDC_RING_MILLING, IDC_3D_MILLING);
   check_radio(IDC_ONE_SIDE, IDC_TWO_SIDES, IDC_ONE_SIDE);
   check_radio(IDC_RING_STYLE_0, IDC_RING_STYLE_2, IDC_RING_STYLE_0);
   enable(IDC_ONE_SIDE);
   enable(IDC_TWO_SIDES);
-  for (int i = 0; i < 3; ++i) enable(IDC_RING_STYLE_0 + i, false);
+  for (int i = RING_ROTARY_ONLY; i <= RING_TWO_FACES_FULL; ++i) enable(IDC_RING_STYLE_0 + i, false);
   Show(IDB_3D_MILLING, kDescription3D);
 }
 
@@ -62,14 +63,14 @@ void CWizardTypeDlg::Show(int picture, const char* description) {
 void CWizardTypeDlg::OnMachiningType(int type) {
   g_nMachiningType = type;
   check_radio(IDC_3D_MILLING, IDC_RING_MILLING, IDC_3D_MILLING + type);
-  enable(IDC_ONE_SIDE, type == 0);
-  enable(IDC_TWO_SIDES, type == 0);
-  for (int i = 0; i < 3; ++i) enable(IDC_RING_STYLE_0 + i, type == 2);
-  const int style = std::clamp(g_nRingStyle, 0, 2);
-  if (type == 0) Show(IDB_3D_MILLING, kDescription3D);
-  if (type == 1) Show(IDB_ROTARY_MILLING, kDescriptionRotary);
-  if (type == 2) Show(kRingPictures[style], kDescriptionRing[style]);
-  g_bRectangularStock = type == 0 ? 1 : 0;
+  enable(IDC_ONE_SIDE, type == MACHINING_3D);
+  enable(IDC_TWO_SIDES, type == MACHINING_3D);
+  for (int i = RING_ROTARY_ONLY; i <= RING_TWO_FACES_FULL; ++i) enable(IDC_RING_STYLE_0 + i, type == MACHINING_RING);
+  const int style = std::clamp(g_nRingStyle, int{RING_ROTARY_ONLY}, int{RING_TWO_FACES_FULL});
+  if (type == MACHINING_3D) Show(IDB_3D_MILLING, kDescription3D);
+  if (type == MACHINING_ROTARY) Show(IDB_ROTARY_MILLING, kDescriptionRotary);
+  if (type == MACHINING_RING) Show(kRingPictures[style], kDescriptionRing[style]);
+  g_bRectangularStock = type == MACHINING_3D ? 1 : 0;
 }
 
 void CWizardTypeDlg::OnRingStyle(int style) {

@@ -78,19 +78,19 @@ CTwoSidesFullODWizard::CTwoSidesFullODWizard() : CWizardSheet("Ring Tube Wizard"
 
 std::unique_ptr<CWizardSheet> MakeWizardSheet() {
   std::unique_ptr<CWizardSheet> sheet;
-  if (g_nMachiningType == 0)
+  if (g_nMachiningType == MACHINING_3D)
     sheet = std::make_unique<CThreeAxisWizard>();
-  else if (g_nMachiningType == 1)
+  else if (g_nMachiningType == MACHINING_ROTARY)
     sheet = std::make_unique<CODCuttingWizard>();
-  else if (g_nMachiningType == 2 && g_nRingStyle == 0)
+  else if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_ROTARY_ONLY)
     sheet = std::make_unique<CRingTubeWizard>();
-  else if (g_nMachiningType == 2 && g_nRingStyle == 1)
+  else if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL)
     sheet = std::make_unique<CThreeSidedWizard>();
-  else if (g_nMachiningType == 2 && g_nRingStyle == 2)
+  else if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_FULL)
     sheet = std::make_unique<CTwoSidesFullODWizard>();
   else
     return nullptr;
-  g_bRectangularStock = g_nMachiningType == 0 ? 1 : 0;
+  g_bRectangularStock = g_nMachiningType == MACHINING_3D ? 1 : 0;
   return sheet;
 }
 

@@ -45,8 +45,9 @@ CCalculatePP::CCalculatePP(CODToolPP& tools) : CWizardPage(IDD_CALCULATE, IDC_ST
 void CCalculatePP::OnInitDialog() {
   m_bPreview = true;
   doc().m_bShowModel = 1;
-  show(IDC_DUPLICATE_SIDE, (g_nMachiningType == 0 && g_nSideMode == 1) || (g_nMachiningType == 2 && g_nRingStyle != 0));
-  const bool zZero = g_nMachiningType == 0 && g_nSideMode == 0;
+  show(IDC_DUPLICATE_SIDE, (g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_FRONT_BACK) ||
+                               (g_nMachiningType == MACHINING_RING && g_nRingStyle != RING_ROTARY_ONLY));
+  const bool zZero = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE;
   set_picture(IDC_Z_ZERO_PICTURE, IDB_Z_ZERO);
   for (int id : {IDC_Z_ZERO_GROUP, IDC_Z_ZERO_PICTURE, IDC_TOP_OF_MATERIAL, IDC_BOTTOM_OF_MATERIAL, IDC_MODEL_ZERO})
     show(id, zZero);
@@ -54,7 +55,7 @@ void CCalculatePP::OnInitDialog() {
   g_dZOrigin = doc().m_maxZ;
   // Rapids: above the top of the material for one-sided 3-D milling (its Z zero),
   // above the model for two sides, above the stock radius around the rotary axis.
-  if (g_nMachiningType == 0) {
+  if (g_nMachiningType == MACHINING_3D) {
     m_strRapidHeight = wizard::ComputedSafeHeight(wizard::CurrentSafeHeightBasis(doc(), 0));
   } else {
     m_strRapidHeight = g_camSettings.UseFixedClearHt ? FieldText(g_camSettings.FixedClearHt)
@@ -72,7 +73,9 @@ bool CCalculatePP::OnSetActive() {
   doc().m_bShowModel = 1;
   if (m_bPreview) {
     CKaratoolDoc& d = doc();
-    CompileModelKeepingStock(d, g_nRingStyle == 0 && g_nMachiningType == 2 ? LIST_MODEL : LIST_MODEL_FIRST_STROKE);
+    CompileModelKeepingStock(d, g_nRingStyle == RING_ROTARY_ONLY && g_nMachiningType == MACHINING_RING
+                                    ? LIST_MODEL
+                                    : LIST_MODEL_FIRST_STROKE);
     m_preview.Activate();
   }
   return true;
@@ -125,7 +128,7 @@ int CCalculatePP::OnWizardNext() {
     return -1;
   }
   doc().m_clearanceZ = FieldValue(m_strRapidHeight);
-  if (g_nMachiningType == 0 && g_nSideMode == 0) wizard::TakeZOrigin(doc(), m_nZZero);
+  if (g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE) wizard::TakeZOrigin(doc(), m_nZZero);
   m_bPreview = false;
   return 0;
 }

@@ -79,9 +79,9 @@ void CCorePP::OnInitDialog() {
   m_form.angle = "0.0";
   m_form.count = "6";
   RingStockInit(doc(), m_form);
-  m_form.noCore = g_nRingStyle == 1 ? 1 : 0;
+  m_form.noCore = g_nRingStyle == RING_TWO_FACES_PARTIAL ? 1 : 0;
   RingStockNoCore(doc(), m_form);
-  if (g_nRingStyle == 1) {
+  if (g_nRingStyle == RING_TWO_FACES_PARTIAL) {
     m_form.coreFileName = "None";
     m_form.innerDiameter = "18.0";
     doc().m_stockRadius2 = 9.0;

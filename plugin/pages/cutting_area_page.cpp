@@ -37,7 +37,7 @@ CMatFacePP::CMatFacePP() : CWizardPage(IDD_CUTTING_AREA, IDC_STEP_CAPTION) {
 
 void CMatFacePP::OnInitDialog() {
   m_form.rectangular = g_bRectangularStock;
-  if (g_nMachiningType == 0) {
+  if (g_nMachiningType == MACHINING_3D) {
     show(IDC_RECTANGULAR);
     enable(IDC_RECTANGULAR);
   }
@@ -64,7 +64,7 @@ bool CMatFacePP::OnSetActive() {
 void CMatFacePP::Fill() {
   BlockStockFill(doc(), m_form);
   EnglishLabels(m_form);
-  const bool third = g_bRectangularStock || g_nMachiningType != 0;
+  const bool third = g_bRectangularStock || g_nMachiningType != MACHINING_3D;
   show(IDC_STOCK_LABEL_3, third);
   show(IDC_STOCK_VALUE_3, third);
   show(IDC_ADVANCED, g_bRectangularStock != 0);
@@ -89,7 +89,7 @@ int CMatFacePP::OnWizardNext() {
 }
 
 int CMatFacePP::OnWizardBack() {
-  if (g_nMachiningType == 0)
+  if (g_nMachiningType == MACHINING_3D)
     RemoveTrailingMeshOperations(doc(), {1, 2});
   else
     RemoveTrailingMeshOperations(doc(), {5, 8});

@@ -14,7 +14,8 @@ CLRFaceToolPP::CLRFaceToolPP() : CToolPP(IDD_FACE_TOOLS, wizard::FaceToolStepDef
 
 void CLRFaceToolPP::OnInitDialog() {
   Layout();
-  set_picture(IDC_PAGE_PICTURE, g_nRingStyle == 1 ? IDB_FACE_TOOLS_STYLE_1 : IDB_FACE_TOOLS_STYLE_2);
+  set_picture(IDC_PAGE_PICTURE,
+              g_nRingStyle == RING_TWO_FACES_PARTIAL ? IDB_FACE_TOOLS_STYLE_1 : IDB_FACE_TOOLS_STYLE_2);
   update_data(false);
 }
 

@@ -34,17 +34,17 @@ CODToolPP::CODToolPP() : CToolPP(IDD_OD_TOOLS, wizard::RotaryToolStepDefaults())
 void CODToolPP::OnInitDialog() {
   m_strMargin = FieldText(g_camSettings.RotaryOffset);
   Layout();
-  const bool ring = g_nMachiningType == 2;
+  const bool ring = g_nMachiningType == MACHINING_RING;
   const int style = ring ? g_nRingStyle : -1;
-  set_picture(IDC_PAGE_PICTURE, g_nMachiningType == 0   ? IDB_OD_TOOLS_3D
-                                : g_nMachiningType == 1 ? IDB_OD_TOOLS_ROTARY
-                                : style == 0            ? IDB_OD_TOOLS_STYLE_0
-                                : style == 1            ? IDB_OD_TOOLS_STYLE_1
-                                                        : IDB_OD_TOOLS_STYLE_2);
+  set_picture(IDC_PAGE_PICTURE, g_nMachiningType == MACHINING_3D       ? IDB_OD_TOOLS_3D
+                                : g_nMachiningType == MACHINING_ROTARY ? IDB_OD_TOOLS_ROTARY
+                                : style == RING_ROTARY_ONLY            ? IDB_OD_TOOLS_STYLE_0
+                                : style == RING_TWO_FACES_PARTIAL      ? IDB_OD_TOOLS_STYLE_1
+                                                                       : IDB_OD_TOOLS_STYLE_2);
   for (int id : {IDC_START_ANGLE_LABEL, IDC_START_ANGLE, IDC_END_ANGLE, IDC_END_ANGLE_LABEL, IDC_TABLET_RADIUS_LABEL,
                  IDC_TABLET_RADIUS, IDC_OD_EXPLANATION, IDC_MARGIN_LABEL, IDC_MARGIN})
     show(id, false);
-  if (style == 1) {
+  if (style == RING_TWO_FACES_PARTIAL) {
     for (int id : {IDC_START_ANGLE_LABEL, IDC_START_ANGLE, IDC_END_ANGLE, IDC_END_ANGLE_LABEL, IDC_TABLET_RADIUS_LABEL,
                    IDC_TABLET_RADIUS})
       show(id);
@@ -53,7 +53,7 @@ void CODToolPP::OnInitDialog() {
     m_fields.tool1Description = doc().m_rotaryTool[0].description;
     m_fields.tool1Chosen = true;
     EnableToolGroup(1);
-  } else if (style == 2) {
+  } else if (style == RING_TWO_FACES_FULL) {
     for (int id : {IDC_ONE_TOOL, IDC_TWO_TOOLS, IDC_TOOL_COUNT_GROUP, IDC_TOOL1_GROUP, IDC_SELECT_TOOL2,
                    IDC_ALLOWANCE_LABEL, IDC_ALLOWANCE, IDC_PASSES, IDC_PASSES_LABEL, IDC_TOOL2_GROUP})
       show(id, false);
@@ -83,7 +83,7 @@ void CODToolPP::OnSettingsChanged() {
 
 int CODToolPP::OnWizardNext() {
   if (!CheckNext()) return -1;
-  if (g_nMachiningType == 2 && g_nRingStyle == 1) {
+  if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL) {
     g_dRotaryStartAngle = FieldValue(m_strStartAngle);
     g_dRotaryEndAngle = FieldValue(m_strEndAngle);
     g_dRotaryRadius = FieldValue(m_strTabletRadius);
@@ -95,13 +95,13 @@ int CODToolPP::OnWizardNext() {
     return -1;
   }
   // With one tool the plug-in's OD record is the rotary finishing one whenever the
-  // ring style is 2, whatever the passes.
-  if (g_nMachiningType != 0 && g_nRingStyle == 2 && m_fields.toolCount == 0)
+  // ring style is RING_TWO_FACES_FULL, whatever the passes.
+  if (g_nMachiningType != MACHINING_3D && g_nRingStyle == RING_TWO_FACES_FULL && m_fields.toolCount == 0)
     doc().m_meshOps[static_cast<std::size_t>(doc().m_nMeshOps)].type = MESHOP_ROTARY_TOOL2;
   return 0;
 }
 
 int CODToolPP::OnWizardBack() {
-  if (g_nMachiningType == 2) RemoveRecordsOnBack(doc(), 12);
+  if (g_nMachiningType == MACHINING_RING) RemoveRecordsOnBack(doc(), 12);
   return 0;
 }

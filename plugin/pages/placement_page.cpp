@@ -75,7 +75,7 @@ int CRotMoveScalePP::OnWizardNext() {
   update_data(true);
   const CKaratoolDoc& d = doc();
   const double x = d.m_maxX - d.m_minX;
-  if (g_nMachiningType == 2 && (x > d.m_maxY - d.m_minY || x > d.m_maxZ - d.m_minZ) &&
+  if (g_nMachiningType == MACHINING_RING && (x > d.m_maxY - d.m_minY || x > d.m_maxZ - d.m_minZ) &&
       win::message_box(kPlugInWizard.ringNotAligned, {}, win::MB_YESNO) == win::IDYES)
     return -1;
   g_dTopZ = d.m_maxZ;

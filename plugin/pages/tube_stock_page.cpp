@@ -15,8 +15,8 @@ using namespace plugin_pages;
 namespace {
 
 // "%.2f mm" or "%.3f" and the inch sign, by the document's unit.
-std::string UnitText(double v) { return g_units == 1 ? win::format("%.2f mm", v) : win::format("%.3f \"", v); }
-std::string UnitField(double v) { return g_units == 1 ? win::format("%.2f", v) : win::format("%.3f", v); }
+std::string UnitText(double v) { return g_units == UNITS_MM ? win::format("%.2f mm", v) : win::format("%.3f \"", v); }
+std::string UnitField(double v) { return g_units == UNITS_MM ? win::format("%.2f", v) : win::format("%.3f", v); }
 
 // The supports' fields and Apply, enabled while "Insert Supports" is ticked.
 constexpr int kSupportControls[] = {IDC_SUPPORT_WIDTH_LABEL,

@@ -11,5 +11,7 @@ namespace karatool {
 constexpr ui::StringEntry StringRow(const MessageText& m) { return {m.id, m.text}; }
 // A text of the post-processor: the program's (Italian) one.
 constexpr ui::StringEntry StringRow(const PostText& t) { return {t.id, t.program}; }
+// The same text as the plug-in shows it (English).
+constexpr ui::StringEntry PlugInStringRow(const PostText& t) { return {t.id, t.plugin}; }
 
 }  // namespace karatool

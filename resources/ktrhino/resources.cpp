@@ -6,8 +6,10 @@
 
 #include "app/dialogs/advanced_dialogs.h"
 #include "app/dialogs/preferences_dialog.h"
+#include "app/post_dialogs/machine_dialogs.h"
 #include "app/post_dialogs/machine_templates.h"
 #include "resources/karatool/resources.h"
+#include "resources/karatool/string_row.h"
 #include "resources/ktrhino/wizard_templates.h"
 
 namespace ktrhino {
@@ -75,8 +77,8 @@ constexpr ui::DialogTemplate kDialogs[] = {
 
 constexpr ui::StringEntry kStrings[] = {
     {695, templates::kProgressIds.pass_caption},
-    {708, "Description must be valid."},
-    {709, "Filename must be valid."},
+    karatool::PlugInStringRow(machine_dialogs::kDescriptionInvalid),
+    karatool::PlugInStringRow(machine_dialogs::kFileNameInvalid),
     {740, "The minimum %s cannot be greater than the maximum %s."},
     {ID_CREATE_TOOLPATH, "Run the Karatool ToolPath Generator\nCreate ToolPath"},
     {ID_CYCLE_TIME, "Estimate the Cycle Time of existing files\nEstimate Cycle Time"},

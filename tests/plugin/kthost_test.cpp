@@ -37,7 +37,7 @@ class KthostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
-    testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(0));
+    testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_INCH));
   }
   testsupport::TempDir dir;
   const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";

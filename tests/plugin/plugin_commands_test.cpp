@@ -125,14 +125,15 @@ void ExpectScaled(const CamSettings& s, int units, double factor, const std::str
 TEST_F(MainCommandTest, MillimetreHostWithAnInchFileAndBackConvertsFromTheFileEachRun) {
   const CamSettings& s = Hidden<CamSettings>("g_camSettings");
   Run(L"Karatool");
-  ExpectScaled(s, 1, kInch, "first run in millimetres");
-  EXPECT_EQ(s.settingsUnits, 0) << "the engine's unit stays as read";
+  ExpectScaled(s, UNITS_MM, kInch, "first run in millimetres");
+  EXPECT_EQ(s.settingsUnits, UNITS_INCH) << "the engine's unit stays as read";
   Run(L"Karatool");
-  ExpectScaled(s, 1, kInch, "second run in millimetres: converted once");
+  ExpectScaled(s, UNITS_MM, kInch, "second run in millimetres: converted once");
   app.NewDocument(ON::inches);
   Run(L"Karatool");
-  ExpectScaled(s, 0, 1, "back in inches: the file's values");
-  EXPECT_EQ(testsupport::read_bytes(File("KaratoolCAM.INI")), plugintest::SettingsText(0)) << "nothing written back";
+  ExpectScaled(s, UNITS_INCH, 1, "back in inches: the file's values");
+  EXPECT_EQ(testsupport::read_bytes(File("KaratoolCAM.INI")), plugintest::SettingsText(UNITS_INCH))
+      << "nothing written back";
 }
 
 TEST_F(MainCommandTest, SettingsFollowTheHostsUnitFromEitherUnit) {

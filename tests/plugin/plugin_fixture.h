@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/cam_settings.h"
 #include "platform/host/host_app.h"
 #include "tests/support/library_symbols.h"
 #include "tests/support/scripted_ui.h"
@@ -66,7 +67,7 @@ class PlugInTest : public testsupport::ScriptedUiTest {
     folder_ = dir_.path() / "oreficeria \u00e8";  // a blank and a character beyond ASCII
     std::filesystem::create_directories(folder_ / "Post Processors");
     library_ = Place(folder_);
-    WriteSettings(0);
+    WriteSettings(UNITS_INCH);
     app.NewDocument(ON::millimeters);
     app.ClearCommandLine();
     Answer(std::nullopt);

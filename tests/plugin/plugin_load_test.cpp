@@ -135,7 +135,7 @@ TEST_F(PlugInTest, TheMenuJoinsTheMenuBarAndItsItemsRunTheCommands) {
 TEST_F(PlugInTest, UnloadingTakesCommandsMenuAndLibraryAwayAndALoadStartsAfresh) {
   ASSERT_TRUE(Load());
   EXPECT_EQ(Run(L"Karatool"), 1) << "selection cancelled";
-  EXPECT_EQ(Hidden<CamSettings>("g_camSettings").units, 1) << "converted to the host's millimetres";
+  EXPECT_EQ(Hidden<CamSettings>("g_camSettings").units, UNITS_MM) << "converted to the host's millimetres";
 
   ASSERT_TRUE(app.UnloadPlugIn(*plugin()));
   for (const wchar_t* name : kCommandNames) EXPECT_EQ(app.FindCommand(name), nullptr) << host::narrow(name);
@@ -147,7 +147,7 @@ TEST_F(PlugInTest, UnloadingTakesCommandsMenuAndLibraryAwayAndALoadStartsAfresh)
   EXPECT_EQ(app.CommandLine(), L"Unknown command: Karatool\n");
 
   ASSERT_TRUE(Load());
-  EXPECT_EQ(Hidden<CamSettings>("g_camSettings").units, 0) << "a new copy of the settings, not yet read";
+  EXPECT_EQ(Hidden<CamSettings>("g_camSettings").units, UNITS_INCH) << "a new copy of the settings, not yet read";
   EXPECT_EQ(Hidden<std::string>(kAppDirSymbol), Folder());
   EXPECT_NE(app.FindCommand(L"Karatool"), nullptr);
   EXPECT_EQ(app.MenuBar().size(), 1u);

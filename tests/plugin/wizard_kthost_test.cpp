@@ -150,7 +150,8 @@ using WizardKthost = KthostFolder<::testing::TestWithParam<std::tuple<Kind, cons
 
 TEST_P(WizardKthost, RunsTheSheetAndWritesTheNcFile) {
   const auto& [kind, units] = GetParam();
-  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(std::string(units) == "mm" ? 1 : 0));
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"),
+                           plugintest::SettingsText(std::string(units) == "mm" ? UNITS_MM : UNITS_INCH));
   const std::string nc = dir.file("ring.nc");
   const testsupport::ProgramRun run = Run(Script(kind, nc), units, {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;
@@ -167,7 +168,7 @@ TEST(WizardKthostRuns, APipeChosenAsTheNcFileIsRefused) {
   testsupport::TempDir dir;
   fs::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
   fs::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", dir.folder(), fs::copy_options::recursive);
-  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   testsupport::BlockingFifo fifo(dir.path() / "p.nc");
   ASSERT_TRUE(fifo.made());
   testsupport::write_bytes(dir.file("run.ui"), Script(kKinds[0], fifo.path()) +
@@ -194,7 +195,7 @@ TEST(WizardKthostRuns, ATubeAfterAPartialRotaryRingTurnsAllTheWayRound) {
   testsupport::TempDir dir;
   fs::create_symlink(KTRHINO_PATH, dir.file("KTRhino.so"));
   fs::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", dir.folder(), fs::copy_options::recursive);
-  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   const std::string band = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
   auto run = [&](const std::string& script, int times) {
     testsupport::write_bytes(dir.file("run.ui"), script);
@@ -269,7 +270,7 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
        {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
         "Rotary Toolpath"}},
   };
-  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     std::string script = Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", c.style) +
@@ -288,7 +289,7 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
 // cut runs at 100 x 4 x 10000, the plunge at half of it, full-depth cuts at the 10 %
 // they keep; the tool is number 7.
 TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
-  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   const std::string nc = dir.file("ring.nc");
   const std::string script = TubeToNcFile(
       "", "  expect 421 \"Feedrates\"\n  expect 439 \"Edit Tool\"\n  click 421\n  choose 419 0\n  click 439\n",
@@ -307,7 +308,7 @@ TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
 // Cancel in the progress window ends the calculation: the combo holds "Hide Toolpath"
 // alone and Next is refused; a new Calculate computes every pass.
 TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
-  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   const std::string script = Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_2) +
                              "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + kNext +
                              Act("click", IDC_SELECT_TOOL1) + kNext + Act("click", IDC_SELECT_TOOL1) + kNext +
@@ -326,7 +327,7 @@ TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
 // A margin set in the Preferences from the tube page shows there at once and is the
 // one the rotary pass cuts with: the band, 4 wide, is cut 0.5 past each side.
 TEST_F(WizardKthostPages, APreferencesMarginShowsOnTheTubePageAndIsCut) {
-  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   const std::string nc = dir.file("ring.nc");
   const std::string script = TubeToNcFile(Act("expect", IDC_MARGIN, "0.10") + Act("click", IDC_PREFERENCES) +
                                               Act("expect", IDC_MARGIN, "0.50"),

@@ -37,7 +37,7 @@ class WizardPages : public testsupport::ScriptedUiTest {
  protected:
   void SetUp() override {
     testsupport::ResetAllState();
-    testsupport::write_bytes(folder.file("KaratoolCAM.INI"), plugintest::SettingsText(1));
+    testsupport::write_bytes(folder.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
     Reload();
     SetDocumentHooks(&GetPlugInDocumentHooks());
   }
@@ -55,7 +55,7 @@ class WizardPages : public testsupport::ScriptedUiTest {
   }
 
   // The sheet of a kind, as the main command opens it after the chooser.
-  std::unique_ptr<CWizardSheet> Sheet(int type, int style = 0, int side = 0) {
+  std::unique_ptr<CWizardSheet> Sheet(int type, int style = RING_ROTARY_ONLY, int side = SIDE_ONE) {
     g_nMachiningType = type;
     g_nRingStyle = style;
     g_nSideMode = side;
@@ -112,7 +112,10 @@ TEST_F(WizardPages, ChooserSetsTheWizardGlobalsPictureAndText) {
        true},
   };
   for (const ChooserCase& c : cases) {
-    g_nMachiningType = g_nRingStyle = g_nSideMode = 2;  // a choice of an earlier run
+    // A choice of an earlier run.
+    g_nMachiningType = MACHINING_RING;
+    g_nRingStyle = RING_TWO_FACES_FULL;
+    g_nSideMode = SIDE_FRONT_BACK;
     DialogScript& s = script.on_dialog(ktrhino::IDD_WIZARD_TYPE);
     for (int id : c.clicks) s.click(id);
     s.then([&c](ui::Window& w) {
@@ -178,7 +181,7 @@ TEST_F(WizardPages, SheetsHoldTheirPagesNumberedInOrder) {
       EXPECT_EQ(dynamic_cast<CWizardPage&>(sheet->page(i)).m_strStepCaption,
                 "Step " + std::to_string(i + 1) + " of " + std::to_string(n));
     }
-    EXPECT_EQ(g_bRectangularStock, c.type == 0 ? 1 : 0);
+    EXPECT_EQ(g_bRectangularStock, c.type == MACHINING_3D ? 1 : 0);
     Play(*sheet)
         .expect_text(ktrhino::IDC_PLACEMENT_CAPTION, "Step 1 of " + std::to_string(n))
         .expect_text(ktrhino::IDC_PREFERENCES, "Preferences")
@@ -188,7 +191,7 @@ TEST_F(WizardPages, SheetsHoldTheirPagesNumberedInOrder) {
     script.on_dialog("Preferences").cancel();
     EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
   }
-  EXPECT_EQ(Sheet(3), nullptr);
+  EXPECT_EQ(Sheet(MACHINING_FACE_SIDE1), nullptr);
 }
 
 // The sheets' Help opens the plug-in folder's help document with the desktop's viewer,
@@ -201,7 +204,7 @@ TEST_F(WizardPages, HelpOpensThePlugInFoldersHelpDocument) {
     if (!viewerStarts && error) *error = "xdg-open: No such file or directory";
     return viewerStarts;
   });
-  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 1);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_TWO_FACES_PARTIAL);
   Play(*sheet).click(ktrhino::IDC_HELP).cancel();
   EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
   EXPECT_TRUE(launched.empty());
@@ -209,7 +212,7 @@ TEST_F(WizardPages, HelpOpensThePlugInFoldersHelpDocument) {
   EXPECT_EQ(script.messages()[0].text, "The help file " + folder.file("KARATOOL.HTML") + " does not exist.");
 
   testsupport::write_bytes(folder.file("KARATOOL.HTML"), "<html lang=\"it\"></html>");
-  sheet = Sheet(0);
+  sheet = Sheet(MACHINING_3D);
   Play(*sheet).click(ktrhino::IDC_HELP).cancel();
   EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
   ASSERT_EQ(launched.size(), 1u);
@@ -217,7 +220,7 @@ TEST_F(WizardPages, HelpOpensThePlugInFoldersHelpDocument) {
   EXPECT_EQ(script.messages().size(), 1u);
 
   viewerStarts = false;
-  sheet = Sheet(1);
+  sheet = Sheet(MACHINING_ROTARY);
   Play(*sheet).click(ktrhino::IDC_HELP).cancel();
   EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
   ASSERT_EQ(script.messages().size(), 2u);
@@ -227,7 +230,7 @@ TEST_F(WizardPages, HelpOpensThePlugInFoldersHelpDocument) {
 }
 
 TEST_F(WizardPages, PlacementTurnsMovesScalesAndCentresTheModel) {
-  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   script.answer_message(win::IDNO);
   Play(*sheet)
       .expect_text(IDC_X_VALUE, "90.0000")
@@ -263,7 +266,7 @@ TEST_F(WizardPages, PlacementTurnsMovesScalesAndCentresTheModel) {
 }
 
 TEST_F(WizardPages, ARingAlongZIsQuestionedAndOneAlongXIsNot) {
-  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_ROTARY_ONLY);
   script.answer_message(win::IDYES);  // "Do you want to rotate the model?": stay
   Play(*sheet)
       .click(kNext)
@@ -280,7 +283,7 @@ TEST_F(WizardPages, ARingAlongZIsQuestionedAndOneAlongXIsNot) {
 }
 
 TEST_F(WizardPages, CuttingAreaResizesTheEnvelopeAboutItsCentre) {
-  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   Play(*sheet)
       .click(kNext)
       .expect_text(IDC_STOCK_LABEL_1, "Length(X):")
@@ -308,7 +311,7 @@ TEST_F(WizardPages, RapidHeightFollowsTheZZeroAndClearsTheMaterial) {
   const Case cases[] = {{IDC_TOP_OF_MATERIAL, "0.1000", 2.0},
                         {IDC_BOTTOM_OF_MATERIAL, "4.1000", -2.0},
                         {IDC_MODEL_ZERO, "2.1000", 0.0}};
-  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   script.on_dialog(150)
       .check(196)
       .set_text(128, "Ball")
@@ -340,7 +343,7 @@ TEST_F(WizardPages, TubeReadOutsInTheDocumentsUnitRefreshedOnEveryActivation) {
                         {0, "4.000 \"", "20.900 \"", "0.100", "8.000 \"", "0.250"}};
   for (const Case& c : cases) {
     g_units = c.units;
-    std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
+    std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_ROTARY_ONLY);
     Play(*sheet)
         .set_text(IDC_Y_VALUE, "90")
         .click(IDC_APPLY_Y)
@@ -374,7 +377,7 @@ TEST_F(WizardPages, CorePageStartsByRingStyleAndBackShowsTheModelAsPlaced) {
   const Case cases[] = {{1, 1, "None", "18.0"}, {2, 0, "", "10.0"}};
   for (const Case& c : cases) {
     Reload();
-    std::unique_ptr<CWizardSheet> sheet = Sheet(2, c.style);
+    std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, c.style);
     double placedX = 0, placedZ = 0;
     Play(*sheet)
         .set_text(IDC_Y_VALUE, "90")
@@ -414,7 +417,7 @@ TEST_F(WizardPages, CorePageStartsByRingStyleAndBackShowsTheModelAsPlaced) {
 // The preview of a page: the model from the fixed oblique direction; white with
 // every switch off.
 TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
-  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   // Pixels that are not the white background, and those of the lit (blue) model.
   auto count = [this](ui::Window& page, bool blueOnly) {
     int w = 0, h = 0;
@@ -450,7 +453,7 @@ void DefineTool(ui::ScriptedBackend& script, const char* name) {
 TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhFile) {
   std::filesystem::copy(std::string(KARATOOL_TEST_FIXTURES) + "/post/program", folder.dir().folder(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   DefineTool(script, "Ball 1");
   DefineTool(script, "Ball 2");
   DialogScript& s = Play(*sheet)
@@ -496,7 +499,7 @@ TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhF
 // The tube page's margin reaches the passes: the OD page hides its own margin for a
 // ring tube and neither shows nor writes a stale one.
 TEST_F(WizardPages, TheTubeMarginSurvivesTheToolPage) {
-  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_ROTARY_ONLY);
   DefineTool(script, "Ball 1");
   Play(*sheet)
       .set_text(IDC_Y_VALUE, "90")
@@ -524,7 +527,7 @@ TEST_F(WizardPages, EveryPictureOfTheChooserAndThePagesIsDrawn) {
     ASSERT_NE(b, nullptr) << id;
     EXPECT_EQ(ui::bitmap_pixels(*b).size(), static_cast<std::size_t>(b->width * b->height)) << id;
   }
-  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   DefineTool(script, "Ball 1");
   Play(*sheet)
       .click(kNext)
@@ -589,7 +592,7 @@ TEST_F(WizardPages, OneOdToolGivesRotaryFinishingWheneverTheRingStyleIsTwo) {
 // The cutting area's Next hands the stock to the passes and leaves the floor and the
 // filling below it as they were.
 TEST_F(WizardPages, CuttingAreaNextKeepsTheFloorAndTheFilling) {
-  std::unique_ptr<CWizardSheet> sheet = Sheet(0);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   double floor = 0;
   Play(*sheet)
       .click(kNext)
@@ -615,12 +618,12 @@ TEST_F(WizardPages, CuttingAreaNextKeepsTheFloorAndTheFilling) {
 // preview to the tablet's supports however far they reach.
 TEST_F(WizardPages, NoCoreDrawsNoCoreAndApplyRefitsThePreview) {
   // The settings with a core file.
-  std::string settings = plugintest::SettingsText(1);
+  std::string settings = plugintest::SettingsText(UNITS_MM);
   settings.insert(settings.find("\r\n") + 2, "CoreFile=" + std::string(KARATOOL_TEST_FIXTURES) + "/core-id17.stl\r\n");
   testsupport::write_bytes(folder.file("KaratoolCAM.INI"), settings);
   Reload();
   ASSERT_FALSE(g_strCoreFile.none);
-  std::unique_ptr<CWizardSheet> sheet = Sheet(2, 2);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_TWO_FACES_FULL);
   // Pixels of the preview's outermost rows and columns that are not white (with the
   // view fitted, only the axes reach them).
   auto border = [this](ui::Window& page) {
