@@ -32,7 +32,7 @@ void InstallProgramDialogs() {
 }
 
 void RemoveProgramDialogs() {
-  g_wizardDialogs = {};
+  g_wizardDialogs.reset();
   CStandardDialog::SetSmallButtonsQuery(nullptr);
   CPreferencesDlg::SetModelStepUnitsHook(nullptr);
 }

@@ -120,6 +120,7 @@ void unwrap_facet(const FacetGeometry& g, double radius, std::vector<FacetGeomet
 // threads.
 template <class Fill>
 void append_new_facets(CStroke& stroke, std::size_t count, int threads, Fill fill) {
+  stroke.m_entities.reserve(stroke.m_entities.size() + count);
   std::vector<void*> memory;
   memory.reserve(count);
   try {
@@ -137,7 +138,6 @@ void append_new_facets(CStroke& stroke, std::size_t count, int threads, Fill fil
       made[i] = e;
     }
   });
-  stroke.m_entities.reserve(stroke.m_entities.size() + count);
   for (CEntity* e : made) stroke.m_entities.push_back(e);
 }
 

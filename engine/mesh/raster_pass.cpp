@@ -357,7 +357,6 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
       RasterPointList().swap(rows[r]);
     }
   });
-  FreeHeightGrid();
   return 0;
 }
 

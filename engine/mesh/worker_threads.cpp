@@ -47,14 +47,16 @@ Pool::~Pool() {
 
 bool Pool::run(std::function<void()> task) {
   std::unique_lock<std::mutex> lock(m_);
-  if (idle_ <= queue_.size()) {
-    // Every idle thread has a task waiting for it already: one more thread.
-    try {
+  try {
+    queue_.reserve(queue_.size() + 1);
+    if (idle_ <= queue_.size()) {
+      // Every idle thread has a task waiting for it already: one more thread.
+      threads_.reserve(threads_.size() + 1);
       threads_.emplace_back([this] { serve(); });
       ++idle_;
-    } catch (...) {
-      return false;
     }
+  } catch (...) {
+    return false;
   }
   queue_.push_back(std::move(task));
   lock.unlock();

@@ -66,12 +66,16 @@ class Group {
         std::lock_guard<std::mutex> lock(m_);
         ++running_;
       }
-      const bool started = Pool::instance().run([this, body] {
-        body();
-        std::lock_guard<std::mutex> lock(m_);
-        --running_;
-        cv_.notify_one();
-      });
+      bool started = false;
+      try {
+        started = Pool::instance().run([this, body] {
+          body();
+          std::lock_guard<std::mutex> lock(m_);
+          --running_;
+          cv_.notify_one();
+        });
+      } catch (...) {  // no memory for the task
+      }
       if (!started) {
         std::lock_guard<std::mutex> lock(m_);
         --running_;

@@ -3,6 +3,7 @@
 // and large pages for the large buffers of a computation.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,11 +38,13 @@ void ask_large_pages(void* p, std::size_t bytes);
 // happens where the system cannot.
 void commit_pages(void* p, std::size_t bytes);
 
-// Reserves room for `n` elements in `v` and asks large pages for the room beyond the
-// elements it holds.
+// Reserves room for `n` elements in `v` (at least twice the room it had, when it had
+// some and it is short, so that growing a vector by many calls stays linear) and asks
+// large pages for the room beyond the elements it holds.
 template <class T>
 void reserve_large(std::vector<T>& v, std::size_t n) {
-  v.reserve(n);
+  if (n <= v.capacity()) return;
+  v.reserve(v.capacity() > 0 ? std::max(n, 2 * v.capacity()) : n);
   ask_large_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
 }
 

@@ -35,9 +35,6 @@ constexpr int kFirstToolControls[] = {kGrade1Group,  kDescription1, kGrade1,    
 constexpr int kSecondToolControls[] = {kGrade2Group,  kTool2Group,   kDescription2,   kGrade2,   kGrade2Medium,
                                        kGrade2Coarse, kGrade2Custom, kStepover2Label, kStepover2};
 
-// The calculation step's Z-zero group.
-constexpr int kZZeroControls[] = {kZZeroGroup, kZZeroIcon, kZZeroTop, kZZeroBottom, kZZeroModel};
-constexpr int kZZeroRadios[] = {kZZeroTop, kZZeroBottom, kZZeroModel};
 // The bitmaps: the rotary set-up beside the angle fields, safe height beside its field,
 // Z zero in its group, the post processor beside the NC files step's machine list.
 constexpr int kRotarySetUpBitmap = 276, kSafeHeightBitmap = 239, kZZeroBitmap = 229, kPostBitmap = 238;

@@ -133,6 +133,9 @@ namespace calculation {
 inline constexpr int kSafeHeight = 376, kSafeHeightIcon = 2239;
 inline constexpr int kMarginLabel = 436, kMargin = 435;
 inline constexpr int kZZeroGroup = 386, kZZeroIcon = 387, kZZeroTop = 377, kZZeroBottom = 378, kZZeroModel = 380;
+// The Z-zero group's controls, and its radios.
+inline constexpr int kZZeroControls[] = {kZZeroGroup, kZZeroIcon, kZZeroTop, kZZeroBottom, kZZeroModel};
+inline constexpr int kZZeroRadios[] = {kZZeroTop, kZZeroBottom, kZZeroModel};
 inline constexpr int kRotaryDialog = 474, kTablePicture = 189;
 inline constexpr int kStartAngleLabel = 468, kStartAngle = 469, kEndAngleLabel = 471, kEndAngle = 470;
 inline constexpr int kTableRadiusLabel = 472, kTableRadius = 473;

@@ -123,7 +123,6 @@ void SettingsChangedSteps() {
 
 namespace {
 using namespace step_ids::calculation;
-constexpr int kZZeroControls[] = {kZZeroGroup, kZZeroIcon, kZZeroTop, kZZeroBottom, kZZeroModel};
 // The table picture, the angle fields and their "Avanzati" (the rotary dialog).
 constexpr int kAngleFields[] = {kTablePicture, kStartAngleLabel,  kStartAngle,  kEndAngleLabel,
                                 kEndAngle,     kTableRadiusLabel, kTableRadius, kRotaryDialog};
