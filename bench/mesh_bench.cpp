@@ -1,16 +1,19 @@
 // Mesh machining on a ring of 300,000 facets over a 0.02 mm grid: the height grid
 // alone (banded against the plain serial drop), whole finishing and 5-level roughing
 // passes, three-axis, rotary and ring faces, with one thread and with every core; and
-// a three-axis finishing pass on a ring of 3,000,000 facets over a 0.05 mm grid.
+// a three-axis finishing pass on a ring of 3,000,000 facets over a 0.05 mm grid; and
+// the facet orientation of the 300,000-facet ring.
 //   Arguments: tool (0 ball r 0.5, 1 flat r 0.5, 2 bull-nose r 0.5 corner 0.2),
 //   threads (0: every core).
 // The passes report cpu_s, main_cpu_s and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "bench/cpu_time.h"
 #include "bench/ring_mesh.h"
+#include "engine/mesh/facet_orientation.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_drivers.h"
 #include "engine/mesh/mesh_state.h"
@@ -153,6 +156,25 @@ void BM_Rotary(benchmark::State& state) {
   Label(state);
 }
 
+// Which way each facet of the flat ring faces out, worked out afresh at each iteration.
+void BM_FacetOrientation(benchmark::State& state) {
+  Bench& b = Flat();
+  std::vector<const FacetGeometry*> facets;
+  for (const CStroke* s : b.doc.m_geometry)
+    for (const CEntity* e : s->m_entities) facets.push_back(&e->m_facet);
+  const int threads = static_cast<int>(state.range(0));
+  benchcpu::CpuClock clock;
+  std::size_t outward = 0;
+  for (auto _ : state) {
+    const std::vector<std::int8_t> winding = OutwardWinding(facets, threads);
+    outward = static_cast<std::size_t>(std::count(winding.begin(), winding.end(), std::int8_t{1}));
+  }
+  clock.Report(state);
+  state.counters["outward"] = double(outward);
+  state.SetLabel(threads ? std::to_string(threads) + " thread"
+                         : std::to_string(std::thread::hardware_concurrency()) + " threads");
+}
+
 char FinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   return CalcFinishPass(doc, strokes, nullptr, MeshPassInput::Current());
 }
@@ -174,6 +196,7 @@ BENCHMARK(BM_FinishGridReference)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_FacetOrientation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK_TEMPLATE(BM_Pass, FinishPass)->Name("BM_FinishPass")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Pass, RoughPass)->Name("BM_RoughPass5Levels")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Pass, FinishPass, Large)

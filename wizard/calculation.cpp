@@ -82,9 +82,12 @@ class Run {
   Run(CKaratoolDoc& doc, CalculationState& state) : doc_(doc), state_(state) {}
 
   // One pass: the record copied into its running slot, the caption set, the driver
-  // run. On failure the document is put back as it was before the pass.
+  // run. On failure the document is put back as it was before the pass. The working
+  // copy of the model goes with the pass, unless `keepWorkMesh` keeps it, after a pass
+  // that succeeded, for the next pass over the same copy.
   template <class Driver>
-  bool pass(int n, MeshOperation& slot, std::string_view caption, unsigned char trim, Driver driver) {
+  bool pass(int n, MeshOperation& slot, std::string_view caption, unsigned char trim, Driver driver,
+            bool keepWorkMesh = false) {
     const PassSnapshot before = PassSnapshot::Of(doc_);
     slot = record(doc_, n);
     g_nPassNumber = n;
@@ -97,7 +100,7 @@ class Run {
       doc_.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc_.m_geometry);
       before.RestoreTo(doc_);
     }
-    DeleteStrokes(doc_.m_workMesh);
+    if (!ok || !keepWorkMesh) DeleteStrokes(doc_.m_workMesh);
     return ok;
   }
 
@@ -124,16 +127,17 @@ class Run {
 };
 
 // The working copy of the model for a 3-D pass: turned for side 2, where the extents
-// are the saved ones mirrored and the floor and top are exchanged and negated.
-void set_up_side(CKaratoolDoc& doc, const SavedExtents& saved, bool sideTwo) {
-  DeleteStrokes(doc.m_workMesh);
-  CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
-  if (!sideTwo) {
+// are the saved ones mirrored and the floor and top are exchanged and negated. The
+// copy the previous pass over the same side kept (`kept`) serves again: the passes only
+// read it, and the model does not change during a calculation.
+void set_up_side(CKaratoolDoc& doc, const SavedExtents& saved, bool sideTwo, bool kept) {
+  if (!kept) {
+    DeleteStrokes(doc.m_workMesh);
+    CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
+    if (sideTwo) RotateModel(doc.m_workMesh, kAxisX, 180.0);
     if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(doc.m_workMesh);
-    return;
   }
-  RotateModel(doc.m_workMesh, kAxisX, 180.0);
-  if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(doc.m_workMesh);
+  if (!sideTwo) return;
   doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_workMesh);
   doc.m_minX = saved.box.minX;
   doc.m_maxX = saved.box.maxX;
@@ -158,25 +162,35 @@ void tear_down_side_two(CKaratoolDoc& doc, const SavedExtents& saved) {
 bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const CalculationTexts& t) {
   g_nPassNumber = 0;
   bool ok = true;
-  for (int n = 1; n <= std::min(doc.m_nMeshOps, kMeshOpSlots - 1) && ok; ++n) {
+  const int last = std::min(doc.m_nMeshOps, kMeshOpSlots - 1);
+  auto is_pass = [&](int n) { return record(doc, n).type == MESHOP_TOOL1 || record(doc, n).type == MESHOP_TOOL2; };
+  bool kept = false;  // the previous pass left its copy of the model for this one
+  for (int n = 1; n <= last && ok; ++n) {
     const int type = record(doc, n).type;
-    if (type != MESHOP_TOOL1 && type != MESHOP_TOOL2) continue;
+    if (!is_pass(n)) continue;
     const bool rough = type == MESHOP_TOOL1;
     const bool sideTwo = is_side_two(type, n);
+    int next = n + 1;
+    while (next <= last && !is_pass(next)) ++next;
+    const bool keep = next <= last && is_side_two(record(doc, next).type, next) == sideTwo;
     const std::string_view caption = rough ? (sideTwo ? t.side2Tool1Caption : t.side1Tool1Caption)
                                            : (sideTwo ? t.side2Tool2Caption : t.side1Tool2Caption);
     MeshOperation& slot = rough ? doc.m_roughOp : doc.m_finishOp;
-    ok = run.pass(n, slot, caption, 0, [&]() -> char {
-      set_up_side(doc, state.saved, sideTwo);
-      const int passes = std::max(1, slot.passes);
-      slot.levelDepth = rough ? (doc.m_maxZ - std::max(g_dFloorZ, doc.m_minZ)) / passes
-                              : (doc.m_maxZ - doc.m_minZ) / passes;
-      const MeshPassInput in = MeshPassInput::Current();
-      const char done = rough ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in)
-                              : CalcFinishPass(doc, doc.m_workMesh, nullptr, in);
-      if (done && sideTwo) tear_down_side_two(doc, state.saved);
-      return done;
-    });
+    ok = run.pass(
+        n, slot, caption, 0,
+        [&]() -> char {
+          set_up_side(doc, state.saved, sideTwo, kept);
+          const int passes = std::max(1, slot.passes);
+          slot.levelDepth = rough ? (doc.m_maxZ - std::max(g_dFloorZ, doc.m_minZ)) / passes
+                                  : (doc.m_maxZ - doc.m_minZ) / passes;
+          const MeshPassInput in = MeshPassInput::Current();
+          const char done = rough ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in)
+                                  : CalcFinishPass(doc, doc.m_workMesh, nullptr, in);
+          if (done && sideTwo) tear_down_side_two(doc, state.saved);
+          return done;
+        },
+        keep);
+    kept = ok && keep;
     if (ok)
       run.entry(n, rough ? (sideTwo ? t.side2Tool1Entry : t.side1Tool1Entry)
                          : (sideTwo ? t.side2Tool2Entry : t.side1Tool2Entry));

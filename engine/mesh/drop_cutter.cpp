@@ -125,7 +125,9 @@ inline bool sphere_below(double best, double top, double rc, double d02) {
 }
 
 // Sphere of radius rc used out to rho = rc - g_dBallTaperDrop: tip height
-// P.z - rc + sqrt(rc^2 - d^2).
+// P.z - rc + sqrt(rc^2 - d^2). Cone: the tool has a cone above the sphere (tl.cone);
+// the plain ball, the common case, gets code of its own without it.
+template <bool Cone>
 double ball_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d, double cx,
                  double cy, double best) {
   if (best > s.z && best > e.z) return best;
@@ -144,8 +146,13 @@ double ball_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& 
       best = std::max(best, z_at(s, e, d, t) - rc + std::sqrt(std::max(0.0, q2 - sq(t - f.t0))));
     }
   }
-  if (tl.cone) best = cone_contact(tl, s, e, d, f, rho, best);
+  if (Cone) best = cone_contact(tl, s, e, d, f, rho, best);
   return best;
+}
+
+double ball_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& e, const DropEdge& d, double cx,
+                 double cy, double best) {
+  return tl.cone ? ball_edge<true>(tl, s, e, d, cx, cy, best) : ball_edge<false>(tl, s, e, d, cx, cy, best);
 }
 
 // Flat disc of radius rt: the highest point of the edge within the disc, an end or a
@@ -324,7 +331,10 @@ inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell
   for (int k = 0; k < 3; ++k) {
     const geo_point_3d& s = f.v[kEdgeEnds[k][0]];
     const geo_point_3d& e = f.v[kEdgeEnds[k][1]];
-    best = ball ? ball_edge(tool, s, e, f.edge[k], x, y, best) : flat_edge(tool, s, e, f.edge[k], x, y, best);
+    if (f.sphereBound)
+      best = ball_edge<false>(tool, s, e, f.edge[k], x, y, best);
+    else
+      best = ball ? ball_edge(tool, s, e, f.edge[k], x, y, best) : flat_edge(tool, s, e, f.edge[k], x, y, best);
   }
   if (best > cell->z) cell->z = best;
   return cell->z > start ? 1 : 0;

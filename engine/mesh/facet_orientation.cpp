@@ -145,6 +145,27 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     });
   }
 
+  // Each facet's share of its shell's volume (six times the signed volume of the
+  // tetrahedron it spans with the origin), the sum of the magnitudes of its terms and
+  // whether a side of it is bad, worked out on the worker threads, facet by facet, so
+  // that the walk below reads a few small tables instead of the facets themselves.
+  struct Share {
+    double six, terms;
+  };
+  std::vector<Share> share;
+  GrowOnWorkers(share, n, threads);
+  std::vector<std::uint8_t> badFacet(n);
+  ForSlices(n, kSlice, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      const geo_point_3f* v = facets[k]->vertex;
+      const double tx = double(v[0].x) * (double(v[1].y) * v[2].z - double(v[1].z) * v[2].y);
+      const double ty = double(v[0].y) * (double(v[1].z) * v[2].x - double(v[1].x) * v[2].z);
+      const double tz = double(v[0].z) * (double(v[1].x) * v[2].y - double(v[1].y) * v[2].x);
+      share[k] = {tx + ty + tz, std::fabs(tx) + std::fabs(ty) + std::fabs(tz)};
+      badFacet[k] = badSide[k * 3] | badSide[k * 3 + 1] | badSide[k * 3 + 2];
+    }
+  });
+
   // Shells: wound alike by walking across the edges, then turned out by their volume.
   std::vector<std::int8_t> flip(n, -1);  // -1 not reached; 0 as wound; 1 the other way
   std::vector<std::uint32_t> shell, stack;
@@ -159,14 +180,10 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
       const std::uint32_t k = stack.back();
       stack.pop_back();
       shell.push_back(k);
-      sound = sound && !badSide[k * 3] && !badSide[k * 3 + 1] && !badSide[k * 3 + 2];
-      const geo_point_3f* v = facets[k]->vertex;
-      const double tx = double(v[0].x) * (double(v[1].y) * v[2].z - double(v[1].z) * v[2].y);
-      const double ty = double(v[0].y) * (double(v[1].z) * v[2].x - double(v[1].x) * v[2].z);
-      const double tz = double(v[0].z) * (double(v[1].x) * v[2].y - double(v[1].y) * v[2].x);
-      const double six = tx + ty + tz;
+      sound = sound && !badFacet[k];
+      const double six = share[k].six;
       volume += flip[k] ? -six : six;
-      terms += std::fabs(tx) + std::fabs(ty) + std::fabs(tz);
+      terms += share[k].terms;
       size += std::fabs(six);
       for (std::size_t s = 0; s < 3; ++s) {
         const Link& l = links[k * 3 + s];

@@ -183,6 +183,20 @@ void drop_blocks(const RasterPoint* row, std::uint64_t stride, double* blockFloo
   }
 }
 
+// For a ball without a cone: true when none of the cells i .. end - 1 of a row (at
+// distance dy from the facet's box in Y, none lower than `floor`) can rise, by the
+// very test the drop makes for each cell with the nearest of them: a cell farther
+// from the box, or higher, passes that test too.
+inline bool ball_block_clear(const DropTool& tool, const DropFacet& f, const RasterPoint* row, std::uint32_t i,
+                             std::uint32_t end, double dy, double floor) {
+  const double first = row[i].x, last = row[end - 1].x;
+  const double dx = last < f.minX ? f.minX - last : (first > f.maxX ? first - f.maxX : 0.0);
+  const double rest = tool.rc * tool.rc - (dx * dx + dy * dy);
+  if (!(rest > 0)) return true;
+  const double t = floor - f.maxZ + tool.rc;
+  return t >= 0 && t * t >= rest;
+}
+
 // True when some block of the cells i0 .. i1 - 1 of a row lies below its top.
 bool blocks_below(const RasterPoint* row, std::uint64_t stride, double* blockFloor, std::uint32_t i0, std::uint32_t i1,
                   double top) {
@@ -284,8 +298,14 @@ class BandedFill {
           const std::uint32_t i1 = GridLineIndex(f.maxX + w, g_.minX, g_.dx, g_.nx);
           const double top = RowContactBound(tool_, f, dyd);
           double* blockFloor = floor.data() + (j - rowLo) * blocksPerRow;
-          drop_blocks(row, stride, blockFloor, i0, i1, top,
-                      [&](std::uint32_t i, std::uint32_t end) { DropOnRow(tool_, f, row, i, end); });
+          if (f.sphereBound) {
+            drop_blocks(row, stride, blockFloor, i0, i1, top, [&](std::uint32_t i, std::uint32_t end) {
+              if (!ball_block_clear(tool_, f, row, i, end, dyd, blockFloor[i / kBlock])) DropOnRow(tool_, f, row, i, end);
+            });
+          } else {
+            drop_blocks(row, stride, blockFloor, i0, i1, top,
+                        [&](std::uint32_t i, std::uint32_t end) { DropOnRow(tool_, f, row, i, end); });
+          }
         }
         if (++pending == 64) {
           done_.fetch_add(pending, std::memory_order_relaxed);
