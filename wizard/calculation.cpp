@@ -126,12 +126,26 @@ class Run {
   int passes_ = 0;
 };
 
+// The side whose working copy of the model the previous pass left (0: none).
+enum KeptCopy { kNoCopy = 0, kSideOneCopy = 1, kSideTwoCopy = 2 };
+
+// Whether a pass over side `from` leaves its copy for the next pass, over side `to`:
+// the passes only read the copy and the model does not change during a calculation,
+// so a copy serves the same side again, and side 1's plain copy serves side 2 once
+// turned. Fixed normals swap vertices by the side's own up, so a fixed side-1 copy is
+// not turned but made afresh.
+bool copy_serves(KeptCopy from, KeptCopy to) {
+  return from == to || (from == kSideOneCopy && to == kSideTwoCopy && g_camSettings.FixSurfNormals != 1);
+}
+
 // The working copy of the model for a 3-D pass: turned for side 2, where the extents
-// are the saved ones mirrored and the floor and top are exchanged and negated. The
-// copy the previous pass over the same side kept (`kept`) serves again: the passes only
-// read it, and the model does not change during a calculation.
-void set_up_side(CKaratoolDoc& doc, const SavedExtents& saved, bool sideTwo, bool kept) {
-  if (!kept) {
+// are the saved ones mirrored and the floor and top are exchanged and negated. A copy
+// the previous pass kept serves when it can (copy_serves).
+void set_up_side(CKaratoolDoc& doc, const SavedExtents& saved, bool sideTwo, KeptCopy kept) {
+  const KeptCopy side = sideTwo ? kSideTwoCopy : kSideOneCopy;
+  if (kept != kNoCopy && copy_serves(kept, side)) {
+    if (kept != side) RotateModel(doc.m_workMesh, kAxisX, 180.0);
+  } else {
     DeleteStrokes(doc.m_workMesh);
     CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
     if (sideTwo) RotateModel(doc.m_workMesh, kAxisX, 180.0);
@@ -164,7 +178,7 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
   bool ok = true;
   const int last = std::min(doc.m_nMeshOps, kMeshOpSlots - 1);
   auto is_pass = [&](int n) { return record(doc, n).type == MESHOP_TOOL1 || record(doc, n).type == MESHOP_TOOL2; };
-  bool kept = false;  // the previous pass left its copy of the model for this one
+  KeptCopy kept = kNoCopy;
   for (int n = 1; n <= last && ok; ++n) {
     const int type = record(doc, n).type;
     if (!is_pass(n)) continue;
@@ -172,7 +186,9 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
     const bool sideTwo = is_side_two(type, n);
     int next = n + 1;
     while (next <= last && !is_pass(next)) ++next;
-    const bool keep = next <= last && is_side_two(record(doc, next).type, next) == sideTwo;
+    const KeptCopy side = sideTwo ? kSideTwoCopy : kSideOneCopy;
+    const bool keep = next <= last &&
+                      copy_serves(side, is_side_two(record(doc, next).type, next) ? kSideTwoCopy : kSideOneCopy);
     const std::string_view caption = rough ? (sideTwo ? t.side2Tool1Caption : t.side1Tool1Caption)
                                            : (sideTwo ? t.side2Tool2Caption : t.side1Tool2Caption);
     MeshOperation& slot = rough ? doc.m_roughOp : doc.m_finishOp;
@@ -190,7 +206,7 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
           return done;
         },
         keep);
-    kept = ok && keep;
+    kept = ok && keep ? side : kNoCopy;
     if (ok)
       run.entry(n, rough ? (sideTwo ? t.side2Tool1Entry : t.side1Tool1Entry)
                          : (sideTwo ? t.side2Tool2Entry : t.side1Tool2Entry));

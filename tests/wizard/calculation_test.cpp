@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/mesh/mesh_drivers.h"
+#include "model/cam_settings.h"
 #include "model/wizard_state.h"
 #include "tests/wizard/passes_fixture.h"
 #include "wizard/calculation.h"
@@ -88,6 +89,32 @@ TEST_F(CalculationTest, FrontAndBackWithTwoToolsGivesTheSidesInRecordOrder) {
   EXPECT_DOUBLE_EQ(doc.m_roughOp.levelDepth, (before.extents.box.maxZ - before.extents.box.minZ) / 2);
   EXPECT_GE(cancelling.opened, 4);
   EXPECT_EQ(cancelling.closed, cancelling.opened);
+}
+
+// The passes of a side share one working copy of the model, and side 2 turns side 1's
+// copy over when its normals were not fixed (fixing swaps vertices by the side's up,
+// so a fixed copy is made afresh): both roads cut every pass as a fresh copy would.
+TEST_F(CalculationTest, APassOnAKeptOrTurnedCopyCutsAsOnAFreshOne) {
+  g_nSideMode = SIDE_FRONT_BACK;
+  ChooseTools(2);
+  auto points = [&](int fixNormals) {
+    g_camSettings.FixSurfNormals = fixNormals;
+    EXPECT_TRUE(RunCalculation(doc, inputs, state));
+    std::vector<std::vector<double>> all;
+    for (int n = 1; n <= 4; ++n) {
+      all.emplace_back();
+      for (const RasterPoint& p : *doc.m_meshOps[static_cast<std::size_t>(n)].points)
+        all.back().insert(all.back().end(), {p.x, p.y, p.z, double(p.kind)});
+    }
+    EXPECT_TRUE(doc.m_workMesh.empty());
+    return all;
+  };
+  const auto fresh = points(1);
+  const auto turned = points(0);
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_FALSE(fresh[std::size_t(n)].empty()) << n + 1;
+    EXPECT_TRUE(turned[std::size_t(n)] == fresh[std::size_t(n)]) << "pass " << n + 1;
+  }
 }
 
 TEST_F(CalculationTest, ACancelledPassPutsTheDocumentBack) {
