@@ -145,26 +145,38 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     });
   }
 
-  // Each facet's share of its shell's volume (six times the signed volume of the
-  // tetrahedron it spans with the origin), the sum of the magnitudes of its terms and
-  // whether a side of it is bad, worked out on the worker threads, facet by facet, so
-  // that the walk below reads a few small tables instead of the facets themselves.
-  struct Share {
+  // What the walk below needs of each facet, in one small record per facet worked out
+  // on the worker threads: its share of its shell's volume (six times the signed
+  // volume of the tetrahedron it spans with the origin), the sum of the magnitudes of
+  // its terms, whether a side of it is bad, and its neighbours. The walk jumps from
+  // facet to facet on one thread: one record each is what it waits for.
+  struct Node {
     double six, terms;
+    std::uint32_t next[3];  // the facet beyond each side (UINT32_MAX: none)
+    std::uint8_t same;      // bit s: the facet beyond side s runs the edge the same way
+    std::uint8_t bad;
   };
-  std::vector<Share> share;
-  GrowOnWorkers(share, n, threads);
-  std::vector<std::uint8_t> badFacet(n);
+  std::vector<Node> node;
+  GrowOnWorkers(node, n, threads);
   ForSlices(n, kSlice, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k) {
       const geo_point_3f* v = facets[k]->vertex;
       const double tx = double(v[0].x) * (double(v[1].y) * v[2].z - double(v[1].z) * v[2].y);
       const double ty = double(v[0].y) * (double(v[1].z) * v[2].x - double(v[1].x) * v[2].z);
       const double tz = double(v[0].z) * (double(v[1].x) * v[2].y - double(v[1].y) * v[2].x);
-      share[k] = {tx + ty + tz, std::fabs(tx) + std::fabs(ty) + std::fabs(tz)};
-      badFacet[k] = badSide[k * 3] | badSide[k * 3 + 1] | badSide[k * 3 + 2];
+      Node& d = node[k];
+      d.six = tx + ty + tz;
+      d.terms = std::fabs(tx) + std::fabs(ty) + std::fabs(tz);
+      d.same = 0;
+      for (std::size_t s = 0; s < 3; ++s) {
+        d.next[s] = links[k * 3 + s].facet;
+        d.same |= std::uint8_t((links[k * 3 + s].same ? 1u : 0u) << s);
+      }
+      d.bad = badSide[k * 3] | badSide[k * 3 + 1] | badSide[k * 3 + 2];
     }
   });
+  std::vector<Link>().swap(links);
+  std::vector<std::uint8_t>().swap(badSide);
 
   // Shells: wound alike by walking across the edges, then turned out by their volume.
   std::vector<std::int8_t> flip(n, -1);  // -1 not reached; 0 as wound; 1 the other way
@@ -180,19 +192,19 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
       const std::uint32_t k = stack.back();
       stack.pop_back();
       shell.push_back(k);
-      sound = sound && !badFacet[k];
-      const double six = share[k].six;
-      volume += flip[k] ? -six : six;
-      terms += share[k].terms;
-      size += std::fabs(six);
+      const Node& d = node[k];
+      sound = sound && !d.bad;
+      volume += flip[k] ? -d.six : d.six;
+      terms += d.terms;
+      size += std::fabs(d.six);
       for (std::size_t s = 0; s < 3; ++s) {
-        const Link& l = links[k * 3 + s];
-        if (l.facet == UINT32_MAX) continue;
-        const std::int8_t want = std::int8_t(l.same ? 1 - flip[k] : flip[k]);
-        if (flip[l.facet] < 0) {
-          flip[l.facet] = want;
-          stack.push_back(l.facet);
-        } else if (flip[l.facet] != want) {
+        const std::uint32_t beyond = d.next[s];
+        if (beyond == UINT32_MAX) continue;
+        const std::int8_t want = std::int8_t((d.same >> s) & 1u ? 1 - flip[k] : flip[k]);
+        if (flip[beyond] < 0) {
+          flip[beyond] = want;
+          stack.push_back(beyond);
+        } else if (flip[beyond] != want) {
           sound = false;  // cannot be wound alike
         }
       }
