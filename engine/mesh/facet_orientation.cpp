@@ -35,8 +35,8 @@ constexpr std::size_t kSlice = 16384;  // facets
 inline std::size_t partition_of(std::uint64_t hash) { return std::size_t(hash >> (64 - kPartitionBits)); }
 
 template <class Part>
-std::vector<std::uint32_t> by_partition(std::size_t facets, std::size_t per, int threads, Part part,
-                                        std::vector<std::uint64_t>* start) {
+WorkerVector<std::uint32_t> by_partition(std::size_t facets, std::size_t per, int threads, Part part,
+                                         std::vector<std::uint64_t>* start) {
   return ByPartition(facets, per, kPartitions, kSlice, threads, part, start);
 }
 
@@ -50,11 +50,11 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
   auto vertex = [&](std::size_t c) -> const geo_point_3f& { return facets[c / 3]->vertex[c % 3]; };
 
   // Vertices by their exact coordinates: corner[c] is the id of corner c's vertex.
-  std::vector<std::uint32_t> corner;
+  WorkerVector<std::uint32_t> corner;
   GrowOnWorkers(corner, corners, threads);
   {
     std::vector<std::uint64_t> start;
-    const std::vector<std::uint32_t> order = by_partition(
+    const WorkerVector<std::uint32_t> order = by_partition(
         n, 3, threads, [&](std::size_t c) { return partition_of(hash_of(key_of(vertex(c)))); }, &start);
     std::vector<std::uint32_t> unique(kPartitions, 0);
     RunOnWorkers(kPartitions, threads, [&](std::size_t p) {
@@ -103,12 +103,12 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     std::uint32_t facet = UINT32_MAX;
     bool same = false;
   };
-  std::vector<Link> links;
+  WorkerVector<Link> links;
   GrowOnWorkers(links, corners, threads);
   std::vector<std::uint8_t> badSide(corners, 0);
   {
     std::vector<std::uint64_t> start;
-    const std::vector<std::uint32_t> order = by_partition(
+    const WorkerVector<std::uint32_t> order = by_partition(
         n, 3, threads,
         [&](std::size_t h) {
           const auto [a, b] = ends(h);
@@ -156,7 +156,7 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
     std::uint8_t same;      // bit s: the facet beyond side s runs the edge the same way
     std::uint8_t bad;
   };
-  std::vector<Node> node;
+  WorkerVector<Node> node;
   GrowOnWorkers(node, n, threads);
   ForSlices(n, kSlice, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k) {
@@ -175,7 +175,7 @@ std::vector<std::int8_t> OutwardWinding(const std::vector<const FacetGeometry*>&
       d.bad = badSide[k * 3] | badSide[k * 3 + 1] | badSide[k * 3 + 2];
     }
   });
-  std::vector<Link>().swap(links);
+  WorkerVector<Link>().swap(links);
   std::vector<std::uint8_t>().swap(badSide);
 
   // Shells: wound alike by walking across the edges, then turned out by their volume.

@@ -300,7 +300,8 @@ class BandedFill {
           double* blockFloor = floor.data() + (j - rowLo) * blocksPerRow;
           if (f.sphereBound) {
             drop_blocks(row, stride, blockFloor, i0, i1, top, [&](std::uint32_t i, std::uint32_t end) {
-              if (!ball_block_clear(tool_, f, row, i, end, dyd, blockFloor[i / kBlock])) DropOnRow(tool_, f, row, i, end);
+              if (!ball_block_clear(tool_, f, row, i, end, dyd, blockFloor[i / kBlock]))
+                DropOnRow(tool_, f, row, i, end);
             });
           } else {
             drop_blocks(row, stride, blockFloor, i0, i1, top,
@@ -325,9 +326,9 @@ class BandedFill {
   double reach_;
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
-  std::vector<FacetRows> rows_;
+  WorkerVector<FacetRows> rows_;
   std::vector<std::uint64_t> start_;
-  std::vector<std::uint32_t> list_;
+  WorkerVector<std::uint32_t> list_;
   std::uint64_t total_ = 0;
   std::atomic<std::size_t> next_{0};
   std::atomic<std::uint64_t> done_{0};
@@ -681,13 +682,13 @@ class WrappedFill {
   double skip_;
   double reach_;
   bool rotary_;
-  std::vector<double> co_, si_;        // of each row's angle
-  std::vector<TriangleShape> shapes_;  // rotary rows: each facet's, in the model's frame
-  PreparedFacets base_{0};             // face rows: the listed facets prepared in the face's frame
+  std::vector<double> co_, si_;         // of each row's angle
+  WorkerVector<TriangleShape> shapes_;  // rotary rows: each facet's, in the model's frame
+  PreparedFacets base_{0};              // face rows: the listed facets prepared in the face's frame
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   std::vector<std::uint64_t> start_;
-  std::vector<WrapEntry> list_;
+  WorkerVector<WrapEntry> list_;
   std::atomic<std::size_t> next_{0};
   std::atomic<std::uint64_t> done_{0};
   std::atomic<bool> stop_{false};

@@ -42,7 +42,8 @@ constexpr std::size_t kRowSlice = 4;
 // order, on the worker threads.
 PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ,
                               int threads, PassProgress& progress, bool* cancelled) {
-  const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(strokes, strokes.size(), threads), threads);
+  const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(strokes, strokes.size(), threads),
+                                                                   threads);
   // The file's winding is not trusted: a facet is passed over only when the closed
   // shell it belongs to shows that it faces down, hidden by the shell's own material.
   const auto winding = g_meshEngine.orientations.Of(source, threads);
@@ -88,9 +89,10 @@ std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t 
   for (std::size_t s = 0; s < count; ++s) total += strokes[s]->m_entities.size();
   GrowOnWorkers(all, total, threads);
   auto next = all.begin();
-  for (std::size_t s = 0; s < count; ++s) next = std::copy(strokes[s]->m_entities.begin(), strokes[s]->m_entities.end(), next);
+  for (std::size_t s = 0; s < count; ++s)
+    next = std::copy(strokes[s]->m_entities.begin(), strokes[s]->m_entities.end(), next);
   std::vector<std::uint64_t> start;
-  const std::vector<std::uint32_t> picked = ByPartition(
+  const WorkerVector<std::uint32_t> picked = ByPartition(
       all.size(), 1, 1, kFacetSlice, threads,
       [&](std::size_t i) { return all[i]->m_kind == ENTITY_FACET && FacetIsFinite(all[i]->m_facet) ? 0 : 1; }, &start);
   std::vector<const CEntity*> facets;

@@ -13,8 +13,12 @@
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/win/memory_status.h"
@@ -155,6 +159,51 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
 int ForSlices(std::size_t count, std::size_t slice, int threads,
               const std::function<void(std::size_t begin, std::size_t end)>& body, const WorkProgress& progress = {});
 
+// An allocator whose vectors leave the elements that resize() makes without a value
+// as the allocation gives them, for GrowOnWorkers to value-initialise on the worker
+// threads: a large table's value-initialisation, on the calling thread alone, cost as
+// much as filling it on every core. Only for types that exist without a constructor
+// running (trivially destructible aggregates or trivially default-constructible types).
+template <class T>
+struct WorkerAllocator {
+  using value_type = T;
+  WorkerAllocator() noexcept = default;
+  template <class U>
+  WorkerAllocator(const WorkerAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+  void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>{}.deallocate(p, n); }
+  template <class U>
+  void construct(U*) noexcept {
+    static_assert(std::is_trivially_destructible_v<U> &&
+                  (std::is_trivially_default_constructible_v<U> || std::is_aggregate_v<U>));
+  }
+  template <class U, class First, class... Rest>
+  void construct(U* p, First&& first, Rest&&... rest) {
+    ::new (static_cast<void*>(p)) U(std::forward<First>(first), std::forward<Rest>(rest)...);
+  }
+  friend bool operator==(const WorkerAllocator&, const WorkerAllocator&) noexcept { return true; }
+};
+
+// A table that GrowOnWorkers sizes with its new elements value-initialised on the
+// worker threads.
+template <class T>
+using WorkerVector = std::vector<T, WorkerAllocator<T>>;
+
+// Resizes `v` to `n` elements, the new ones value-initialised by the worker threads,
+// a large page's worth each.
+template <class T>
+void GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads) {
+  const std::size_t old = v.size();
+  if (n > old) win::reserve_large(v, n);
+  v.resize(n);
+  if (n <= old) return;
+  T* room = v.data() + old;
+  constexpr std::size_t kChunk = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
+  ForSlices(n - old, kChunk, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) ::new (static_cast<void*>(room + k)) T{};
+  });
+}
+
 // Resizes `v` to `n` elements, the pages of its new room made present by the worker
 // threads first (a large buffer's first touch costs far more than its writes).
 template <class T>
@@ -207,8 +256,8 @@ inline std::vector<std::uint64_t> SliceOffsets(std::vector<std::uint64_t>& at, s
 // to leave it out). Returns the items by partition, each partition's in item order,
 // and the start of each partition in `start` (parts + 1 entries).
 template <class Part>
-std::vector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::size_t parts, std::size_t slice,
-                                       int threads, Part part, std::vector<std::uint64_t>* start) {
+WorkerVector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::size_t parts, std::size_t slice,
+                                        int threads, Part part, std::vector<std::uint64_t>* start) {
   const std::size_t slices = (count + slice - 1) / slice;
   std::vector<std::uint64_t> at(slices * parts, 0);
   ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
@@ -219,7 +268,7 @@ std::vector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::
     }
   });
   *start = SliceOffsets(at, slices, parts);
-  std::vector<std::uint32_t> items;
+  WorkerVector<std::uint32_t> items;
   GrowOnWorkers(items, (*start)[parts], threads);
   ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
     std::uint64_t* next = at.data() + from / slice * parts;

@@ -41,16 +41,16 @@ void commit_pages(void* p, std::size_t bytes);
 // Reserves room for `n` elements in `v` (at least twice the room it had, when it had
 // some and it is short, so that growing a vector by many calls stays linear) and asks
 // large pages for the room beyond the elements it holds.
-template <class T>
-void reserve_large(std::vector<T>& v, std::size_t n) {
+template <class T, class A>
+void reserve_large(std::vector<T, A>& v, std::size_t n) {
   if (n <= v.capacity()) return;
   v.reserve(v.capacity() > 0 ? std::max(n, 2 * v.capacity()) : n);
   ask_large_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
 }
 
 // The same, then `v` resized to `n` elements (new ones value-initialised).
-template <class T>
-void resize_large(std::vector<T>& v, std::size_t n) {
+template <class T, class A>
+void resize_large(std::vector<T, A>& v, std::size_t n) {
   reserve_large(v, n);
   v.resize(n);
 }

@@ -1,0 +1,43 @@
+// Tables sized on the worker threads: GrowOnWorkers keeps what a table held and gives
+// every new element its value-initialised state, whatever the number of threads, for
+// tables whose allocator leaves resize()'s elements to the workers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/mesh/worker_threads.h"
+
+namespace {
+
+struct Slot {
+  std::uint32_t facet = UINT32_MAX;
+  bool same = false;
+  double share;
+};
+
+TEST(GrowOnWorkers, NewElementsAreValueInitialisedAndOldOnesKept) {
+  for (int threads : {1, 3, 8}) {
+    WorkerVector<Slot> slots;
+    GrowOnWorkers(slots, 5, threads);
+    for (std::size_t k = 0; k < slots.size(); ++k) slots[k] = {std::uint32_t(k), true, 0.5 * double(k)};
+    // Larger than a large page, so several workers share the new room.
+    const std::size_t n = (std::size_t{3} << 20) / sizeof(Slot) + 7;
+    GrowOnWorkers(slots, n, threads);
+    ASSERT_EQ(slots.size(), n);
+    for (std::size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(slots[k].facet, k);
+      EXPECT_TRUE(slots[k].same);
+      EXPECT_EQ(slots[k].share, 0.5 * double(k));
+    }
+    std::size_t fresh = 0;
+    for (std::size_t k = 5; k < n; ++k)
+      fresh += slots[k].facet == UINT32_MAX && !slots[k].same && slots[k].share == 0.0 ? 1 : 0;
+    EXPECT_EQ(fresh, n - 5) << threads << " threads";
+    GrowOnWorkers(slots, 2, threads);
+    EXPECT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[1].facet, 1u);
+  }
+}
+
+}  // namespace
