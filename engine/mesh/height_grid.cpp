@@ -283,6 +283,22 @@ class BandedFill {
                 [&](std::uint32_t p, std::uint32_t q) {
                   return facets_[p].maxZ > facets_[q].maxZ || (facets_[p].maxZ == facets_[q].maxZ && p < q);
                 });
+      // A ball first drops each facet onto the cells of its face contact's box only
+      // (the facet's box moved as its offset triangle is): every cell soon stands near
+      // its height, and the drop of each facet onto every cell within reach then passes
+      // over most of them. A facet dropped twice onto a cell gives the same contact
+      // twice, so the grid is the same. (Flat and bull-nose tools gain nothing by it.)
+      if (SphereBound(tool_)) {
+        for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
+          const DropFacet& f = facets_[list_[e]];
+          const double ox = f.face ? f.tx - f.v[0].x : 0.0, oy = f.face ? f.ty - f.v[0].y : 0.0;
+          const std::uint32_t j0 = std::max(GridLineIndex(f.minY + oy, g_.minY, g_.dy, g_.ny), rowLo);
+          const std::uint32_t j1 = std::min(GridLineIndex(f.maxY + oy, g_.minY, g_.dy, g_.ny), rowHi);
+          const std::uint32_t i0 = GridLineIndex(f.minX + ox, g_.minX, g_.dx, g_.nx);
+          const std::uint32_t i1 = GridLineIndex(f.maxX + ox, g_.minX, g_.dx, g_.nx);
+          for (std::uint32_t j = j0; j < j1; ++j) DropOnRow(tool_, f, g_.cells + j * stride, i0, i1);
+        }
+      }
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const std::uint32_t k = list_[e];
         const DropFacet& f = facets_[k];
