@@ -583,6 +583,35 @@ class WrappedFill {
       // Highest first, as in the flat drop: most later facets are passed over at once.
       std::stable_sort(list_.begin() + std::ptrdiff_t(start_[b]), list_.begin() + std::ptrdiff_t(start_[b + 1]),
                        [](const WrapEntry& p, const WrapEntry& q) { return p.top > q.top; });
+      // A ball first drops each facet onto the rows it lies across, onto the cells under
+      // its face contact only, as the flat drop does: the cells stand near their
+      // heights early and the drop below passes over most of them. These are contacts
+      // the drop below makes too (the same facet, turned and prepared alike, for the
+      // same cells; facing away and wholly below the floor left out alike), so the grid
+      // is the same.
+      if (SphereBound(tool_)) {
+        for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
+          const WrapEntry& entry = list_[e];
+          const std::array<geo_point_3d, 3>& t = model_.facets[entry.facet];
+          const geo_point_3d out = rotary_ && entry.facet < model_.outward.size() ? model_.outward[entry.facet]
+                                                                                  : geo_point_3d{0, 0, 0};
+          for (std::uint32_t j = std::max(entry.j0, rowLo); j < std::min(entry.j1, rowHi); ++j) {
+            RasterPoint* row = g_.cells + j * stride;
+            if (faces_away(out, j)) continue;
+            const double y = row->y;
+            if (!rotary_) {
+              drop_turned_under(base_.span()[entry.base], row, j);
+              continue;
+            }
+            geo_point_3d v[3];
+            for (int k = 0; k < 3; ++k) wrap_point(model_.kind, t[std::size_t(k)], co_[j], si_[j], y, &v[k]);
+            if (!(Max3(v[0].z, v[1].z, v[2].z) > skip_)) continue;
+            if (y < Min3(v[0].y, v[1].y, v[2].y) || y > Max3(v[0].y, v[1].y, v[2].y)) continue;
+            prepare_wrapped(entry, j, v, &f);
+            drop_under(f, row, Min3(v[0].x, v[1].x, v[2].x), Max3(v[0].x, v[1].x, v[2].x));
+          }
+        }
+      }
       // Facet by facet (each read once per band), row by row within its reach.
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
         const WrapEntry& entry = list_[e];
@@ -618,12 +647,7 @@ class WrappedFill {
           bool prepared = false;
           drop_blocks(row, stride, rowFloor, i0, i1, ContactBound(tool_, maxZ, dyd),
                       [&](std::uint32_t from, std::uint32_t to) {
-                        if (!prepared) {
-                          // The facet's own normal and lengths, turned with it.
-                          TriangleShape shape = shapes_[entry.facet];
-                          wrap_point(model_.kind, shapes_[entry.facet].normal, co_[j], si_[j], 0.0, &shape.normal);
-                          PrepareDropTriangle(tool_, v, &f, &shape);
-                        }
+                        if (!prepared) prepare_wrapped(entry, j, v, &f);
                         prepared = true;
                         DropOnRow(tool_, f, row, from, to);
                       });
@@ -642,17 +666,54 @@ class WrappedFill {
   HeightGridFrame g_;
   const DropTool& tool_;
   const WrappedModel& model_;
+  // The facet of a rotary row as the row sees it (v, turned to row j), prepared with
+  // its own normal and lengths turned with it.
+  void prepare_wrapped(const WrapEntry& entry, std::uint32_t j, const geo_point_3d v[3], DropFacet* f) const {
+    TriangleShape shape = shapes_[entry.facet];
+    wrap_point(model_.kind, shapes_[entry.facet].normal, co_[j], si_[j], 0.0, &shape.normal);
+    PrepareDropTriangle(tool_, v, f, &shape);
+  }
+
+  // Drops the prepared facet onto the cells of the row from minX to maxX moved along
+  // the row as its face contact is (its offset triangle).
+  void drop_under(const DropFacet& f, RasterPoint* row, double minX, double maxX) const {
+    const double ox = f.face ? f.tx - f.v[0].x : 0.0;
+    const std::uint32_t i0 = GridLineIndex(minX + ox, g_.minX, g_.dx, g_.nx);
+    const std::uint32_t i1 = GridLineIndex(maxX + ox, g_.minX, g_.dx, g_.nx);
+    DropOnRow(tool_, f, row, i0, i1);
+  }
+
+  // The turn of face row j (cosine c, sine s) and the vertices of the face's prepared
+  // facet turned to the row at y (x along the row, yy across the rows).
+  void turn_to_face_row(const DropFacet& base, std::uint32_t j, double y, double* c, double* s, double x[3],
+                        double yy[3]) const {
+    *c = co_[j];
+    *s = model_.kind == WrapKind::faceTop ? -si_[j] : si_[j];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = base.v[k].x * *c - base.v[k].y * *s;
+      yy[k] = base.v[k].x * *s + base.v[k].y * *c + y;
+    }
+  }
+
+  // drop_under for a face row that the facet lies across.
+  void drop_turned_under(const DropFacet& base, RasterPoint* row, std::uint32_t j) const {
+    if (!(base.maxZ > skip_)) return;
+    const double y = row->y;
+    double c, s, x[3], yy[3];
+    turn_to_face_row(base, j, y, &c, &s, x, yy);
+    if (y < Min3(yy[0], yy[1], yy[2]) || y > Max3(yy[0], yy[1], yy[2])) return;
+    DropFacet f;
+    TurnDropFacet(base, c, s, y, &f);
+    drop_under(f, row, Min3(x[0], x[1], x[2]), Max3(x[0], x[1], x[2]));
+  }
+
   // A face row's tool stands along the ring's axis, so the facet prepared once in the
   // face's frame is only turned about the axis to the row (and the cells along it).
   void drop_turned(const DropFacet& base, RasterPoint* row, double* rowFloor, std::uint32_t j) const {
     if (!(base.maxZ > skip_)) return;
     const double y = row->y;
-    const double c = co_[j], s = model_.kind == WrapKind::faceTop ? -si_[j] : si_[j];
-    double x[3], yy[3];
-    for (int k = 0; k < 3; ++k) {
-      x[k] = base.v[k].x * c - base.v[k].y * s;
-      yy[k] = base.v[k].x * s + base.v[k].y * c + y;
-    }
+    double c, s, x[3], yy[3];
+    turn_to_face_row(base, j, y, &c, &s, x, yy);
     const double minY = Min3(yy[0], yy[1], yy[2]), maxY = Max3(yy[0], yy[1], yy[2]);
     const double dyd = y < minY ? minY - y : (y > maxY ? y - maxY : 0.0);
     if (dyd >= reach_) return;
