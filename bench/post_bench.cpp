@@ -45,7 +45,7 @@ ToolRecord tool() {
   return t;
 }
 
-void run(benchmark::State& state, NcDialect dialect) {
+void run(benchmark::State& state, const NcDialect& dialect) {
   static Pass pass;
   g_post.reset();
   g_units = UNITS_MM;

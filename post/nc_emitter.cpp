@@ -1,5 +1,6 @@
 #include "post/nc_emitter.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -60,9 +61,11 @@ class NcOutput {
     if (kCapacity - used_ < kNumberRoom) flush();
     used_ = static_cast<std::size_t>(win::format_fixed(buf_ + used_, buf_ + kCapacity, value, decimals) - buf_);
   }
+  // False once a write failed; errno then says why, as the failed write set it.
   bool flush() {
     if (used_ > 0) write(buf_, used_);
     used_ = 0;
+    if (!ok_) errno = error_;
     return ok_;
   }
 
@@ -71,12 +74,16 @@ class NcOutput {
   static constexpr std::size_t kNumberRoom = 400;  // the longest "%.4f" of any double
 
   void write(const char* data, std::size_t size) {
-    if (ok_ && std::fwrite(data, 1, size, file_) != size) ok_ = false;
+    if (ok_ && std::fwrite(data, 1, size, file_) != size) {
+      ok_ = false;
+      error_ = errno;
+    }
   }
 
   std::FILE* file_;
   std::size_t used_ = 0;
   bool ok_ = true;
+  int error_ = 0;
   char buf_[kCapacity];
 };
 

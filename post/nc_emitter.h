@@ -120,8 +120,8 @@ enum class NcAxes { Xyz, Xza };
 // pass 1); a rapid to the clearance height, which becomes the last Z (M09 after both).
 enum class NcPassEnd { AboveLastPoint, ClearanceThenAngleZero, Clearance };
 
-// Where the document keeps a pass while the NC writer writes it: the toolpath point
-// slot (m_toolpathPoints) and the work slot that holds its operation and tool.
+// Where the NC writer leaves a pass it writes in the document: the toolpath point slot
+// (m_toolpathPoints) and the work slot that holds its operation and tool.
 struct NcPassSlots {
   int points;
   MeshOperation CKaratoolDoc::*work;

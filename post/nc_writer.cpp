@@ -42,7 +42,7 @@ std::string fill(const PostText& text, std::string_view a, std::string_view b = 
 struct JobRoute {
   const NcDialect* dialect;
   int pass;
-  bool rasterSlot = false;  // the points also in the raster-output slot 0 while the emitter runs
+  bool clearsRasterSlot = false;  // face roughing leaves the raster-output slot 0 empty
 };
 
 const JobRoute* route_of(int kind) {
@@ -301,16 +301,15 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     previousTool = number;
     if (RunMacro(toolChange ? "tool" : "notool") != kMacroRunOk) return macro_failed();
 
-    // The document keeps the pass in its slots while it is written; the emitter takes
-    // the job's own points and tool.
+    // The document's slots are left holding the pass, as they always were; the emitter
+    // takes the job's own points and tool.
     const NcPassSlots& at = route->dialect->passSlots[static_cast<std::size_t>(route->pass)];
     this->*(at.work) = *job.operation;
     m_toolpathPoints[static_cast<std::size_t>(at.points)] = job.operation->points;
-    if (route->rasterSlot) m_toolpathPoints[0] = job.operation->points;
+    if (route->clearsRasterSlot) m_toolpathPoints[0] = nullptr;
     const bool emitted = EmitPass(out.file(), *route->dialect, route->pass, job.operation->points.get(), tool,
                                   m_stockRadius);
     const int error = errno;
-    if (route->rasterSlot) m_toolpathPoints[0] = nullptr;
     // A pass that could not be written leaves a program with a hole: the run ends here.
     if (!emitted) return write_failed(std::strerror(error));
   }

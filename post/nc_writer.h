@@ -12,9 +12,10 @@
 //      then "stop". Where the passes go from one side of the part to the other (the
 //      ring faces, front and back), the spindle stops (M05, and M09 with coolant) and
 //      a program stop (M00) tells the operator to turn the part; the first pass of the
-//      new side runs "tool" even with the same tool, to start the spindle again. A macro error, or a pass that
-//      cannot be written, ends the run: the temporary file is dropped (a file already there stays as it was), the
-//      user is told and the writer returns false;
+//      new side runs "tool" even with the same tool, to start the spindle again. A
+//      macro error, or a pass that cannot be written, ends the run: the temporary
+//      file is dropped (a file already there stays as it was), the user is told and
+//      the writer returns false;
 //   4. only when every byte was written and the file is in place: the file is handed to
 //      NcWriterHooks::file_written (the step's list of created files), the follow-on
 //      program of the configuration is started and "completed" is said.

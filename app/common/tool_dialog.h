@@ -39,6 +39,7 @@ inline constexpr int kFeedInches = 321;  // radios: feed units
 inline constexpr int kFeedMillimetres = 322;
 inline constexpr int kFeed = 130;
 inline constexpr int kFeedPerTooth = 448;  // radios 448 to 451: feed mode
+inline constexpr int kFeedPerRevolution = 449;
 inline constexpr int kFeedPerSecond = 451;
 inline constexpr int kSpeed = 131;
 inline constexpr int kDelete = 3;  // "Elimina utensile"

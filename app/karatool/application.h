@@ -18,6 +18,7 @@
 #include "app/view/view_commands.h"
 #include "app/view/view_hooks.h"
 #include "model/document.h"
+#include "platform/win/state_reset.h"
 
 namespace karatool {
 

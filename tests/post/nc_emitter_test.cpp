@@ -23,7 +23,7 @@ class EmitterTest : public nctest::PostStateTest {
     g_dClearanceZ = 5;
     g_szWordDelimiter = " ";
   }
-  std::string Emit(NcDialect dialect, int pass, const std::vector<Pt>& pts, double radius = 10) {
+  std::string Emit(const NcDialect& dialect, int pass, const std::vector<Pt>& pts, double radius = 10) {
     const RasterPointList points = testsupport::RasterPoints(pts);
     return nctest::Capture([&](std::FILE* f) { EXPECT_TRUE(EmitPass(f, dialect, pass, &points, tool_, radius)); });
   }

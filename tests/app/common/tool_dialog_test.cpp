@@ -270,7 +270,7 @@ TEST_F(ToolDialogTest, OkStoresTheTypedHeightAndFluteLength) {
       .set_text(kFlutes, "1")
       .select(kMaterial, 1)
       .click(kMetric)
-      .click(kFeedPerTooth + 1)  // "Per giro"
+      .click(kFeedPerRevolution)  // "Per giro"
       .click(kFeedMillimetres)
       .click(win::IDOK);
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
