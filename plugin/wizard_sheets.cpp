@@ -42,7 +42,7 @@ CWizardSheet::~CWizardSheet() {
 void CWizardSheet::OnInitDialog() {
   for (auto& p : m_pages)
     if (p->is_open()) p->update_data(false);
-  if (m_pages.front()->is_open()) m_pages.front()->set_text(IDC_PLACEMENT_CAPTION, m_pages.front()->m_strStepCaption);
+  if (m_pages.front()->is_open()) m_pages.front()->ShowStepCaption();
 }
 
 namespace {

@@ -85,10 +85,11 @@ class CWizardPage : public ui::Page {
   virtual bool OnSetActive() { return true; }
   virtual int OnWizardNext() { return 0; }
   virtual int OnWizardBack() { return 0; }
+  // Shows the step caption in the page's caption control.
+  void ShowStepCaption();
 
  protected:
   void SetButtons(unsigned flags);
-  void ShowStepCaption();
   int m_captionId;
 };
 
@@ -153,6 +154,8 @@ class CCorePP : public CWizardPage {
  private:
   void OnInitDialog();
   void Apply();
+  // The fields without a core: no core file, the plug-in's 18 mm inner diameter.
+  void TakeNoCoreFields();
 };
 
 // What the two tool pages share: the tools, their finish grades and passes.

@@ -49,8 +49,7 @@ CCorePP::CCorePP() : CWizardPage(IDD_CORE, IDC_STEP_CAPTION) {
     enable(IDC_CORE_FILE, !m_form.noCore);
     enable(IDC_BROWSE_CORE, !m_form.noCore);
     if (m_form.noCore) {
-      m_form.coreFileName = "None";
-      m_form.innerDiameter = "18.0";
+      TakeNoCoreFields();
       // The core goes at once: the preview and the passes never see one while the box
       // is ticked.
       Apply();
@@ -82,8 +81,7 @@ void CCorePP::OnInitDialog() {
   m_form.noCore = g_nRingStyle == RING_TWO_FACES_PARTIAL ? 1 : 0;
   RingStockNoCore(doc(), m_form);
   if (g_nRingStyle == RING_TWO_FACES_PARTIAL) {
-    m_form.coreFileName = "None";
-    m_form.innerDiameter = "18.0";
+    TakeNoCoreFields();
     doc().m_stockRadius2 = 9.0;
   }
   enable(IDC_CORE_FILE, m_form.coreFileEnabled);
@@ -136,4 +134,9 @@ int CCorePP::OnWizardBack() {
   RingStockBack(doc(), m_form);
   m_turned = false;
   return 0;
+}
+
+void CCorePP::TakeNoCoreFields() {
+  m_form.coreFileName = "None";
+  m_form.innerDiameter = "18.0";
 }

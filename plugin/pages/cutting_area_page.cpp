@@ -89,9 +89,6 @@ int CMatFacePP::OnWizardNext() {
 }
 
 int CMatFacePP::OnWizardBack() {
-  if (g_nMachiningType == MACHINING_3D)
-    RemoveTrailingMeshOperations(doc(), {1, 2});
-  else
-    RemoveTrailingMeshOperations(doc(), {5, 8});
+  RemoveRecordsOnBack(doc(), 9);  // the records the tool page appended, as the program's step 9
   return 0;
 }

@@ -108,6 +108,6 @@ int CMatODPP::OnWizardNext() {
 }
 
 int CMatODPP::OnWizardBack() {
-  RemoveTrailingMeshOperations(doc(), {5, 8});
+  RemoveTrailingMeshOperations(doc(), {MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2});
   return 0;
 }

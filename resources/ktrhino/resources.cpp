@@ -8,6 +8,7 @@
 #include "app/dialogs/preferences_dialog.h"
 #include "app/post_dialogs/machine_dialogs.h"
 #include "app/post_dialogs/machine_templates.h"
+#include "engine/mesh/mesh_state.h"
 #include "resources/karatool/resources.h"
 #include "resources/karatool/string_row.h"
 #include "resources/ktrhino/wizard_templates.h"
@@ -76,10 +77,10 @@ constexpr ui::DialogTemplate kDialogs[] = {
 };
 
 constexpr ui::StringEntry kStrings[] = {
-    {695, templates::kProgressIds.pass_caption},
+    {kPassWindowCaption.id, templates::kProgressIds.pass_caption},
     karatool::PlugInStringRow(machine_dialogs::kDescriptionInvalid),
     karatool::PlugInStringRow(machine_dialogs::kFileNameInvalid),
-    {740, "The minimum %s cannot be greater than the maximum %s."},
+    {advanced_dialogs::kMinAboveMaxMessage.id, "The minimum %s cannot be greater than the maximum %s."},
     {ID_CREATE_TOOLPATH, "Run the Karatool ToolPath Generator\nCreate ToolPath"},
     {ID_CYCLE_TIME, "Estimate the Cycle Time of existing files\nEstimate Cycle Time"},
     {ID_EDIT_MACHINE_LIST, "Edit the Machine List\nEdit Machine List"},

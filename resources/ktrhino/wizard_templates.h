@@ -232,15 +232,15 @@ constexpr ui::ControlTemplate kPost[] = {
 
 // The tool dialog, in English.
 constexpr ui::ControlTemplate kTool[] = {
-    {197, Static, "Type:", 7, 9, 22, 8},
+    {td::kTypeLabel, Static, "Type:", 7, 9, 22, 8},
     {td::kType, Combo, "", 32, 7, 125, 60},
     {td::kCreateNew, Check, "Create a new tool:", 7, 24, 150, 10},
     {td::kDescriptionLabel, Static, "Description:", 7, 40, 45, 8, kOff},
     {td::kDescription, Edit, "", 54, 38, 103, 12, kOff},
     {td::kToolList, List, "", 7, 54, 150, 66},
     {td::kPicture, Picture, "", 7, 124, 150, 110},
-    {212, Group, "Tool Parameters", 165, 4, 172, 112},
-    {200, Static, "Material:", 171, 17, 38, 8},
+    {td::kToolGroup, Group, "Tool Parameters", 165, 4, 172, 112},
+    {td::kMaterialLabel, Static, "Material:", 171, 17, 38, 8},
     {td::kMaterial, Combo, "", 211, 15, 70, 50, kOff},
     {td::kMetric, Check, "Metric", 289, 16, 44, 10, kOff},
     {td::kFluteLengthLabel, Static, "Flute Length (L):", 171, 32, 82, 8, kOff},
@@ -270,7 +270,7 @@ constexpr ui::ControlTemplate kTool[] = {
     {td::kLengthOffset, Edit, "", 235, 159, 45, 12, kOff},
     {td::kFlutesLabel, Static, "Number of Flutes:", 171, 175, 62, 8, kOff},
     {td::kFlutes, Edit, "", 235, 173, 45, 12, kOff},
-    {446, Group, "Feedrate", 171, 189, 160, 56},
+    {td::kFeedGroup, Group, "Feedrate", 171, 189, 160, 56},
     {td::kFeedInches, Radio, "Inches", 177, 200, 55, 10, st::group},
     {td::kFeedMillimetres, Radio, "Millimeters", 177, 212, 55, 10},
     {td::kFeed, Edit, "", 177, 227, 55, 12, st::group | kOff},

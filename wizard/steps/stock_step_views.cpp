@@ -33,6 +33,7 @@ constexpr int kSupportFields[] = {kSupportWidthLabel,
                                   kAngleLabel,
                                   kAngle};
 constexpr int kCountFields[] = {kCountLabel, kCount, kAngleLabel, kAngle};
+constexpr int kTubeBitmap = 279;  // the ring in its tube with the supports
 constexpr int kSizeFields[] = {kSupportWidthLabel, kSupportWidth,       kSupportThicknessLabel,
                                kSupportThickness,  kInnerDiameterLabel, kInnerDiameter};
 
@@ -188,7 +189,7 @@ CSideRingODMaterial::CSideRingODMaterial() : CStepView(14, step_ids::kTubeStockF
 }
 
 void CSideRingODMaterial::Show() {
-  set_picture(step_ids::tube_stock::kPicture, 279);
+  set_picture(step_ids::tube_stock::kPicture, kTubeBitmap);
   for (int id : kSupportFields) enable(id, g_stepForms.tube.supportsEnabled);
   enable(kApply, g_stepForms.tube.supportsEnabled);
   update_data(false);
