@@ -58,7 +58,8 @@ class CpuClock {
   }
   void sample() {
     auto wall = std::chrono::steady_clock::now();
-    double process = Seconds(CLOCK_PROCESS_CPUTIME_ID), main = Seconds(mainClock_), own = 0;
+    double process = Seconds(CLOCK_PROCESS_CPUTIME_ID), main = Seconds(mainClock_),
+           own = Seconds(CLOCK_THREAD_CPUTIME_ID);
     while (!done_.load()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       const auto nowWall = std::chrono::steady_clock::now();

@@ -121,14 +121,7 @@ int CompileToolpathList(DisplayListStore& store, int listId, const PointList& po
   if constexpr (requires { points.data(); }) {
     if (slices) {
       const std::size_t first = r.vertices.size();
-      // The new room's pages made present by the workers before it is sized here: a
-      // first touch costs more than the writes.
-      win::reserve_large(r.vertices, first + points.size());
-      geo_point_3f* room = r.vertices.data() + first;
-      slices(points.size(), [&](std::size_t from, std::size_t to) {
-        win::commit_pages(room + from, (to - from) * sizeof(geo_point_3f));
-      });
-      r.vertices.resize(first + points.size());
+      win::resize_committed(r.vertices, first + points.size(), slices);
       slices(points.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
           const geo_point_3d q = mapping.map(points[i].x, points[i].y, points[i].z);

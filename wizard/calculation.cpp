@@ -100,7 +100,7 @@ class Run {
       doc_.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc_.m_geometry);
       before.RestoreTo(doc_);
     }
-    if (!ok || !keepWorkMesh) DeleteStrokes(doc_.m_workMesh);
+    if (!keepWorkMesh) DeleteStrokes(doc_.m_workMesh);
     return ok;
   }
 

@@ -315,10 +315,7 @@ inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell
     // ball rises above maxZ - rc + sqrt(rc^2 - d^2), d the box's distance.
     const double dx = x < f.minX ? f.minX - x : (x > f.maxX ? x - f.maxX : 0.0);
     const double dy = y < f.minY ? f.minY - y : (y > f.maxY ? y - f.maxY : 0.0);
-    const double rest = tool.rc * tool.rc - (dx * dx + dy * dy);
-    if (!(rest > 0)) return 0;
-    const double t = cell->z - f.maxZ + tool.rc;
-    if (t >= 0 && t * t >= rest) return 0;
+    if (BallCannotRise(tool, f.maxZ, dx, dy, cell->z)) return 0;
   }
   const double start = cell->z;
   if (f.face && over(f.fx, f.fy, f.fc, x, y)) {

@@ -139,6 +139,16 @@ double RowContactBound(const DropTool& tool, const DropFacet& facet, double dy);
 double ContactBound(const DropTool& tool, double maxZ, double dy);
 // True for a ball without a cone: every contact lies within rc of the tool's axis.
 bool SphereBound(const DropTool& tool);
+// For such a ball: true when it cannot raise a point at height z that lies dx and dy
+// (in X and Y) from the box of a facet whose highest vertex is at maxZ, since no
+// contact there rises above maxZ - rc + sqrt(rc^2 - d^2). Every operation rounds one
+// way, so a point farther from the box or higher passes the test too.
+inline bool BallCannotRise(const DropTool& tool, double maxZ, double dx, double dy, double z) {
+  const double rest = tool.rc * tool.rc - (dx * dx + dy * dy);
+  if (!(rest > 0)) return true;
+  const double t = z - maxZ + tool.rc;
+  return t >= 0 && t * t >= rest;
+}
 // DropOnCell for the cells i0 .. i1 - 1 of a row.
 void DropOnRow(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0, std::uint32_t i1);
 

@@ -184,17 +184,14 @@ void drop_blocks(const RasterPoint* row, std::uint64_t stride, double* blockFloo
 }
 
 // For a ball without a cone: true when none of the cells i .. end - 1 of a row (at
-// distance dy from the facet's box in Y, none lower than `floor`) can rise, by the
-// very test the drop makes for each cell with the nearest of them: a cell farther
-// from the box, or higher, passes that test too.
+// distance dy from the facet's box in Y, none lower than `floor`) can rise: the
+// nearest of them at the floor fails the drop's own per-cell ball bound, so each of
+// them does.
 inline bool ball_block_clear(const DropTool& tool, const DropFacet& f, const RasterPoint* row, std::uint32_t i,
                              std::uint32_t end, double dy, double floor) {
   const double first = row[i].x, last = row[end - 1].x;
   const double dx = last < f.minX ? f.minX - last : (first > f.maxX ? first - f.maxX : 0.0);
-  const double rest = tool.rc * tool.rc - (dx * dx + dy * dy);
-  if (!(rest > 0)) return true;
-  const double t = floor - f.maxZ + tool.rc;
-  return t >= 0 && t * t >= rest;
+  return BallCannotRise(tool, f.maxZ, dx, dy, floor);
 }
 
 // True when some block of the cells i0 .. i1 - 1 of a row lies below its top.
@@ -286,8 +283,10 @@ class BandedFill {
       // A ball first drops each facet onto the cells of its face contact's box only
       // (the facet's box moved as its offset triangle is): every cell soon stands near
       // its height, and the drop of each facet onto every cell within reach then passes
-      // over most of them. A facet dropped twice onto a cell gives the same contact
-      // twice, so the grid is the same. (Flat and bull-nose tools gain nothing by it.)
+      // over most of them. Every contact made here is one the full drop makes; the cells
+      // only see their contacts sooner, as with the highest-first order, and the grid is
+      // the serial drop's in facet order bit for bit (the banded-drop tests compare
+      // them cell for cell). Flat and bull-nose tools gain nothing by it.
       if (SphereBound(tool_)) {
         for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
           const DropFacet& f = facets_[list_[e]];
@@ -587,8 +586,9 @@ class WrappedFill {
       // its face contact only, as the flat drop does: the cells stand near their
       // heights early and the drop below passes over most of them. These are contacts
       // the drop below makes too (the same facet, turned and prepared alike, for the
-      // same cells; facing away and wholly below the floor left out alike), so the grid
-      // is the same.
+      // same cells; facing away and wholly below the floor left out alike): the cells
+      // only see them sooner, and the grid stays the same bit for bit (the tests of the
+      // drop about the axis compare it with the drop one facet after the other).
       if (SphereBound(tool_)) {
         for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
           const WrapEntry& entry = list_[e];

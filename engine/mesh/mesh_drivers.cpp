@@ -129,16 +129,15 @@ void append_new_facets(CStroke& stroke, std::size_t count, int threads, Fill fil
     for (void* m : memory) CEntity::operator delete(m);
     throw;
   }
-  std::vector<CEntity*> made(count);
   ForSlices(count, 4096, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       auto* e = ::new (memory[i]) CEntity;
       e->m_kind = ENTITY_FACET;
       fill(i, *e);
-      made[i] = e;
+      memory[i] = e;
     }
   });
-  for (CEntity* e : made) stroke.m_entities.push_back(e);
+  for (void* e : memory) stroke.m_entities.push_back(static_cast<CEntity*>(e));
 }
 
 // The unwrapped facets of the strokes, turned by m, without subdivision, in the order
@@ -319,7 +318,8 @@ WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX
   const geo_matrix m = axis_frame(turnAboutX);
   const std::size_t strokes = wrapped_strokes(doc);
   const int threads = g_meshEngine.gridThreads;
-  const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(doc.m_geometry, strokes, threads), threads);
+  const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(doc.m_geometry, strokes, threads),
+                                                                   threads);
   const auto winding = g_meshEngine.orientations.Of(source, threads);
   GrowOnWorkers(w.facets, source.size(), threads);
   GrowOnWorkers(w.outward, source.size(), threads);

@@ -65,6 +65,9 @@ class Group {
 
   template <class Body>
   void start(int count, Body body) {
+    // A pool thread drops its copy of the body after it has told the group it is done,
+    // when the group may be gone: the body must hold nothing that needs destroying.
+    static_assert(std::is_trivially_destructible_v<Body>);
     for (int t = 0; t < count; ++t) {
       {
         std::lock_guard<std::mutex> lock(m_);
@@ -159,11 +162,16 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
 int ForSlices(std::size_t count, std::size_t slice, int threads,
               const std::function<void(std::size_t begin, std::size_t end)>& body, const WorkProgress& progress = {});
 
-// An allocator whose vectors leave the elements that resize() makes without a value
-// as the allocation gives them, for GrowOnWorkers to value-initialise on the worker
-// threads: a large table's value-initialisation, on the calling thread alone, cost as
-// much as filling it on every core. Only for types that exist without a constructor
-// running (trivially destructible aggregates or trivially default-constructible types).
+// True on a thread while GrowOnWorkers sizes a WorkerVector: its new elements are then
+// left for the workers to value-initialise.
+inline thread_local bool t_growingOnWorkers = false;
+
+// An allocator whose vectors, while GrowOnWorkers sizes them, leave the elements that
+// resize() makes without a value as the allocation gives them, for the worker threads
+// to value-initialise: a large table's value-initialisation, on the calling thread
+// alone, cost as much as filling it on every core. Anywhere else they are
+// value-initialised as usual. Only for types that exist without a constructor running
+// (trivially destructible aggregates or trivially default-constructible types).
 template <class T>
 struct WorkerAllocator {
   using value_type = T;
@@ -173,9 +181,10 @@ struct WorkerAllocator {
   T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
   void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>{}.deallocate(p, n); }
   template <class U>
-  void construct(U*) noexcept {
+  void construct(U* p) noexcept {
     static_assert(std::is_trivially_destructible_v<U> &&
                   (std::is_trivially_default_constructible_v<U> || std::is_aggregate_v<U>));
+    if (!t_growingOnWorkers) ::new (static_cast<void*>(p)) U();
   }
   template <class U, class First, class... Rest>
   void construct(U* p, First&& first, Rest&&... rest) {
@@ -194,9 +203,14 @@ using WorkerVector = std::vector<T, WorkerAllocator<T>>;
 template <class T>
 void GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads) {
   const std::size_t old = v.size();
-  if (n > old) win::reserve_large(v, n);
-  v.resize(n);
-  if (n <= old) return;
+  if (n <= old) {
+    v.resize(n);
+    return;
+  }
+  win::reserve_large(v, n);
+  t_growingOnWorkers = true;
+  v.resize(n);  // within the room reserved: nothing is allocated, nothing can throw
+  t_growingOnWorkers = false;
   T* room = v.data() + old;
   constexpr std::size_t kChunk = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
   ForSlices(n - old, kChunk, threads, [&](std::size_t from, std::size_t to) {
@@ -208,18 +222,9 @@ void GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads) {
 // threads first (a large buffer's first touch costs far more than its writes).
 template <class T>
 void GrowOnWorkers(std::vector<T>& v, std::size_t n, int threads) {
-  if (n <= v.size()) {
-    v.resize(n);
-    return;
-  }
-  win::reserve_large(v, n);
-  char* room = reinterpret_cast<char*>(v.data() + v.size());
-  const std::size_t bytes = (n - v.size()) * sizeof(T);
-  constexpr std::size_t kChunk = std::size_t{2} << 20;
-  ForSlices((bytes + kChunk - 1) / kChunk, 1, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) win::commit_pages(room + k * kChunk, std::min(kChunk, bytes - k * kChunk));
+  win::resize_committed(v, n, [threads](std::size_t count, auto body) {
+    ForSlices(count, std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T)), threads, body);
   });
-  v.resize(n);
 }
 
 // The bits of a 64-bit value mixed, for hashes that pick partitions.

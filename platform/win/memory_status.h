@@ -48,6 +48,21 @@ void reserve_large(std::vector<T, A>& v, std::size_t n) {
   ask_large_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
 }
 
+// Resizes `v` to `n` elements (new ones value-initialised) after reserve_large, the
+// new room's pages made present first by `slices(count, body)`, which runs
+// body(from, to) over the new elements [0, count) in slices, on several threads where
+// the caller has them: a large buffer's first touch costs far more than its writes.
+template <class T, class A, class Slices>
+void resize_committed(std::vector<T, A>& v, std::size_t n, Slices&& slices) {
+  if (n > v.size()) {
+    reserve_large(v, n);
+    T* room = v.data() + v.size();
+    slices(n - v.size(),
+           [room](std::size_t from, std::size_t to) { commit_pages(room + from, (to - from) * sizeof(T)); });
+  }
+  v.resize(n);
+}
+
 // The same, then `v` resized to `n` elements (new ones value-initialised).
 template <class T, class A>
 void resize_large(std::vector<T, A>& v, std::size_t n) {

@@ -91,10 +91,10 @@ TEST_F(CalculationTest, FrontAndBackWithTwoToolsGivesTheSidesInRecordOrder) {
   EXPECT_EQ(cancelling.closed, cancelling.opened);
 }
 
-// The passes of a side share one working copy of the model, and side 2 turns side 1's
-// copy over when its normals were not fixed (fixing swaps vertices by the side's up,
-// so a fixed copy is made afresh): both roads cut every pass as a fresh copy would.
-TEST_F(CalculationTest, APassOnAKeptOrTurnedCopyCutsAsOnAFreshOne) {
+// Side 2 turns side 1's working copy of the model over when its normals were not fixed;
+// with fixed normals (fixing swaps vertices by the side's up) side 2 gets a fresh copy.
+// Both roads cut every pass alike, so the turned copy is the fresh one.
+TEST_F(CalculationTest, SideTwoOnSideOnesTurnedCopyCutsAsOnAFreshOne) {
   g_nSideMode = SIDE_FRONT_BACK;
   ChooseTools(2);
   auto points = [&](int fixNormals) {

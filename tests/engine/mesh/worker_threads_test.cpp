@@ -40,4 +40,13 @@ TEST(GrowOnWorkers, NewElementsAreValueInitialisedAndOldOnesKept) {
   }
 }
 
+// Sized anywhere else, such a table is value-initialised as any vector is.
+TEST(GrowOnWorkers, ATableSizedElsewhereIsValueInitialised) {
+  WorkerVector<Slot> slots((std::size_t{3} << 20) / sizeof(Slot));
+  slots.resize(slots.size() + 3);
+  std::size_t fresh = 0;
+  for (const Slot& s : slots) fresh += s.facet == UINT32_MAX && !s.same && s.share == 0.0 ? 1 : 0;
+  EXPECT_EQ(fresh, slots.size());
+}
+
 }  // namespace
