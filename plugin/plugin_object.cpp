@@ -6,16 +6,16 @@
 #include "evaluator/exprcalc.h"
 #include "model/document_state.h"
 #include "model/wizard_state.h"
-#include "platform/win/state_reset.h"
-#include "post/post_reset.h"
-#include "plugin/wizard_sheets.h"
-#include "wizard/wizard_reset.h"
 #include "platform/host/host_app.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "platform/win/program_folder.h"
+#include "platform/win/state_reset.h"
 #include "plugin/ktrhino_app.h"
+#include "plugin/wizard_sheets.h"
+#include "post/post_reset.h"
 #include "resources/ktrhino/resources.h"
+#include "wizard/wizard_reset.h"
 
 namespace {
 

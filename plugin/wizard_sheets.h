@@ -176,6 +176,15 @@ class CToolPP : public CWizardPage {
   void TakePasses();
   // The check of Next; false (message shown) while no tool is chosen.
   bool CheckNext();
+
+ private:
+  // Each tool's controls: its Select button, first grade radio (the four in a row),
+  // stepover field and label, and the group enabled once it is chosen.
+  struct ToolIds {
+    int select, grade, stepover, stepoverLabel;
+    int group[7];
+  };
+  static const ToolIds& Ids(int tool);
 };
 
 class CLRFaceToolPP : public CToolPP {

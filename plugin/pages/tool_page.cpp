@@ -13,22 +13,25 @@ CToolPP::CToolPP(int templateId, wizard::ToolStepFields defaults)
     : CWizardPage(templateId, IDC_STEP_CAPTION), m_fields(std::move(defaults)) {
   m_fields.tool1Description = m_fields.tool2Description = "No Tool Selected...";
   set_exchange([this](ui::DataExchange& dx) { ExchangeTools(dx); });
-  on_click(IDC_SELECT_TOOL1, [this] {
-    update_data(true);
-    if (ChooseTool(this)) {
-      wizard::TakeTool(m_fields, 1, g_currentTool, Slots());
-      EnableToolGroup(1);
+  for (int tool : {1, 2}) {
+    on_click(Ids(tool).select, [this, tool] {
+      update_data(true);
+      if (ChooseTool(this)) {
+        wizard::TakeTool(m_fields, tool, g_currentTool, Slots());
+        EnableToolGroup(tool);
+      }
+      update_data(false);
+    });
+    for (int g = 0; g < 4; ++g) {
+      on_click(Ids(tool).grade + g, [this, tool, g] {
+        update_data(true);
+        wizard::ChooseGrade(m_fields, tool, g);
+        enable(Ids(tool).stepover, g == wizard::GRADE_USER);
+        enable(Ids(tool).stepoverLabel, g == wizard::GRADE_USER);
+        update_data(false);
+      });
     }
-    update_data(false);
-  });
-  on_click(IDC_SELECT_TOOL2, [this] {
-    update_data(true);
-    if (ChooseTool(this)) {
-      wizard::TakeTool(m_fields, 2, g_currentTool, Slots());
-      EnableToolGroup(2);
-    }
-    update_data(false);
-  });
+  }
   on_click(IDC_ONE_TOOL, [this] {
     update_data(true);
     wizard::ChooseOneTool(m_fields);
@@ -51,22 +54,6 @@ CToolPP::CToolPP(int templateId, wizard::ToolStepFields defaults)
     }
     update_data(false);
   });
-  for (int g = 0; g < 4; ++g) {
-    on_click(IDC_FINE1 + g, [this, g] {
-      update_data(true);
-      wizard::ChooseGrade(m_fields, 1, g);
-      enable(IDC_STEPOVER1, g == wizard::GRADE_USER);
-      enable(IDC_STEPOVER1_LABEL, g == wizard::GRADE_USER);
-      update_data(false);
-    });
-    on_click(IDC_FINE2 + g, [this, g] {
-      update_data(true);
-      wizard::ChooseGrade(m_fields, 2, g);
-      enable(IDC_STEPOVER2, g == wizard::GRADE_USER);
-      enable(IDC_STEPOVER2_LABEL, g == wizard::GRADE_USER);
-      update_data(false);
-    });
-  }
 }
 
 bool CToolPP::OnSetActive() {
@@ -100,26 +87,37 @@ void CToolPP::Layout() {
   for (int id : kSecondToolControls) enable(id, false);
 }
 
+const CToolPP::ToolIds& CToolPP::Ids(int tool) {
+  static constexpr ToolIds kIds[2] = {
+      {IDC_SELECT_TOOL1,
+       IDC_FINE1,
+       IDC_STEPOVER1,
+       IDC_STEPOVER1_LABEL,
+       {IDC_TOOLPATH1_GROUP, IDC_TOOL1_GROUP, IDC_TOOL1_DESCRIPTION, IDC_FINE1, IDC_MEDIUM1, IDC_COURSE1,
+        IDC_SPECIFY1}},
+      {IDC_SELECT_TOOL2,
+       IDC_FINE2,
+       IDC_STEPOVER2,
+       IDC_STEPOVER2_LABEL,
+       {IDC_TOOLPATH2_GROUP, IDC_TOOL2_GROUP, IDC_TOOL2_DESCRIPTION, IDC_FINE2, IDC_MEDIUM2, IDC_COURSE2,
+        IDC_SPECIFY2}},
+  };
+  return kIds[tool == 1 ? 0 : 1];
+}
+
 void CToolPP::EnableToolGroup(int tool) {
-  if (tool == 1) {
-    for (int id : {IDC_TOOLPATH1_GROUP, IDC_TOOL1_GROUP, IDC_TOOL1_DESCRIPTION, IDC_FINE1, IDC_MEDIUM1, IDC_COURSE1,
-                   IDC_SPECIFY1})
-      enable(id);
-    enable(IDC_STEPOVER1, m_fields.grade1 == wizard::GRADE_USER);
-    enable(IDC_STEPOVER1_LABEL, m_fields.grade1 == wizard::GRADE_USER);
-    enable(IDC_PASSES);
-    enable(IDC_PASSES_LABEL);
-    const bool two = m_fields.toolCount == 1;
-    for (int id : {IDC_ALLOWANCE_LABEL, IDC_ALLOWANCE}) {
-      show(id, two);
-      enable(id, two);
-    }
-  } else {
-    for (int id : {IDC_TOOLPATH2_GROUP, IDC_TOOL2_GROUP, IDC_TOOL2_DESCRIPTION, IDC_FINE2, IDC_MEDIUM2, IDC_COURSE2,
-                   IDC_SPECIFY2})
-      enable(id);
-    enable(IDC_STEPOVER2, m_fields.grade2 == wizard::GRADE_USER);
-    enable(IDC_STEPOVER2_LABEL, m_fields.grade2 == wizard::GRADE_USER);
+  const ToolIds& ids = Ids(tool);
+  for (int id : ids.group) enable(id);
+  const bool custom = (tool == 1 ? m_fields.grade1 : m_fields.grade2) == wizard::GRADE_USER;
+  enable(ids.stepover, custom);
+  enable(ids.stepoverLabel, custom);
+  if (tool != 1) return;
+  enable(IDC_PASSES);
+  enable(IDC_PASSES_LABEL);
+  const bool two = m_fields.toolCount == 1;
+  for (int id : {IDC_ALLOWANCE_LABEL, IDC_ALLOWANCE}) {
+    show(id, two);
+    enable(id, two);
   }
 }
 

@@ -197,4 +197,13 @@ inline constexpr int IDB_OD_TOOLS_STYLE_2 = 6054;
 // The Z zero of the calculation page.
 inline constexpr int IDB_Z_ZERO = 6051;
 
+// The pages find a row of radios or buttons by its first id and a place in the row.
+static_assert(IDC_ROTARY_MILLING == IDC_3D_MILLING + 1 && IDC_RING_MILLING == IDC_3D_MILLING + 2);
+static_assert(IDC_RING_STYLE_1 == IDC_RING_STYLE_0 + 1 && IDC_RING_STYLE_2 == IDC_RING_STYLE_0 + 2);
+static_assert(IDC_MOVE == IDC_ROTATE + 1 && IDC_SCALE == IDC_ROTATE + 2);
+static_assert(IDC_APPLY_Y == IDC_APPLY_X + 1 && IDC_APPLY_Z == IDC_APPLY_X + 2);
+static_assert(IDC_MEDIUM1 == IDC_FINE1 + 1 && IDC_COURSE1 == IDC_FINE1 + 2 && IDC_SPECIFY1 == IDC_FINE1 + 3);
+static_assert(IDC_MEDIUM2 == IDC_FINE2 + 1 && IDC_COURSE2 == IDC_FINE2 + 2 && IDC_SPECIFY2 == IDC_FINE2 + 3);
+static_assert(IDC_BOTTOM_OF_MATERIAL == IDC_TOP_OF_MATERIAL + 1 && IDC_MODEL_ZERO == IDC_TOP_OF_MATERIAL + 2);
+
 }  // namespace ktrhino

@@ -15,22 +15,17 @@
 #include "model/cam_settings.h"
 #include "platform/host/host_app.h"
 #include "tests/support/library_symbols.h"
+#include "tests/support/script_lines.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
 namespace plugintest {
 
-// Lines of a UI script (docs/ui-script.md) by the ids' names: the block of a window's
-// template, an act on a control ("  click 6015"), an act with a text ("  text 340 \"90\"").
-inline std::string Dialog(int id) { return "dialog " + std::to_string(id) + "\n"; }
-inline std::string Act(const char* act, int id) { return "  " + std::string(act) + " " + std::to_string(id) + "\n"; }
-inline std::string Act(const char* act, int id, const std::string& text) {
-  return "  " + std::string(act) + " " + std::to_string(id) + " \"" + text + "\"\n";
-}
-// Selects line `line` (from 0) of a combo or list box.
-inline std::string Choose(int id, int line) {
-  return "  choose " + std::to_string(id) + " " + std::to_string(line) + "\n";
-}
+using scriptlines::Choose;
+using scriptlines::Click;
+using scriptlines::Dialog;
+using scriptlines::Expect;
+using scriptlines::Text;
 
 // "KaratoolCAM.INI" in inches (Units 0) or millimetres (1), same numbers either way.
 inline std::string SettingsText(int units) {

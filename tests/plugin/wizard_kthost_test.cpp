@@ -19,13 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ktrhino;
-using plugintest::Act;
 using plugintest::Choose;
+using plugintest::Click;
 using plugintest::Dialog;
+using plugintest::Expect;
+using plugintest::Text;
 
 // Next and Finish of a sheet.
-const std::string kNext = Act("click", ui::kNextId);
-const std::string kFinish = Act("click", ui::kFinishId);
+const std::string kNext = Click(ui::kNextId);
+const std::string kFinish = Click(ui::kFinishId);
 
 struct Kind {
   const char* name;
@@ -39,14 +41,11 @@ struct Kind {
 
 const Kind kKinds[] = {
     {"three_axis_one_side", "", "3 Axis Wizard", 5, false, 1, false},
-    {"three_axis_two_sides", Act("click", IDC_TWO_SIDES), "3 Axis Wizard", 5, false, 1, false},
-    {"rotary", Act("click", IDC_ROTARY_MILLING), "Rotary Wizard", 5, true, 1, true},
-    {"ring_tube", Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_0), "Ring Tube Wizard", 5, true, 1,
-     true},
-    {"ring_three_sided", Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_1), "3-Sided Ring Wizard", 6,
-     true, 0, false},
-    {"ring_two_setups", Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_2), "Ring Tube Wizard", 6, true, 1,
-     false},
+    {"three_axis_two_sides", Click(IDC_TWO_SIDES), "3 Axis Wizard", 5, false, 1, false},
+    {"rotary", Click(IDC_ROTARY_MILLING), "Rotary Wizard", 5, true, 1, true},
+    {"ring_tube", Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_0), "Ring Tube Wizard", 5, true, 1, true},
+    {"ring_three_sided", Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_1), "3-Sided Ring Wizard", 6, true, 0, false},
+    {"ring_two_setups", Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_2), "Ring Tube Wizard", 6, true, 1, false},
 };
 
 // A new ball tool defined in the tool dialog.
@@ -66,11 +65,11 @@ std::string Lines(int id, const std::vector<std::string>& lines, int first) {
 // The caption of page i (from 1) of n: the placement page has its own control.
 std::string Step(int i, int n) {
   const int id = i == 1 ? IDC_PLACEMENT_CAPTION : IDC_STEP_CAPTION;
-  return Act("expect", id, "Step " + std::to_string(i) + " of " + std::to_string(n));
+  return Expect(id, "Step " + std::to_string(i) + " of " + std::to_string(n));
 }
 
 // The placement of a ring sheet: the ring turned about Y, its axis along X.
-const std::string kTurnAboutY = Act("text", IDC_Y_VALUE, "90") + Act("click", IDC_APPLY_Y);
+const std::string kTurnAboutY = Text(IDC_Y_VALUE, "90") + Click(IDC_APPLY_Y);
 
 // The whole run of a kind: every page in turn, the first pass written to `nc`.
 std::string Script(const Kind& k, const std::string& nc) {
@@ -84,16 +83,16 @@ std::string Script(const Kind& k, const std::string& nc) {
   s += Step(3, n);
   int tools = k.odTools;
   if (n == 6) {  // the face tools, then the OD page
-    s += Act("click", IDC_SELECT_TOOL1) + kNext;
+    s += Click(IDC_SELECT_TOOL1) + kNext;
     s += Step(4, n);
     ++tools;
   }
-  for (int i = 0; i < k.odTools; ++i) s += Act("click", IDC_SELECT_TOOL1);
+  for (int i = 0; i < k.odTools; ++i) s += Click(IDC_SELECT_TOOL1);
   s += kNext;
   s += Step(n - 1, n);
-  s += Act("click", IDC_CALCULATE) + Lines(IDC_TOOLPATH, {"Hide Toolpath"}, 0) + kNext;
+  s += Click(IDC_CALCULATE) + Lines(IDC_TOOLPATH, {"Hide Toolpath"}, 0) + kNext;
   s += Step(n, n);
-  s += Choose(IDC_OPERATIONS, 0) + Act("click", IDC_CREATE_CNC_FILE) + kFinish;
+  s += Choose(IDC_OPERATIONS, 0) + Click(IDC_CREATE_CNC_FILE) + kFinish;
   for (int i = 0; i < tools; ++i) s += kToolDialog;
   return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
 }
@@ -233,17 +232,16 @@ using WizardKthostPages = KthostFolder<::testing::Test>;
 // The placement of a ring sheet: the ring turned with its axis along X.
 const std::string kTurnRing = kTurnAboutY + kNext;
 // Both tools of a tool page, each chosen in the tool dialog.
-const std::string kTwoTools = Act("click", IDC_TWO_TOOLS) + Act("click", IDC_SELECT_TOOL1) +
-                              Act("click", IDC_SELECT_TOOL2);
+const std::string kTwoTools = Click(IDC_TWO_TOOLS) + Click(IDC_SELECT_TOOL1) + Click(IDC_SELECT_TOOL2);
 
 // A ring tube turned along X, one tool, its pass written to `nc`: the acts on the tube
 // page, in the job list before its OK, and the blocks of the windows they open.
 std::string TubeToNcFile(const std::string& tubePage, const std::string& jobList, const std::string& windows,
                          const std::string& nc) {
-  return Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_0) +
-         "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + tubePage + kNext + Act("click", IDC_SELECT_TOOL1) +
-         kNext + Act("click", IDC_CALCULATE) + kNext + Choose(IDC_OPERATIONS, 0) + Act("click", IDC_CREATE_CNC_FILE) +
-         kFinish + kToolDialog + "dialog 254\n" + jobList + "  click 1\n" + windows + "file \"" + nc + "\"\n";
+  return Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_0) +
+         "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + tubePage + kNext + Click(IDC_SELECT_TOOL1) + kNext +
+         Click(IDC_CALCULATE) + kNext + Choose(IDC_OPERATIONS, 0) + Click(IDC_CREATE_CNC_FILE) + kFinish + kToolDialog +
+         "dialog 254\n" + jobList + "  click 1\n" + windows + "file \"" + nc + "\"\n";
 }
 
 // Rings of styles 1 and 2 with two tools on each tool page: the toolpath combo and the
@@ -259,13 +257,13 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
   const Case cases[] = {
       {IDC_RING_STYLE_1,
        "3-Sided Ring Wizard",
-       Act("click", IDC_TWO_TOOLS) + Act("click", IDC_SELECT_TOOL2),
+       Click(IDC_TWO_TOOLS) + Click(IDC_SELECT_TOOL2),
        3,
        {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
         "Rotary Toolpath - Tool 1", "Rotary Toolpath - Tool 2"}},
       {IDC_RING_STYLE_2,
        "Ring Tube Wizard",
-       Act("click", IDC_SELECT_TOOL1),
+       Click(IDC_SELECT_TOOL1),
        3,
        {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Left Toolpath - Tool 2", "Right Toolpath - Tool 2",
         "Rotary Toolpath"}},
@@ -273,9 +271,9 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::string script = Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", c.style) +
-                         "  click 1\ndialog \"" + c.title + "\"\n" + kTurnRing + kNext + kTwoTools + kNext + c.odTools +
-                         kNext + Act("click", IDC_CALCULATE) + Lines(IDC_TOOLPATH, c.passes, 1) + kNext +
+    std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(c.style) + "  click 1\ndialog \"" +
+                         c.title + "\"\n" + kTurnRing + kNext + kTwoTools + kNext + c.odTools + kNext +
+                         Click(IDC_CALCULATE) + Lines(IDC_TOOLPATH, c.passes, 1) + kNext +
                          Lines(IDC_OPERATIONS, c.passes, 0) + "  click 2\n";
     script += kToolDialog;  // "Ball 1" for every tool chosen
     for (int k = 1; k < c.toolDialogs; ++k) script += "dialog 150\n  click 1\n";
@@ -309,16 +307,16 @@ TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
 // alone and Next is refused; a new Calculate computes every pass.
 TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
-  const std::string script = Dialog(IDD_WIZARD_TYPE) + Act("click", IDC_RING_MILLING) + Act("click", IDC_RING_STYLE_2) +
-                             "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + kNext +
-                             Act("click", IDC_SELECT_TOOL1) + kNext + Act("click", IDC_SELECT_TOOL1) + kNext +
-                             Act("click", IDC_CALCULATE) + Act("expect", IDC_TOOLPATH, "Hide Toolpath") + kNext +
+  const std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_2) +
+                             "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + kNext + Click(IDC_SELECT_TOOL1) +
+                             kNext + Click(IDC_SELECT_TOOL1) + kNext + Click(IDC_CALCULATE) +
+                             Expect(IDC_TOOLPATH, "Hide Toolpath") + kNext +
                              "  message ok contains \"You must press the \\\"Calculate\\\" button\"\n" +
-                             Act("expect", IDC_STEP_CAPTION, "Step 5 of 6") + Act("click", IDC_CALCULATE) +
+                             Expect(IDC_STEP_CAPTION, "Step 5 of 6") + Click(IDC_CALCULATE) +
                              Lines(IDC_TOOLPATH,
                                    {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Rotary Toolpath"}, 1) +
                              "  click 2\n" + Dialog(IDD_PROGRESS) +
-                             Act("expect", IDC_PROGRESS_MESSAGE, "Creating Left Toolpath - Tool 1") + "  click 2\n" +
+                             Expect(IDC_PROGRESS_MESSAGE, "Creating Left Toolpath - Tool 1") + "  click 2\n" +
                              kToolDialog + "dialog 150\n  click 1\n";
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   EXPECT_EQ(run.status, 0) << run.output;
@@ -329,8 +327,8 @@ TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
 TEST_F(WizardKthostPages, APreferencesMarginShowsOnTheTubePageAndIsCut) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   const std::string nc = dir.file("ring.nc");
-  const std::string script = TubeToNcFile(Act("expect", IDC_MARGIN, "0.10") + Act("click", IDC_PREFERENCES) +
-                                              Act("expect", IDC_MARGIN, "0.50"),
+  const std::string script = TubeToNcFile(Expect(IDC_MARGIN, "0.10") + Click(IDC_PREFERENCES) +
+                                              Expect(IDC_MARGIN, "0.50"),
                                           "", "dialog 255\n  text 153 \"0.5\"\n  click 1\n", nc);
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;

@@ -94,16 +94,15 @@ void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 
 std::string PlugInScript(const Choice& c, const std::string& nc) {
   using namespace ktrhino;
-  using plugintest::Act;
+  using plugintest::Click;
   using plugintest::Choose;
-  const std::string next = Act("click", ui::kNextId);
+  const std::string next = Click(ui::kNextId);
   std::string s = plugintest::Dialog(IDD_WIZARD_TYPE) + c.chooser + "  click 1\ndialog \"" + c.sheet + "\"\n";
   s += c.plugInPlace + next;
   for (int i = 0; i < c.plugInMiddlePages; ++i) s += next;
   s += c.plugInTools.empty() ? kToolActs + next : c.plugInTools;
-  s += c.plugInCalculation + Act("click", IDC_CALCULATE) + next;
-  s += Choose(IDC_MACHINE, c.machine) + Choose(IDC_OPERATIONS, 0) + Act("click", IDC_CREATE_CNC_FILE) +
-       Act("click", ui::kFinishId);
+  s += c.plugInCalculation + Click(IDC_CALCULATE) + next;
+  s += Choose(IDC_MACHINE, c.machine) + Choose(IDC_OPERATIONS, 0) + Click(IDC_CREATE_CNC_FILE) + Click(ui::kFinishId);
   for (int k = 0; k < c.plugInToolDialogs; ++k) s += kTakeTool;
   return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
 }

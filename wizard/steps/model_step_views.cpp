@@ -118,7 +118,9 @@ CSideBar3::CSideBar3() : CStepView(3, step_ids::kTypeForm) {
 void CSideBar3::Show() {
   const MachiningTypeForm& f = g_stepForms.type;
   set_picture(step_ids::type::kPicture, f.picture);
-  const int typeRadio = g_nMachiningType == MACHINING_3D ? kType3D : g_nMachiningType == MACHINING_ROTARY ? kTypeRotary : kTypeRing;
+  const int typeRadio = g_nMachiningType == MACHINING_3D       ? kType3D
+                        : g_nMachiningType == MACHINING_ROTARY ? kTypeRotary
+                                                               : kTypeRing;
   check_radio(kType3D, kTypeRing, typeRadio);
   check_radio(kOneSide, kFrontBack, g_nSideMode == SIDE_FRONT_BACK ? kFrontBack : kOneSide);
   check_radio(kRingRotary, kRingFull, kRingRotary + f.ringStyle);

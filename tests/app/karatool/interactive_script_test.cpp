@@ -12,6 +12,7 @@
 #include "app/dialogs/pocket_dialogs.h"
 #include "app/karatool/karatool_ids.h"
 #include "platform/win/message_box.h"
+#include "tests/support/script_lines.h"
 #include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -32,26 +33,22 @@ TEST(KaratoolInteractiveScript, APocketOfADxfDrawingFromClicksToAnNcProgram) {
   TempDir dir;
   const std::string dxf = std::string(KARATOOL_TEST_FIXTURES) + "/pocket-islands.dxf";
   const std::string png = dir.file("view.png"), mdl = dir.file("road.mdl"), nc = dir.file("road.nc");
-  const auto line = [](const std::string& verb, int id, const std::string& rest = {}) {
-    return "  " + verb + " " + std::to_string(id) + rest + "\n";
-  };
-  const auto view = [&](const std::string& act) { return line("view", kViewControl, " " + act); };
+  const auto view = [&](const std::string& act) { return scriptlines::Line("view", kViewControl, " " + act); };
   namespace od = operation_dialog;
-  const std::string script = "file \"" + dxf + "\"\nfile \"" + mdl + "\"\nfile \"" + nc + "\"\n" + "dialog " +
-                             std::to_string(kViewForm) + "\n" + line("command", ID_IMPORT_DXF) +
-                             line("command", ID_VIEW_TOP) + line("command", ID_POCKET) +
-                             view("press left " + at(30, 0)) + view("release left " + at(30, 0)) +
-                             view("press left " + at(15, 26)) + view("release left " + at(15, 26)) +
-                             view("press left " + at(28, 13)) + view("move " + at(40, 20) + " left") +
-                             view("release left " + at(52, 27)) + view("press right 780 580") +
-                             view("release right 780 580") + view("png \"" + png + "\"") +
-                             line("command", ID_FILE_SAVE) + line("command", ID_WRITE_OPERATIONS_NC) +
-                             line("command", ID_APP_EXIT) + "dialog " + std::to_string(pocket_dialog::kTemplate) +
-                             "\n" + line("click", od::kSelectTool) + line("text", od::kClearanceZ, " \"5\"") +
-                             line("text", od::kZBottom, " \"-1\"") + line("text", od::kMaxCutDepth, " \"0.5\"") +
-                             line("click", win::IDOK) + "dialog " + std::to_string(tool_dialog::kTemplate) + "\n" +
-                             line("choose", tool_dialog::kType, " \"Fresa piana\"") +
-                             line("choose", tool_dialog::kToolList, " 0") + line("click", win::IDOK);
+  const std::string script =
+      "file \"" + dxf + "\"\nfile \"" + mdl + "\"\nfile \"" + nc + "\"\n" + "dialog " + std::to_string(kViewForm) +
+      "\n" + scriptlines::Line("command", ID_IMPORT_DXF) + scriptlines::Line("command", ID_VIEW_TOP) +
+      scriptlines::Line("command", ID_POCKET) + view("press left " + at(30, 0)) + view("release left " + at(30, 0)) +
+      view("press left " + at(15, 26)) + view("release left " + at(15, 26)) + view("press left " + at(28, 13)) +
+      view("move " + at(40, 20) + " left") + view("release left " + at(52, 27)) + view("press right 780 580") +
+      view("release right 780 580") + view("png \"" + png + "\"") + scriptlines::Line("command", ID_FILE_SAVE) +
+      scriptlines::Line("command", ID_WRITE_OPERATIONS_NC) + scriptlines::Line("command", ID_APP_EXIT) + "dialog " +
+      std::to_string(pocket_dialog::kTemplate) + "\n" + scriptlines::Line("click", od::kSelectTool) +
+      scriptlines::Line("text", od::kClearanceZ, " \"5\"") + scriptlines::Line("text", od::kZBottom, " \"-1\"") +
+      scriptlines::Line("text", od::kMaxCutDepth, " \"0.5\"") + scriptlines::Line("click", win::IDOK) + "dialog " +
+      std::to_string(tool_dialog::kTemplate) + "\n" +
+      scriptlines::Line("choose", tool_dialog::kType, " \"Fresa piana\"") +
+      scriptlines::Line("choose", tool_dialog::kToolList, " 0") + scriptlines::Line("click", win::IDOK);
   testsupport::write_bytes(dir.file("run.ui"), script);
   testsupport::write_bytes(dir.file("leaks.supp"), "leak:libOSMesa.so\n");
   const testsupport::ProgramRun run = testsupport::run_program(KARATOOL_PROGRAM, {},

@@ -14,6 +14,7 @@
 #include "tests/support/png_file.h"
 #include "tests/support/rs274.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script_lines.h"
 #include "tests/app/karatool/model_colour.h"
 #include "tests/support/temp_dir.h"
 #include "wizard/steps/step_form_ids.h"
@@ -28,16 +29,13 @@ using karatool::kViewForm;
 
 const std::string kRing = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
-// Lines of a UI script, by the names of the dialogs, controls and commands.
-std::string Dialog(int id) { return "dialog " + std::to_string(id) + "\n"; }
-std::string Act(const std::string& verb, int id, const std::string& rest = {}) {
-  return "  " + verb + " " + std::to_string(id) + rest + "\n";
-}
-std::string Click(int id) { return Act("click", id); }
-std::string Text(int id, const std::string& text) { return Act("text", id, " \"" + text + "\""); }
-std::string Command(int id) { return Act("command", id); }
+using scriptlines::Click;
+using scriptlines::Command;
+using scriptlines::Dialog;
+using scriptlines::Line;
+using scriptlines::Text;
 // The 3-D view's pane: its picture written to `png`.
-std::string ViewPng(const std::string& png) { return Act("view", kViewControl, " png \"" + png + "\""); }
+std::string ViewPng(const std::string& png) { return Line("view", kViewControl, " png \"" + png + "\""); }
 // The tool dialog's OK.
 const std::string kToolDialogOk = Dialog(tool_dialog::kTemplate) + Click(win::IDOK);
 
@@ -118,7 +116,7 @@ TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
           "  pump\n"
           "  pump\n"
           "  pump\n" +
-          Act("expect", ring_stock::kCoreCheck, " \"Creazione nucleo e supporti\"") + Text(stock::kLength, "26") +
+          Line("expect", ring_stock::kCoreCheck, " \"Creazione nucleo e supporti\"") + Text(stock::kLength, "26") +
           Click(stock::kApply) + Dialog(kViewForm) +
           "  pump\n"
           "  pump\n"
@@ -179,11 +177,11 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
   script += Dialog(kCalculationForm) + turns(calculationTurn) + Click(calculation::kCalculate) + turns(1) +
             calculationMessage;
   for (std::size_t k = 0; k < entries.size(); ++k)
-    script += Act("expect", calculation::kToolpaths, " line " + std::to_string(k + 1) + " \"" + entries[k] + "\"");
+    script += Line("expect", calculation::kToolpaths, " line " + std::to_string(k + 1) + " \"" + entries[k] + "\"");
   script += Click(IDC_STEP_NEXT) + Dialog(kNcFilesForm) + turns(kCalculation + 7) +
-            Act("expect", nc_files::kPassList, " line 0 \"" + entries[0] + "\"") +
-            Act("choose", nc_files::kMachine, " " + std::to_string(machine)) +
-            Act("choose", nc_files::kPassList, " 0") + Click(nc_files::kCreate) +
+            Line("expect", nc_files::kPassList, " line 0 \"" + entries[0] + "\"") +
+            Line("choose", nc_files::kMachine, " " + std::to_string(machine)) +
+            Line("choose", nc_files::kPassList, " 0") + Click(nc_files::kCreate) +
             Dialog(post_job_dialogs::kJobsTemplate) + Click(win::IDOK) + "file \"" + nc +
             "\"\n"
             "message ok \"Post processing completato!\"\n"
