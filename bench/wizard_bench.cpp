@@ -8,15 +8,13 @@
 //   cpu_s, main_cpu_s and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "bench/cpu_time.h"
 #include "bench/ring_mesh.h"
+#include "bench/wizard_setup.h"
 #include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
@@ -37,26 +35,7 @@ namespace fs = std::filesystem;
 constexpr int kAround = 600, kAcross = 250;  // 300,000 facets
 constexpr double kGrid = 0.02;
 
-ToolRecord Ball(const char* description, double radius) {
-  ToolRecord t = MakeEmptyTool();
-  SetToolText(t.description, description);
-  t.bodyRadius = t.tipRadius = t.cornerRadius = radius;
-  t.bodyDiameter = t.bodyDiameter2 = 2 * radius;
-  SetToolText(t.feed, "600");
-  SetToolText(t.speed, "18000");
-  for (ToolText* f : {&t.toolNumber, &t.diameterOffset, &t.lengthOffset}) SetToolText(*f, "1");
-  t.flutes = 2;
-  t.metric = t.feedUnits = 1;
-  t.feedMode = FEED_PER_MINUTE;
-  return t;
-}
-
-// The NC file's name asked by the writer.
-class SaveAs : public DocumentHooks {
- public:
-  std::optional<std::string> ask_save_file(const FileDialogRequest&) override { return path; }
-  std::string path;
-};
+using benchwizard::Ball;
 
 struct Bench {
   // The raster step, the chord tolerance and the stepover of both tools.
@@ -83,15 +62,7 @@ struct Bench {
     f.stockAllowance = "0.1";
     wizard::AppendRotaryRecords(doc, f);
     // A program folder with the example machines, and the file to write.
-    static int made = 0;
-    folder = fs::temp_directory_path() /
-             ("karatool-bench-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
-    fs::create_directories(folder);
-    fs::copy_file(fs::path(KARATOOL_BENCH_EXAMPLES) / "KaratoolPost.txt", folder / "KaratoolPost.txt",
-                  fs::copy_options::overwrite_existing);
-    fs::copy(fs::path(KARATOOL_BENCH_EXAMPLES) / "Post Processors", folder / "Post Processors",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    g_szAppDir = folder.string() + "/";
+    folder = benchwizard::ProgramFolderWithExamples();
     saveAs.path = (folder / "anello.nc").string();
     SetDocumentHooks(&saveAs);
   }
@@ -106,31 +77,17 @@ struct Bench {
   double rasterPixs, tolerance;
   CKaratoolDoc doc;
   fs::path folder;
-  SaveAs saveAs;
+  benchwizard::SaveAs saveAs;
 };
 
-// The benches' program folders go when the program ends (the benches themselves live on).
-Bench* RemovedAtExit(Bench* made) {
-  static std::vector<fs::path> folders;
-  if (folders.empty())
-    std::atexit([] {
-      for (const fs::path& f : folders) {
-        std::error_code ec;
-        fs::remove_all(f, ec);
-      }
-    });
-  folders.push_back(made->folder);
-  return made;
-}
-
 Bench& TheBench() {
-  static Bench* b = RemovedAtExit(new Bench());
+  static Bench* b = new Bench();
   return *b;
 }
 
 // The ring at the shipped millimetre settings.
 Bench& TheShippedBench() {
-  static Bench* b = RemovedAtExit(new Bench(0.05, 0.005, "0.080"));
+  static Bench* b = new Bench(0.05, 0.005, "0.080");
   return *b;
 }
 

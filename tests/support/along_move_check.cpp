@@ -9,16 +9,6 @@ namespace alongmove {
 
 namespace {
 
-Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
-double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double length(Vec3 a) { return std::sqrt(dot(a, a)); }
-Vec3 unit(Vec3 a) {
-  const double l = length(a);
-  return l > 0 ? (1.0 / l) * a : Vec3{0, 0, 1};
-}
-
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
 // The tool's lower surface in its own frame: the height above the tip at distance d
@@ -244,6 +234,14 @@ void AlongMoveChecker::near_triangles(const ToolStance& s, double below, std::ve
 }
 
 double AlongMoveChecker::Depth(const ToolStance& stance, double window) const {
+  return measure(stance, window, true);
+}
+
+double AlongMoveChecker::Rise(const ToolStance& stance, double window) const {
+  return measure(stance, window, false);
+}
+
+double AlongMoveChecker::measure(const ToolStance& stance, double window, bool depth) const {
   const Vec3 w = unit(stance.axis);
   // Two directions across the axis.
   const Vec3 helper = std::fabs(w.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
@@ -268,7 +266,7 @@ double AlongMoveChecker::Depth(const ToolStance& stance, double window) const {
     return best;
   };
   const double clear = lift(0.0, -window);
-  if (clear <= 0) return clear;
+  if (!depth || clear <= 0) return clear;
   // It reaches into the mesh: the depth is the largest wear that still leaves it
   // touching, the distance of the deepest point of the mesh inside it from its surface.
   double lo = 0, hi = inner_ + tube_;

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -43,6 +44,18 @@ struct Vec3 {
 };
 
 using Triangle = std::array<Vec3, 3>;
+
+inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
+inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
+// The unit vector along a, or +Z for a zero vector.
+inline Vec3 unit(Vec3 a) {
+  const double l = length(a);
+  return l > 0 ? (1.0 / l) * a : Vec3{0, 0, 1};
+}
 
 // Flat: cornerRadius 0; ball: cornerRadius == radius; bull-nose: in between.
 struct CheckerTool {
@@ -104,6 +117,13 @@ class AlongMoveChecker {
   // How deep the grown mesh reaches into the tool at this stance (> 0), or minus how
   // far the tool could come down along its axis before touching it (not below -window).
   double Depth(const ToolStance& stance, double window = 1.0) const;
+  // How far the tool must rise along its axis to clear the grown mesh (<= 0: minus how
+  // far it could come down, not below -window): the tip plus this along the axis is the
+  // tool's exact drop onto the mesh.
+  double Rise(const ToolStance& stance, double window = 1.0) const;
+
+  const std::vector<Triangle>& Mesh() const { return mesh_; }
+  CheckerTool Tool() const { return tool_; }
 
   // Every move of the path sampled, in machine coordinates turned by `toModel`.
   AlongMoveReport CheckMoves(const std::vector<MovePoint>& path, const MachineToModel& toModel,
@@ -111,6 +131,7 @@ class AlongMoveChecker {
 
  private:
   void near_triangles(const ToolStance& s, double below, std::vector<std::size_t>& out) const;
+  double measure(const ToolStance& stance, double window, bool depth) const;
 
   std::vector<Triangle> mesh_;
   CheckerTool tool_;

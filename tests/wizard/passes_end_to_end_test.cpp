@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "tests/post/nc_writer_fixture.h"
 #include "tests/support/along_move_check.h"
 #include "tests/support/nc_moves.h"
+#include "tests/support/pass_quality.h"
 #include "tests/support/rs274.h"
+#include "tests/support/shipped_road.h"
 #include "tests/wizard/passes_fixture.h"
 #include "wizard/calculation.h"
 #include "wizard/nc_files.h"
@@ -175,44 +178,24 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
   }
 
   // The calculation at the step's own safe height and Z origin (top).
-  void Calculate() {
-    CalculationState calc;
-    ResetCalculationStep(calc);
-    CalculationInputs in;
-    SafeHeightField safe;
-    in.safeHeight = safe.Refresh(CurrentSafeHeightBasis(doc, 0), safe.text());
-    ASSERT_TRUE(RunCalculation(doc, in, calc));
-    TakeZOrigin(doc, 0);
-  }
+  void Calculate() { ASSERT_TRUE(testsupport::CalculateAsTheStep(doc)); }
 
-  // The model's facets (its first stroke) as the machine holds it for a pass of this
-  // kind: 3-D side 2 turned half a turn about X; the faces turned a quarter turn about
-  // Y the way the face drivers turn it, face 2 then half a turn about X (where both the
-  // flipped emitter and the second face's roughing put it); rotary passes on the model
-  // itself, turned by A.
-  std::vector<alongmove::Triangle> MachineMesh(int type, int record) {
-    StrokeList copy;
-    StrokeList first;
-    first.push_back(doc.m_geometry.front());
-    CopyModelTriangles(first, copy);
-    first.clear();
-    const bool face = type == MESHOP_FACE1_TOOL1 || type == MESHOP_FACE2_TOOL1 || type == MESHOP_FACE1_TOOL2 ||
-                      type == MESHOP_FACE2_TOOL2;
-    if (face) RotateModel(copy, 1, 90.0);
-    const bool turned = (type == MESHOP_TOOL1 || type == MESHOP_TOOL2 || face) && MeshOperationSide(type, record) == 2;
-    std::vector<alongmove::Triangle> mesh;
-    for (const CStroke* s : copy)
-      for (const CEntity* e : s->m_entities) {
-        if (e->m_kind != ENTITY_FACET) continue;
-        alongmove::Triangle t;
-        for (std::size_t k = 0; k < 3; ++k) {
-          const geo_point_3f& v = e->m_facet.vertex[k];
-          t[k] = turned ? alongmove::Vec3{v.x, -double(v.y), -double(v.z)} : alongmove::Vec3{v.x, v.y, v.z};
-        }
-        mesh.push_back(t);
-      }
-    DeleteStrokes(copy);
-    return mesh;
+  // The NC files step with the example machines, machine `row` chosen and every
+  // computed pass listed.
+  NcFilesState NcStep(int row) {
+    NcFilesState nc;
+    EXPECT_EQ(FillMachineList(nc), 2);
+    nc.machine = row;
+    SetComputedPasses(nc, ComputedPassNames(doc));
+    EXPECT_EQ(static_cast<int>(nc.passes.size()), g_nPassNumber);
+    return nc;
+  }
+  // Record n alone written to the NC file `path`.
+  bool PostRecord(NcFilesState& nc, int n, const std::string& path) {
+    const ChosenJobs jobs = JobsOfSelectedRows(doc, {n - 1});
+    LoadMachineMacro(SelectedMachine(nc));
+    saveDialog.answer = path;
+    return WriteNcFile(doc, nc, jobs.jobs, SelectedMachine(nc));
   }
 
   // Every computed pass written to an NC file of its own on machine `row`, read back
@@ -222,19 +205,12 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
   std::map<int, alongmove::AlongMoveReport> PostAndCheckEveryPass(int row, const std::string& stem,
                                                                   double shiftIntoPart = 0) {
     std::map<int, alongmove::AlongMoveReport> reports;
-    NcFilesState nc;
-    EXPECT_EQ(FillMachineList(nc), 2);
-    nc.machine = row;
-    SetComputedPasses(nc, ComputedPassNames(doc));
-    EXPECT_EQ(static_cast<int>(nc.passes.size()), g_nPassNumber);
+    NcFilesState nc = NcStep(row);
     for (int n = 1; n <= g_nPassNumber; ++n) {
       const MeshOperation& op = doc.m_meshOps[static_cast<std::size_t>(n)];
       SCOPED_TRACE("record " + std::to_string(n) + " \"" + op.name + "\"");
-      const ChosenJobs jobs = JobsOfSelectedRows(doc, {n - 1});
-      LoadMachineMacro(SelectedMachine(nc));
       const std::string path = folder.file(stem + "-" + std::to_string(n) + ".nc");
-      saveDialog.answer = path;
-      if (!WriteNcFile(doc, nc, jobs.jobs, SelectedMachine(nc))) {
+      if (!PostRecord(nc, n, path)) {
         ADD_FAILURE() << "no NC file for the pass";
         continue;
       }
@@ -242,29 +218,16 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
       testsupport::NcMoves moves = testsupport::ReadNcMoves(testsupport::read_bytes(path));
       EXPECT_EQ(moves.programStops, 0);
       for (alongmove::MovePoint& p : moves.points) p.z -= shiftIntoPart;
-      const bool rotary = op.type == MESHOP_ROTARY_TOOL1 || op.type == MESHOP_ROTARY_TOOL2;
-      const bool roughing = op.type == MESHOP_TOOL1 || op.type == MESHOP_FACE1_TOOL1 || op.type == MESHOP_FACE2_TOOL1 ||
-                            op.type == MESHOP_ROTARY_TOOL1;
-      const alongmove::AlongMoveChecker checker(MachineMesh(op.type, n), {op.tool.bodyRadius, op.tool.cornerRadius},
-                                                roughing ? op.stockAllowance : 0.0);
-      // One-sided 3-D milling writes Z from the chosen origin.
-      const double zOrigin = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE ? g_dZOrigin : 0.0;
-      const alongmove::MachineToModel toModel = [rotary, zOrigin](const alongmove::MovePoint& p) {
-        if (rotary) return alongmove::StanceTurnedAboutX(p, kASign);
-        alongmove::ToolStance s = alongmove::ThreeAxisStance(p);
-        s.tip.z += zOrigin;
-        return s;
-      };
+      const alongmove::AlongMoveChecker checker(testsupport::MachineMesh(doc, op.type, n),
+                                                {op.tool.bodyRadius, op.tool.cornerRadius},
+                                                testsupport::IsRoughingPass(op.type) ? op.stockAllowance : 0.0);
+      const alongmove::MachineToModel toModel = testsupport::PassToModel(op.type);
       const alongmove::AlongMoveReport r = checker.CheckMoves(moves.points, toModel, {.sampleStep = 0.02});
       EXPECT_GT(r.moves, 10u);
       reports[n] = r;
     }
     return reports;
   }
-  // The A axis turns the part the right-handed way about +X: the point of the model at
-  // A degrees from +Z towards +Y comes under the tool.
-  static constexpr double kASign = 1.0;
-
   testsupport::ProgramFolder folder;
   testsupport::FileDialogRecorder saveDialog;
 
@@ -381,6 +344,59 @@ TEST_F(PassesEndToEnd, TheAlongMoveCheckSeesAFileShiftedIntoThePart) {
   for (const auto& [n, r] : reports) {
     EXPECT_GT(r.worstDepth, 0.09) << n;
     EXPECT_GT(r.samplesDeeper, 100u) << n;
+  }
+}
+
+// How high the cusp between two rows of a ball of radius r stands when the rows lie
+// `across` apart on the surface.
+double Scallop(double r, double across) { return r - std::sqrt(r * r - across * across / 4); }
+
+// Every finishing file of every road follows the surface: each point at the tool's exact
+// drop (within the chord tolerance), and on the surface the ball can reach, up to 60
+// degrees steep, no more left than the chord tolerance plus the cusp between rows one
+// stepover apart across the slope (stepover / cos 60 on the surface), plus the file's
+// four decimals, at 95 in a hundred sampled points. The worst sampled point may stand
+// where a row meets the edge of a facet or of the pass: it keeps within twice that.
+// (The depth along the moves at these settings is the tests' above.)
+TEST_F(PassesEndToEnd, FinishingAtTheShippedSettingsLeavesNoMoreThanTheToleranceAndTheScallop) {
+  constexpr double kSteepest = 60.0, kDecimals = 1e-4;
+  alongmove::MaterialLeftOptions left{.samples = 2000, .maxSlopeDegrees = kSteepest};
+  // The roads of tests/support/shipped_road.h on the small signet band of
+  // tests/fixtures/signet-band.scad, a 1 mm ball roughing and a 0.6 mm ball finishing
+  // (under the sanitizers the first road alone, fewer points).
+  std::span<const testsupport::ShippedRoad> roads = testsupport::kShippedRoads;
+#if defined(__SANITIZE_ADDRESS__)
+  roads = roads.first(1);
+  left.samples = 500;
+#endif
+  for (const testsupport::ShippedRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    doc.FreeMeshOperationPaths();
+    UseSettings(doc, folder, kCheckedSettings[0]);
+    ASSERT_TRUE(testsupport::PrepareShippedRoad(doc, road, std::string(KARATOOL_TEST_FIXTURES) + "/signet-band-small.stl",
+                                                wizardtest::BallTool("Sferica 1 mm", 0.5),
+                                                wizardtest::BallTool("Sferica 0.6 mm", 0.3)));
+    Calculate();
+    NcFilesState nc = NcStep(road.machineRow);
+    int finishing = 0;
+    for (int n = 1; n <= g_nPassNumber; ++n) {
+      const MeshOperation& op = doc.m_meshOps[static_cast<std::size_t>(n)];
+      if (testsupport::IsRoughingPass(op.type)) continue;
+      SCOPED_TRACE("record " + std::to_string(n) + " \"" + op.name + "\"");
+      ++finishing;
+      const std::string path = folder.file("shipped-" + std::to_string(n) + ".nc");
+      ASSERT_TRUE(PostRecord(nc, n, path));
+      const testsupport::PassQuality q =
+          testsupport::MeasurePassFile(doc, n, testsupport::read_bytes(path), {.alongMoves = false, .left = left});
+      const double tolerance = g_camSettings.Tolerance;
+      const double margin =
+          tolerance + Scallop(op.tool.cornerRadius, op.stepover / std::cos(kSteepest * M_PI / 180)) + kDecimals;
+      EXPECT_LE(q.aboveDrop.worst, tolerance + kDecimals) << q.Describe();
+      EXPECT_GT(q.left.reachable, left.samples / 10) << q.Describe();
+      EXPECT_LE(q.left.p95, margin) << q.Describe();
+      EXPECT_LE(q.left.worst, 2 * margin) << q.Describe();
+    }
+    EXPECT_GE(finishing, 1);
   }
 }
 

@@ -3,6 +3,7 @@
 // find a move that dips between two clear points, and fail a path moved 0.1 mm into
 // the part.
 #include "tests/support/along_move_check.h"
+#include "tests/support/nc_quality.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,87 @@ TEST(AlongMoveCheck, RapidsAndAnEmptyMeshAreNotChecked) {
   EXPECT_EQ(rep.samples, 0u);
   const AlongMoveChecker none({}, {0.5, 0.5}, 0.0);
   EXPECT_LE(none.Depth({{0, 0, 0}, {0, 0, 1}}), 0.0);
+}
+
+// The tool's exact drop onto the plane z = m x at any x: it rests with its round (a flat
+// tool with its rim) on the plane, m (R - rc) + rc (sqrt(1 + m^2) - 1) above it.
+double DropOnSlope(const CheckerTool& t, double m, double x) {
+  return m * x + m * (t.radius - t.cornerRadius) + t.cornerRadius * (std::sqrt(1 + m * m) - 1);
+}
+
+TEST(NcQuality, HeightAboveTheDropOfEveryToolOnASlope) {
+  std::vector<Triangle> mesh;
+  const double m = 0.5;
+  AddSlope(mesh, -5, 5, -5, 5, 0, m);
+  for (const ToolCase& t : kTools) {
+    const AlongMoveChecker check(mesh, t.tool, 0.0);
+    std::vector<MovePoint> path;
+    for (int i = -20; i <= 20; ++i) path.push_back({i * 0.1, 0.5, DropOnSlope(t.tool, m, i * 0.1)});
+    const AboveDropReport exact = HeightsAboveDrop(check, path, ThreeAxisStance, 1.0);
+    EXPECT_NEAR(exact.worst, 0.0, 1e-9) << t.name;
+    // One point 0.03 high, one 0.01 into the plane, one retract 2 above it.
+    path[7].z += 0.03;
+    path[9].z -= 0.01;
+    path[12].z += 2.0;
+    const AboveDropReport r = HeightsAboveDrop(check, path, ThreeAxisStance, 1.0);
+    EXPECT_NEAR(r.worst, 0.03, 1e-9) << t.name << ": " << r.Describe();
+    EXPECT_EQ(r.worstPoint, 7u) << t.name;
+    EXPECT_EQ(r.measured, path.size() - 1) << t.name;
+    EXPECT_EQ(r.inAir, 1u) << t.name;
+  }
+}
+
+TEST(NcQuality, MaterialLeftBetweenBallRowsIsTheGapToTheSweptBalls) {
+  // Rows along X a stepover s apart in Y on the plane z = m y, the ball at its exact
+  // drop: the balls' centres run r above the plane, a = s sqrt(1 + m^2) apart along it.
+  // A point of the plane u from the nearest row (u uniform in [0, a / 2]) is
+  // sqrt(r^2 + u^2) - r from the swept balls.
+  const double m = std::tan(30 * kPi / 180), r = 0.3, s = 0.1, a = s * std::sqrt(1 + m * m);
+  std::vector<Triangle> mesh;
+  // The plane z = m y as z0 + m' x of AddSlope turned: built here directly.
+  const Vec3 p0{-2, -1, -m}, p1{2, -1, -m}, p2{2, 1, m}, p3{-2, 1, m};
+  mesh.push_back({p0, p1, p2});
+  mesh.push_back({p0, p2, p3});
+  const AlongMoveChecker check(mesh, {r, r}, 0.0);
+  std::vector<MovePoint> path;
+  const double lift = r * (std::sqrt(1 + m * m) - 1);
+  for (int k = -15; k <= 15; ++k) {
+    const double y = k * s + 0.01;  // the rows off the plane's edges and middle
+    path.push_back({k % 2 ? 3.0 : -3.0, y, m * y + lift});
+    path.push_back({k % 2 ? -3.0 : 3.0, y, m * y + lift});
+  }
+  const MaterialLeftReport left = MaterialLeft(check, path, ThreeAxisStance, AxisUp, {.samples = 4000});
+  auto gap = [&](double u) { return std::sqrt(r * r + u * u) - r; };
+  EXPECT_EQ(left.reachable, left.samples) << left.Describe();
+  EXPECT_EQ(left.uncut, 0u) << left.Describe();
+  EXPECT_NEAR(left.median, gap(a / 4), 2e-4) << left.Describe();
+  EXPECT_NEAR(left.p95, gap(0.95 * a / 2), 2e-4) << left.Describe();
+  EXPECT_LE(left.worst, gap(a / 2) + 1e-9) << left.Describe();
+  EXPECT_GT(left.worst, gap(0.99 * a / 2)) << left.Describe();
+  // Without the rows every point is uncut.
+  const MaterialLeftReport none = MaterialLeft(check, {}, ThreeAxisStance, AxisUp, {.samples = 100, .cap = 0.5});
+  EXPECT_EQ(none.uncut, 100u);
+  EXPECT_DOUBLE_EQ(none.worst, 0.5);
+}
+
+TEST(NcQuality, OnlyTheSurfaceTheToolCanReachIsMeasured) {
+  // A valley z = m |x|, |x| <= 4: a ball of radius r touching one side at x rests on
+  // both sides where |x| < r sin(atan m); beyond that it reaches the side alone. Sides
+  // steeper than the bound are left out whole.
+  const double r = 0.5;
+  const struct {
+    double degrees;
+    double reachable;  // the share of the surface measured
+  } cases[] = {{45, 1 - r * std::sin(45 * kPi / 180) / 4}, {70, 0}};
+  for (const auto& c : cases) {
+    const double m = std::tan(c.degrees * kPi / 180);
+    std::vector<Triangle> mesh = Roof(-m);
+    for (Triangle& t : mesh)
+      for (Vec3& v : t) v.z -= 1;
+    const AlongMoveChecker check(mesh, {r, r}, 0.0);
+    const MaterialLeftReport left = MaterialLeft(check, {}, ThreeAxisStance, AxisUp, {.samples = 4000});
+    EXPECT_NEAR(double(left.reachable), c.reachable * 4000, 100) << c.degrees << ": " << left.Describe();
+  }
 }
 
 }  // namespace
