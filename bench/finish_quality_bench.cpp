@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/finish_pass.h"
 #include "engine/mesh/raster_pass.h"
 #include "model/cam_settings.h"
 #include "model/stl_file.h"
@@ -151,24 +152,9 @@ void BM_SignetFinishing(benchmark::State& state) {
     state.SkipWithError("signet-x.stl not read");
     return;
   }
-  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  g_units = UNITS_MM;
-  g_nMachiningType = MACHINING_3D;
-  g_nSideMode = SIDE_ONE;
-  g_dFloorZ = doc.m_minZ;
-  g_dTopZ = doc.m_maxZ;
-  g_camSettings.RasterPixs = double(state.range(0));
-  g_camSettings.Tolerance = double(state.range(2)) / 1000.0;
-  doc.m_finishOp = MeshOperation{};
-  doc.m_finishOp.tool = Ball(kBall);
-  doc.m_finishOp.stepover = double(state.range(1)) / 1000.0;
-  doc.m_finishOp.type = MESHOP_TOOL2;
-  g_nPassNumber = 2;
-  for (auto _ : state) {
-    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
-      state.SkipWithError("the pass failed");
-  }
-  const RasterPath path = doc.m_meshOps[2].points;
+  const RasterPath path = benchfinish::RunOneSideFinish(state, doc, double(state.range(0)),
+                                                        double(state.range(2)) / 1000.0, Ball(kBall),
+                                                        double(state.range(1)) / 1000.0);
   if (!path) return;
   const Quality q = Measure(Triangles(doc.m_geometry), *path);
   state.counters["proud_max"] = q.proudMax;

@@ -2,19 +2,20 @@
 // measured from the files themselves (tests/support/pass_quality.h), and what the
 // calculation costs.
 //
-// BM_ShippedRoad: the signet band of tests/fixtures/signet-band.stl (about 20 mm, some
-// 30,000 facets) on one road (0 one side, 1 rotary, 2 ring style 2 "2 lati, rotazione
+// BM_ShippedRoad: the signet band of tests/fixtures/signet-band.stl (20 mm across,
+// 43,898 facets) on one road (0 one side, 1 rotary, 2 ring style 2 "2 lati, rotazione
 // totale") with the program folder's settings (examples/KaratoolCAM.INI) and the tool
 // steps' proposed values (Fine stepover, one pass, no allowance), two ball tools
 // (1 mm and 0.6 mm): the whole calculation timed, then every finishing pass posted
 // alone for the road's machine and measured. Counters per finishing record n:
 // lines_n (NC lines), depth_n (worst depth into the part along the moves, mm),
-// above_n (worst height of a point above the tool's exact drop, mm), left50_n,
-// left95_n, leftmax_n (material left on the reachable surface up to 60 degrees:
+// above_n and above99_n (worst height of a point above the tool's exact drop, and the
+// height 99 in a hundred points keep within, mm), left50_n, left95_n, leftmax_n
+// (material left on the reachable surface up to 60 degrees:
 // median, 95 in a hundred, worst, mm). A table of the same goes to standard output.
 //
 // BM_PlaneRamp: a wedge whose face rises at `angle` degrees along X, finished by a ball
-// of `diameter` micrometres at the shipped raster (0.05) and tolerance (0.005), rows
+// of `diameter` micrometres at the shipped settings (raster 0.05, tolerance 0.005), rows
 // 0.1 apart: points per row on the ramp (one NC line each) and the worst height of a
 // point above the ideal tip line of the ball on the plane, r (sec angle - 1) above it.
 //   Arguments: angle in degrees, ball diameter in micrometres.
@@ -29,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/finish_pass.h"
 #include "bench/wizard_setup.h"
 #include "engine/mesh/raster_pass.h"
 #include "model/cam_settings.h"
@@ -109,14 +111,15 @@ void BM_ShippedRoad(benchmark::State& state) {
     state.counters["lines" + k] = double(q.lines);
     state.counters["depth" + k] = q.along.worstDepth;
     state.counters["above" + k] = q.aboveDrop.worst;
+    state.counters["above99" + k] = q.aboveDrop.p99;
     state.counters["left50" + k] = q.left.median;
     state.counters["left95" + k] = q.left.p95;
     state.counters["leftmax" + k] = q.left.worst;
     std::printf("  record %d \"%s\" (ball %.1f mm, stepover %.3f): %zu NC lines; depth along moves %.4f; "
-                "above the drop %.4f (%zu points on the surface); material left median %.4f, 95%% %.4f, worst %.4f "
+                "above the drop %.4f, 99%% %.4f (%zu points on the surface); material left median %.4f, 95%% %.4f, worst %.4f "
                 "(%zu of %zu samples reachable up to 60 deg, %zu uncut)\n",
                 n, op.name.c_str(), 2 * op.tool.bodyRadius, op.stepover, q.lines, q.along.worstDepth,
-                q.aboveDrop.worst, q.aboveDrop.measured, q.left.median, q.left.p95, q.left.worst, q.left.reachable,
+                q.aboveDrop.worst, q.aboveDrop.p99, q.aboveDrop.measured, q.left.median, q.left.p95, q.left.worst, q.left.reachable,
                 q.left.samples, q.left.uncut);
   }
   std::fflush(stdout);
@@ -161,24 +164,11 @@ void BM_PlaneRamp(benchmark::State& state) {
   QuietDialogs();
   const double angle = double(state.range(0)) * M_PI / 180, r = double(state.range(1)) / 2000.0, run = 3.0;
   CKaratoolDoc doc;
+  benchwizard::ProgramFolderWithExamples();
+  doc.LoadSettings();
   AddWedge(doc.m_geometry, angle, run);
-  doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
-  g_units = UNITS_MM;
-  g_nMachiningType = MACHINING_3D;
-  g_nSideMode = SIDE_ONE;
-  g_dFloorZ = doc.m_minZ;
-  g_dTopZ = doc.m_maxZ;
-  g_camSettings.RasterPixs = 20;
-  g_camSettings.Tolerance = 0.005;
-  doc.m_finishOp = MeshOperation{};
-  doc.m_finishOp.tool = benchwizard::Ball("Sferica", r);
-  doc.m_finishOp.stepover = 0.1;
-  doc.m_finishOp.type = MESHOP_TOOL2;
-  g_nPassNumber = 2;
-  for (auto _ : state)
-    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
-      state.SkipWithError("the pass failed");
-  const RasterPath path = doc.m_meshOps[2].points;
+  const RasterPath path =
+      benchfinish::RunOneSideFinish(state, doc, 20, 0.005, benchwizard::Ball("Sferica", r), 0.1);
   if (!path) return;
   // The rows over the middle of the face (y 0 to 2, the ball clear of the ends), the
   // points where the ball rests on the face alone (its contact r sin(angle) ahead).

@@ -284,14 +284,6 @@ AlongMoveReport AlongMoveChecker::CheckMoves(const std::vector<MovePoint>& path,
   r.worstDepth = -options.window;
   r.deepestAtPoints = -options.window;
   const double step = options.sampleStep > 0 ? options.sampleStep : 0.005;
-  auto lerp = [](const MovePoint& p, const MovePoint& q, double t) {
-    MovePoint m;
-    m.x = p.x + t * (q.x - p.x);
-    m.y = p.y + t * (q.y - p.y);
-    m.z = p.z + t * (q.z - p.z);
-    m.a = p.a + t * (q.a - p.a);
-    return m;
-  };
   auto sample = [&](std::size_t move, const MovePoint& m, double t, bool atPoint) {
     const ToolStance s = toModel(m);
     const double depth = Depth(s, options.window);
@@ -319,7 +311,7 @@ AlongMoveReport AlongMoveChecker::CheckMoves(const std::vector<MovePoint>& path,
     double len = 0;
     Vec3 prev = toModel(p).tip;
     for (int i = 1; i <= 8; ++i) {
-      const Vec3 tip = toModel(lerp(p, q, i / 8.0)).tip;
+      const Vec3 tip = toModel(Lerp(p, q, i / 8.0)).tip;
       len += length(tip - prev);
       prev = tip;
     }
@@ -327,7 +319,7 @@ AlongMoveReport AlongMoveChecker::CheckMoves(const std::vector<MovePoint>& path,
     if (!startSampled) sample(k, p, 0.0, true);
     for (std::size_t i = 1; i <= n; ++i) {
       const double t = double(i) / double(n);
-      sample(k, i == n ? q : lerp(p, q, t), t, i == n);
+      sample(k, i == n ? q : Lerp(p, q, t), t, i == n);
     }
     startSampled = true;
   }

@@ -78,6 +78,11 @@ struct MovePoint {
   bool checked = true;
 };
 
+// The point a fraction t of the way along the move from p to q (linear in all four axes).
+inline MovePoint Lerp(const MovePoint& p, const MovePoint& q, double t) {
+  return {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z), p.a + t * (q.a - p.a)};
+}
+
 // Turns a machine point into the tool's stance in the model's frame.
 using MachineToModel = std::function<ToolStance(const MovePoint&)>;
 

@@ -13,15 +13,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-MovePoint Lerp(const MovePoint& p, const MovePoint& q, double t) {
-  MovePoint m;
-  m.x = p.x + t * (q.x - p.x);
-  m.y = p.y + t * (q.y - p.y);
-  m.z = p.z + t * (q.z - p.z);
-  m.a = p.a + t * (q.a - p.a);
-  return m;
-}
-
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
   const Vec3 ab = b - a;
   const double l2 = dot(ab, ab);
@@ -173,8 +164,9 @@ double DistanceToTool(const Vec3& point, const ToolStance& stance, CheckerTool t
 std::string AboveDropReport::Describe() const {
   char buf[256];
   std::snprintf(buf, sizeof buf,
-                "worst %.4f above the drop at point %zu (X%.4f Y%.4f Z%.4f A%.4f); %zu points measured, %zu in the air",
-                worst, worstPoint, worstAt.x, worstAt.y, worstAt.z, worstAt.a, measured, inAir);
+                "worst %.4f above the drop at point %zu (X%.4f Y%.4f Z%.4f A%.4f), 99%% %.4f; %zu points measured, "
+                "%zu in the air",
+                worst, worstPoint, worstAt.x, worstAt.y, worstAt.z, worstAt.a, p99, measured, inAir);
   return buf;
 }
 
@@ -182,6 +174,7 @@ AboveDropReport HeightsAboveDrop(const AlongMoveChecker& checker, const std::vec
                                  const MachineToModel& toModel, double air) {
   AboveDropReport r;
   r.worst = -std::numeric_limits<double>::infinity();
+  std::vector<double> heights;
   for (std::size_t k = 0; k < path.size(); ++k) {
     const double above = -checker.Rise(toModel(path[k]), air);
     if (above >= air) {
@@ -189,6 +182,7 @@ AboveDropReport HeightsAboveDrop(const AlongMoveChecker& checker, const std::vec
       continue;
     }
     ++r.measured;
+    heights.push_back(above);
     if (above > r.worst) {
       r.worst = above;
       r.worstPoint = k;
@@ -196,6 +190,7 @@ AboveDropReport HeightsAboveDrop(const AlongMoveChecker& checker, const std::vec
     }
   }
   if (!r.measured) r.worst = 0;
+  r.p99 = Quantile(std::move(heights), 0.99);
   return r;
 }
 

@@ -35,6 +35,7 @@ Vec3 AxisAwayFromX(const Vec3& at);
 
 struct AboveDropReport {
   double worst = 0;          // the highest height above the drop (< 0: every point below it)
+  double p99 = 0;            // the height 99 in a hundred of the measured points keep within
   std::size_t worstPoint = 0;  // its index in the path
   MovePoint worstAt;         // and the point itself
   std::size_t measured = 0;  // points on the surface
