@@ -221,10 +221,8 @@ MaterialLeftReport MaterialLeft(const AlongMoveChecker& checker, const std::vect
   std::vector<std::pair<double, std::uint32_t>> candidates;
   for (std::size_t n = 0; n < options.samples; ++n) {
     // A point uniform over the surface: a facet by area, a point uniform in it.
-    const std::size_t i = std::min(mesh.size() - 1, static_cast<std::size_t>(std::upper_bound(area.begin(), area.end(),
-                                                                                              random() * total) -
-                                                                             area.begin()));
-    const Triangle& t = mesh[i];
+    const auto facet = std::upper_bound(area.begin(), area.end(), random() * total) - area.begin();
+    const Triangle& t = mesh[std::min(mesh.size() - 1, static_cast<std::size_t>(facet))];
     double u = random(), v = random();
     if (u + v > 1) u = 1 - u, v = 1 - v;
     const Vec3 p = t[0] + u * (t[1] - t[0]) + v * (t[2] - t[0]);

@@ -84,7 +84,8 @@ struct PassQuality {
   alongmove::AboveDropReport aboveDrop;
   alongmove::MaterialLeftReport left;
   std::string Describe() const {
-    return std::to_string(lines) + " lines; " + along.Describe() + "; " + aboveDrop.Describe() + "; " + left.Describe();
+    return std::to_string(lines) + " lines; " + (along.moves ? along.Describe() + "; " : "") + aboveDrop.Describe() +
+           "; " + left.Describe();
   }
 };
 

@@ -357,7 +357,7 @@ double Scallop(double r, double across) { return r - std::sqrt(r * r - across * 
 // stepover apart across the slope (stepover / cos 60 on the surface), plus the file's
 // four decimals, at 95 in a hundred sampled points. The worst sampled point may stand
 // where a row meets the edge of a facet or of the pass: it keeps within twice that.
-// (The depth along the moves at these settings is the tests' above.)
+// (The depth along the moves at these settings is checked by the tests above.)
 TEST_F(PassesEndToEnd, FinishingAtTheShippedSettingsLeavesNoMoreThanTheToleranceAndTheScallop) {
   constexpr double kSteepest = 60.0, kDecimals = 1e-4;
   alongmove::MaterialLeftOptions left{.samples = 2000, .maxSlopeDegrees = kSteepest};

@@ -263,4 +263,41 @@ TEST(NcQuality, OnlyTheSurfaceTheToolCanReachIsMeasured) {
   }
 }
 
+TEST(NcQuality, RotaryRowsRoundACylinderLeaveTheGapToTheSweptBalls) {
+  // A cylinder of radius 10 about X (720 facets round: they stand within 1e-4 of it),
+  // rows of a full turn a stepover s apart in X, the ball's tip on the cylinder: the
+  // balls' centres run round r outside it, and a point of the cylinder u from the
+  // nearest row is sqrt(r^2 + u^2) - r from them, as on a plane.
+  const double radius = 10, r = 0.3, s = 0.1;
+  std::vector<Triangle> mesh;
+  for (int i = 0; i < 720; ++i) {
+    const double t0 = i * kPi / 360, t1 = (i + 1) * kPi / 360;
+    const Vec3 a{-1, radius * std::cos(t0), radius * std::sin(t0)}, b{1, radius * std::cos(t0), radius * std::sin(t0)},
+        c{1, radius * std::cos(t1), radius * std::sin(t1)}, d{-1, radius * std::cos(t1), radius * std::sin(t1)};
+    mesh.push_back({a, b, c});
+    mesh.push_back({a, c, d});
+  }
+  const AlongMoveChecker check(mesh, {r, r}, 0.0);
+  const MachineToModel rotary = [](const MovePoint& p) { return StanceTurnedAboutX(p); };
+  // Each row from A0 to A360, then a rapid back to A0 at the next row's X.
+  std::vector<MovePoint> path;
+  for (int k = -15; k <= 15; ++k)
+    for (int a = 0; a <= 360; ++a) path.push_back({k * s + 0.01, 0, radius, double(a), a > 0});
+  const MaterialLeftReport left = MaterialLeft(check, path, rotary, AxisAwayFromX, {.samples = 4000});
+  auto gap = [&](double u) { return std::sqrt(r * r + u * u) - r; };
+  EXPECT_EQ(left.reachable, left.samples) << left.Describe();
+  EXPECT_NEAR(left.median, gap(s / 4), 2e-4) << left.Describe();
+  EXPECT_NEAR(left.p95, gap(0.95 * s / 2), 2e-4) << left.Describe();
+  EXPECT_LE(left.worst, gap(s / 2) + 2e-4) << left.Describe();
+  // The drop is along the tool's axis, away from X: on the middle row a point 0.03
+  // farther out stands 0.03 above it (the rows beyond the cylinder's ends could come down
+  // over its edge).
+  std::vector<MovePoint> middle(path.begin() + 15 * 361, path.begin() + 16 * 361);
+  middle[100].z += 0.03;
+  const AboveDropReport high = HeightsAboveDrop(check, middle, rotary, 1.0);
+  EXPECT_NEAR(high.worst, 0.03, 2e-4) << high.Describe();
+  EXPECT_EQ(high.worstPoint, 100u);
+  EXPECT_EQ(high.measured, middle.size());
+}
+
 }  // namespace
