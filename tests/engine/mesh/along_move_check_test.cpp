@@ -243,6 +243,30 @@ TEST(NcQuality, MaterialLeftBetweenBallRowsIsTheGapToTheSweptBalls) {
   EXPECT_DOUBLE_EQ(none.worst, 0.5);
 }
 
+TEST(NcQuality, MaterialLeftBetweenRowsOfEveryToolOnALevelPlane) {
+  // Rows along X 0.8 apart on z = 0, the tip on the plane: a point u from the nearest row
+  // lies under the flat core (radius R - rc) while u <= R - rc, else
+  // hypot(u - (R - rc), rc) - rc from the round. u is uniform in [0, 0.4].
+  const double s = 0.8;
+  std::vector<Triangle> mesh;
+  AddSlope(mesh, -2, 2, -2, 2, 0, 0);
+  std::vector<MovePoint> path;
+  for (int k = -3; k <= 3; ++k) {
+    path.push_back({-3, k * s + 0.01, 0, 0, false});
+    path.push_back({3, k * s + 0.01, 0});
+  }
+  for (const ToolCase& t : kTools) {
+    const double inner = t.tool.radius - t.tool.cornerRadius, rc = t.tool.cornerRadius;
+    auto gap = [&](double u) { return std::hypot(std::max(u - inner, 0.0), rc) - rc; };
+    const AlongMoveChecker check(mesh, t.tool, 0.0);
+    const MaterialLeftReport left = MaterialLeft(check, path, ThreeAxisStance, AxisUp, {.samples = 12000});
+    EXPECT_EQ(left.reachable, left.samples) << t.name << ": " << left.Describe();
+    EXPECT_NEAR(left.median, gap(s / 4), 2e-3) << t.name << ": " << left.Describe();
+    EXPECT_NEAR(left.p95, gap(0.95 * s / 2), 2e-3) << t.name << ": " << left.Describe();
+    EXPECT_LE(left.worst, gap(s / 2) + 1e-9) << t.name << ": " << left.Describe();
+  }
+}
+
 TEST(NcQuality, OnlyTheSurfaceTheToolCanReachIsMeasured) {
   // A valley z = m |x|, |x| <= 4: a ball of radius r touching one side at x rests on
   // both sides where |x| < r sin(atan m); beyond that it reaches the side alone. Sides
