@@ -115,12 +115,13 @@ void BM_ShippedRoad(benchmark::State& state) {
     state.counters["left50" + k] = q.left.median;
     state.counters["left95" + k] = q.left.p95;
     state.counters["leftmax" + k] = q.left.worst;
-    std::printf("  record %d \"%s\" (ball %.1f mm, stepover %.3f): %zu NC lines; depth along moves %.4f; "
-                "above the drop %.4f, 99%% %.4f (%zu points on the surface); material left median %.4f, 95%% %.4f, worst %.4f "
-                "(%zu of %zu samples reachable up to 60 deg, %zu uncut)\n",
-                n, op.name.c_str(), 2 * op.tool.bodyRadius, op.stepover, q.lines, q.along.worstDepth,
-                q.aboveDrop.worst, q.aboveDrop.p99, q.aboveDrop.measured, q.left.median, q.left.p95, q.left.worst, q.left.reachable,
-                q.left.samples, q.left.uncut);
+    std::printf(
+        "  record %d \"%s\" (ball %.1f mm, stepover %.3f): %zu NC lines; depth along moves %.4f; "
+        "above the drop %.4f, 99%% %.4f (%zu points on the surface); material left median %.4f, 95%% %.4f, worst %.4f "
+        "(%zu of %zu samples reachable up to 60 deg, %zu uncut)\n",
+        n, op.name.c_str(), 2 * op.tool.bodyRadius, op.stepover, q.lines, q.along.worstDepth, q.aboveDrop.worst,
+        q.aboveDrop.p99, q.aboveDrop.measured, q.left.median, q.left.p95, q.left.worst, q.left.reachable,
+        q.left.samples, q.left.uncut);
   }
   std::fflush(stdout);
   SetDocumentHooks(previous);
@@ -167,8 +168,7 @@ void BM_PlaneRamp(benchmark::State& state) {
   benchwizard::ProgramFolderWithExamples();
   doc.LoadSettings();
   AddWedge(doc.m_geometry, angle, run);
-  const RasterPath path =
-      benchfinish::RunOneSideFinish(state, doc, 20, 0.005, benchwizard::Ball("Sferica", r), 0.1);
+  const RasterPath path = benchfinish::RunOneSideFinish(state, doc, 20, 0.005, benchwizard::Ball("Sferica", r), 0.1);
   if (!path) return;
   // The rows over the middle of the face (y 0 to 2, the ball clear of the ends), the
   // points where the ball rests on the face alone (its contact r sin(angle) ahead).

@@ -52,8 +52,8 @@ inline fs::path ProgramFolderWithExamples() {
         fs::remove_all(f, ec);
       }
     });
-  const fs::path folder =
-      fs::temp_directory_path() / ("karatool-bench-" + std::to_string(::getpid()) + "-" + std::to_string(folders.size()));
+  const fs::path folder = fs::temp_directory_path() /
+                          ("karatool-bench-" + std::to_string(::getpid()) + "-" + std::to_string(folders.size()));
   fs::create_directories(folder);
   const fs::path examples(KARATOOL_BENCH_EXAMPLES);
   for (const char* file : {"KaratoolPost.txt", "KaratoolCAM.INI"})

@@ -233,13 +233,9 @@ void AlongMoveChecker::near_triangles(const ToolStance& s, double below, std::ve
   }
 }
 
-double AlongMoveChecker::Depth(const ToolStance& stance, double window) const {
-  return measure(stance, window, true);
-}
+double AlongMoveChecker::Depth(const ToolStance& stance, double window) const { return measure(stance, window, true); }
 
-double AlongMoveChecker::Rise(const ToolStance& stance, double window) const {
-  return measure(stance, window, false);
-}
+double AlongMoveChecker::Rise(const ToolStance& stance, double window) const { return measure(stance, window, false); }
 
 double AlongMoveChecker::measure(const ToolStance& stance, double window, bool depth) const {
   const Vec3 w = unit(stance.axis);

@@ -94,21 +94,21 @@ ToolStance ThreeAxisStance(const MovePoint& p);
 ToolStance StanceTurnedAboutX(const MovePoint& p, double aSign = 1.0);
 
 struct AlongMoveOptions {
-  double sampleStep = 0.005;  // greatest distance between two samples of a move (at the tip)
+  double sampleStep = 0.005;       // greatest distance between two samples of a move (at the tip)
   double countDeeperThan = 0.001;  // samples deeper than this are counted in samplesDeeper
-  double window = 1.0;  // depths below -window are not resolved (reported as -window)
+  double window = 1.0;             // depths below -window are not resolved (reported as -window)
 };
 
 struct AlongMoveReport {
-  double worstDepth = 0;      // the deepest sample's depth (<= 0: the whole path clears)
-  std::size_t worstMove = 0;  // the move from point worstMove to worstMove + 1
-  double worstAt = 0;         // where along it (0 at its start, 1 at its end)
-  MovePoint worstPoint;       // the deepest sample in machine coordinates
-  ToolStance worstStance;     // and in the model's frame
-  std::size_t moves = 0;      // moves checked
-  std::size_t samples = 0;    // samples checked (the points themselves included)
+  double worstDepth = 0;          // the deepest sample's depth (<= 0: the whole path clears)
+  std::size_t worstMove = 0;      // the move from point worstMove to worstMove + 1
+  double worstAt = 0;             // where along it (0 at its start, 1 at its end)
+  MovePoint worstPoint;           // the deepest sample in machine coordinates
+  ToolStance worstStance;         // and in the model's frame
+  std::size_t moves = 0;          // moves checked
+  std::size_t samples = 0;        // samples checked (the points themselves included)
   std::size_t samplesDeeper = 0;  // samples deeper than options.countDeeperThan
-  double deepestAtPoints = 0;  // the deepest depth at the path's own points only
+  double deepestAtPoints = 0;     // the deepest depth at the path's own points only
 
   // One line: worst depth, where, counts.
   std::string Describe() const;

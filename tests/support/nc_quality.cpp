@@ -140,8 +140,8 @@ double DistanceAlongMove(const Vec3& p, const MovePoint& a, const MovePoint& b, 
 
 double Quantile(std::vector<double> values, double q) {
   if (values.empty()) return 0;
-  const std::size_t k = std::min(values.size() - 1, static_cast<std::size_t>(std::ceil(q * double(values.size()))) -
-                                                        (q > 0 ? 1 : 0));
+  const std::size_t k = std::min(values.size() - 1,
+                                 static_cast<std::size_t>(std::ceil(q * double(values.size()))) - (q > 0 ? 1 : 0));
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
   return values[k];
 }

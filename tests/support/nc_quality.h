@@ -34,12 +34,12 @@ Vec3 AxisUp(const Vec3& at);
 Vec3 AxisAwayFromX(const Vec3& at);
 
 struct AboveDropReport {
-  double worst = 0;          // the highest height above the drop (< 0: every point below it)
-  double p99 = 0;            // the height 99 in a hundred of the measured points keep within
+  double worst = 0;            // the highest height above the drop (< 0: every point below it)
+  double p99 = 0;              // the height 99 in a hundred of the measured points keep within
   std::size_t worstPoint = 0;  // its index in the path
-  MovePoint worstAt;         // and the point itself
-  std::size_t measured = 0;  // points on the surface
-  std::size_t inAir = 0;     // points `air` or more above it, or over no surface
+  MovePoint worstAt;           // and the point itself
+  std::size_t measured = 0;    // points on the surface
+  std::size_t inAir = 0;       // points `air` or more above it, or over no surface
   std::string Describe() const;
 };
 
@@ -50,19 +50,19 @@ AboveDropReport HeightsAboveDrop(const AlongMoveChecker& checker, const std::vec
                                  const MachineToModel& toModel, double air);
 
 struct MaterialLeftOptions {
-  std::size_t samples = 4000;    // points sampled on the facets (by area)
-  double maxSlopeDegrees = 60;   // steeper surface (from the tool's axis) is not measured
-  double reachSlack = 0.001;     // the tool set against a point may reach this far into the mesh elsewhere
-  double cap = 0.5;              // farther from every move: uncut, counted at this distance
+  std::size_t samples = 4000;   // points sampled on the facets (by area)
+  double maxSlopeDegrees = 60;  // steeper surface (from the tool's axis) is not measured
+  double reachSlack = 0.001;    // the tool set against a point may reach this far into the mesh elsewhere
+  double cap = 0.5;             // farther from every move: uncut, counted at this distance
   std::uint64_t seed = 1;
 };
 
 struct MaterialLeftReport {
-  std::size_t samples = 0;    // points sampled
-  std::size_t reachable = 0;  // of them reachable and not too steep: the ones measured
-  std::size_t uncut = 0;      // of those, no move within the cap
+  std::size_t samples = 0;                // points sampled
+  std::size_t reachable = 0;              // of them reachable and not too steep: the ones measured
+  std::size_t uncut = 0;                  // of those, no move within the cap
   double median = 0, p95 = 0, worst = 0;  // distance to the swept tool (0 where a move touches or cuts)
-  Vec3 worstAt;               // the sample leaving the most, in the model's frame
+  Vec3 worstAt;                           // the sample leaving the most, in the model's frame
   std::string Describe() const;
 };
 

@@ -90,9 +90,9 @@ struct PassQuality {
 };
 
 struct PassQualityOptions {
-  bool alongMoves = true;     // the depth along the moves measured (the costliest figure)
-  double sampleStep = 0.02;   // along the moves, for the depth
-  double air = 1.0;           // points this high above the drop are not on the surface
+  bool alongMoves = true;    // the depth along the moves measured (the costliest figure)
+  double sampleStep = 0.02;  // along the moves, for the depth
+  double air = 1.0;          // points this high above the drop are not on the surface
   alongmove::MaterialLeftOptions left;
 };
 

@@ -373,7 +373,8 @@ TEST_F(PassesEndToEnd, FinishingAtTheShippedSettingsLeavesNoMoreThanTheTolerance
     SCOPED_TRACE(road.name);
     doc.FreeMeshOperationPaths();
     UseSettings(doc, folder, kCheckedSettings[0]);
-    ASSERT_TRUE(testsupport::PrepareShippedRoad(doc, road, std::string(KARATOOL_TEST_FIXTURES) + "/signet-band-small.stl",
+    ASSERT_TRUE(testsupport::PrepareShippedRoad(doc, road,
+                                                std::string(KARATOOL_TEST_FIXTURES) + "/signet-band-small.stl",
                                                 wizardtest::BallTool("Sferica 1 mm", 0.5),
                                                 wizardtest::BallTool("Sferica 0.6 mm", 0.3)));
     Calculate();
@@ -386,11 +387,11 @@ TEST_F(PassesEndToEnd, FinishingAtTheShippedSettingsLeavesNoMoreThanTheTolerance
       ++finishing;
       const std::string path = folder.file("shipped-" + std::to_string(n) + ".nc");
       ASSERT_TRUE(PostRecord(nc, n, path));
-      const testsupport::PassQuality q =
-          testsupport::MeasurePassFile(doc, n, testsupport::read_bytes(path), {.alongMoves = false, .left = left});
+      const testsupport::PassQuality q = testsupport::MeasurePassFile(doc, n, testsupport::read_bytes(path),
+                                                                      {.alongMoves = false, .left = left});
       const double tolerance = g_camSettings.Tolerance;
-      const double margin =
-          tolerance + Scallop(op.tool.cornerRadius, op.stepover / std::cos(kSteepest * M_PI / 180)) + kDecimals;
+      const double margin = tolerance + Scallop(op.tool.cornerRadius, op.stepover / std::cos(kSteepest * M_PI / 180)) +
+                            kDecimals;
       EXPECT_LE(q.aboveDrop.worst, tolerance + kDecimals) << q.Describe();
       EXPECT_GT(q.left.reachable, left.samples / 10) << q.Describe();
       EXPECT_LE(q.left.p95, margin) << q.Describe();

@@ -100,7 +100,8 @@ TEST(AlongMoveCheck, FindsTheDipOfAMoveBetweenTwoClearPoints) {
   // the roof reaches r less the distance of the ball's centre from it into the ball.
   const double m = 0.5, r = 0.5;
   const AlongMoveChecker check(Roof(m), {r, r}, 0.0);
-  const std::vector<MovePoint> path{{-3, 0, BallOnRoof(-3, r, m)}, {0, 0, BallOnRoof(0, r, m)},
+  const std::vector<MovePoint> path{{-3, 0, BallOnRoof(-3, r, m)},
+                                    {0, 0, BallOnRoof(0, r, m)},
                                     {3, 0, BallOnRoof(3, r, m)}};
   double expected = 0;
   for (double x = -3; x <= 0; x += 1e-5) {
@@ -159,9 +160,8 @@ TEST(AlongMoveCheck, RotaryMovesAreTurnedIntoTheModelsFrame) {
   for (double a : {-20.0, 0.0, 10.0, 20.0})
     EXPECT_NEAR(check.Depth(StanceTurnedAboutX({0, 0, 2, a})), depth(a), 1e-9) << "A" << a;
   // One move from A0 to A20 at a constant radius: the deepest sample is its end.
-  const AlongMoveReport rep = check.CheckMoves({{0, 0, 2, 0}, {0, 0, 2, 20}}, [](const MovePoint& p) {
-    return StanceTurnedAboutX(p);
-  });
+  const AlongMoveReport rep = check.CheckMoves({{0, 0, 2, 0}, {0, 0, 2, 20}},
+                                               [](const MovePoint& p) { return StanceTurnedAboutX(p); });
   EXPECT_NEAR(rep.worstDepth, depth(20), 1e-9);
   EXPECT_DOUBLE_EQ(rep.worstAt, 1.0);
   // The machine point turned back by -A about X: at A90 the tip at Z2 stands 2 off the axis on Y.
