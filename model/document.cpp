@@ -1,6 +1,7 @@
 #include "model/document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -383,7 +384,9 @@ bool known_kinds(const StrokeList& strokes) {
 
 }  // namespace
 
-bool CKaratoolDoc::LoadModel(Archive& ar) {
+bool CKaratoolDoc::LoadModel(Archive& ar) { return ReadModel(ar, false); }
+
+bool CKaratoolDoc::ReadModel(Archive& ar, bool replace) {
   DocumentHooks& hooks = GetDocumentHooks();
   hooks.set_wait_cursor(true);
   const double marker = ar.get_f64();
@@ -424,6 +427,7 @@ bool CKaratoolDoc::LoadModel(Archive& ar) {
     stop_message(kModelDamaged);
     return false;
   }
+  if (replace) ResetForOpen();
   m_header[0] = header[0];
   m_header[1] = header[1];
   g_nextEntityId = nextId;
@@ -445,15 +449,42 @@ bool CKaratoolDoc::LoadModel(Archive& ar) {
   return true;
 }
 
+namespace {
+
+// The bytes of a model file; false (kModelOpenFailed shown) when it cannot be read.
+bool read_model_bytes(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) && win::read_file(path, bytes)) return true;
+  stop_message(kModelOpenFailed);
+  return false;
+}
+
+}  // namespace
+
+bool IsModelFilePath(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".mdl";
+}
+
 bool CKaratoolDoc::LoadModelFile(const std::string& path) {
   std::string bytes;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || !win::read_file(path, bytes)) {
-    stop_message(kModelOpenFailed);
-    return false;
-  }
+  if (!read_model_bytes(path, bytes)) return false;
   Archive ar(bytes);
   return LoadModel(ar);
+}
+
+bool CKaratoolDoc::OpenModelFile(const std::string& path) {
+  std::string bytes;
+  if (!read_model_bytes(path, bytes)) return false;
+  Archive ar(bytes);
+  if (!ReadModel(ar, true)) return false;
+  m_bModelLoaded = 1;
+  SetPathName(path);
+  m_strModelPath = path;
+  g_wizard.modelFileName = std::filesystem::path(path).stem().string();
+  BuildModelDisplayList(LIST_MODEL, m_geometry);
+  return true;
 }
 
 bool CKaratoolDoc::OnSaveDocument(const std::string& path) {
@@ -493,9 +524,7 @@ bool CKaratoolDoc::OnFileSaveAs() {
   if (!chosen) return false;
   // A model file always ends in ".mdl", so it can never replace the imported model.
   std::string path = *chosen;
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (ext != ".mdl") path += ".mdl";
+  if (!IsModelFilePath(path)) path += ".mdl";
   return OnSaveDocument(path);
 }
 
@@ -550,13 +579,18 @@ bool CKaratoolDoc::OnCommand(int id) {
   }
 }
 
+FileDialogRequest ModelOpenRequest() {
+  return {.filter = std::string(kOpenModelFilter), .default_ext = "stl", .kind = win::FileKind::model};
+}
+
 void CKaratoolDoc::OnFileOpen() {
   DocumentHooks& hooks = GetDocumentHooks();
-  const auto path = hooks.ask_open_file(stl_request(false));
+  const auto path = hooks.ask_open_file(ModelOpenRequest());
   if (path) ReplaceModel(*path);
 }
 
 bool CKaratoolDoc::ReplaceModel(const std::string& path) {
+  if (IsModelFilePath(path)) return OpenModelFile(path);
   // Read into a list of its own first: until the model is there, the document stays
   // as it was. The new model's ids start again from 1.
   const DocumentCounters before = g_documentCounters;

@@ -6,8 +6,9 @@
 // The document reaches the screen only through DocumentHooks (document_hooks.h).
 //
 // Paths: the document's path name is the file the model came from (an imported STL
-// file); the model file (".mdl") it was last saved to is kept apart, so saving never
-// writes over the imported model. Save without a model file asks for one.
+// file, or the model file opened); the model file (".mdl") it was last saved to or
+// opened from is kept apart, so saving never writes over the imported model. Save
+// without a model file asks for one.
 #pragma once
 
 #include <array>
@@ -26,6 +27,7 @@
 #include "model/stl_file.h"
 #include "model/tool_record.h"
 #include "model/wizard_state.h"
+#include "platform/win/file_dialog.h"
 #include "platform/win/state_reset.h"
 
 // Kinds of wizard passes (the record's type).
@@ -75,6 +77,8 @@ inline constexpr MessageText kEditorFailed{0, "Impossibile avviare l'editor di t
 
 inline constexpr std::string_view kModelFilter = "Karatool Files (*.mdl)|*.mdl||";
 inline constexpr std::string_view kStlFilter = "STL File (*.stl)|*.stl||";
+// What File > Apri offers: an STL model first, or a model file saved before.
+inline constexpr std::string_view kOpenModelFilter = "STL File (*.stl)|*.stl|Karatool Files (*.mdl)|*.mdl||";
 inline constexpr std::string_view kMachineFilter = "*.cfg File (*.cfg)|*.cfg||";
 inline constexpr std::string_view kMacroFilter = "*.mac File (*.mac)|*.mac||";
 inline constexpr std::string_view kPostFolder = "Post Processors";
@@ -146,6 +150,11 @@ class CKaratoolDoc {
   // Reads the model file at path (LoadModel); false when it cannot be read. Only a
   // regular file is read; one that cannot be opened or read shows kModelOpenFailed.
   bool LoadModelFile(const std::string& path);
+  // Replaces the document with the model file at path, once all of it was read (the
+  // resets of ReplaceModel, then its drawing and operations): the file becomes the
+  // document's path and model file, so Save writes back to it. False, the document as
+  // it was, when it could not be read (message shown).
+  bool OpenModelFile(const std::string& path);
 
   // ---- Drawing
   void SetExtents(double minX, double minY, double minZ, double maxX, double maxY, double maxZ, double stockRadius);
@@ -206,10 +215,11 @@ class CKaratoolDoc {
   // ---- Commands
   // Runs a command of DocumentCommand; false for an id the document does not handle.
   bool OnCommand(int id);
-  // Asks for an STL file and replaces the model with it; a dismissed dialog or a
-  // failed load leaves the document as it was.
+  // Asks for a model (ModelOpenRequest) and replaces the document with it; a dismissed
+  // dialog or a failed load leaves the document as it was.
   void OnFileOpen();
-  // Replaces the model with the STL file at path as OnFileOpen does after its dialog;
+  // Replaces the model with the file at path as OnFileOpen does after its dialog: a
+  // model file (".mdl", IsModelFilePath) through OpenModelFile, any other as STL;
   // false (the document as it was) when the file could not be read.
   bool ReplaceModel(const std::string& path);
   // Saves to the model file; asks for one when the document has none. Both return
@@ -287,6 +297,9 @@ class CKaratoolDoc {
   // and the passes with everything drawn from them (toolpaths, stock, fixture).
   void ResetForOpen();
   void DeleteOperations();
+  // LoadModel; `replace` first resets the document as ReplaceModel does, once the
+  // file was read whole.
+  bool ReadModel(Archive& ar, bool replace);
 
   std::string m_strPathName;   // where the model came from (an imported STL file)
   std::string m_strModelPath;  // the model file it was saved to; empty until saved
@@ -295,6 +308,10 @@ class CKaratoolDoc {
 };
 
 extern CKaratoolDoc* g_pDoc;
+// Whether path names a model file: its extension is ".mdl" in any case.
+bool IsModelFilePath(const std::string& path);
+// The open dialog of a model: STL (the default) or a model file.
+win::FileDialogRequest ModelOpenRequest();
 // The text editor for machine and NC files: $VISUAL, else $EDITOR (words separated
 // by blanks, never given to a shell), else the desktop's opener, with the file's path
 // appended. Starts it; false when it could not be started, after the message

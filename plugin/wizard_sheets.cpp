@@ -4,6 +4,7 @@
 #include "app/common/help_document.h"
 #include "app/dialogs/preferences_dialog.h"
 #include "model/wizard_state.h"
+#include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "resources/ktrhino/wizard_ids.h"
 
@@ -21,6 +22,7 @@ CWizardSheet::CWizardSheet(std::string_view title, std::vector<CWizardPage*> pag
   add_sheet_button(IDC_PREFERENCES, "Preferences", 50);
   add_sheet_button(IDC_HELP, "Help", 50);
   on_init([this] { OnInitDialog(); });
+  on_click(win::IDCANCEL, [this] { OnCancel(); });
   on_click(IDC_PREFERENCES, [this] {
     CPreferencesDlg dlg(this);
     dlg.DoModal();
@@ -43,6 +45,13 @@ void CWizardSheet::OnInitDialog() {
   for (auto& p : m_pages)
     if (p->is_open()) p->update_data(false);
   if (m_pages.front()->is_open()) m_pages.front()->ShowStepCaption();
+}
+
+void CWizardSheet::OnCancel() {
+  if (!wizard::ComputedPassNames(*g_pDoc).empty() &&
+      win::message_box(kDropToolpathsQuestion, "Karatool", win::MB_YESNO | win::MB_ICONWARNING) != win::IDYES)
+    return;
+  end(win::IDCANCEL);
 }
 
 namespace {

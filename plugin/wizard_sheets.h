@@ -249,9 +249,13 @@ class CPostPP : public CWizardPage {
 
 // ---- The sheets ------------------------------------------------------------------------------
 
+// Cancel with computed passes: Yes drops them with the wizard.
+inline constexpr const char* kDropToolpathsQuestion =
+    "The toolpaths calculated will be lost.\nCancel the wizard anyway?";
+
 // A wizard sheet: its pages in order, numbered "Step i of N", with "Preferences" and
 // "Help" below them. The five sheets below are the only kinds; each names its title and
-// its pages.
+// its pages. Cancel after a calculation asks first (kDropToolpathsQuestion).
 class CWizardSheet : public ui::Sheet {
  public:
   ~CWizardSheet() override;
@@ -263,6 +267,7 @@ class CWizardSheet : public ui::Sheet {
 
  private:
   void OnInitDialog();
+  void OnCancel();
   std::vector<std::unique_ptr<CWizardPage>> m_pages;
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -65,10 +66,12 @@ bool has_points(const PostJob& job) { return job.operation && PassHasCuttingMove
 // The checks made before anything is written; false after telling the user.
 bool check_jobs(const PostJob* jobs, int count, const MachineConfig& config, double stockRadius) {
   bool axisUsed[kMachineAxes] = {false, false, false, false};
+  int passes = 0;
   for (int i = 0; i < count; ++i) {
     const PostJob& job = jobs[i];
     const JobRoute* route = route_of(job.kind);
     if (!route || !job.operation) continue;
+    ++passes;
     // A pass with nothing to cut would give a program of tool changes that cuts nothing.
     if (!has_points(job)) {
       stop_box(fill(kNcNothingToCut, job.operation->name));
@@ -94,7 +97,29 @@ bool check_jobs(const PostJob* jobs, int count, const MachineConfig& config, dou
     stop_box(fill(kNcBadMultiplier, kAxisKeys[a], config.axisMultipliers[a]));
     return false;
   }
+  // A file of tool changes and macro sections alone machines nothing.
+  if (passes == 0) {
+    stop_box(std::string(PostTextOf(kNcNoPasses)));
+    return false;
+  }
   return true;
+}
+
+// Whether the macro text writes a word of the axis letter followed by a number.
+bool macro_positions_axis(const std::string& text, std::string_view letter) {
+  if (letter.empty()) return false;
+  for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
+    const std::size_t start = at + 1;
+    if (text.size() < start + letter.size() + 1) break;
+    bool same = true;
+    for (std::size_t k = 0; k < letter.size(); ++k)
+      same = same && std::toupper(static_cast<unsigned char>(text[start + k])) ==
+                         std::toupper(static_cast<unsigned char>(letter[k]));
+    const char next = text[start + letter.size()];
+    if (same && (std::isdigit(static_cast<unsigned char>(next)) || next == '-' || next == '+' || next == '.'))
+      return true;
+  }
+  return false;
 }
 
 // Takes the configuration into the settings the emitters and the macros read.
@@ -193,6 +218,20 @@ std::optional<std::string> FollowOnProgram(std::string_view name, std::string* r
   return path;
 }
 
+bool JobKindTurnsA(int kind) {
+  const JobRoute* route = route_of(kind);
+  return route && route->dialect->axes == NcAxes::Xza;
+}
+
+bool MachineHasRotaryAxis(std::string_view machine) {
+  const PostEntry* entry = machine.empty() ? nullptr : FindPostEntry(machine);
+  if (!entry) return false;
+  const MachineConfig config = ReadMachineConfig(PostFolderPath() + entry->fileName);
+  std::string macro;
+  if (config.macroFile.empty() || !win::read_file(PostFolderPath() + config.macroFile, macro)) return false;
+  return macro_positions_axis(macro, config.axisLetters[AXIS_A]);
+}
+
 bool IsValidMultiplier(std::string_view text) {
   std::size_t used = 0;
   const double value = win::parse_double(text, &used);
@@ -233,6 +272,13 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
   SetMacroString(MSTR_RPLANE, win::format("%.4f", g_dStockTopZ + m_startDist));
 
   if (!check_jobs(jobs, count, config, m_stockRadius)) return false;
+  // A words through a machine without a rotary axis are asked about first.
+  const bool turnsA = std::any_of(jobs, jobs + count, [](const PostJob& job) {
+    return job.kind != kPostJobMacro && job.operation && JobKindTurnsA(job.kind);
+  });
+  if (turnsA && entry && !MachineHasRotaryAxis(machine) &&
+      win::message_box(fill(kNcNoRotaryAxis, machine), {}, win::MB_YESNO | win::MB_ICONWARNING) != win::IDYES)
+    return false;
 
   // The model's name with the machine's extension is offered; the folder is the one
   // the settings name, else where NC files were last written.

@@ -75,6 +75,15 @@ inline constexpr PostText kNcNothingToCut{
     "Il percorso \"%s\" non ha movimenti di taglio: toglierlo dall'elenco delle lavorazioni.\n"
     "Il file NC non è stato scritto.",
     "The toolpath \"%s\" has no cutting move: take it off the list of operations.\nNo NC file was written."};
+inline constexpr PostText kNcNoPasses{
+    0, "L'elenco delle lavorazioni non contiene alcun percorso.\nIl file NC non è stato scritto.",
+    "The list of operations holds no toolpath.\nNo NC file was written."};
+inline constexpr PostText kNcNoRotaryAxis{
+    0,
+    "I percorsi scelti ruotano l'asse A, ma la macchina \"%s\" non ha un asse rotante.\n"
+    "Creare comunque il file NC?",
+    "The chosen toolpaths turn the A axis, but the machine \"%s\" has no rotary axis.\n"
+    "Create the NC file anyway?"};
 // Written between the last pass of one side of the part and the first of the other:
 // the spindle stopped, a program stop and what the operator does before starting
 // again; the next pass then runs the "tool" section, which starts the spindle.
@@ -127,6 +136,14 @@ class CreatedNcFiles {
 // folder followed by `name`, when name is a plain file name (no separator, no "..")
 // of an existing executable file. Otherwise nothing, with the reason in *reason.
 std::optional<std::string> FollowOnProgram(std::string_view name, std::string* reason = nullptr);
+
+// Whether a pass of that kind (MeshOperationType) is written with A words: the rotary
+// passes.
+bool JobKindTurnsA(int kind);
+// Whether the machine of that description has a rotary axis: its macro file positions
+// the A axis (a word of the configuration's A letter followed by a number, as "A0.000").
+// The configuration keeps no other mark of it. False for a machine not in the list.
+bool MachineHasRotaryAxis(std::string_view machine);
 
 // A multiplier text that is wholly a finite number other than 0.
 bool IsValidMultiplier(std::string_view text);

@@ -76,6 +76,7 @@ std::string_view ConvertModelQuestion(const WizardProgram& program, int units) {
 void ConvertModel(CKaratoolDoc& doc, double factor) {
   ScaleModel(doc.m_geometry, factor);
   doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  doc.SetModifiedFlag();
   GetDocumentHooks().update_all_views();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
 #include "post/cycle_time.h"
@@ -41,6 +42,7 @@ int FillMachineList(NcFilesState& state) {
   state.machine = state.machines.empty() ? -1 : 0;
   state.createEnabled = false;
   state.createdEnabled = false;
+  state.timeEnabled = false;
   return static_cast<int>(state.machines.size());
 }
 
@@ -55,6 +57,19 @@ void ClearNcFilesLists(NcFilesState& state) {
   state.passes.clear();
   state.created.Clear();
   state.createdSelection = -1;
+  state.createdEnabled = state.timeEnabled = false;
+}
+
+void ProposeMachine(NcFilesState& state, const CKaratoolDoc& doc) {
+  bool turnsA = false;
+  for (int n = 1; n <= std::min(g_nPassNumber, kMeshOpSlots - 1); ++n)
+    turnsA = turnsA || JobKindTurnsA(doc.m_meshOps[static_cast<std::size_t>(n)].type);
+  if (!turnsA || MachineHasRotaryAxis(SelectedMachine(state))) return;
+  for (std::size_t i = 0; i < state.machines.size(); ++i) {
+    if (!MachineHasRotaryAxis(state.machines[i])) continue;
+    state.machine = static_cast<int>(i);
+    return;
+  }
 }
 
 ChosenJobs JobsOfSelectedRows(CKaratoolDoc& doc, std::vector<int> rows) {
@@ -104,8 +119,8 @@ bool WriteNcFile(CKaratoolDoc& doc, NcFilesState& state, const std::vector<PostJ
     ListWrittenFiles listing(state);
     written = doc.CreateNcFile(jobs.data(), static_cast<int>(jobs.size()), machine);
   }
-  state.createdEnabled = true;
-  state.timeEnabled = TimeEstimateAllowed(machine);
+  state.createdEnabled = !state.created.rows().empty();
+  state.timeEnabled = state.createdEnabled && TimeEstimateAllowed(machine);
   return written;
 }
 

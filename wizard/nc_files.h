@@ -32,7 +32,7 @@ struct NcFilesState {
   int createdSelection = -1;
   bool createEnabled = false;   // "Crea file NC"
   bool createdEnabled = false;  // the created-files list and "Modifica"
-  bool timeEnabled = true;      // "Tempo"
+  bool timeEnabled = false;     // "Tempo": only once a file was written
 };
 
 // Reads the machine list ("KaratoolPost.txt" of the program folder) into g_postList
@@ -43,9 +43,15 @@ int FillMachineList(NcFilesState& state);
 std::string SelectedMachine(const NcFilesState& state);
 
 // Step 9's Next: the names of the computed passes; step 1's Next and step 9's Back:
-// both lists emptied (the created files with their paths).
+// both lists emptied (the created files with their paths, and the commands on them
+// disabled).
 void SetComputedPasses(NcFilesState& state, std::vector<std::string> names);
 void ClearNcFilesLists(NcFilesState& state);
+
+// The machine for the computed passes (records 1 to g_nPassNumber): when one of them
+// turns the A axis and the selected machine has no rotary axis, the first machine of
+// the list with one is selected (none such: the selection stays).
+void ProposeMachine(NcFilesState& state, const CKaratoolDoc& doc);
 
 // The jobs of the selected rows of the operation list, in ascending row order; row k
 // gives the pass of record k + 1. Empty, with the message shown, when more than
@@ -65,6 +71,7 @@ void LoadMachineMacro(std::string_view machine);
 
 // The writer wrote the jobs: the file listed and the commands on it enabled; "Tempo"
 // stays disabled for the machines whose description begins with "Vemark" (any case).
+// The commands stay disabled while no file is listed.
 void FileWritten(NcFilesState& state, const std::string& path);
 // False for those machines: "Tempo" stays disabled.
 bool TimeEstimateAllowed(std::string_view machine);

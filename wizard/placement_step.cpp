@@ -164,6 +164,8 @@ bool PlacementApply(CKaratoolDoc& doc, const PlacementForm& form, int axis, cons
       break;
   }
   doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  // The placed model is work of the user's: leaving it is asked about.
+  doc.SetModifiedFlag();
   update_views();
   hooks.set_wait_cursor(false);
   return true;
@@ -178,6 +180,7 @@ void CentreModel(CKaratoolDoc& doc) {
   MoveModel(doc.m_geometry, 1, -(doc.m_minY + doc.m_maxY) / 2);
   MoveModel(doc.m_geometry, 2, -(doc.m_minZ + doc.m_maxZ) / 2);
   doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+  doc.SetModifiedFlag();
   update_views();
   hooks.set_wait_cursor(false);
 }

@@ -60,7 +60,8 @@ void PlacementSetScaleFields(PlacementForm& form);
 
 // "Applica" of axis 0 X, 1 Y, 2 Z: the axis's value by the mode. A value that is not a
 // number, or a scale of 0, is refused with a message and nothing changes. False when
-// nothing was applied (also the Y and Z rows of a uniform scale).
+// nothing was applied (also the Y and Z rows of a uniform scale). A change applied marks
+// the document modified, as "Centra modello" does.
 bool PlacementApply(CKaratoolDoc& doc, const PlacementForm& form, int axis, const WizardProgram& program);
 // "Centra modello" after its question: the box centre moved to the origin.
 void CentreModel(CKaratoolDoc& doc);

@@ -7,6 +7,7 @@
 #include "app/common/tool_dialog.h"
 #include "app/dialogs/operation_dialog_common.h"
 #include "model/operation_params.h"
+#include "platform/ui/services.h"
 #include "platform/win/numbers.h"
 
 using namespace operation_dialog;
@@ -213,6 +214,7 @@ CCutWidthDlg::CCutWidthDlg(ui::Window* parent) : CStandardDialog(cut_width_dialo
   on_init([this] {
     const MachiningParams& p = g_machiningParams;
     ShowValue(kSideStep, p.stepover);
+    set_text(kPasses, win::format("%d", p.extraSidePasses + 1));
     set_check(kSafeZ, p.returnToSafeZ ? 1 : 0);
     m_picture.LoadBitmaps(kBitmap);
     m_picture.ShowOn(*this, kPicture2);
@@ -220,7 +222,15 @@ CCutWidthDlg::CCutWidthDlg(ui::Window* parent) : CStandardDialog(cut_width_dialo
   on_ok([this] {
     if (!EvaluateExpressionFields()) return;
     MachiningParams& p = g_machiningParams;
+    const std::string passes = text(kPasses);
+    const int count = passes.empty() ? p.extraSidePasses + 1 : win::parse_int(passes);
+    if (count < 1 || count > kMaxPasses) {
+      ui::message_box(win::format(kPassesOutOfRange, kMaxPasses), {}, win::MB_OK);
+      set_focus(kPasses);
+      return;
+    }
     ReadField(kSideStep, p.stepover);
+    p.extraSidePasses = count - 1;
     p.returnToSafeZ = check(kSafeZ) ? 1 : 0;
     end(win::IDOK);
   });

@@ -51,6 +51,9 @@ namespace cut_width_dialog {
 inline constexpr int kTemplate = 196;
 inline constexpr int kSideStep = 298, kPasses = 300, kSafeZ = 246;
 inline constexpr int kBitmap = 1922;
+// "Numero di passate": the cut and its extra side passes, each a stepover further out.
+inline constexpr int kMaxPasses = 100;
+inline constexpr const char* kPassesOutOfRange = "Il numero di passate deve essere compreso tra 1 e %d.";
 }  // namespace cut_width_dialog
 
 namespace approach_dialog {
@@ -99,7 +102,8 @@ class CCutDepthDlg : public CStandardDialog {
   CPictureButton m_picture;
 };
 
-// "Numero di passate" has no parameter: its value is not stored.
+// "Numero di passate" is stored as the profile's extra side passes (the passes less
+// the cut itself).
 class CCutWidthDlg : public CStandardDialog {
  public:
   explicit CCutWidthDlg(ui::Window* parent = nullptr);

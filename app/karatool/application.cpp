@@ -169,9 +169,7 @@ void CKaratoolApp::OnFileNew() {
 
 void CKaratoolApp::OnFileOpen() {
   if (!SaveModifiedDocument(*doc_)) return;
-  const auto path = GetDocumentHooks().ask_open_file({.filter = std::string(kStlFilter),
-                                                      .default_ext = "stl",
-                                                      .kind = win::FileKind::model});
+  const auto path = GetDocumentHooks().ask_open_file(ModelOpenRequest());
   if (!path) return;
   ui::WaitCursor wait;
   if (!doc_->ReplaceModel(*path)) return;

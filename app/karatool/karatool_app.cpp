@@ -2,6 +2,7 @@
 
 #include "app/common/help_document.h"
 #include "app/karatool/karatool_ids.h"
+#include "app/view/operation_tree.h"
 #include "platform/win/display_lists.h"
 #include "model/document.h"
 #include "model/document_hooks.h"
@@ -34,13 +35,15 @@ void CKaratoolCommandLineInfo::ParseCommandLine(const std::vector<std::string>& 
 
 bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepOne) {
   ui::WaitCursor wait;
-  if (!doc.ImportStlFile(path, doc.m_geometry)) return false;
+  if (IsModelFilePath(path) ? !doc.ReplaceModel(path) : !doc.ImportStlFile(path, doc.m_geometry)) return false;
   ShowOpenedModel(doc, stepOne);
   return true;
 }
 
 void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne) {
   PresentOpenedModel(doc);
+  // A model file brings its operations along.
+  if (g_pOperationTreeDlg) g_pOperationTreeDlg->RebuildOperationTree();
   if (stepOne) stepOne->enable(IDC_STEP1_NEXT);
   GetDocumentHooks().update_all_views();
 }

@@ -85,13 +85,15 @@ class CKaratoolCommandLineInfo {
 // 1 when at least one command-line parameter was stored (in g_program).
 extern std::uint8_t& g_bCmdLineParams;
 
-// Opens the STL model at path into the document's drawing and, when it was read,
+// Opens the STL model at path into the document's drawing (a model file, ".mdl",
+// replaces the document: drawing, operations and their toolpaths) and, when it was read,
 // shows it fitted in the isometric view and enables `stepOne`'s "Avanti ->". A failed
 // or cancelled read leaves the document as it was (its reader has said why). True
 // when the model was read.
 bool OpenModelFile(CKaratoolDoc& doc, const std::string& path, ui::Window* stepOne);
 // The part after a successful read: fitted, isometric, the document's header and
-// model flag set, `stepOne`'s "Avanti ->" enabled, the views updated.
+// model flag set, the operation list filled, `stepOne`'s "Avanti ->" enabled, the
+// views updated.
 void ShowOpenedModel(CKaratoolDoc& doc, ui::Window* stepOne);
 
 // The question before the document's work is dropped (exit, new, another model).

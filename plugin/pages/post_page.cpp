@@ -34,15 +34,13 @@ CPostPP::CPostPP() : CWizardPage(IDD_POST, IDC_STEP_CAPTION) {
   });
 }
 
-void CPostPP::OnInitDialog() {
-  wizard::FillMachineList(m_state);
-  m_state.createEnabled = m_state.createdEnabled = m_state.timeEnabled = false;
-}
+void CPostPP::OnInitDialog() { wizard::FillMachineList(m_state); }
 
 bool CPostPP::OnSetActive() {
   SetButtons(ui::wizard::back | ui::wizard::finish);
   // The passes as the calculation left them: a Back and a new Calculate change them.
   wizard::SetComputedPasses(m_state, wizard::ComputedPassNames(doc()));
+  wizard::ProposeMachine(m_state, doc());
   Show();
   return true;
 }

@@ -296,12 +296,18 @@ TEST_F(FileOpenTest, DismissedDialogChangesNothing) {
   hooks.answers = {""};
   doc->OnCommand(ID_FILE_OPEN);
   expect_unchanged();
-  EXPECT_EQ(hooks.calls, std::vector<std::string>{"ask_open_file STL File (*.stl)|*.stl||"});
+  // STL first, or a model file saved before.
+  EXPECT_EQ(hooks.calls,
+            std::vector<std::string>{"ask_open_file STL File (*.stl)|*.stl|Karatool Files (*.mdl)|*.mdl||"});
   EXPECT_EQ(hooks.requests[0].default_ext, "stl");
 }
 
 TEST_F(FileOpenTest, FailedLoadChangesNothing) {
-  for (const std::string& path : {bad, dir.file("missing.stl")}) {
+  // A model file is read by the model file reader: a wrong marker, a cut file, none there.
+  const std::string wrongMarker = dir.file("other.mdl"), cut = dir.file("cut.MDL");
+  testsupport::write_bytes(wrongMarker, std::string("\x9a\x99\x99\x99\x99\x99\xc9\x3f", 8) + std::string(56, '\0'));
+  testsupport::write_bytes(cut, std::string("\x9a\x99\x99\x99\x99\x99\xb9\x3f", 8) + std::string(20, '\0'));
+  for (const std::string& path : {bad, dir.file("missing.stl"), wrongMarker, cut, dir.file("missing.mdl")}) {
     SCOPED_TRACE(path);
     hooks.answers = {path};
     messages.clear();

@@ -491,9 +491,52 @@ TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhF
    }).cancel();
   script.expect_message("", false);
   sheet->DoModal();
-  ASSERT_FALSE(script.messages().empty());
-  EXPECT_NE(script.messages().back().text.find("ring0.nc\" is no longer listed"), std::string::npos)
-      << script.messages().back().text;
+  // Cancel asked about the calculated toolpaths last.
+  ASSERT_GE(script.messages().size(), 2u);
+  EXPECT_EQ(script.messages().back().text, kDropToolpathsQuestion);
+  const std::string& said = script.messages()[script.messages().size() - 2].text;
+  EXPECT_NE(said.find("ring0.nc\" is no longer listed"), std::string::npos) << said;
+}
+
+// The rotary sheet's NC files page proposes the example machine with a rotary axis;
+// Cancel then asks before the calculated toolpaths go, and No keeps the sheet open.
+TEST_F(WizardPages, ARotaryJobGetsARotaryMachineAndCancelAsksBeforeItsToolpathsGo) {
+  namespace fs = std::filesystem;
+  const fs::path examples = fs::path(KARATOOL_SOURCE_DIR) / "examples";
+  fs::copy_file(examples / "KaratoolPost.txt", folder.file("KaratoolPost.txt"), fs::copy_options::overwrite_existing);
+  fs::copy(examples / "Post Processors", folder.file("Post Processors"),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_ROTARY);
+  DefineTool(script, "Ball 1");
+  bool openAfterNo = false;
+  Play(*sheet)
+      .set_text(IDC_Y_VALUE, "90")
+      .click(IDC_APPLY_Y)
+      .click(kNext)
+      .click(kNext)
+      .click(IDC_SELECT_TOOL1)
+      .click(kNext)
+      .click(IDC_CALCULATE)
+      .click(kNext)
+      .then([](ui::Window& w) {
+        const ui::Window& page = Shown(w);
+        EXPECT_EQ(page.item(IDC_MACHINE, page.selection(IDC_MACHINE)), "Fresatrice da banco 4 assi (mm)");
+      })
+      .cancel()
+      .then([&](ui::Window& w) { openAfterNo = w.is_open(); })
+      .cancel();
+  script.expect_message(kDropToolpathsQuestion).answer_message(win::IDNO);
+  script.expect_message(kDropToolpathsQuestion).answer_message(win::IDYES);
+  EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
+  EXPECT_TRUE(openAfterNo);
+}
+
+// Before anything was calculated Cancel asks nothing.
+TEST_F(WizardPages, CancelBeforeACalculationAsksNothing) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
+  Play(*sheet).click(kNext).cancel();
+  EXPECT_EQ(sheet->DoModal(), win::IDCANCEL);
+  EXPECT_TRUE(script.messages().empty());
 }
 
 // The tube page's margin reaches the passes: the OD page hides its own margin for a

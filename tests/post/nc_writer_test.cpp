@@ -66,6 +66,8 @@ class NcWriter : public nctest::NcWriterTest {
     return Pass(1, MESHOP_TOOL1, t1_, many);
   }
   std::string Output() const { return testsupport::read_bytes(*saveDialog.answer); }
+  // The least job list a file is written for: one pass of one cut.
+  std::vector<PostJob> OnePass() { return {Pass(1, MESHOP_TOOL1, t1_, {{0, 0, 0, 3}, {1, 0, 0, 1}})}; }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (const win::TextLine& line : win::split_lines(text)) lines.emplace_back(line.text);
@@ -156,6 +158,62 @@ TEST_F(NcWriter, APassWithNothingToCutIsRefused) {
   EXPECT_NE(messages.back().text.find("\"Mai\""), std::string::npos);
 }
 
+// A list without a pass (none at all, or macro sections alone) machines nothing.
+TEST_F(NcWriter, AJobListWithoutAPassWritesNothing) {
+  const std::vector<PostJob> lists[] = {{}, {Macro("extra")}, {Macro("extra"), Macro("extra")}};
+  for (const std::vector<PostJob>& jobs : lists) {
+    SCOPED_TRACE(jobs.size());
+    messages.clear();
+    EXPECT_FALSE(Write(jobs));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              "L'elenco delle lavorazioni non contiene alcun percorso.\nIl file NC non è stato scritto.");
+    EXPECT_TRUE(saveDialog.requests.empty());
+    EXPECT_TRUE(NothingWritten());
+    EXPECT_EQ(g_macroState.program, nullptr);
+  }
+}
+
+// A rotary pass turns the A axis: through a machine whose macros never position it the
+// user is asked first, and No writes nothing.
+TEST_F(NcWriter, APassTurningAThroughAMachineWithoutARotaryAxisIsAskedAbout) {
+  // Its rotary axis is called B.
+  AddMachine("Rotary mill", "rotary.cfg", "[MACRO]\r\nFilename=rotary.mac\r\n[AXIS]\r\nA=B\r\n", "rotary.mac",
+             "macro start\r\nprint \"G0\", \"B0.000\"\r\nend\r\n");
+  const std::string question =
+      "I percorsi scelti ruotano l'asse A, ma la macchina \"Test mill\" non ha un asse rotante.\n"
+      "Creare comunque il file NC?";
+  struct Case {
+    const char* machine;
+    int kind;
+    int answer;
+    bool asked, written;
+  };
+  const Case cases[] = {
+      {"Test mill", MESHOP_ROTARY_TOOL1, win::IDNO, true, false},
+      {"Test mill", MESHOP_ROTARY_TOOL2, win::IDYES, true, true},
+      {"Test mill", MESHOP_TOOL1, win::IDNO, false, true},
+      {"Rotary mill", MESHOP_ROTARY_TOOL1, win::IDNO, false, true},
+      {"", MESHOP_ROTARY_TOOL1, win::IDNO, false, true},  // no machine: every default, as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.machine) + " " + std::to_string(c.kind));
+    fs::remove(*saveDialog.answer);
+    messages.clear();
+    win::set_message_box_hook([&](std::string_view text, std::string_view, unsigned style) {
+      messages.push_back({std::string(text), style});
+      return (style & 0xFu) == win::MB_YESNO ? static_cast<win::MessageBoxResult>(c.answer) : win::IDOK;
+    });
+    EXPECT_EQ(Write({Pass(1, c.kind, t1_, {{0, 0, 0, 3}, {1, 0, 0, 1}})}, c.machine), c.written);
+    const bool asked = std::any_of(messages.begin(), messages.end(), [&](const nctest::MessageRecord& m) {
+      return m.text == question && (m.style & 0xFu) == win::MB_YESNO;
+    });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(fs::exists(*saveDialog.answer), c.written);
+    doc.FreeMeshOperationPaths();
+  }
+}
+
 // Passes of both sides of the part in one file: before the first pass of the other side
 // the machine stops and the operator is told to turn the part; passes of one side, the
 // rotary passes and the drawing's operations need no stop.
@@ -217,9 +275,9 @@ TEST_F(NcWriter, FillsTheStartStrings) {
   testsupport::write_bytes(folder.file("KaratoolCAM.INI"), "[NCOutput]\r\nOutputFolder=/srv/nc\r\n");
   g_dStockTopZ = 3;
   doc.m_startDist = 2;
-  ASSERT_TRUE(Write({}));
+  ASSERT_TRUE(Write(OnePass()));
   // Z letter and clearance; stock top; top plus start distance; top minus the cavity.
-  EXPECT_EQ(Output(), "W10.0000 3.0000 5.0000 1.5000 12.5\r\n");
+  EXPECT_EQ(Lines(Output()).front(), "W10.0000 3.0000 5.0000 1.5000 12.5");
   EXPECT_EQ(saveDialog.requests.at(0).folder, "/srv/nc");
 }
 
@@ -265,6 +323,8 @@ TEST_F(NcWriter, RefusesBadMachineValuesAndFeedsBeforeWriting) {
       {"", MESHOP_TOOL2, "-5", 10, 10, "L'avanzamento del percorso \"Pass\" è nullo o negativo (F-0.50)"},
       {"", MESHOP_TOOL1, "1000", 10, 0, "L'avanzamento del percorso \"Pass\" è nullo o negativo (F0.00)"},
   };
+  // A machine that positions its rotary axis: the rotary passes need no question.
+  testsupport::write_bytes(PostFile("test.mac"), kMarkers + "macro home\r\nprint \"A0\"\r\nend\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.config) + " kind " + std::to_string(c.kind));
     testsupport::write_bytes(PostFile("test.cfg"), kMachine + c.config);
@@ -434,10 +494,12 @@ TEST_F(NcWriter, StartsTheFollowOnProgramWithTheNcPathAsOneArgument) {
     seenAtLaunch = testsupport::read_bytes(*saveDialog.answer);
     return true;
   });
-  ASSERT_TRUE(Write({}));
+  ASSERT_TRUE(Write(OnePass()));
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0], (std::vector<std::string>{PostFile("ncpost"), *saveDialog.answer}));
-  EXPECT_EQ(seenAtLaunch, "(START)\r\n(STOP)\r\n");  // complete before the start
+  // Complete before the start.
+  EXPECT_EQ(seenAtLaunch, Output());
+  EXPECT_EQ(Lines(seenAtLaunch).back(), "(STOP)");
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Post processing completato!"});
 }
 
@@ -451,7 +513,8 @@ TEST_F(NcWriter, RefusesAFollowOnProgramOutsideItsFolder) {
     testsupport::write_bytes(PostFile("test.cfg"), kMachine + "[SECONDARY]\r\nFilename=" + name + "\r\n");
     messages.clear();
     written.paths.clear();
-    EXPECT_TRUE(Write({}));
+    EXPECT_TRUE(Write(OnePass()));
+    doc.FreeMeshOperationPaths();
     EXPECT_TRUE(launches.empty());
     EXPECT_EQ(written.paths.size(), 1u);  // the NC file itself was written
     ASSERT_EQ(messages.size(), 1u);
@@ -465,7 +528,7 @@ TEST_F(NcWriter, ReportsAFollowOnProgramThatDoesNotStart) {
   testsupport::write_bytes(PostFile("test.cfg"), kMachine + "[SECONDARY]\r\nFilename=ncpost\r\n");
   AddProgram("ncpost");
   launchSucceeds = false;
-  EXPECT_TRUE(Write({}));
+  EXPECT_TRUE(Write(OnePass()));
   EXPECT_EQ(launches.size(), 1u);
   EXPECT_EQ(MessageTexts(),
             std::vector<std::string>{"Impossibile avviare il post processor secondario:\n" + PostFile("ncpost") +

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "model/wizard_state.h"
 #include "post/machine_config.h"
 #include "post/machine_list.h"
 #include "post/macro.h"
@@ -90,6 +91,67 @@ TEST_F(NcFilesTest, MoreRowsThanTheJobListHoldsAreSaidNotCut) {
       EXPECT_TRUE(messages.empty());
     }
   }
+}
+
+// "Modifica", "Tempo" and the created-files list wait for a file to work on.
+TEST_F(NcFilesTest, TheCommandsOnCreatedFilesWaitForAFile) {
+  FillMachineList(state);
+  EXPECT_FALSE(state.createdEnabled);
+  EXPECT_FALSE(state.timeEnabled);
+  nctest::SetPass(doc.m_meshOps[1], MESHOP_TOOL1, "Percorso", nctest::PerMinuteTool("600", "2", "18000"),
+                  {{0, 0, 1, 3}, {1, 0, 1, 2}});
+  doc.m_nMeshOps = 1;
+  const ChosenJobs jobs = JobsOfSelectedRows(doc, {0});
+  // A cancelled save writes nothing: still nothing to open or time.
+  saveDialog.answer.reset();
+  LoadMachineMacro(SelectedMachine(state));
+  EXPECT_FALSE(WriteNcFile(doc, state, jobs.jobs, SelectedMachine(state)));
+  EXPECT_FALSE(state.createdEnabled);
+  EXPECT_FALSE(state.timeEnabled);
+  saveDialog.answer = folder.file("a.nc");
+  LoadMachineMacro(SelectedMachine(state));
+  EXPECT_TRUE(WriteNcFile(doc, state, jobs.jobs, SelectedMachine(state)));
+  EXPECT_TRUE(state.createdEnabled);
+  EXPECT_TRUE(state.timeEnabled);
+  // The lists emptied: the commands go with them.
+  ClearNcFilesLists(state);
+  EXPECT_FALSE(state.createdEnabled);
+  EXPECT_FALSE(state.timeEnabled);
+}
+
+// Passes that turn the A axis get the example machine that has one; the others keep
+// the selection.
+TEST_F(NcFilesTest, ARotaryJobIsProposedAMachineWithARotaryAxis) {
+  FillMachineList(state);
+  EXPECT_FALSE(MachineHasRotaryAxis("Fresatrice 3 assi generica (mm)"));
+  EXPECT_TRUE(MachineHasRotaryAxis("Fresatrice da banco 4 assi (mm)"));
+  struct Case {
+    std::vector<int> kinds;
+    int proposed;
+  };
+  const Case cases[] = {
+      {{MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2}, 1},
+      {{MESHOP_FACE1_TOOL1, MESHOP_FACE2_TOOL1, MESHOP_ROTARY_TOOL1}, 1},  // a ring with its outside
+      {{MESHOP_TOOL1, MESHOP_TOOL2}, 0},
+      {{MESHOP_FACE1_TOOL2, MESHOP_FACE2_TOOL2}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kinds.front());
+    FillMachineList(state);
+    for (std::size_t k = 0; k < c.kinds.size(); ++k) doc.m_meshOps[k + 1].type = c.kinds[k];
+    g_nPassNumber = static_cast<int>(c.kinds.size());
+    ProposeMachine(state, doc);
+    EXPECT_EQ(state.machine, c.proposed);
+  }
+  // The user's rotary machine stays chosen; with none in the list the selection stays.
+  state.machine = 1;
+  doc.m_meshOps[1].type = MESHOP_ROTARY_TOOL1;
+  ProposeMachine(state, doc);
+  EXPECT_EQ(state.machine, 1);
+  state.machines.pop_back();
+  state.machine = 0;
+  ProposeMachine(state, doc);
+  EXPECT_EQ(state.machine, 0);
 }
 
 TEST_F(NcFilesTest, TimeEstimateOfVemarkMachines) {

@@ -145,6 +145,9 @@ TEST_F(PassStepViews, FromTheToolsToAnNcFile) {
   EXPECT_EQ(Items(ten, nc_files::kPassList),
             (std::vector<std::string>{"Percorso lato 1 - Ut. 1", "Percorso lato 1 - Ut. 2"}));
   EXPECT_FALSE(ten.enabled(nc_files::kCreate));
+  // Nothing written yet: nothing to open or time.
+  EXPECT_FALSE(ten.enabled(nc_files::kEdit));
+  EXPECT_FALSE(ten.enabled(nc_files::kTime));
   ASSERT_TRUE(ten.user_select_items(nc_files::kPassList, {0, 1}));
   EXPECT_TRUE(ten.enabled(nc_files::kCreate));
   saveDialog.answer = folder.file("anello.nc");
@@ -179,6 +182,16 @@ TEST_F(PassStepViews, ANewDocumentStartsTheZOriginAtZero) {
   doc.OnNewDocument();
   nine.OnInitialUpdate();
   EXPECT_DOUBLE_EQ(g_dZOrigin, 0.0);
+}
+
+// Passes that turn the A axis come to step 10 with the machine that has a rotary axis.
+TEST_F(PassStepViews, ARotaryPassComesWithTheMachineThatHasARotaryAxis) {
+  EXPECT_EQ(ten.selection(nc_files::kMachine), 0);
+  doc.m_meshOps[1].type = MESHOP_ROTARY_TOOL1;
+  g_nPassNumber = 1;
+  ten.SetPasses({"Percorso rotativo - Ut. 1"});
+  EXPECT_EQ(ten.selection(nc_files::kMachine), 1);
+  EXPECT_EQ(ten.item(nc_files::kMachine, 1), "Fresatrice da banco 4 assi (mm)");
 }
 
 TEST_F(PassStepViews, ANewDocumentDoesNotAppendTheMachinesAgain) {

@@ -455,13 +455,13 @@ void CSideBar10::Show() {
 void CSideBar10::OnInitialUpdate() {
   set_picture(kPostIcon, kPostBitmap);
   wizard::FillMachineList(m_state);
-  m_state.createEnabled = m_state.createdEnabled = false;
   Show();
 }
 
 void CSideBar10::SetPasses(std::vector<std::string> names) {
   clear_items(kPassList);
   wizard::SetComputedPasses(m_state, std::move(names));
+  wizard::ProposeMachine(m_state, doc());
   Show();
 }
 

@@ -93,7 +93,8 @@ void SetToolStepTitle() {
     if (twelve->has_control(IDC_STEP_TITLE)) twelve->set_text(IDC_STEP_TITLE, kTitleToolStep);
 }
 
-// Next of steps 4 and 11 goes on only with stock sizes the machine and the grid can take.
+// Next and "Applica" of steps 4 and 11 go on only with stock sizes the machine and the
+// grid can take.
 bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&values)[3], bool thirdShown) {
   const std::optional<std::string> refusal = CheckStockSizes(labels, values, thirdShown);
   if (refusal) win::message_box(*refusal, {}, win::MB_OK | win::MB_ICONWARNING);
@@ -164,6 +165,8 @@ void CSideBar4::OnAdvanced() {
 
 void CSideBar4::OnApply() {
   update_data(true);
+  const BlockStockForm& f = g_stepForms.block;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
   BlockStockApply(doc(), g_stepForms.block);
 }
 
@@ -314,6 +317,8 @@ void CSide4A::OnShowFixture() {
 
 void CSide4A::OnApply() {
   update_data(true);
+  const RingStockForm& f = g_stepForms.ring;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
   RingStockApply(doc(), g_stepForms.ring);
   Show();
 }

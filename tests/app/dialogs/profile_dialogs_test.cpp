@@ -206,15 +206,19 @@ TEST_F(ProfileDialogTest, TheCutDepthDialogStoresTheLevels) {
   EXPECT_EQ(saved_int(PRM_RETURN_TO_SAFE_Z), 1);
 }
 
-TEST_F(ProfileDialogTest, TheCutWidthDialogStoresTheStepoverNotThePasses) {
+TEST_F(ProfileDialogTest, TheCutWidthDialogStoresTheStepoverAndThePasses) {
   using namespace cut_width_dialog;
   CProfileParamsDlg dlg;
-  script.on_dialog(profile_dialog::kTemplate).click(kSelectTool).click(profile_dialog::kCutWidth).click(win::IDOK);
+  script.on_dialog(profile_dialog::kTemplate)
+      .click(kSelectTool)
+      .click(profile_dialog::kCutWidth)
+      .click(profile_dialog::kCutWidth)
+      .click(win::IDOK);
   script.on_dialog(tool_dialog::kTemplate).then([](ui::Window&) { g_currentTool = Tool(0.5, "Piana 1"); }).cancel();
   script.on_dialog(cut_width_dialog::kTemplate)
       .then([](ui::Window& w) {
         EXPECT_EQ(w.text(kSideStep), "0.5000");  // the tool's radius, set by "Seleziona utensile"
-        EXPECT_EQ(w.text(kPasses), "");
+        EXPECT_EQ(w.text(kPasses), "1");         // the cut alone
         EXPECT_EQ(w.picture(kPicture2), kBitmap);
       })
       .set_text(kSideStep, "0.3*2")
@@ -222,9 +226,24 @@ TEST_F(ProfileDialogTest, TheCutWidthDialogStoresTheStepoverNotThePasses) {
       .focus(kSideStep)
       .then([](ui::Window& w) { EXPECT_EQ(w.text(kPasses), "3"); })
       .ok();
+  // Shown back as typed.
+  script.on_dialog(cut_width_dialog::kTemplate).then([](ui::Window& w) { EXPECT_EQ(w.text(kPasses), "3"); }).ok();
   EXPECT_EQ(dlg.DoModal(), win::IDOK);
   EXPECT_DOUBLE_EQ(saved_double(PRM_STEPOVER), 0.6);
-  EXPECT_EQ(saved_int(PRM_INT_21), 0);
+  EXPECT_EQ(saved_int(PRM_INT_21), 2);  // the passes beside the cut
+}
+
+TEST_F(ProfileDialogTest, TheCutWidthDialogRefusesPassesOutOfRange) {
+  using namespace cut_width_dialog;
+  for (const char* typed : {"0", "101"}) {
+    SCOPED_TRACE(typed);
+    g_machiningParams.extraSidePasses = 4;
+    CCutWidthDlg dlg;
+    script.expect_message("Il numero di passate deve essere compreso tra 1 e 100.");
+    script.on_dialog(cut_width_dialog::kTemplate).set_text(kPasses, typed).ok().cancel();
+    EXPECT_EQ(dlg.DoModal(), win::IDCANCEL);
+    EXPECT_EQ(g_machiningParams.extraSidePasses, 4);
+  }
 }
 
 struct LeadCase {

@@ -211,6 +211,60 @@ TEST_F(DesktopTest, NothingUnsavedIsNotAskedAbout) {
   EXPECT_TRUE(script.messages().empty());
 }
 
+// Ruota, Sposta and Scala change the model: leaving it before any calculation asks.
+TEST_F(DesktopTest, APlacedModelIsAskedAboutBeforeItGoes) {
+  struct Case {
+    int mode;
+    const char* value;
+  };
+  for (const Case& c : {Case{placement::kTurn, "90"}, Case{placement::kMove, "5"}, Case{placement::kScale, "2"}}) {
+    SCOPED_TRACE(c.mode);
+    OpenBand();
+    ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+    ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+    ASSERT_EQ(shown(), &step(2));
+    ASSERT_TRUE(step(2).user_click(c.mode));
+    ASSERT_TRUE(step(2).user_text(placement::kXValue, c.value));
+    ASSERT_TRUE(step(2).user_click(placement::kApplyX));
+    EXPECT_TRUE(doc().IsModified());
+    const std::size_t asked = script.messages().size();
+    script.answer_message(win::IDCANCEL);
+    app.Frame().user_command(ID_APP_EXIT);
+    ASSERT_EQ(script.messages().size(), asked + 1);
+    EXPECT_NE(script.messages().back().text.find(kQuestion), std::string::npos);
+    EXPECT_FALSE(app.Closed());
+    script.answer_message(win::IDNO);
+    ASSERT_TRUE(app.Frame().user_command(ID_FILE_NEW));
+    EXPECT_FALSE(doc().IsModified());
+  }
+}
+
+// "Applica" of the stock step takes only the sizes its Avanti takes.
+TEST_F(DesktopTest, TheStockStepAppliesOnlySizesItsNextTakes) {
+  OpenBand();
+  ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+  ASSERT_EQ(shown(), &step(4));
+  const double minX = doc().m_minX, maxX = doc().m_maxX;
+  for (const char* size : {"99999999", "-5", "largo"}) {
+    SCOPED_TRACE(size);
+    const std::size_t asked = script.messages().size();
+    ASSERT_TRUE(step(4).user_text(stock::kLength, size));
+    ASSERT_TRUE(step(4).user_click(stock::kApply));
+    ASSERT_EQ(script.messages().size(), asked + 1);
+    EXPECT_NE(script.messages().back().text.find("deve essere un numero maggiore di 0 e al massimo"),
+              std::string::npos);
+    EXPECT_EQ(doc().m_minX, minX);
+    EXPECT_EQ(doc().m_maxX, maxX);
+  }
+  // A size it takes: the stock box 30 long about the same centre.
+  ASSERT_TRUE(step(4).user_text(stock::kLength, "30"));
+  ASSERT_TRUE(step(4).user_click(stock::kApply));
+  EXPECT_NEAR(doc().m_maxX - doc().m_minX, 30.0, 1e-9);
+  EXPECT_NEAR(doc().m_maxX + doc().m_minX, maxX + minX, 1e-9);
+}
+
 TEST_F(DesktopTest, NewForgetsTheModelSizesAndTheChosenTools) {
   ComputePass();
   ASSERT_EQ(step(1).text(model::kSizeX), "X: 20.9000");
@@ -396,6 +450,74 @@ TEST_F(DesktopTest, EachKindOfFileStartsInItsOwnFolderFromTheUsersDocuments) {
   ASSERT_TRUE(app.Frame().user_command(ID_IMPORT_DXF));
   EXPECT_EQ(script.file_requests()[4].folder, drawings.string());
   ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+// The job saved by "Sì" or Ctrl+S opens again, by File > Apri and by a second start's
+// hand-over: the band, an operation with its toolpath and the list showing it.
+TEST_F(DesktopTest, ASavedModelFileOpensAgainWithItsOperationsAndToolpaths) {
+  enum class Route { open, hand_over };
+  for (Route route : {Route::open, Route::hand_over}) {
+    SCOPED_TRACE(route == Route::open ? "File > Apri" : "hand-over");
+    TempDir files;
+    OpenBand();
+    const std::size_t facets = doc().m_geometry.front()->m_entities.size();
+    COperation* op = doc().AddOperation();
+    op->m_strName = "Profile";
+    op->m_nKind = OP_PROFILE;
+    op->m_geometryRefs.push_back(doc().m_geometry.front());
+    auto* cut = new CStroke;
+    for (int k = 0; k < 3; ++k) {
+      auto* e = new CEntity;
+      e->m_kind = ENTITY_LINE;
+      e->m_id = g_nextEntityId++;
+      e->m_line = {{k * 1.0, 0, -1}, {k + 1.0, 0, -1}};
+      e->SetLineBox();
+      cut->m_entities.push_back(e);
+    }
+    op->m_strokes.push_back(cut);
+    doc().SetModifiedFlag();
+    const std::string saved = files.file("anello.mdl");
+    script.answer_file(saved);
+    ASSERT_TRUE(app.Frame().user_key("Ctrl+S"));
+    ASSERT_TRUE(fs::exists(saved));
+    ASSERT_TRUE(app.Frame().user_command(ID_FILE_NEW));
+    ASSERT_TRUE(doc().m_operations.empty());
+
+    const std::size_t requests = script.file_requests().size();
+    if (route == Route::open) {
+      script.answer_file(saved);
+      ASSERT_TRUE(app.Frame().user_key("Ctrl+O"));
+      ASSERT_EQ(script.file_requests().size(), requests + 1);
+      // Both kinds offered, STL first.
+      const win::FileDialogRequest& r = script.file_requests().back();
+      EXPECT_EQ(r.filter.find("*.stl"), r.filter.find("*."));
+      EXPECT_NE(r.filter.find("*.mdl"), std::string::npos);
+      EXPECT_EQ(r.default_ext, "stl");
+    } else {
+      app.OnRequest({saved});
+    }
+    EXPECT_TRUE(script.messages().empty()) << script.messages().back().text;
+    ASSERT_EQ(doc().m_geometry.size(), 1u);
+    EXPECT_EQ(doc().m_geometry.front()->m_entities.size(), facets);
+    ASSERT_EQ(doc().m_operations.size(), 1u);
+    const COperation* back = doc().m_operations.front();
+    EXPECT_EQ(back->m_strName, "Profile");
+    ASSERT_EQ(back->m_geometryRefs.size(), 1u);
+    EXPECT_EQ(back->m_geometryRefs.front(), doc().m_geometry.front());
+    ASSERT_EQ(back->m_strokes.size(), 1u);
+    ASSERT_EQ(back->m_strokes.front()->m_entities.size(), 3u);
+    EXPECT_DOUBLE_EQ(back->m_strokes.front()->m_entities.back()->m_line.end.x, 3.0);
+    const ui::Control* tree = app.Frame().OperationBar()->dialog()->control(operation_tree::kTree);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_FALSE(tree->tree.empty());
+    EXPECT_EQ(tree->tree.front().text, "Profile");
+    // Shown and ready for the wizard; Ctrl+S writes back to the same file.
+    EXPECT_EQ(doc().GetModelPath(), saved);
+    EXPECT_EQ(doc().m_bModelLoaded, 1);
+    EXPECT_TRUE(step(1).enabled(IDC_STEP1_NEXT));
+    EXPECT_FALSE(doc().IsModified());
+    ASSERT_TRUE(app.Frame().user_command(ID_FILE_NEW));
+  }
 }
 
 // The one-copy guard at start: the first copy runs, a later one hands its model over

@@ -122,7 +122,8 @@ TEST(KaratoolScript, ARingOfStyleTwoStandsInItsStock) {
           "  pump\n"
           "  pump\n"
           "  pump\n" +
-          ViewPng(png) + Command(ID_APP_EXIT),
+          // The ring turned by "Applica" is work not saved: Exit asks first.
+          "message no contains \"Salvare le modifiche?\"\n" + ViewPng(png) + Command(ID_APP_EXIT),
       {kRing});
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture picture = read_view_png(png);

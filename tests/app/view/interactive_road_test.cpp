@@ -226,6 +226,46 @@ TEST_F(InteractiveRoadTest, AProfileOfTheDrawing) {
   ASSERT_NE(SaveAndReload(op->m_strokes.front()->m_entities.size()), nullptr);
 }
 
+// "Numero di passate" of the cut width reaches the profile: the boundary cut outside
+// with the 1 mm tool, passes 0.5 apart, the outermost one tool radius plus a stepover
+// for each extra pass off the boundary's left edge at x 0.
+TEST_F(InteractiveRoadTest, AProfileCutsOneOffsetForEachPassOfTheCutWidth) {
+  ImportDrawing();
+  for (int passes : {1, 3}) {
+    SCOPED_TRACE(passes);
+    doc.DeleteAllGeometry();
+    ImportDrawing();
+    commands.OnCommand(CViewCommands::ID_PROFILE);
+    const auto p = Pixel(30, 0);
+    Click(p.first, p.second);
+    RightClick(390, 190);
+    const auto start = Pixel(30, -8);
+    Click(start.first, start.second);
+    bar.edit = "30,-10";
+    script.on_dialog(profile_dialog::kTemplate)
+        .set_text(operation_dialog::kClearanceZ, "5")
+        .click(profile_dialog::kOffsetLeft)
+        .click(profile_dialog::kOutside)
+        .click(profile_dialog::kCutDepth)
+        .click(profile_dialog::kCutWidth)
+        .click(win::IDOK);
+    script.on_dialog(cut_depth_dialog::kTemplate)
+        .set_text(operation_dialog::kZBottom, "-1")
+        .set_text(operation_dialog::kMaxCutDepth, "1")
+        .ok();
+    script.on_dialog(cut_width_dialog::kTemplate)
+        .set_text(cut_width_dialog::kSideStep, "0.5")
+        .set_text(cut_width_dialog::kPasses, std::to_string(passes))
+        .ok();
+    commands.OnCommand(CViewCommands::ID_TYPED_POINT);
+    ASSERT_EQ(doc.m_operations.size(), 1u);
+    double left = 0;
+    for (const CStroke* s : doc.m_operations.front()->m_strokes)
+      for (const CEntity* e : s->m_entities) left = std::min(left, e->m_box.minX);
+    EXPECT_NEAR(left, -(1.0 + (passes - 1) * 0.5), 1e-6);
+  }
+}
+
 TEST_F(InteractiveRoadTest, AFaceMillingOfTheDrawing) {
   ImportDrawing();
   commands.OnCommand(CViewCommands::ID_FACE_MILL);

@@ -78,7 +78,10 @@ class RecordingProgress : public ProgressView {
   void set_caption(std::string_view c) override { caption = c; }
   void set_file(std::string_view, bool) override {}
   void set_message(std::string_view m) override { message = m; }
-  void set_percent(int p, std::string_view) override { percents.push_back(p); }
+  void set_percent(int p, std::string_view) override {
+    percents.push_back(p);
+    percentMessages.push_back(message);
+  }
   void pump() override {
     ++pumps;
     pumpMessages.push_back(message);
@@ -87,6 +90,7 @@ class RecordingProgress : public ProgressView {
   int opened = 0, closed = 0, pumps = 0, cancelAt = 0;
   std::string caption, message;
   std::vector<int> percents;
+  std::vector<std::string> percentMessages;  // the message shown with each percentage
   std::vector<std::string> pumpMessages;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "engine/mesh/pass_progress.h"
@@ -386,6 +388,39 @@ TEST_F(PassCancelTest, FinishingStopsAtEveryStage) {
 TEST_F(PassCancelTest, RoughingStopsAtEveryStage) {
   CancelAtEveryPump([&] { return CalcRoughPass(doc, model, nullptr, passInput); },
                     {kOptimizingMessage.text, kRoughLevelsMessage.text});
+}
+
+// The bar fills once per pass: each stage takes its own part of it, a stage's message
+// comes with a percentage below the full bar, and the window closes at 100%.
+TEST_F(PassCancelTest, TheBarFillsOnceAndEndsFull) {
+  doc.m_finishOp.crosswise = 1;
+  struct Case {
+    const char* name;
+    std::function<char()> pass;
+    std::string_view laterStage;
+  };
+  const Case cases[] = {
+      {"roughing", [&] { return CalcRoughPass(doc, model, nullptr, passInput); }, kRoughLevelsMessage.text},
+      {"finishing", [&] { return CalcFinishPass(doc, model, nullptr, passInput); }, kSecondPassMessage.text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    progress.percents.clear();
+    progress.percentMessages.clear();
+    ASSERT_EQ(c.pass(), 1);
+    ASSERT_FALSE(progress.percents.empty());
+    std::string seen;
+    for (std::size_t k = 0; k < progress.percents.size(); ++k)
+      seen += progress.percentMessages[k] + " " + std::to_string(progress.percents[k]) + "; ";
+    EXPECT_EQ(progress.percents.back(), 100) << seen;
+    EXPECT_EQ(progress.percents.front(), 0) << seen;
+    const auto later = std::find(progress.percentMessages.begin(), progress.percentMessages.end(), c.laterStage);
+    ASSERT_NE(later, progress.percentMessages.end()) << seen;
+    const int atLater = progress.percents[static_cast<std::size_t>(later - progress.percentMessages.begin())];
+    EXPECT_GT(atLater, 0) << seen;
+    EXPECT_LT(atLater, 100) << seen;
+    doc.FreeMeshOperationPaths();
+  }
 }
 
 TEST_F(PassCancelTest, RefusedGridEndsThePassLikeACancel) {
