@@ -103,7 +103,9 @@ void CMatODPP::OnSettingsChanged() {
 
 int CMatODPP::OnWizardNext() {
   update_data(true);
-  TubeStockNext(m_form);
+  // The calculation page takes its rapid height from the stock when it is shown.
+  CalculationFields ignored;
+  TubeStockNext(doc(), m_form, ignored);
   return 0;
 }
 
