@@ -65,6 +65,9 @@ void CMatODPP::OnInitDialog() {
   TubeStockInit(m_form);
   m_form.tubeDiameter = UnitField(33.0);
   for (int id : kSupportControls) enable(id, false);
+  // Shown at once: the activation reads the page back, and an empty field would be a
+  // tube of no size (the rapid height and the roughing's top come from it).
+  update_data(false);
 }
 
 bool CMatODPP::OnSetActive() {
