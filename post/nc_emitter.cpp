@@ -1,8 +1,10 @@
 #include "post/nc_emitter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "kernel/geo_point.h"
@@ -112,6 +114,15 @@ struct NcPointFrame {
 
 namespace {
 
+NcPointFrame PassFrame(double stockRadius) {
+  return {.zOrigin = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE ? g_dZOrigin : 0.0,
+          .radius = stockRadius,
+          .startAngle = g_dRotaryStartAngle,
+          .lo = (12.0 - g_post.settings.fromHour) * 30.0,
+          .hi = 360.0 - g_post.settings.toHour * 30.0,
+          .wideWindow = g_post.settings.fromHour > g_post.settings.toHour};
+}
+
 NcPoint map_xyz(const RasterPoint& s, int&, const NcPointFrame& f) { return {s.x, s.y, s.z - f.zOrigin}; }
 
 NcPoint map_rotary(const RasterPoint& s, int& kind, const NcPointFrame& f) {
@@ -176,12 +187,7 @@ class PassWriter {
         // The plug-in writes no delimiter inside motion lines.
         delimiter_(plugin_ ? std::string_view{} : std::string_view(g_post.machine.wordDelimiter)),
         split_(dialect.splitsShortMoves && !plugin_ && g_post.machine.trapShortXYMoves == 1),
-        frame_{.zOrigin = g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_ONE ? g_dZOrigin : 0.0,
-               .radius = stockRadius,
-               .startAngle = g_dRotaryStartAngle,
-               .lo = (12.0 - g_post.settings.fromHour) * 30.0,
-               .hi = 360.0 - g_post.settings.toHour * 30.0,
-               .wideWindow = g_post.settings.fromHour > g_post.settings.toHour} {}
+        frame_(PassFrame(stockRadius)) {}
 
   void run(const RasterPointList& points) {
     g_bFeedWritten = 0;
@@ -204,6 +210,7 @@ class PassWriter {
       previousKind = kind;
     }
     end_blocks();
+    g_post.coolantOn = coolantOn_;
   }
 
  private:
@@ -305,6 +312,7 @@ class PassWriter {
   }
   void coolant_off() {
     if (coolantOn_) put("M09\r\n");
+    coolantOn_ = false;
   }
 
   // ---- Moves
@@ -405,6 +413,16 @@ bool EmitPass(std::FILE* file, const NcDialect& dialect, int pass, const RasterP
   NcOutput out(file);
   PassWriter(out, dialect, pass, ComputePassFeeds(tool), stockRadius).run(*points);
   return out.flush();
+}
+
+double PassHighestZ(const NcDialect& dialect, const RasterPointList& points, double stockRadius) {
+  const NcPointFrame frame = PassFrame(stockRadius);
+  double highest = -std::numeric_limits<double>::infinity();
+  for (const RasterPoint& p : points) {
+    int kind = p.kind;
+    highest = std::max(highest, dialect.map(p, kind, frame).z);
+  }
+  return highest;
 }
 
 // ---- The document's emitters: the pass's point slot and work slot, from the dialect's row.

@@ -65,8 +65,9 @@ struct PostState {
   std::array<PostEntry, kPostListRows> postList;  // g_postList: the machine list
   NcMachine machine;
   PostSettings settings;
-  NcPoint lastPoint;    // g_lastPoint
-  int feedWritten = 0;  // g_bFeedWritten
+  NcPoint lastPoint;       // g_lastPoint
+  int feedWritten = 0;     // g_bFeedWritten
+  bool coolantOn = false;  // the last pass left the coolant running (M08 and no M09 after it)
   void reset() { *this = PostState{}; }
 };
 
@@ -155,3 +156,6 @@ PassFeeds ComputePassFeeds(const ToolRecord& tool);
 // list is missing or empty. False when writing to the file failed.
 bool EmitPass(std::FILE* file, const NcDialect& dialect, int pass, const RasterPointList* points,
               const ToolRecord& tool, double stockRadius);
+// The highest Z the dialect writes for the points (before the Z multiplier), as
+// EmitPass would write them; -infinity for no points.
+double PassHighestZ(const NcDialect& dialect, const RasterPointList& points, double stockRadius);

@@ -157,13 +157,45 @@ bool start_follow_on(const std::string& name, const std::string& ncPath) {
   return true;
 }
 
-// The side of the part a job cuts (MeshOperationSide); 0 for a pass that is not one of
-// the document's records (the drawing's operations).
-int side_of(const CKaratoolDoc& doc, const PostJob& job) {
+// The record of the document a job posts; null for a pass that is not one of the
+// document's records (the drawing's operations).
+const MeshOperation* record_of(const CKaratoolDoc& doc, const PostJob& job) {
   const MeshOperation* first = doc.m_meshOps.data();
   const MeshOperation* op = job.operation;
-  if (!op || op < first || op >= first + doc.m_meshOps.size()) return 0;
-  return MeshOperationSide(job.kind, static_cast<int>(op - first));
+  return op && op >= first && op < first + doc.m_meshOps.size() ? op : nullptr;
+}
+
+// How the part is held for a job: the side up (1, 2) on the table or the face fixture,
+// or the ring mandrel for the rotary passes of a ring whose faces are milled too.
+constexpr int kOnMandrel = 3;
+int fixture_of(const CKaratoolDoc& doc, const PostJob& job) {
+  const MeshOperation* op = record_of(doc, job);
+  if (!op) return 0;
+  if (job.kind == MESHOP_ROTARY_TOOL1 || job.kind == MESHOP_ROTARY_TOOL2) {
+    const auto records = doc.m_meshOps.begin() + 1;
+    const bool faces = std::any_of(records, records + std::clamp(doc.m_nMeshOps, 0, kMeshOpSlots - 1),
+                                   [](const MeshOperation& m) {
+                                     return m.type == MESHOP_FACE1_TOOL1 || m.type == MESHOP_FACE2_TOOL1 ||
+                                            m.type == MESHOP_FACE1_TOOL2 || m.type == MESHOP_FACE2_TOOL2;
+                                   });
+    return faces ? kOnMandrel : 0;
+  }
+  return MeshOperationSide(job.kind, static_cast<int>(op - doc.m_meshOps.data()));
+}
+
+// The height of every rapid of the file: the document's clearance height, raised so
+// that no rapid runs lower than the start distance above the highest point a wizard
+// pass cuts (a safe height typed or fixed below the part or the stock's first level).
+double file_clearance(const CKaratoolDoc& doc, const PostJob* jobs, int count) {
+  double clearance = doc.m_clearanceZ;
+  for (int i = 0; i < count; ++i) {
+    const PostJob& job = jobs[i];
+    const JobRoute* route = route_of(job.kind);
+    if (!route || !record_of(doc, job) || !job.operation->points) continue;
+    const double top = PassHighestZ(*route->dialect, *job.operation->points, doc.m_stockRadius);
+    clearance = std::max(clearance, top + doc.m_startDist);
+  }
+  return clearance;
 }
 
 // Frees the macro program however the writer leaves.
@@ -267,7 +299,8 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
   const std::string zLetter = g_post.machine.axisLetters[AXIS_Z];
   SetMacroString(MSTR_FEED, config.coreMillFeedrate);
   SetMacroString(MSTR_CORECAVITY_Z, win::format("%.4f", g_dStockTopZ - win::parse_double(config.coreCavityDepth)));
-  SetMacroString(MSTR_CLEAR_HEIGHT, win::format("%s%.4f", zLetter.c_str(), m_clearanceZ));
+  const double clearance = file_clearance(*this, jobs, count);
+  SetMacroString(MSTR_CLEAR_HEIGHT, win::format("%s%.4f", zLetter.c_str(), clearance));
   SetMacroString(MSTR_CORE_Z, win::format("%.4f", g_dStockTopZ));
   SetMacroString(MSTR_RPLANE, win::format("%.4f", g_dStockTopZ + m_startDist));
 
@@ -298,7 +331,8 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     stop_box(fill(kNcOpenFailed, *path, out.error()));
     return false;
   }
-  g_dClearanceZ = m_clearanceZ;
+  g_dClearanceZ = clearance;
+  g_post.coolantOn = false;
   g_ncFile = out.file();
   g_macroState.output = out.file();
   g_macroState.wordDelimiter = g_szWordDelimiter;
@@ -316,7 +350,7 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
   };
   if (RunMacro("start") != kMacroRunOk) return macro_failed();
   int previousTool = -1;
-  int side = 0;  // of the last pass written
+  int fixture = 1;  // how the part is held: as mounted for side 1 when the program starts
   for (int i = 0; i < count; ++i) {
     const PostJob& job = jobs[i];
     if (job.kind == kPostJobMacro) {
@@ -325,17 +359,20 @@ bool CKaratoolDoc::CreateNcFile(const PostJob* jobs, int count, std::string_view
     }
     const JobRoute* route = route_of(job.kind);
     if (!route || !job.operation) continue;
-    // The machine must not cut the other side into a part nobody turned, nor turn the
-    // spindle while the operator's hands are on the part.
+    // The machine must not cut into a part held for another pass, nor turn the spindle
+    // while the operator's hands are on the part.
     bool turned = false;
-    if (const int jobSide = side_of(*this, job); jobSide != 0) {
-      turned = side != 0 && jobSide != side;
+    if (const int jobFixture = fixture_of(*this, job); jobFixture != 0) {
+      turned = jobFixture != fixture;
       if (turned) {
+        const std::string stop = jobFixture == kOnMandrel
+                                     ? std::string(PostTextOf(kNcMountOnMandrel))
+                                     : win::format(std::string(PostTextOf(kNcTurnThePart)).c_str(), jobFixture);
         // A failed write fails the commit below.
-        out.write(std::string(g_post.machine.useCoolant ? "M09\r\n" : "") + "M05\r\n" +
-                  win::format(std::string(PostTextOf(kNcTurnThePart)).c_str(), jobSide) + "\r\n");
+        out.write(std::string(g_post.coolantOn ? "M09\r\n" : "") + "M05\r\n" + stop + "\r\n");
+        g_post.coolantOn = false;
       }
-      side = jobSide;
+      fixture = jobFixture;
     }
     const ToolRecord& tool = job.operation->tool;
     SetMacroString(MSTR_TOOL_NUM, "T" + std::string(ToolTextView(tool.toolNumber)));

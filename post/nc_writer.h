@@ -9,10 +9,15 @@
 //   2. the user names the output file (DocumentHooks::ask_save_file);
 //   3. the file is written through a temporary file: macro "start", then per job the
 //      tool change ("tool" or "notool") and the emitter, or the job's macro section,
-//      then "stop". Where the passes go from one side of the part to the other (the
-//      ring faces, front and back), the spindle stops (M05, and M09 with coolant) and
-//      a program stop (M00) tells the operator to turn the part; the first pass of the
-//      new side runs "tool" even with the same tool, to start the spindle again. A
+//      then "stop". Where the part must be held another way (the other side up for
+//      the ring faces or front and back, the ring on the mandrel for the rotary passes
+//      of a ring milled on its faces too), the spindle stops (M05, and M09 when the
+//      coolant is still on) and a program stop (M00) tells the operator what to do;
+//      the program starts on side 1, so a first pass of side 2 is preceded by the
+//      turn. The first pass after a stop runs "tool" even with the same tool, to start
+//      the spindle again. Every rapid of the file runs at one clearance height: the
+//      document's, raised to the highest point a wizard pass cuts plus the start
+//      distance where that is higher. A
 //      macro error, or a pass that cannot be written, ends the run: the temporary
 //      file is dropped (a file already there stays as it was), the user is told and
 //      the writer returns false;
@@ -84,10 +89,13 @@ inline constexpr PostText kNcNoRotaryAxis{
     "Creare comunque il file NC?",
     "The chosen toolpaths turn the A axis, but the machine \"%s\" has no rotary axis.\n"
     "Create the NC file anyway?"};
-// Written between the last pass of one side of the part and the first of the other:
-// the spindle stopped, a program stop and what the operator does before starting
-// again; the next pass then runs the "tool" section, which starts the spindle.
+// Written where the part must be held another way before the next pass: the spindle
+// stopped, a program stop and what the operator does before starting again; the next
+// pass then runs the "tool" section, which starts the spindle. The other side of the
+// part up on the face fixture, or the ring onto the mandrel for its rotary passes.
 inline constexpr PostText kNcTurnThePart{0, "M00 (GIRARE IL PEZZO: LATO %d)", "M00 (TURN THE PART OVER: SIDE %d)"};
+inline constexpr PostText kNcMountOnMandrel{0, "M00 (MONTARE L'ANELLO SUL MANDRINO)",
+                                            "M00 (MOUNT THE RING ON THE MANDREL)"};
 inline constexpr PostText kNcFollowOnRefused{
     0,
     "Il post processor secondario \"%s\" non è un programma della cartella Post Processors e non è stato avviato.\n"

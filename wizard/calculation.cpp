@@ -290,18 +290,20 @@ void SavedExtents::RestoreTo(CKaratoolDoc& doc) const {
 }
 
 SafeHeightBasis CurrentSafeHeightBasis(const CKaratoolDoc& doc, int zChoice) {
+  const bool tube = g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_ROTARY_ONLY;
   return {g_camSettings.UseFixedClearHt,
           g_camSettings.FixedClearHt,
           doc.m_startDist,
           doc.m_maxZ,
           g_dFloorZ,
+          tube ? g_dRotaryRadius : doc.m_stockRadius,
           g_nMachiningType,
           g_nSideMode,
           zChoice};
 }
 
 std::string ComputedSafeHeight(const SafeHeightBasis& b) {
-  double h = b.startDist + b.maxZ;
+  double h = b.startDist + (b.machiningType == MACHINING_3D ? b.maxZ : b.stockRadius);
   if (b.useFixed) {
     h = b.fixedHeight;
   } else if (b.machiningType == MACHINING_3D && b.sideMode == SIDE_ONE) {

@@ -102,15 +102,20 @@ struct SavedExtents {
 };
 
 // The safe height the step shows. It follows the document and the Z-zero choice; a
-// value the user typed stays until something it depends on changes.
+// value the user typed stays until something it depends on changes. The stock radius
+// is the radius the rotary passes turn the stock at: the tube's for ring milling
+// "rotary only", the document's stock radius otherwise.
 struct SafeHeightBasis {
   int useFixed = 0;
-  double fixedHeight = 0, startDist = 0, maxZ = 0, floorZ = 0;
+  double fixedHeight = 0, startDist = 0, maxZ = 0, floorZ = 0, stockRadius = 0;
   int machiningType = 0, sideMode = 0, zChoice = 0;
   bool operator==(const SafeHeightBasis&) const = default;
 };
 SafeHeightBasis CurrentSafeHeightBasis(const CKaratoolDoc& doc, int zChoice);
-// The height for the basis ("%.4f").
+// The height for the basis ("%.4f"): the fixed height when the settings ask for it;
+// for 3-D milling the start distance above the model's top (above the Z origin for one
+// side, by the Z-zero choice); for the other kinds the start distance above the stock
+// radius, the stock steps' rule.
 std::string ComputedSafeHeight(const SafeHeightBasis& basis);
 
 class SafeHeightField {

@@ -178,7 +178,8 @@ std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const
     std::string label = labels[i];
     if (!label.empty() && label.back() == ':') label.pop_back();
     const char* unit = mm ? "mm" : "in";
-    if (i == 2) return win::format("Errore: \"%s\" deve essere un numero tra -%.3f e %.3f %s.", label.c_str(), most, most, unit);
+    if (i == 2)
+      return win::format("Errore: \"%s\" deve essere un numero tra -%.3f e %.3f %s.", label.c_str(), most, most, unit);
     return win::format("Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo %.3f %s.", label.c_str(), most,
                        unit);
   }
@@ -209,10 +210,12 @@ void TubeStockApply(CKaratoolDoc& doc, TubeStockForm& form) {
   update_views();
 }
 
-int TubeStockNext(TubeStockForm& form) {
+int TubeStockNext(CKaratoolDoc& doc, TubeStockForm& form, CalculationFields& calculation) {
   g_dRotaryRadius = FieldValue(form.tubeDiameter) / 2;
   g_camSettings.RotaryOffset = FieldValue(form.margin);
   g_dStockWidth = FieldValue(form.thickness) + 2 * g_camSettings.RotaryOffset;
+  // The rapids clear the tube, not the ring inside it.
+  calculation.safeHeight = clearance_text(doc, g_dRotaryRadius, true);
   return NextStep(14);
 }
 

@@ -51,8 +51,9 @@ void TubeStockInit(TubeStockForm& form);
 void TubeStockSupports(CKaratoolDoc& doc, TubeStockForm& form);
 // "Applica": margin and stock width; the tube supports rebuilt (removed when off).
 void TubeStockApply(CKaratoolDoc& doc, TubeStockForm& form);
-// Next: the rotary radius and stock width; returns 12.
-int TubeStockNext(TubeStockForm& form);
+// Next: the rotary radius and stock width, and the calculation step's safe height
+// above the tube; returns 12.
+int TubeStockNext(CKaratoolDoc& doc, TubeStockForm& form, CalculationFields& calculation);
 
 // The tube a ring is cut from, in millimetres (scaled for a model in inches): at most
 // kMaxTubeDiameterMm across, and a tube leaving less than kMinStockAroundMm of metal

@@ -806,7 +806,16 @@ double FloorBand(const MeshPassInput& in) {
   // the floor is read in inches too, or a floor 9 mm from the axis would make a band of
   // ten raster steps and every row of a ring would count as floor.
   const double inch = in.inch > 0 ? in.inch : 1.0;
-  return (std::fabs(in.floorZ) / inch + 1.0) / in.rasterPixs;
+  const double band = (std::fabs(in.floorZ) / inch + 1.0) / in.rasterPixs;
+  // The passes about the ring's axis trim their rows. There a band of a raster step can
+  // hold the ring itself (a face half a millimetre above the supports, at a 0.5 mm
+  // raster), and every row crossing only the band would go as floor, leaving the face
+  // unfinished but for the head. The cells off the ring are raised to the floor
+  // exactly, so there the band is the chord tolerance.
+  const int type = in.machiningType;
+  const bool aboutTheAxis = type == MACHINING_FACE_SIDE1 || type == MACHINING_FACE_SIDE2 || type == MACHINING_RING ||
+                            type == MACHINING_ROTARY;
+  return aboutTheAxis ? std::min(band, in.tolerance) : band;
 }
 
 void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in) { trim_floor_points(row, 0, in); }

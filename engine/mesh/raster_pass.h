@@ -88,7 +88,8 @@ int IsRunWithinTolerance(const std::vector<RasterPoint*>& run, double tolerance)
 void TrimFloorPoints(RasterPointList& row, const MeshPassInput& in);
 
 // How far above or below the floor a point still lies on it: (|floor| in inches + 1)
-// raster steps, the same width whatever the working unit.
+// raster steps, the same width whatever the working unit; for the passes about a ring's
+// axis (faces, rotary) no more than the chord tolerance.
 double FloorBand(const MeshPassInput& in);
 
 // A path's points in slices on the pass's worker threads.

@@ -233,7 +233,13 @@ void read_act(const std::string& act, Line& line, DialogScript& s) {
   } else if (act == "choose") {
     const int id = line.number("a control id");
     const Token* t = line.peek();
-    if (t && t->quoted)
+    if (line.optional_word("lines")) {
+      std::vector<int> lines;
+      do {
+        lines.push_back(line.number("a line number"));
+      } while (!line.done());
+      s.select_items(id, lines);
+    } else if (t && t->quoted)
       s.select(id, line.text("the line"));
     else
       s.select(id, line.number("a line number or text"));

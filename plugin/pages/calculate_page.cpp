@@ -54,13 +54,9 @@ void CCalculatePP::OnInitDialog() {
   m_nZZero = 0;
   g_dZOrigin = doc().m_maxZ;
   // Rapids: above the top of the material for one-sided 3-D milling (its Z zero),
-  // above the model for two sides, above the stock radius around the rotary axis.
-  if (g_nMachiningType == MACHINING_3D) {
-    m_strRapidHeight = wizard::ComputedSafeHeight(wizard::CurrentSafeHeightBasis(doc(), 0));
-  } else {
-    m_strRapidHeight = g_camSettings.UseFixedClearHt ? FieldText(g_camSettings.FixedClearHt)
-                                                     : FieldText(doc().m_startDist + doc().m_stockRadius);
-  }
+  // above the model for two sides, above the stock (the tube of a ring) around the
+  // rotary axis: the main program's heights.
+  m_strRapidHeight = wizard::ComputedSafeHeight(wizard::CurrentSafeHeightBasis(doc(), 0));
   doc().m_clearanceZ = FieldValue(m_strRapidHeight);
   wizard::ResetCalculationStep(m_state);
   m_preview.Create(*this, 200);

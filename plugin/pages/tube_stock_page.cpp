@@ -65,6 +65,9 @@ void CMatODPP::OnInitDialog() {
   TubeStockInit(m_form);
   m_form.tubeDiameter = UnitField(33.0);
   for (int id : kSupportControls) enable(id, false);
+  // Shown at once: the activation reads the page back, and an empty field would be a
+  // tube of no size (the rapid height and the roughing's top come from it).
+  update_data(false);
 }
 
 bool CMatODPP::OnSetActive() {
@@ -103,7 +106,9 @@ void CMatODPP::OnSettingsChanged() {
 
 int CMatODPP::OnWizardNext() {
   update_data(true);
-  TubeStockNext(m_form);
+  // The calculation page takes its rapid height from the stock when it is shown.
+  CalculationFields ignored;
+  TubeStockNext(doc(), m_form, ignored);
   return 0;
 }
 

@@ -322,6 +322,23 @@ TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
   EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// The rapids of a ring tube clear the tube, not the ring in it: the proposed 33 mm tube
+// around the band (20.9 across) puts them StartDist 0.1 above its radius of 16.5, a
+// 30 mm one 0.1 above 15.
+TEST_F(WizardKthostPages, TheRapidHeightOfARingTubeClearsTheTube) {
+  testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
+  for (const auto& [typed, height] : {std::pair<std::string, const char*>{"", "16.6000"}, {"30", "15.1000"}}) {
+    SCOPED_TRACE(typed);
+    const std::string tube = typed.empty() ? Expect(IDC_TUBE_DIAMETER, "33.00") : Text(IDC_TUBE_DIAMETER, typed);
+    const std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_0) +
+                               "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + tube + kNext +
+                               Click(IDC_SELECT_TOOL1) + kNext + Expect(IDC_RAPID_HEIGHT, height) + "  click 2\n" +
+                               kToolDialog;
+    const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
+    EXPECT_EQ(run.status, 0) << run.output;
+  }
+}
+
 // A margin set in the Preferences from the tube page shows there at once and is the
 // one the rotary pass cuts with: the band, 4 wide, is cut 0.5 past each side.
 TEST_F(WizardKthostPages, APreferencesMarginShowsOnTheTubePageAndIsCut) {

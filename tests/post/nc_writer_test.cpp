@@ -214,11 +214,17 @@ TEST_F(NcWriter, APassTurningAThroughAMachineWithoutARotaryAxisIsAskedAbout) {
   }
 }
 
-// Passes of both sides of the part in one file: before the first pass of the other side
-// the machine stops and the operator is told to turn the part; passes of one side, the
-// rotary passes and the drawing's operations need no stop.
-TEST_F(NcWriter, TheMachineStopsForTheOperatorToTurnThePart) {
+// Passes that hold the part another way in one file: before the first pass of the other
+// side the machine stops and the operator is told to turn the part, before the rotary
+// passes of a ring whose faces are milled to mount it on the mandrel. The program starts
+// on side 1, so a first pass of side 2 starts with the turn. The coolant goes off once
+// before each stop: by the stop after a roughing pass, which leaves it on, by the pass
+// itself after a finishing pass. Passes of one side, the rotary passes of a ring with no
+// face passes and the drawing's operations need no stop.
+TEST_F(NcWriter, TheMachineStopsForEveryChangeOfHowThePartIsHeld) {
   const std::vector<Pt> cut = {{0, 0, 0, 3}, {1, 0, 0, 1}};
+  const std::string turnTo1 = "M00 (GIRARE IL PEZZO: LATO 1)", turnTo2 = "M00 (GIRARE IL PEZZO: LATO 2)";
+  const std::string mandrel = "M00 (MONTARE L'ANELLO SUL MANDRINO)";
   const struct {
     const char* road;
     std::vector<std::pair<int, int>> jobs;  // record, type
@@ -226,19 +232,23 @@ TEST_F(NcWriter, TheMachineStopsForTheOperatorToTurnThePart) {
   } cases[] = {
       {"front and back, two tools",
        {{1, MESHOP_TOOL1}, {2, MESHOP_TOOL2}, {3, MESHOP_TOOL1}, {4, MESHOP_TOOL2}},
-       {"1", "2", "M05", "M00 (GIRARE IL PEZZO: LATO 2)", "3", "4"}},
+       {"1", "2", "M09", "M05", turnTo2, "3", "4", "M09"}},
       {"front and back, one tool, side 2 first",
        {{2, MESHOP_TOOL1}, {1, MESHOP_TOOL1}},
-       {"7", "M05", "M00 (GIRARE IL PEZZO: LATO 1)", "7"}},
-      {"one side", {{1, MESHOP_TOOL1}, {2, MESHOP_TOOL2}}, {"1", "2"}},
+       {"M05", turnTo2, "7", "M09", "M05", turnTo1, "7"}},
+      {"one side", {{1, MESHOP_TOOL1}, {2, MESHOP_TOOL2}}, {"1", "2", "M09"}},
       {"ring faces and rotary",
        {{1, MESHOP_FACE1_TOOL1},
         {2, MESHOP_FACE2_TOOL1},
         {3, MESHOP_ROTARY_TOOL1},
         {4, MESHOP_FACE1_TOOL2},
         {5, MESHOP_FACE2_TOOL2}},
-       {"1", "M05", "M00 (GIRARE IL PEZZO: LATO 2)", "2", "3", "M05", "M00 (GIRARE IL PEZZO: LATO 1)", "4", "M05",
-        "M00 (GIRARE IL PEZZO: LATO 2)", "5"}},
+       {"1", "M09", "M05", turnTo2, "2", "M09", "M05", mandrel, "3", "M09", "M05", turnTo1, "4", "M09", "M05", turnTo2,
+        "5", "M09"}},
+      {"ring, side 2 first, then the rotary finishing",
+       {{1, MESHOP_FACE2_TOOL2}, {2, MESHOP_ROTARY_TOOL2}},
+       {"M05", turnTo2, "1", "M09", "M05", mandrel, "2", "M09"}},
+      {"ring rotary only", {{1, MESHOP_ROTARY_TOOL1}, {2, MESHOP_ROTARY_TOOL2}}, {"1", "2", "M09"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.road);
@@ -246,6 +256,7 @@ TEST_F(NcWriter, TheMachineStopsForTheOperatorToTurnThePart) {
     // Each record its own tool; the one-tool road one tool, which must start again
     // after the turn ("tool", not "notool").
     const bool oneTool = c.jobs.size() == 2 && c.jobs[0].second == c.jobs[1].second;
+    doc.m_nMeshOps = 0;
     for (auto [record, type] : c.jobs) {
       ToolRecord tool = nctest::PerMinuteTool("1000", oneTool ? "7" : std::to_string(record).c_str());
       jobs.push_back(Pass(record, type, tool, cut));
@@ -253,7 +264,7 @@ TEST_F(NcWriter, TheMachineStopsForTheOperatorToTurnThePart) {
     ASSERT_TRUE(Write(jobs));
     std::vector<std::string> seen;
     for (const std::string& line : Lines(Output())) {
-      if (line == "M05" || line.rfind("M00", 0) == 0) seen.push_back(line);
+      if (line == "M05" || line == "M09" || line.rfind("M00", 0) == 0) seen.push_back(line);
       if (line.rfind("(TOOL T", 0) == 0) seen.push_back(line.substr(7, line.find(' ', 7) - 7));
     }
     EXPECT_EQ(seen, c.sides);
@@ -279,6 +290,54 @@ TEST_F(NcWriter, FillsTheStartStrings) {
   // Z letter and clearance; stock top; top plus start distance; top minus the cavity.
   EXPECT_EQ(Lines(Output()).front(), "W10.0000 3.0000 5.0000 1.5000 12.5");
   EXPECT_EQ(saveDialog.requests.at(0).folder, "/srv/nc");
+}
+
+// No rapid runs lower than the start distance above the highest point a pass cuts: a
+// safe height typed or fixed below the part, or below the first level of a roughing in
+// a tube, is raised for the whole file, the macros' clearance height included; a higher
+// one stays. One-sided 3-D milling writes Z from the top of the model.
+TEST_F(NcWriter, RapidsRunAboveTheHighestPointThePassesCut) {
+  testsupport::write_bytes(PostFile("test.mac"), "macro start\r\nprint nc_clear_height$\r\nend\r\n");
+  const struct {
+    const char* road;
+    int type;
+    double clearance, startDist, zOrigin;  // zOrigin: one-sided 3-D milling from the top
+    std::vector<Pt> cut;
+    const char* rapidZ;
+  } cases[] = {
+      {"safe height above the part", MESHOP_TOOL1, 10, 2, 0, {{0, 0, -1, 3}, {1, 0, 4, 1}}, "10.0000"},
+      {"typed into the part", MESHOP_TOOL1, 3, 2, 0, {{0, 0, -1, 3}, {1, 0, 4, 1}}, "6.0000"},
+      {"from the top of the model", MESHOP_TOOL1, 2, 2, 4, {{0, 0, 3, 3}, {1, 0, 4, 1}}, "2.0000"},
+      {"rotary roughing in a tube",
+       MESHOP_ROTARY_TOOL1,
+       12.45,
+       1.95,
+       0,
+       {{0, 0, 13.8837, 3}, {1, 1, 13, 1}},
+       "15.8337"},
+      {"ring face 2", MESHOP_FACE2_TOOL2, 1, 1.5, 0, {{0, 0, 2.5, 3}, {1, 1, -2, 1}}, "4.0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    doc.m_clearanceZ = c.clearance;
+    doc.m_startDist = c.startDist;
+    doc.m_stockRadius = 10;
+    g_nMachiningType = c.zOrigin > 0 ? MACHINING_3D : MACHINING_RING;
+    g_nSideMode = SIDE_ONE;
+    g_dZOrigin = c.zOrigin;
+    ASSERT_TRUE(Write({Pass(1, c.type, t1_, c.cut)}));
+    const std::vector<std::string> lines = Lines(Output());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Z" + std::string(c.rapidZ));
+    int rapids = 0;
+    for (const std::string& line : lines) {
+      if (line.rfind("G0", 0) != 0 || line.find('Z') == std::string::npos) continue;
+      ++rapids;
+      EXPECT_EQ(line.substr(line.find('Z') + 1, std::strlen(c.rapidZ)), c.rapidZ) << line;
+    }
+    EXPECT_GE(rapids, 2);
+    doc.FreeMeshOperationPaths();
+  }
 }
 
 TEST_F(NcWriter, UnknownMachineTakesEveryDefault) {

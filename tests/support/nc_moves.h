@@ -17,7 +17,8 @@ namespace testsupport {
 
 struct NcMoves {
   std::vector<alongmove::MovePoint> points;
-  int programStops = 0;  // M00 and M0 words
+  std::vector<bool> rapid;  // by point: reached by a G0 move
+  int programStops = 0;     // M00 and M0 words
 };
 
 inline NcMoves ReadNcMoves(std::string_view program) {
@@ -57,6 +58,7 @@ inline NcMoves ReadNcMoves(std::string_view program) {
     if (!moved || motion < 0) continue;
     next.checked = wasKnown && !moves.points.empty();
     moves.points.push_back(next);
+    moves.rapid.push_back(motion == 0);
     at = next;
   }
   return moves;

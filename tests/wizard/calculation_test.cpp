@@ -287,12 +287,13 @@ TEST_F(CalculationTest, ComputedSafeHeightByKindAndZeroChoice) {
     int useFixed, type, sides, choice;
     const char* height;
   } cases[] = {
-      // start distance 2, maximum Z 8, floor 1, fixed height 10
+      // start distance 2, maximum Z 8, floor 1, stock radius 12, fixed height 10: the
+      // rotary and ring kinds clear the stock around the axis, not the model's top
       {0, 0, 0, 0, "2.0000"},  {0, 0, 0, 1, "9.0000"},  {0, 0, 0, 2, "10.0000"}, {0, 0, 1, 0, "10.0000"},
-      {0, 1, 0, 0, "10.0000"}, {0, 2, 0, 1, "10.0000"}, {1, 0, 0, 1, "10.0000"}, {1, 2, 0, 0, "10.0000"},
+      {0, 1, 0, 0, "14.0000"}, {0, 2, 0, 1, "14.0000"}, {1, 0, 0, 1, "10.0000"}, {1, 2, 0, 0, "10.0000"},
   };
   for (const auto& c : cases) {
-    SafeHeightBasis b{c.useFixed, 10.0, 2.0, 8.0, 1.0, c.type, c.sides, c.choice};
+    SafeHeightBasis b{c.useFixed, 10.0, 2.0, 8.0, 1.0, 12.0, c.type, c.sides, c.choice};
     EXPECT_EQ(ComputedSafeHeight(b), c.height) << c.useFixed << c.type << c.sides << c.choice;
   }
 }

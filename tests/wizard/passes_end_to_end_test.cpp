@@ -134,6 +134,24 @@ std::vector<P3> FeedPoints(const std::string& program, double zOrigin) {
   return points;
 }
 
+// Every rapid of an NC file runs at least the start distance above the highest point
+// the file cuts, and at or above `stockPlane` (the start distance above the stock the
+// passes start in). Returns how many rapids were checked.
+int ExpectRapidsClear(const testsupport::NcMoves& moves, double startDist, double stockPlane) {
+  double highest = -1e9;
+  for (std::size_t i = 0; i < moves.points.size(); ++i)
+    if (!moves.rapid[i]) highest = std::max(highest, moves.points[i].z);
+  const double plane = std::max(highest + startDist, stockPlane) - 1e-4;  // the file's four decimals
+  int rapids = 0;
+  for (std::size_t i = 0; i < moves.points.size(); ++i) {
+    if (!moves.rapid[i]) continue;
+    ++rapids;
+    EXPECT_GE(moves.points[i].z, plane) << "rapid " << i << " of " << moves.points.size() << ", highest cut " << highest
+                                        << ", stock plane " << stockPlane;
+  }
+  return rapids;
+}
+
 class PassesEndToEnd : public wizardtest::WizardFixture {
  protected:
   void SetUp() override {
@@ -216,7 +234,17 @@ class PassesEndToEnd : public wizardtest::WizardFixture {
       }
       ExpectInterpreterAccepts(path);
       testsupport::NcMoves moves = testsupport::ReadNcMoves(testsupport::read_bytes(path));
-      EXPECT_EQ(moves.programStops, 0);
+      // A rotary pass of ring milling starts in the tube (style 0) or the ring's stock
+      // cylinder: its rapids clear that as well as what the pass cuts.
+      const bool rotaryPass = testsupport::IsRotaryPass(op.type);
+      const double stock = g_nRingStyle == RING_ROTARY_ONLY ? g_dRotaryRadius : doc.m_stockRadius;
+      const bool inStock = g_nMachiningType == MACHINING_RING && rotaryPass;
+      EXPECT_GT(ExpectRapidsClear(moves, doc.m_startDist, inStock ? stock + doc.m_startDist : -1e9), 2);
+      // The program starts on the part as held for side 1: a pass of side 2, or on the
+      // mandrel (the rotary passes of ring styles 1 and 2), starts with a stop.
+      const bool held = MeshOperationSide(op.type, n) == 2 ||
+                        (rotaryPass && g_nMachiningType == MACHINING_RING && g_nRingStyle != RING_ROTARY_ONLY);
+      EXPECT_EQ(moves.programStops, held ? 1 : 0);
       for (alongmove::MovePoint& p : moves.points) p.z -= shiftIntoPart;
       const alongmove::AlongMoveChecker checker(testsupport::MachineMesh(doc, op.type, n),
                                                 {op.tool.bodyRadius, op.tool.cornerRadius},
@@ -405,6 +433,29 @@ TEST_F(PassesEndToEnd, FinishingAtTheShippedSettingsLeavesNoMoreThanTheTolerance
 
 namespace {
 
+// The program stops (M00) of an NC program in order; each must follow the spindle's
+// stop, with the coolant turned off at most once since the last cutting move.
+std::vector<std::string> ProgramStops(const std::string& program) {
+  std::vector<std::string> stops;
+  std::vector<std::string> since;  // the lines since the last motion line
+  std::size_t start = 0;
+  while (start < program.size()) {
+    std::size_t end = program.find('\n', start);
+    if (end == std::string::npos) end = program.size();
+    std::string line = program.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("M00", 0) == 0) {
+      EXPECT_EQ(since.empty() ? std::string() : since.back(), "M05") << line;
+      EXPECT_LE(std::count(since.begin(), since.end(), "M09"), 1) << line;
+      stops.push_back(line);
+    }
+    if (line.find_first_of("XYZA") != std::string::npos && line.rfind("M00", 0) != 0) since.clear();
+    since.push_back(line);
+  }
+  return stops;
+}
+
 // Ring milling in its three styles: the face step (styles 1 and 2) and the rotary step
 // append their records, the calculation runs the face and rotary drivers, and the
 // rotary mill's program passes the interpreter.
@@ -445,17 +496,24 @@ class RingEndToEnd : public PassesEndToEnd {
 };
 
 TEST_F(RingEndToEnd, EveryRingStyleToAnNcFile) {
+  // The program stops where the part is held another way: turned for the other face,
+  // then onto the mandrel for the rotary passes.
+  const std::string turnTo1 = "M00 (GIRARE IL PEZZO: LATO 1)", turnTo2 = "M00 (GIRARE IL PEZZO: LATO 2)";
+  const std::string mandrel = "M00 (MONTARE L'ANELLO SUL MANDRINO)";
   const struct {
     int style;
     std::vector<std::string> entries;
+    std::vector<std::string> stops;
   } cases[] = {
-      {0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
+      {0, {"Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}, {}},
       {1,
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
-        "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"}},
+        "Percorso rotativo - Ut. 1", "Percorso rotativo - Ut. 2"},
+       {turnTo2, turnTo1, turnTo2, mandrel}},
       {2,
        {"Percorso lato 1 - Ut. 1", "Percorso lato 2 - Ut. 1", "Percorso lato 1 - Ut. 2", "Percorso lato 2 - Ut. 2",
-        "Percorso rotativo - Ut. 1"}},
+        "Percorso rotativo - Ut. 1"},
+       {turnTo2, turnTo1, turnTo2, mandrel}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style);
@@ -467,7 +525,20 @@ TEST_F(RingEndToEnd, EveryRingStyleToAnNcFile) {
     EXPECT_TRUE(doc.m_workMesh.empty());
     for (int n = 1; n <= g_nPassNumber; ++n) EXPECT_NE(doc.m_meshOps[static_cast<std::size_t>(n)].points, nullptr) << n;
     ExpectInterpreterAccepts(nc);
+    EXPECT_EQ(ProgramStops(testsupport::read_bytes(nc)), c.stops);
   }
+  // A job list that starts on side 2 (the second face's finishing, then the rotary
+  // finishing) starts with the turn.
+  NcFilesState nc;
+  EXPECT_EQ(FillMachineList(nc), 2);
+  nc.machine = 1;
+  SetComputedPasses(nc, ComputedPassNames(doc));
+  const ChosenJobs jobs = JobsOfSelectedRows(doc, {3, 4});
+  LoadMachineMacro(SelectedMachine(nc));
+  saveDialog.answer = folder.file("lato-2-rotativo.nc");
+  ASSERT_TRUE(WriteNcFile(doc, nc, jobs.jobs, SelectedMachine(nc)));
+  EXPECT_EQ(ProgramStops(testsupport::read_bytes(folder.file("lato-2-rotativo.nc"))),
+            (std::vector<std::string>{turnTo2, mandrel}));
 }
 
 }  // namespace

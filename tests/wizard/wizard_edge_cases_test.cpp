@@ -128,7 +128,7 @@ TEST_F(EdgeCaseTest, ATubeNarrowerThanTheRingIsTakenAsTyped) {
   tube.tubeDiameter = "10.0";
   tube.margin = "0.5";
   tube.thickness = "4.0000";
-  EXPECT_EQ(TubeStockNext(tube), 12);
+  EXPECT_EQ(TubeStockNext(doc, tube, calculation), 12);
   EXPECT_DOUBLE_EQ(g_dRotaryRadius, 5.0);
   EXPECT_DOUBLE_EQ(g_dStockWidth, 5.0);
   EXPECT_DOUBLE_EQ(g_camSettings.RotaryOffset, 0.5);

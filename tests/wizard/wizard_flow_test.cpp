@@ -129,8 +129,11 @@ TEST_F(RingFlowTest, RingRotaryOnlyLeadsToTheTubeStock) {
   tube.useSupports = 0;
   TubeStockSupports(doc, tube);
   EXPECT_EQ(doc.m_geometry.size(), 1u);
-  EXPECT_EQ(TubeStockNext(tube), 12);
+  // The placement step put the rapids above the ring; they must clear the tube.
+  EXPECT_EQ(TubeStockNext(doc, tube, calculation), 12);
   EXPECT_DOUBLE_EQ(g_dRotaryRadius, 16.5);
+  EXPECT_EQ(calculation.safeHeight, FieldText(doc.m_startDist + 16.5));
+  EXPECT_DOUBLE_EQ(doc.m_clearanceZ, doc.m_startDist + 16.5);
   EXPECT_DOUBLE_EQ(g_dStockWidth, 4.0 + 2 * g_camSettings.RotaryOffset);
 }
 

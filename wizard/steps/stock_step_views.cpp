@@ -223,7 +223,7 @@ void CSideRingODMaterial::OnNext() {
     const int answer = win::message_box(check->message, {}, style);
     if (!check->question || answer != win::IDYES) return;
   }
-  const int next = TubeStockNext(g_stepForms.tube);
+  const int next = TubeStockNext(doc(), g_stepForms.tube, g_stepForms.calculation);
   SetToolStepTitle();
   GoTo(next);
 }

@@ -150,7 +150,7 @@ std::string Turns(int n) {
 // `calculationTurn` turns. The NC file must equal tests/fixtures/wizard/`golden`.nc.
 void RingToNcFile(const std::string& golden, const std::string& typeActs, const std::string& toolActs, int tools,
                   const std::vector<std::string>& entries, const std::string& placeActs = {}, int machine = 0,
-                  const std::string& steps = {}, int calculationTurn = 5, const std::string& calculationMessage = {}) {
+                  const std::string& steps = {}, int calculationTurn = 5) {
   TempDir dir;
   namespace fs = std::filesystem;
   const fs::path home = dir.path() / "home";
@@ -175,8 +175,7 @@ void RingToNcFile(const std::string& golden, const std::string& typeActs, const 
   } else {
     script += steps;
   }
-  script += Dialog(kCalculationForm) + turns(calculationTurn) + Click(calculation::kCalculate) + turns(1) +
-            calculationMessage;
+  script += Dialog(kCalculationForm) + turns(calculationTurn) + Click(calculation::kCalculate) + turns(1);
   for (std::size_t k = 0; k < entries.size(); ++k)
     script += Line("expect", calculation::kToolpaths, " line " + std::to_string(k + 1) + " \"" + entries[k] + "\"");
   script += Click(IDC_STEP_NEXT) + Dialog(kNcFilesForm) + turns(kCalculation + 7) +
@@ -245,15 +244,13 @@ TEST(KaratoolScript, RingsWithTwoFacesToAnNcFile) {
                             Turns(4) + kTwoBallTools + Dialog(kToolForm) + Turns(5) + Click(IDC_STEP_NEXT);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.styleRadio);
-    // At the golden files' settings (a 1 mm raster) both face finishing passes come out
-    // with nothing to cut, and the calculation says so before the first pass is written.
-    RingToNcFile(
-        c.golden, Click(type::kTypeRing) + Click(c.styleRadio), "", 0, c.entries,
-        "message ok contains \"non sembra correttamente ruotato\"\n" + Text(placement::kYValue, "90") +
-            Click(placement::kApplyY),
-        1, steps, 6,
-        "message ok \"Nessun movimento di taglio nei percorsi:\\nPercorso lato 1 - Ut. 2\\nPercorso lato 2 - Ut. "
-        "2\\nPer questi percorsi non verrà scritto il file NC.\"\n");
+    // At the golden files' settings (a 1 mm raster, the band's faces a raster step above
+    // the supports) the face finishing passes cut the faces too: the calculation has
+    // nothing to warn of.
+    RingToNcFile(c.golden, Click(type::kTypeRing) + Click(c.styleRadio), "", 0, c.entries,
+                 "message ok contains \"non sembra correttamente ruotato\"\n" + Text(placement::kYValue, "90") +
+                     Click(placement::kApplyY),
+                 1, steps, 6);
   }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "model/placement.h"
+#include "model/stl_file.h"
 #include "tests/engine/mesh/mesh_support.h"
 
 namespace {
@@ -344,6 +347,66 @@ TEST_F(DriverTest, FaceRoughingFollowsTheLeftAndRightChoices) {
     EXPECT_EQ(doc.m_meshOps[1].points != nullptr, c.left == 1) << int(c.left) << int(c.right);
     EXPECT_EQ(doc.m_meshOps[2].points != nullptr, c.right == 1) << int(c.left) << int(c.right);
     EXPECT_EQ(progress.opened, c.left + c.right);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Rings with a head, their axis along X as ring milling holds them, standing on supports
+// 1 thick (the face passes' floor): face finishing at a coarse raster reaches every angle
+// round the axis, the band's face as well as the head's. The band's faces stand 0.5
+// (head-ring.scad) and 1 (prong-ring.scad) above the floor, no more than a raster step.
+class FaceCoverageTest : public MeshFixture {
+ protected:
+  void LoadRing(const std::string& name) {
+    ASSERT_EQ(ReadStlFile(std::string(KARATOOL_TEST_FIXTURES) + "/" + name, doc.m_geometry).status, StlStatus::ok);
+    RotateModel(doc.m_geometry, 1, 90.0);
+    g_nMachiningType = MACHINING_RING;
+    g_nRingStyle = RING_TWO_FACES_FULL;
+    doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_geometry);
+    g_bCoreAndSupports = 1;
+    g_dSupportThickness = 1.0;
+    g_bTrimFloorPoints = 1;
+    g_bRectangularStock = 0;
+    g_nPassNumber = 1;
+    g_camSettings.Tolerance = 0.005;
+    g_camSettings.RotaryOffset = 2.54;
+    doc.m_finishOp.tool = BallTool(0.3);
+    doc.m_finishOp.stepover = 0.5;
+    doc.m_finishOp.passes = 1;
+  }
+};
+
+TEST_F(FaceCoverageTest, FaceFinishingReachesEveryAngleAtCoarseRasters) {
+  const struct {
+    const char* ring;
+    double rasterPixs;
+  } cases[] = {{"head-ring.stl", 1}, {"head-ring.stl", 2}, {"prong-ring.stl", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ring) + " at RasterPixs " + std::to_string(c.rasterPixs));
+    DeleteStrokes(doc.m_geometry);
+    doc.FreeMeshOperationPaths();
+    LoadRing(c.ring);
+    g_camSettings.RasterPixs = c.rasterPixs;
+    ASSERT_EQ(CalcFaceFinishing(doc), 1);
+    // The rows' points by their angle about the axis (y is the arc at the stock radius),
+    // in 10 degree sectors: every sector of both faces holds points on the band's face.
+    const double radius = doc.m_stockRadius;
+    for (int n : {1, 2}) {
+      const RasterPointList* path = doc.m_meshOps[static_cast<std::size_t>(n)].points.get();
+      ASSERT_NE(path, nullptr);
+      std::array<int, 36> onFace{};
+      for (const RasterPoint& p : *path) {
+        const int sector = static_cast<int>(std::floor(p.y / radius * 180.0 / GEO_PI / 10.0));
+        if (sector >= 0 && sector < 36 && p.z > 1.0 + 1e-3) ++onFace[static_cast<std::size_t>(sector)];
+      }
+      std::string bare;
+      for (int k = 0; k < 36; ++k)
+        if (onFace[static_cast<std::size_t>(k)] == 0) bare += " " + std::to_string(k * 10);
+      EXPECT_TRUE(bare.empty()) << "face " << n << ": nothing cut from" << bare << " degrees";
+    }
   }
 }
 

@@ -25,9 +25,11 @@ constexpr ui::ControlTemplate kControls[] = {
     {win::IDOK, Button, "OK", 60, 90, 40, 14, ui::style::default_button},
     {win::IDCANCEL, Button, "Annulla", 110, 90, 40, 14},
 };
+constexpr int kPasses = 1007;
 constexpr ui::ControlTemplate kPanelControls[] = {
     {kLabel, Static, "", 4, 4, 100, 8},
     {kView, Static, "", 4, 20, 100, 80},
+    {kPasses, List, "", 4, 100, 100, 40, ui::style::multi_select},
 };
 constexpr ui::DialogTemplate kDialogs[] = {
     {kDialog, "Prova", 180, 110, kControls},
@@ -191,6 +193,24 @@ TEST_F(UiScript, ViewActsGoToTheRegisteredPlayer) {
       "window 911 \"Pannello\": no view control 1005",  // and up
   };
   EXPECT_EQ(backend.problems(), expected);
+}
+
+// A list of multiple selection: the lines chosen are exactly those named.
+TEST_F(UiScript, ChooseLinesSelectsSeveralLines) {
+  ASSERT_TRUE(read("dialog 911\n  choose 1007 lines 0 2 3\n  choose 1007 lines 1 3\n  esc\n").empty());
+  std::vector<std::vector<int>> seen;
+  ui::Window panel(kPanel);
+  panel.on_init([&] {
+    for (const char* line : {"a", "b", "c", "d"}) panel.add_item(kPasses, line);
+  });
+  panel.on_sel_change(kPasses, [&] { seen.push_back(panel.selected_items(kPasses)); });
+  panel.run_modal();
+  EXPECT_EQ(seen, (std::vector<std::vector<int>>{{0, 2, 3}, {1, 3}}));
+  EXPECT_TRUE(backend.problems().empty()) << backend.problems().front();
+  EXPECT_TRUE(backend.refused().empty()) << backend.refused().front();
+  ui::ScriptedBackend other;
+  EXPECT_EQ(ui::read_ui_script("dialog 911\nchoose 1007 lines", other),
+            std::vector<std::string>{"line 2: a line number missing"});
 }
 
 TEST_F(UiScript, WithoutAViewPlayerAViewActIsAProblem) {
