@@ -24,6 +24,7 @@
 #include "resources/ktrhino/resources.h"
 #include "resources/ktrhino/wizard_ids.h"
 #include "tests/support/x_desktop.h"
+#include "tests/support/x_sanitizer_options.h"
 
 // Last: Xlib's macros (None, Status, Bool ...) would clash with the headers above.
 #include <X11/Xlib.h>

@@ -18,6 +18,7 @@
 #include "resources/jobcast/resources.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_desktop.h"
+#include "tests/support/x_sanitizer_options.h"
 #include "utilities/spooler/jobcast_app.h"
 #include "utilities/spooler/jobcast_ids.h"
 
