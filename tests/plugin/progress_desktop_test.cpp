@@ -25,15 +25,13 @@
 #include "resources/ktrhino/wizard_ids.h"
 #include "tests/support/x_desktop.h"
 #include "tests/support/x_sanitizer_options.h"
-
-// Last: Xlib's macros (None, Status, Bool ...) would clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "tests/support/x_click.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testsupport::capture;
+using testsupport::click_at;
 using testsupport::wait_for;
 
 struct Rect {
@@ -51,16 +49,6 @@ std::optional<Rect> window_rect(const std::string& name) {
       std::sscanf(line.c_str(), " Height: %d", &r.height);
   if (r.width <= 0 || r.height <= 0) return std::nullopt;
   return r;
-}
-
-void click_at(int x, int y) {
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return;
-  XTestFakeMotionEvent(d, -1, x, y, 0);
-  XTestFakeButtonEvent(d, 1, True, 0);
-  XTestFakeButtonEvent(d, 1, False, 0);
-  XFlush(d);
-  XCloseDisplay(d);
 }
 
 // What the user sees of the progress window while the pass runs, and whether Cancel
