@@ -26,9 +26,17 @@ constexpr int kAxisX = 0, kAxisY = 1;
 
 bool& g_running = g_calculationRun.running;
 
+// Marks the run and gives the passes the caller's texts while it lasts.
 struct RunningMark {
-  RunningMark() { g_running = true; }
-  ~RunningMark() { g_running = false; }
+  explicit RunningMark(const MeshPassTexts& texts) : previous(g_meshEngine.texts) {
+    g_running = true;
+    g_meshEngine.texts = &texts;
+  }
+  ~RunningMark() {
+    g_running = false;
+    g_meshEngine.texts = previous;
+  }
+  const MeshPassTexts* previous;
   RunningMark(const RunningMark&) = delete;
   RunningMark& operator=(const RunningMark&) = delete;
 };
@@ -344,7 +352,7 @@ bool CalculationRunning() { return g_running; }
 bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, CalculationState& state,
                     const CalculationTexts& texts) {
   if (g_running) return false;
-  RunningMark running;
+  RunningMark running(texts.pass);
   g_bDuplicateSide = inputs.duplicateSide ? 1 : 0;
   if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL) {
     g_dRotaryStartAngle = number(inputs.startAngle);

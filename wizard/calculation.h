@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mesh/mesh_state.h"
 #include "model/document.h"
 #include "model/document_box.h"
 #include "model/message_text.h"
@@ -50,6 +51,8 @@ struct CalculationTexts {
   // Said after a run whose passes left some toolpaths with nothing to cut; %s is their
   // names, one a line.
   std::string_view emptyPasses;
+  // What the passes themselves show while the run lasts.
+  MeshPassTexts pass;
 };
 inline constexpr MessageText kEmptyPasses{
     0, "Nessun movimento di taglio nei percorsi:\n%s\nPer questi percorsi non verrà scritto il file NC."};
@@ -59,7 +62,8 @@ inline constexpr CalculationTexts kProgramCalculationTexts{
     kCaptionSide1Tool1.text,  kEntrySide1Tool1.text,  kEntrySide2Tool1.text,    kCaptionSide1Tool2.text,
     kEntrySide1Tool2.text,    kEntrySide2Tool2.text,  kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
     kCaptionRotaryTool2.text, kEntryRotaryTool2.text, kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
-    kHideToolpathItalian,     kHideToolpath,          kHideToolpathItalian,     kEmptyPasses.text};
+    kHideToolpathItalian,     kHideToolpath,          kHideToolpathItalian,     kEmptyPasses.text,
+    kProgramMeshPassTexts};
 // The plug-in's calculation page.
 inline constexpr CalculationTexts kPlugInCalculationTexts{"Creating Side 1 Toolpath - Tool 1",
                                                           "Side 1 Toolpath - Tool 1",
@@ -85,7 +89,25 @@ inline constexpr CalculationTexts kPlugInCalculationTexts{"Creating Side 1 Toolp
                                                           kHideToolpath,
                                                           kHideToolpath,
                                                           "No cutting move in the toolpaths:\n%s\nNo NC file will be "
-                                                          "written for them."};
+                                                          "written for them.",
+                                                          {
+                                                              "There is not enough memory to execute this command.\n"
+                                                              "Increase the Windows Pagefile and try again.",
+                                                              "Insufficient memory available to create toolpath...",
+                                                              "Processing Roughing Levels...",
+                                                              "Assembling toolpath...",
+                                                              "Optimizing toolpath...",
+                                                              "Processing 2nd Pass toolpaths...",
+                                                              "Bottoming toolpath...",
+                                                              "Creating Right Toolpath - Tool 1",
+                                                              "Creating Right Toolpath - Tool 2",
+                                                              "The toolpath step is not valid.",
+                                                              "The work area is narrower than one toolpath step.",
+                                                              "The stock radius must be greater than zero.",
+                                                              "The tool's sizes are not valid.",
+                                                              "The unwrapped model has too many triangles.\n"
+                                                              "Increase the subdivision angle.",
+                                                          }};
 
 // What the program says when the wizard pane, a new or opened document or a view
 // command is asked for while a pass runs.

@@ -18,7 +18,7 @@
 
 namespace {
 
-void show(const MessageText& text) { win::message_box(text.text, {}, win::MB_OK | win::MB_ICONSTOP); }
+void show(std::string_view text) { win::message_box(text, {}, win::MB_OK | win::MB_ICONSTOP); }
 
 // The number of steps of one axis; false when the quotient is not a usable count.
 bool step_count(double width, double step, bool roundUp, double* count) {
@@ -34,11 +34,11 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
   FreeHeightGrid();
   const double width = doc.m_maxX - doc.m_minX, height = doc.m_maxY - doc.m_minY;
   if (!(*step > 0) || !std::isfinite(*step) || !(doc.m_dRasterStep > 0) || !std::isfinite(doc.m_dRasterStep)) {
-    show(kBadGridStep);
+    show(MeshTexts().badGridStep);
     return 1;
   }
   if (!std::isfinite(width) || !std::isfinite(height)) {
-    show(kEnvelopeTooNarrow);
+    show(MeshTexts().envelopeTooNarrow);
     return 1;
   }
   const bool rows = mode == 1;
@@ -46,11 +46,11 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
   const bool sized = rows ? step_count(height, *step, true, &ny) && step_count(width, doc.m_dRasterStep, true, &nx)
                           : step_count(height, doc.m_dRasterStep, false, &ny) && step_count(width, *step, false, &nx);
   if (!sized) {
-    show(kGridMemoryLow);
+    show(MeshTexts().gridMemoryLow);
     return 1;
   }
   if (nx < 1 || ny < 1) {
-    show(kEnvelopeTooNarrow);
+    show(MeshTexts().envelopeTooNarrow);
     return 1;
   }
   if (rows) {
@@ -67,12 +67,12 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
   const win::MemoryStatus memory = win::memory_status();
   const std::uint64_t needed = cells * kHeightGridCellBytes;
   if (memory.availVirtual + memory.availPageFile < needed) {
-    show(kGridMemoryLow);
+    show(MeshTexts().gridMemoryLow);
     return 1;
   }
   g_pHeightGrid = AllocateHeightGridCells(cells);
   if (!g_pHeightGrid) {
-    show(kGridAllocFailed);
+    show(MeshTexts().gridAllocFailed);
     return 1;
   }
   SetUpGridCells(CurrentHeightGrid(doc), g_meshEngine.gridThreads);

@@ -342,7 +342,7 @@ WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX
 bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
   const double radius = doc.m_stockRadius;
   if (!(radius > 0) || !std::isfinite(radius)) {
-    win::message_box(kBadStockRadius.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    win::message_box(MeshTexts().badStockRadius, {}, win::MB_OK | win::MB_ICONSTOP);
     return false;
   }
   if (doc.m_workMesh.empty()) {
@@ -392,7 +392,7 @@ bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
     }
     if (refused) {
       delete work;
-      win::message_box(kTooManyFacets.text, {}, win::MB_OK | win::MB_ICONSTOP);
+      win::message_box(MeshTexts().tooManyFacets, {}, win::MB_OK | win::MB_ICONSTOP);
       return false;
     }
     doc.m_workMesh.push_back(work);
@@ -437,7 +437,7 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
       g_nMachiningType = in.machiningType = MACHINING_FACE_SIDE2;
       g_dFloorZ = in.floorZ = 0.0;
       g_nPassNumber = ++in.passNumber;
-      g_strPassCaption = in.passCaption = kLeftSideCaption.text;
+      g_strPassCaption = in.passCaption = MeshTexts().rightSideRough;
       ok = in.roughRight ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in) : 1;
       RotateModel(doc.m_workMesh, kAxisX, -180.0);
     }
@@ -472,7 +472,7 @@ char CalcFaceFinishing(CKaratoolDoc& doc) {
     side(MACHINING_FACE_SIDE2);
     doc.m_maxX += offset;
     g_nPassNumber = ++in.passNumber;
-    g_strPassCaption = in.passCaption = kRightSideCaption.text;
+    g_strPassCaption = in.passCaption = MeshTexts().rightSideFinish;
     model.kind = WrapKind::faceBottom;
     ok = CalcFinishPass(doc, doc.m_workMesh, &model, in);
     RotateModel(doc.m_workMesh, kAxisY, 180.0);

@@ -17,6 +17,8 @@ RasterPoint*& g_pHeightGrid = g_meshEngine.heightGrid;
 
 void ResetMeshEngineState() { g_meshEngine.reset(); }
 
+const MeshPassTexts& MeshTexts() { return g_meshEngine.texts ? *g_meshEngine.texts : kProgramMeshPassTexts; }
+
 RasterPoint* AllocateHeightGridCells(std::size_t cells) {
   if (cells > std::size_t(-1) / sizeof(RasterPoint)) return nullptr;
   auto* made = static_cast<RasterPoint*>(::operator new[](cells * sizeof(RasterPoint), std::nothrow));

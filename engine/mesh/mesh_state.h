@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "engine/mesh/facet_orientation.h"
 #include "model/message_text.h"
@@ -16,6 +17,8 @@
 // had); the cells are set up in place by whoever fills them.
 RasterPoint* AllocateHeightGridCells(std::size_t cells);
 void FreeHeightGridCells(RasterPoint* cells);
+
+struct MeshPassTexts;
 
 // Tool shape codes of the drop cutter.
 enum MeshToolShape : int {
@@ -43,6 +46,8 @@ struct MeshEngineState {
   // The outward sides of the facets of the meshes the passes drop onto, kept while
   // those meshes stay as they are.
   FacetOrientationCache orientations;
+  // The texts the passes show, given by the program that runs them (MeshTexts).
+  const MeshPassTexts* texts = nullptr;
 
   void reset() {
     FreeHeightGridCells(heightGrid);
@@ -72,7 +77,8 @@ inline constexpr MessageText kAssemblingMessage{698, "Assemblaggio percorso..."}
 inline constexpr MessageText kOptimizingMessage{699, "Ottimizzazione percorso..."};
 inline constexpr MessageText kSecondPassMessage{700, "Calcolo 2da passata..."};
 inline constexpr MessageText kClosingMessage{701, "Chiusura percorso..."};
-inline constexpr MessageText kLeftSideCaption{710, "Creazione percorso lato sx - Ut. 1"};
+// The second ring face is the right one, also when roughed.
+inline constexpr MessageText kRightSideRoughCaption{710, "Creazione percorso lato dx - Ut. 1"};
 inline constexpr MessageText kRightSideCaption{711, "Creazione percorso lato dx - Ut. 2"};
 // Refusals of values that would size or divide a grid wrongly.
 inline constexpr MessageText kBadGridStep{0, "Il passo del percorso utensile non è valido."};
@@ -81,3 +87,24 @@ inline constexpr MessageText kBadStockRadius{0, "Il raggio del grezzo deve esser
 inline constexpr MessageText kBadMeshTool{0, "Le dimensioni dell'utensile non sono valide."};
 inline constexpr MessageText kTooManyFacets{
     0, "Il modello sviluppato ha troppi triangoli.\nAumentare l'angolo di suddivisione."};
+
+// The texts the mesh passes show, in the language of the program that runs them: the
+// progress messages, the captions of the second ring face and the refusals.
+struct MeshPassTexts {
+  std::string_view gridMemoryLow;
+  std::string_view gridAllocFailed;
+  std::string_view roughLevels, assembling, optimizing, secondPass, closing;
+  std::string_view rightSideRough, rightSideFinish;
+  std::string_view badGridStep, envelopeTooNarrow, badStockRadius, badMeshTool, tooManyFacets;
+};
+// The desktop program's: its string table's.
+inline constexpr MeshPassTexts kProgramMeshPassTexts{
+    kGridMemoryLow.text,     kGridAllocFailed.text,   kRoughLevelsMessage.text, kAssemblingMessage.text,
+    kOptimizingMessage.text, kSecondPassMessage.text, kClosingMessage.text,     kRightSideRoughCaption.text,
+    kRightSideCaption.text,  kBadGridStep.text,       kEnvelopeTooNarrow.text,  kBadStockRadius.text,
+    kBadMeshTool.text,       kTooManyFacets.text,
+};
+
+// The texts the passes show now: the running program's (g_meshEngine.texts), the
+// desktop program's when none was given.
+const MeshPassTexts& MeshTexts();

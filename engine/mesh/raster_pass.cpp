@@ -202,7 +202,7 @@ bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t
 
 // A fine grid refused for memory ends the pass as a refused grid does.
 int refuse_fine_grid() {
-  win::message_box(kGridMemoryLow.text, {}, win::MB_OK | win::MB_ICONSTOP);
+  win::message_box(MeshTexts().gridMemoryLow, {}, win::MB_OK | win::MB_ICONSTOP);
   return 1;
 }
 
@@ -256,7 +256,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   }
 
   // Closing the grid: the allowance, the floor, the round stock.
-  if (finishing) SetProgressMessage(kClosingMessage.text);
+  if (finishing) SetProgressMessage(MeshTexts().closing);
   if (part(0.85, 0.9)) {
     FreeHeightGrid();
     return 1;
@@ -291,8 +291,8 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
 
   // The rows.
   const bool columnsAsTheyAre = type > MACHINING_3D && in.columnPasses;
-  SetProgressMessage(columnsAsTheyAre ? kAssemblingMessage.text
-                                      : (in.optimizeToolPath ? kOptimizingMessage.text : std::string_view{}));
+  SetProgressMessage(columnsAsTheyAre ? MeshTexts().assembling
+                                      : (in.optimizeToolPath ? MeshTexts().optimizing : std::string_view{}));
   if (part(0.9, 1.0)) {
     FreeHeightGrid();
     return 1;
@@ -418,7 +418,7 @@ bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing
   const double alpha = t.angle;
   if (!finite_values({t.bodyRadius, t.tipRadius, t.cornerRadius, alpha, d}) || t.bodyRadius < 0 || t.tipRadius < 0 ||
       alpha >= 90.0) {
-    win::message_box(kBadMeshTool.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    win::message_box(MeshTexts().badMeshTool, {}, win::MB_OK | win::MB_ICONSTOP);
     return false;
   }
   const double rad = alpha > 0 ? alpha * GEO_PI / 180.0 : 0.0;
@@ -440,7 +440,7 @@ bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing
     t.bodyDiameter += 2 * d;
     t.bodyDiameter2 += 2 * d;
     if (t.bodyRadius < 0 || t.tipRadius < 0 || t.cornerRadius < 0) {
-      win::message_box(kBadMeshTool.text, {}, win::MB_OK | win::MB_ICONSTOP);
+      win::message_box(MeshTexts().badMeshTool, {}, win::MB_OK | win::MB_ICONSTOP);
       return false;
     }
   }
@@ -484,7 +484,7 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedM
   if (AllocHeightGrid(doc, mode, &slot.stepover)) return refuse_grid();
   int cancelled = SweepFinishGrid(doc, pass, mode, strokes, out, progress, wrapped);
   if (!cancelled && crosswise) {
-    SetProgressMessage(kSecondPassMessage.text);
+    SetProgressMessage(MeshTexts().secondPass);
     g_bColumnPasses = 1;
     pass.columnPasses = true;
     progress.stage(50, 100);
@@ -512,7 +512,7 @@ char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedMo
   if (AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
   bool cancelled = SweepRoughGrid(doc, pass, 1, strokes, surface, progress, wrapped) != 0;
   if (!cancelled) {
-    SetProgressMessage(kRoughLevelsMessage.text);
+    SetProgressMessage(MeshTexts().roughLevels);
     progress.stage(50, 100);
     cancelled = BuildRoughLevels(doc, surface, std::max(1, slot.passes), levels, progress, pass);
   }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@
 
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gl_view.h"
+#include "platform/qt/x11_lock_keys.h"
 #include "platform/ui/sheet.h"
 
 namespace qtui {
@@ -428,7 +430,11 @@ void QtBackend::Impl::fit(Peer& p, ui::Window& window) {
 QWidget* QtBackend::Impl::parent_for(const ui::Window& w) const {
   if (w.parent())
     if (Peer* p = peer(*w.parent()->top()); p && p->top) return p->top;
-  return w.is_modal() ? active_window() : nullptr;
+  if (w.is_modal()) return active_window();
+  // A modeless window opened while a modal one runs (the progress window of a pass
+  // started from a wizard sheet) belongs to the modal window: a window manager keeps it
+  // above that window, and the modal window does not block its Cancel.
+  return w.is_child() ? nullptr : QApplication::activeModalWidget();
 }
 
 QWidget* QtBackend::Impl::active_window() {
@@ -992,6 +998,11 @@ std::optional<ui::PrintDialogResult> QtBackend::choose_printer(const ui::PrintDi
 }
 
 void QtBackend::pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+std::optional<ui::LockKeys> QtBackend::lock_keys() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11_lock_keys(x11->display()) : std::nullopt;
+}
 
 void QtBackend::wait_cursor(bool on) {
   if (on)

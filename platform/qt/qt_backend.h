@@ -72,6 +72,8 @@ class QtBackend final : public ui::Backend {
   void view_cursor(ui::Window& window, int id, int cursor) override;
   // Pictures (qt_print.cpp).
   bool print_picture(const ui::PrintPicture& picture, bool preview) override;
+  // Read from the X display Qt holds; nullopt on other platforms (offscreen, Wayland).
+  std::optional<ui::LockKeys> lock_keys() override;
 
   class Impl;
 

@@ -224,6 +224,8 @@ struct FramesState {
   int base_x = 6, base_y = 13;
   std::unordered_map<const ui::Frame*, std::unique_ptr<Frames::Peer>> peers;
   QTimer idle;
+  // The lock indicators follow locks switched while another window has the keyboard.
+  QTimer locks;
   InputWatch watch;
   bool in_idle = false;
   int sx(int px) const { return (px * base_x + ui::kReferenceBaseX / 2) / ui::kReferenceBaseX; }
@@ -253,6 +255,8 @@ Frames::Frames(int base_x, int base_y) : d_(std::make_unique<FramesState>()) {
   d_->idle.setSingleShot(true);
   d_->idle.setInterval(0);
   QObject::connect(&d_->idle, &QTimer::timeout, [this] { idle(); });
+  d_->locks.setInterval(250);
+  QObject::connect(&d_->locks, &QTimer::timeout, [this] { arm_idle(); });
   d_->watch.on_input = [this] { arm_idle(); };
   qApp->installEventFilter(&d_->watch);
 }
@@ -508,9 +512,14 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
           p.message = new QLabel(s);
           s->addWidget(p.message, 1);
         }
+        if (!frame.indicators().empty() && !d_->locks.isActive()) d_->locks.start();
         for (int id : frame.indicators())
           if (!p.indicators.count(id)) {
+            // A sunken pane as wide as its text, empty while the command is off.
             auto* label = new QLabel(s);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setAlignment(Qt::AlignCenter);
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(qs(ui::load_string(id))) + 8);
             s->addPermanentWidget(label);
             p.indicators[id] = label;
           }

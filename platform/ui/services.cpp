@@ -132,6 +132,11 @@ void pump() {
   if (Backend* b = backend()) b->pump();
 }
 
+std::optional<LockKeys> lock_keys() {
+  Backend* b = backend();
+  return b ? b->lock_keys() : std::nullopt;
+}
+
 WaitCursor::WaitCursor() {
   if (services().wait++ == 0)
     if (Backend* b = backend()) b->wait_cursor(true);

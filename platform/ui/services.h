@@ -56,6 +56,12 @@ struct FileFilter {
 };
 KARATOOL_UI_API std::vector<FileFilter> parse_filter(std::string_view filter);
 
+// The lights of the lock keys as the keyboard shows them.
+struct LockKeys {
+  bool caps = false, num = false, scroll = false;
+  bool operator==(const LockKeys&) const = default;
+};
+
 // What shows the windows. The layer calls it; it calls the windows' user_... acts.
 class KARATOOL_UI_API Backend {
  public:
@@ -97,6 +103,8 @@ class KARATOOL_UI_API Backend {
   // Prints a picture (view_window.h) after the print dialog, or shows its print
   // preview; false when dismissed or not possible.
   virtual bool print_picture(const PrintPicture& /*picture*/, bool /*preview*/) { return false; }
+  // The lock keys' lights; nullopt where the display does not tell them.
+  virtual std::optional<LockKeys> lock_keys() { return std::nullopt; }
 };
 
 // Installs the backend; returns the one it replaces.
@@ -124,6 +132,10 @@ KARATOOL_UI_API std::optional<PrintDialogResult> choose_printer(const PrintDialo
 
 // Dispatches every pending event (the progress windows' pump).
 KARATOOL_UI_API void pump();
+
+// The lock keys' lights; nullopt without a backend or where the display does not
+// tell them (no X display).
+KARATOOL_UI_API std::optional<LockKeys> lock_keys();
 
 // Wait cursor while one or more of these live.
 class KARATOOL_UI_API WaitCursor {

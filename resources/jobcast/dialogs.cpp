@@ -50,7 +50,7 @@ struct Tables {
   std::array<ui::DialogTemplate, 2> dialogs;
   std::array<ui::MenuEntryTemplate, 17> menu;
   std::array<ui::MenuTemplate, 1> menus;
-  std::array<ui::StringEntry, 2> strings;
+  std::array<ui::StringEntry, 5> strings;
   ui::StandardTexts standard;
   ui::ResourceSet set;
 };
@@ -99,7 +99,11 @@ Tables make(const JobcastTexts& t, const ui::StandardTexts& standard) {
           {MenuEntry::End, 0, ""},
       }},
       {},
-      {{{IDC_OUTPUT, t.outputPrompt}, {ID_BLOCK_SIZE_PROMPT, t.blockSizePrompt}}},
+      {{{IDC_OUTPUT, t.outputPrompt},
+        {ID_BLOCK_SIZE_PROMPT, t.blockSizePrompt},
+        {ID_INDICATOR_CAPS, "CAP"},
+        {ID_INDICATOR_NUM, "NUM"},
+        {ID_INDICATOR_SCRL, "SCRL"}}},
       standard,
       {},
   };

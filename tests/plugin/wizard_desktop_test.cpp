@@ -3,8 +3,6 @@
 // sheet's first page shows the ring in its preview.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -15,11 +13,13 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_desktop.h"
+#include "tests/support/x_click.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testsupport::find_window;
+using testsupport::click_at;
 using testsupport::Process;
 using testsupport::wait_for;
 using testsupport::XWindow;
@@ -40,17 +40,6 @@ int picture_pixels(const XWindow& w, const std::string& file) {
                                      const bool blue = p[0] < 30 && std::abs(p[1] - 0x50) < 30 && p[2] > 0xA0;
                                      return blueGrey || blue;
                                    });
-}
-
-// A left click at a point of the screen, as the user makes it.
-void click_at(int x, int y) {
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return;
-  XTestFakeMotionEvent(d, -1, x, y, 0);
-  XTestFakeButtonEvent(d, 1, True, 0);
-  XTestFakeButtonEvent(d, 1, False, 0);
-  XFlush(d);
-  XCloseDisplay(d);
 }
 
 TEST(WizardDesktop, ChooserThenTheFirstPageWithTheRingInItsPreview) {

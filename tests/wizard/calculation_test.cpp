@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,89 @@ TEST_F(CalculationTest, ThePlugInsTextsNameItsPasses) {
   EXPECT_EQ(state.entries,
             (std::vector<std::string>{"Hide Toolpath", "Side 1 Toolpath - Tool 1", "Side 2 Toolpath - Tool 1"}));
 }
+
+// Everything the plug-in's passes write into its progress window, and their memory
+// refusal, is English, for each kind of pass: 3-D sides, rotary, and ring faces,
+// whose second face is the right one also when roughed. The tool steps' records run
+// along X (column flag 0), so every sweep optimizes its rows.
+struct PlugInTextsCase {
+  const char* kind;
+  int machiningType, sides, faceTools;  // faceTools 0: the rotary tool step's records
+  std::set<std::string> shown;
+};
+void PrintTo(const PlugInTextsCase& c, std::ostream* os) { *os << c.kind; }
+class PlugInPassTexts : public CalculationTest, public ::testing::WithParamInterface<PlugInTextsCase> {};
+
+TEST_P(PlugInPassTexts, AreEnglishInTheWindowAndTheMemoryRefusal) {
+  const PlugInTextsCase& c = GetParam();
+  struct Shown : meshtest::RecordingProgress {
+    void set_message(std::string_view m) override {
+      RecordingProgress::set_message(m);
+      if (!m.empty()) all.emplace(m);
+    }
+    std::set<std::string> all;
+  } shown;
+  if (c.machiningType == MACHINING_3D) {
+    g_nSideMode = c.sides;
+    ChooseTools(2);
+  } else if (c.faceTools == 0) {
+    LoadRingAlongX(c.machiningType);
+    ChooseTools(2, "1.0", "1.0", "1");
+  } else {
+    g_nRingStyle = RING_TWO_FACES_FULL;
+    LoadRingAlongX(c.machiningType);
+    ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
+    InitToolStep(face);
+    InitToolStep(rotary);
+    TakeTool(face, 1, wizardtest::BallTool("Ball 1 mm", 0.5), doc.m_faceTool);
+    if (c.faceTools == 2) {
+      ChooseTwoTools(face);
+      TakeTool(face, 2, wizardtest::BallTool("Ball 0.6 mm", 0.3), doc.m_faceTool);
+    }
+    face.stepover1 = face.stepover2 = "0.5";
+    ASSERT_GT(AppendFaceRecords(doc, face, rotary), 0);
+  }
+  SetProgressView(&shown);
+  ASSERT_TRUE(RunCalculation(doc, inputs, state, kPlugInCalculationTexts));
+  EXPECT_EQ(shown.all, c.shown);
+  // A grid larger than any memory is refused in English.
+  g_camSettings.RasterPixs = 1e300;
+  EXPECT_FALSE(RunCalculation(doc, inputs, state, kPlugInCalculationTexts));
+  EXPECT_EQ(messages, std::vector<std::string>{"There is not enough memory to execute this command.\n"
+                                               "Increase the Windows Pagefile and try again."});
+  SetProgressView(&cancelling);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPassKind, PlugInPassTexts,
+    ::testing::Values(
+        PlugInTextsCase{"ThreeAxisTwoSides",
+                        MACHINING_3D,
+                        SIDE_FRONT_BACK,
+                        0,
+                        {"Creating Side 1 Toolpath - Tool 1", "Creating Side 2 Toolpath - Tool 1",
+                         "Creating Side 1 Toolpath - Tool 2", "Creating Side 2 Toolpath - Tool 2",
+                         "Processing Roughing Levels...", "Optimizing toolpath...", "Bottoming toolpath..."}},
+        PlugInTextsCase{"Rotary",
+                        MACHINING_ROTARY,
+                        SIDE_ONE,
+                        0,
+                        {"Creating Rotary Toolpath - Tool 1", "Creating Rotary Toolpath - Tool 2",
+                         "Processing Roughing Levels...", "Optimizing toolpath...", "Bottoming toolpath..."}},
+        PlugInTextsCase{"RingFacesRoughed",
+                        MACHINING_RING,
+                        SIDE_ONE,
+                        1,
+                        {"Creating Left Toolpath - Tool 1", "Creating Right Toolpath - Tool 1",
+                         "Processing Roughing Levels...", "Optimizing toolpath..."}},
+        PlugInTextsCase{"RingFacesRoughedAndFinished",
+                        MACHINING_RING,
+                        SIDE_ONE,
+                        2,
+                        {"Creating Left Toolpath - Tool 1", "Creating Right Toolpath - Tool 1",
+                         "Creating Left Toolpath - Tool 2", "Creating Right Toolpath - Tool 2",
+                         "Processing Roughing Levels...", "Optimizing toolpath...", "Bottoming toolpath..."}}),
+    [](const ::testing::TestParamInfo<PlugInTextsCase>& info) { return std::string(info.param.kind); });
 
 // A pass that comes out with nothing to cut (here the finishing, with the floor above
 // the dome and nothing raised to it) is named when the run ends; the run itself

@@ -1,5 +1,8 @@
 #include "utilities/spooler/jobcast_frame.h"
 
+#include <utility>
+
+#include "platform/ui/services.h"
 #include "platform/win/numbers.h"
 #include "utilities/spooler/jobcast_ids.h"
 #include "utilities/spooler/jobcast_profile.h"
@@ -14,6 +17,15 @@ CMainFrame::CMainFrame(std::function<bool(int)> route) : ui::Frame(IDR_MAINFRAME
                       [this](int id) { OnCmdMsg(id); });
   // The placeholder of the recent files is greyed.
   commands().on_update(ID_FILE_MRU_FILE1, [this](ui::CommandUpdate& u) { u.enable(!shown_files_.empty()); });
+  // The lock indicators show while their lock is on; they stay empty where the display
+  // does not tell the locks.
+  using Light = bool ui::LockKeys::*;
+  const std::pair<int, Light> lights[] = {{ID_INDICATOR_CAPS, &ui::LockKeys::caps},
+                                          {ID_INDICATOR_NUM, &ui::LockKeys::num},
+                                          {ID_INDICATOR_SCRL, &ui::LockKeys::scroll}};
+  for (const auto& [id, light] : lights)
+    commands().on_update(id,
+                         [m = light](ui::CommandUpdate& u) { u.enable(ui::lock_keys().value_or(ui::LockKeys{}).*m); });
   on_close([this] { return OnSysCommand(SC_CLOSE); });
 }
 
@@ -24,7 +36,7 @@ bool CMainFrame::Create(ui::Window& form, const JobcastTexts& texts) {
   set_sizable(false);
   add_toolbar(IDR_MAINFRAME);
   set_idle_message(texts.ready);
-  create_status_bar();
+  create_status_bar({ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL});
   if (create_splitter(1, 1).add_view(0, 0, form) < 0) {
     destroy();
     return false;

@@ -33,6 +33,11 @@ inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 inline constexpr int ID_BLOCK_SIZE_PROMPT = 32771;
 
+// The status bar's lock indicators: their strings show while the lock is on.
+inline constexpr int ID_INDICATOR_CAPS = 59137;
+inline constexpr int ID_INDICATOR_NUM = 59138;
+inline constexpr int ID_INDICATOR_SCRL = 59139;
+
 // System commands of the frame window.
 inline constexpr unsigned SC_SIZE = 0xF000;
 inline constexpr unsigned SC_MOVE = 0xF010;

@@ -323,7 +323,7 @@ TEST_F(DriverTest, FaceRoughingCanDuplicateTheFirstSide) {
   ASSERT_EQ(CalcFaceRoughing(doc), 1);
   EXPECT_EQ(progress.opened, 3);
   EXPECT_NE(doc.m_meshOps[2].points, doc.m_meshOps[1].points);
-  EXPECT_EQ(g_strPassCaption, kLeftSideCaption.text);
+  EXPECT_EQ(g_strPassCaption, "Creazione percorso lato dx - Ut. 1");  // the second face is the right one
 }
 
 }  // namespace

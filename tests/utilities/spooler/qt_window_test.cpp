@@ -59,6 +59,11 @@ TEST(JobcastQt, TheFormSitsInAFrameWithMenusToolbarAndStatusBar) {
     auto* status = w->statusBar()->findChild<QLabel*>();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text(), "Ready");
+    // Without an X display the locks cannot be read: their panes stay empty.
+    const QList<QLabel*> panes = w->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 4);
+    EXPECT_FALSE(ui::lock_keys().has_value());
+    for (int pane = 1; pane < 4; ++pane) EXPECT_TRUE(panes[pane]->text().isEmpty()) << pane;
 
     bool dialog = false;
     QTimer::singleShot(0, [&] {
