@@ -14,6 +14,7 @@
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/move_refine.h"
 #include "engine/mesh/pass_progress.h"
+#include "engine/mesh/surface_probe.h"
 #include "engine/mesh/worker_threads.h"
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
@@ -172,40 +173,6 @@ void FinishRow(RasterPointList& row, RasterPointList& out, bool assemble, const 
   row.clear();
 }
 
-// Cells of a grid of the sweep's own, freed as the height grid's are.
-struct GridCellsFree {
-  void operator()(RasterPoint* cells) const { FreeHeightGridCells(cells); }
-};
-using GridCells = std::unique_ptr<RasterPoint, GridCellsFree>;
-
-// The fine grid of a sweep: the envelope of `grid` with its steps divided into
-// (kx, ky), fresh cells set up on the worker threads. False when memory for it could
-// not be had.
-bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
-                    HeightGridFrame* fine) {
-  *fine = grid;
-  const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
-  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) return false;
-  fine->nx = static_cast<std::uint32_t>(nx);
-  fine->ny = static_cast<std::uint32_t>(ny);
-  fine->dx = grid.dx / kx;
-  fine->dy = grid.dy / ky;
-  const std::uint64_t count = (nx + 1) * (ny + 1);
-  const win::MemoryStatus memory = win::memory_status();
-  if (memory.availVirtual + memory.availPageFile < count * kHeightGridCellBytes) return false;
-  cells.reset(AllocateHeightGridCells(count));
-  if (!cells) return false;
-  fine->cells = cells.get();
-  SetUpGridCells(*fine, threads);
-  return true;
-}
-
-// A fine grid refused for memory ends the pass as a refused grid does.
-int refuse_fine_grid() {
-  win::message_box(kGridMemoryLow.text, {}, win::MB_OK | win::MB_ICONSTOP);
-  return 1;
-}
-
 int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
           RasterPointList& out, PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
@@ -213,28 +180,18 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
   const double floorZ = in.floorZ;
 
-  // The drop: onto the grid, then onto the fine grid along its rows that the moves
-  // between the points are checked against (move_refine.h).
+  // The drop onto the grid; the facets stay for the drops at single points that the
+  // moves between the grid's points are checked against (move_refine.h).
   const DropTool& tool = in.tool;
   const HeightGridFrame grid = CurrentHeightGrid(doc);
   const bool byRows = mode == 1;
-  const double spacing = RefineSpacing(tool, in.tolerance);
-  const std::uint32_t kx = RefineDivisions(grid.dx, spacing), ky = RefineDivisions(grid.dy, spacing);
-  GridCells fineCells;
-  HeightGridFrame fine = grid;
-  if ((kx > 1 || ky > 1) && !make_fine_grid(grid, kx, ky, in.gridThreads, fineCells, &fine)) {
-    FreeHeightGrid();
-    return refuse_fine_grid();
-  }
-  const double dropEnd = fineCells ? 0.3 : 0.85;
-  if (part(0.0, dropEnd)) {
+  if (part(0.0, 0.85)) {
     FreeHeightGrid();
     return 1;
   }
   const GridFillProgress report = [&](double f) { return progress.report(f); };
   bool cancelled = false;
   const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
-  // Prepared once for both grids.
   PreparedFacets facets(0);
   if (wrapped) {
     cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report) != 0;
@@ -242,14 +199,6 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress, &cancelled);
     cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report) != 0;
   }
-  if (!cancelled && fineCells) {
-    cancelled = part(dropEnd, 0.85);
-    if (!cancelled && wrapped)
-      cancelled = FillWrappedGrid(fine, tool, *wrapped, skip, in.gridThreads, report) != 0;
-    else if (!cancelled)
-      cancelled = FillHeightGrid(fine, tool, facets.span(), in.gridThreads, report) != 0;
-  }
-  facets = PreparedFacets(0);  // the drop is done: its memory goes before the rows take theirs
   if (cancelled) {
     FreeHeightGrid();
     return 1;
@@ -267,27 +216,41 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const bool stockCut = in.roundStock && (type == MACHINING_3D || (!finishing && (type == MACHINING_FACE_SIDE1 ||
                                                                                   type == MACHINING_FACE_SIDE2)));
   const double r2 = doc.m_stockRadius * doc.m_stockRadius;
-  // Each grid row by row on the worker threads.
-  auto close = [&](const HeightGridFrame& g) {
-    const std::uint64_t stride = std::uint64_t{g.nx} + 1;
-    return ForSlices(
-               std::size_t{g.ny} + 1, kRowSlice, in.gridThreads,
-               [&](std::size_t from, std::size_t to) {
-                 for (RasterPoint* c = g.cells + from * stride; c != g.cells + to * stride; ++c) {
-                   if (allowance > 0) c->z += allowance;
-                   if (fill && c->z < floorZ) c->z = floorZ;
-                   if (stockCut && c->z >= floorZ) {
-                     const double dx = c->x - doc.m_stockOffsetX;
-                     if (dx * dx + c->y * c->y > r2) c->z = kOutsideStockZ;
-                   }
-                 }
-               },
-               report) != 0;
+  const double stockX = doc.m_stockOffsetX;
+  // The closed height of a drop at (x, y).
+  auto closed = [=](double x, double y, double z) {
+    if (allowance > 0) z += allowance;
+    if (fill && z < floorZ) z = floorZ;
+    if (stockCut && z >= floorZ) {
+      const double dx = x - stockX;
+      if (dx * dx + y * y > r2) z = kOutsideStockZ;
+    }
+    return z;
   };
-  if (close(grid) || (fineCells && close(fine))) {
+  // Row by row on the worker threads.
+  const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
+  if (ForSlices(
+          std::size_t{grid.ny} + 1, kRowSlice, in.gridThreads,
+          [&](std::size_t from, std::size_t to) {
+            for (RasterPoint* c = grid.cells + from * stride; c != grid.cells + to * stride; ++c)
+              c->z = closed(c->x, c->y, c->z);
+          },
+          report) != 0) {
     FreeHeightGrid();
     return 1;
   }
+  // The surface between the grid's points: the tool dropped there, closed alike.
+  const SurfaceProbe probe = wrapped ? SurfaceProbe(tool, *wrapped, skip, in.gridThreads)
+                                     : SurfaceProbe(tool, facets.span(), in.gridThreads);
+  // At a point of the grid, its cell.
+  const SurfaceHeight surface = [&](double x, double y) {
+    const double i = std::round((x - grid.minX) / grid.dx), j = std::round((y - grid.minY) / grid.dy);
+    if (std::fabs(grid.minX + i * grid.dx - x) <= 1e-9 * grid.dx &&
+        std::fabs(grid.minY + j * grid.dy - y) <= 1e-9 * grid.dy && i >= 0 && i <= grid.nx && j >= 0 && j <= grid.ny)
+      return grid.cells[std::uint64_t(i) + std::uint64_t(j) * stride].z;
+    return closed(x, y, probe.DropAt(x, y));
+  };
+  const RefineGrid refineGrid{grid.minX, grid.minY, grid.dx, grid.dy};
 
   // The rows.
   const bool columnsAsTheyAre = type > MACHINING_3D && in.columnPasses;
@@ -299,7 +262,12 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   }
   const RowRule rule = row_rule(kind, in);
   const double roundRadius = tool.rc > 0 ? tool.rc : tool.R;
-  const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + 1;
+  // Rows about the ring's axis that go all the way round end where they began: the
+  // row at the full turn is the first row again, and is not cut twice.
+  const bool fullTurn = wrapped && byRows && grid.ny > 1 &&
+                        std::fabs(grid.ny * grid.dy - GEO_TWO_PI * wrapped->radius) <=
+                            1e-9 * GEO_TWO_PI * wrapped->radius;
+  const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + (fullTurn ? 0 : 1);
   const bool assemble = !columnsAsTheyAre && in.optimizeToolPath;
   // Each row built and its moves refined on its own by a worker (rows of the roughing
   // surface and of the finishing pass alike), then joined in order.
@@ -313,7 +281,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
                                    BuildRow(grid, byRows, std::uint32_t(r), rule, floorZ, row);
                                    yields[r] = !row.empty();
                                    FinishRow(row, rows[r], assemble, in);
-                                   RefineRowMoves(rows[r], 0, fine, in.tolerance, roundRadius);
+                                   RefineRowMoves(rows[r], 0, surface, refineGrid, in.tolerance, roundRadius);
                                    rows[r].shrink_to_fit();
                                  }
                                },
@@ -322,13 +290,16 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     FreeHeightGrid();
     return 1;
   }
-  // Kind 2 for the points of the first row (or of the first row that yields a point).
-  bool yielded = false;
-  for (std::uint32_t r = 0; r < rowCount; ++r) {
-    const bool firstRow = rule.firstYielding ? !yielded : r == 0;
-    if (firstRow)
-      for (RasterPoint& p : rows[r]) p.kind = 2;
-    if (yields[r]) yielded = true;
+  // Kind 2 for the first point of the path, in the first row (or the first row that
+  // yields a point): the tool goes down to it at the plunge feed; every move after it
+  // cuts at the cutting feed, the first row's too.
+  if (out.empty()) {
+    bool yielded = false;
+    for (std::uint32_t r = 0; r < rowCount; ++r) {
+      const bool firstRow = rule.firstYielding ? !yielded : r == 0;
+      if (firstRow && !rows[r].empty()) rows[r].front().kind = 2;
+      if (yields[r]) yielded = true;
+    }
   }
   // The link to each row from the point before it, refined as the row's own moves are;
   // then every link and row copied into its place, all on the worker threads.
@@ -342,10 +313,9 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   std::vector<RasterPointList> links(rowCount);
   ForSlices(rowCount, kRowSlice, in.gridThreads, [&](std::size_t from, std::size_t to) {
     for (std::size_t r = from; r < to; ++r)
-      if (before[r]) RefineMove(*before[r], rows[r].front(), fine, in.tolerance, roundRadius, links[r]);
+      if (before[r]) RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
   });
   // The grids are done with: their memory goes before the path takes its own.
-  fineCells.reset();
   FreeHeightGrid();
   std::vector<std::size_t> at(rowCount + 1);
   at[0] = out.size();
