@@ -144,6 +144,21 @@ Quality Measure(const std::vector<alongmove::Triangle>& mesh, const RasterPointL
   return q;
 }
 
+// The finishing pass of a ball of `radius` at `stepover` over the document's model,
+// timed as the benchmark's iterations, into record 2; its path.
+RasterPath TimedFinishing(benchmark::State& state, CKaratoolDoc& doc, double radius, double stepover) {
+  doc.m_finishOp = MeshOperation{};
+  doc.m_finishOp.tool = Ball(radius);
+  doc.m_finishOp.stepover = stepover;
+  doc.m_finishOp.type = MESHOP_TOOL2;
+  g_nPassNumber = 2;
+  for (auto _ : state) {
+    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
+      state.SkipWithError("the pass failed");
+  }
+  return doc.m_meshOps[2].points;
+}
+
 void BM_SignetFinishing(benchmark::State& state) {
   win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
   CKaratoolDoc doc;
@@ -159,16 +174,7 @@ void BM_SignetFinishing(benchmark::State& state) {
   g_dTopZ = doc.m_maxZ;
   g_camSettings.RasterPixs = double(state.range(0));
   g_camSettings.Tolerance = double(state.range(2)) / 1000.0;
-  doc.m_finishOp = MeshOperation{};
-  doc.m_finishOp.tool = Ball(kBall);
-  doc.m_finishOp.stepover = double(state.range(1)) / 1000.0;
-  doc.m_finishOp.type = MESHOP_TOOL2;
-  g_nPassNumber = 2;
-  for (auto _ : state) {
-    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
-      state.SkipWithError("the pass failed");
-  }
-  const RasterPath path = doc.m_meshOps[2].points;
+  const RasterPath path = TimedFinishing(state, doc, kBall, double(state.range(1)) / 1000.0);
   if (!path) return;
   const Quality q = Measure(Triangles(doc.m_geometry), *path);
   state.counters["proud_max"] = q.proudMax;
@@ -233,16 +239,7 @@ void BM_RampFinishing(benchmark::State& state) {
   g_dFloorZ = -1;
   g_camSettings.RasterPixs = 20;
   g_camSettings.Tolerance = double(state.range(1)) / 10000.0;
-  doc.m_finishOp = MeshOperation{};
-  doc.m_finishOp.tool = Ball(kRampBall);
-  doc.m_finishOp.stepover = 0.08;
-  doc.m_finishOp.type = MESHOP_TOOL2;
-  g_nPassNumber = 2;
-  for (auto _ : state) {
-    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
-      state.SkipWithError("the pass failed");
-  }
-  const RasterPath path = doc.m_meshOps[2].points;
+  const RasterPath path = TimedFinishing(state, doc, kRampBall, 0.08);
   if (!path || path->empty()) return;
   const alongmove::AlongMoveChecker ball(Triangles(doc.m_geometry), {kRampBall, kRampBall}, 0);
   double high = 0, depth = -1;
