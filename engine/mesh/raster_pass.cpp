@@ -173,6 +173,36 @@ void FinishRow(RasterPointList& row, RasterPointList& out, bool assemble, const 
   row.clear();
 }
 
+// Cells of a grid of the sweep's own, freed as the height grid's are.
+struct GridCellsFree {
+  void operator()(RasterPoint* cells) const { FreeHeightGridCells(cells); }
+};
+using GridCells = std::unique_ptr<RasterPoint, GridCellsFree>;
+
+// No finer than this many steps to one of the grid's.
+constexpr double kMostAlong = 32;
+
+// A grid over the envelope of `grid` with its steps divided into (kx, ky), fresh cells
+// set up on the worker threads. False when memory for it could not be had.
+bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
+                    HeightGridFrame* fine) {
+  *fine = grid;
+  const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
+  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) return false;
+  fine->nx = static_cast<std::uint32_t>(nx);
+  fine->ny = static_cast<std::uint32_t>(ny);
+  fine->dx = grid.dx / kx;
+  fine->dy = grid.dy / ky;
+  const std::uint64_t count = (nx + 1) * (ny + 1);
+  const win::MemoryStatus memory = win::memory_status();
+  if (memory.availVirtual + memory.availPageFile < count * kHeightGridCellBytes) return false;
+  cells.reset(AllocateHeightGridCells(count));
+  if (!cells) return false;
+  fine->cells = cells.get();
+  SetUpGridCells(*fine, threads);
+  return true;
+}
+
 int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
           RasterPointList& out, PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
@@ -185,7 +215,17 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const DropTool& tool = in.tool;
   const HeightGridFrame grid = CurrentHeightGrid(doc);
   const bool byRows = mode == 1;
-  if (part(0.0, 0.85)) {
+  // Along the passes, a grid finer by k: its cells are drops at the points the moves
+  // are first checked at (as close as the bulge of the tool's round over a flat stretch
+  // allows), filled as fast as the grid is. Without memory for it the moves are checked
+  // by single drops alone.
+  const double round = tool.rc > 0 ? tool.rc : tool.R;
+  const double spacing = std::sqrt(2.0 * std::max(round, 0.0) * std::max(in.tolerance, 1e-4));
+  const double step = byRows ? grid.dx : grid.dy;
+  const std::uint32_t k = spacing > 0 && step > spacing
+                              ? std::uint32_t(std::min(std::ceil(step / spacing - 1e-9), kMostAlong))
+                              : 1;
+  if (part(0.0, k > 1 ? 0.45 : 0.85)) {
     FreeHeightGrid();
     return 1;
   }
@@ -198,6 +238,17 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   } else {
     facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress, &cancelled);
     cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report) != 0;
+  }
+  GridCells alongCells;
+  HeightGridFrame along = grid;
+  if (!cancelled) {
+    if (k > 1 && make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along)) {
+      cancelled = part(0.45, 0.85);
+      if (!cancelled && wrapped)
+        cancelled = FillWrappedGrid(along, tool, *wrapped, skip, in.gridThreads, report) != 0;
+      else if (!cancelled)
+        cancelled = FillHeightGrid(along, tool, facets.span(), in.gridThreads, report) != 0;
+    }
   }
   if (cancelled) {
     FreeHeightGrid();
@@ -227,30 +278,36 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     }
     return z;
   };
-  // Row by row on the worker threads.
-  const std::uint64_t stride = std::uint64_t{grid.nx} + 1;
-  if (ForSlices(
-          std::size_t{grid.ny} + 1, kRowSlice, in.gridThreads,
-          [&](std::size_t from, std::size_t to) {
-            for (RasterPoint* c = grid.cells + from * stride; c != grid.cells + to * stride; ++c)
-              c->z = closed(c->x, c->y, c->z);
-          },
-          report) != 0) {
+  // Each grid row by row on the worker threads.
+  auto close = [&](const HeightGridFrame& g) {
+    const std::uint64_t cellsPerRow = std::uint64_t{g.nx} + 1;
+    return ForSlices(
+               std::size_t{g.ny} + 1, kRowSlice, in.gridThreads,
+               [&](std::size_t from, std::size_t to) {
+                 for (RasterPoint* c = g.cells + from * cellsPerRow; c != g.cells + to * cellsPerRow; ++c)
+                   c->z = closed(c->x, c->y, c->z);
+               },
+               report) != 0;
+  };
+  if (close(grid) || (alongCells && close(along))) {
     FreeHeightGrid();
     return 1;
   }
   // The surface between the grid's points: the tool dropped there, closed alike.
   const SurfaceProbe probe = wrapped ? SurfaceProbe(tool, *wrapped, skip, in.gridThreads)
                                      : SurfaceProbe(tool, facets.span(), in.gridThreads);
-  // At a point of the grid, its cell.
+  // At a point of the grid along the passes (the grid's own points among them), its cell.
+  const HeightGridFrame& known = alongCells ? along : grid;
+  const std::uint64_t knownStride = std::uint64_t{known.nx} + 1;
   const SurfaceHeight surface = [&](double x, double y) {
-    const double i = std::round((x - grid.minX) / grid.dx), j = std::round((y - grid.minY) / grid.dy);
-    if (std::fabs(grid.minX + i * grid.dx - x) <= 1e-9 * grid.dx &&
-        std::fabs(grid.minY + j * grid.dy - y) <= 1e-9 * grid.dy && i >= 0 && i <= grid.nx && j >= 0 && j <= grid.ny)
-      return grid.cells[std::uint64_t(i) + std::uint64_t(j) * stride].z;
+    const double i = std::round((x - known.minX) / known.dx), j = std::round((y - known.minY) / known.dy);
+    if (std::fabs(known.minX + i * known.dx - x) <= 1e-9 * known.dx &&
+        std::fabs(known.minY + j * known.dy - y) <= 1e-9 * known.dy && i >= 0 && i <= known.nx && j >= 0 &&
+        j <= known.ny)
+      return known.cells[std::uint64_t(i) + std::uint64_t(j) * knownStride].z;
     return closed(x, y, probe.DropAt(x, y));
   };
-  const RefineGrid refineGrid{grid.minX, grid.minY, grid.dx, grid.dy};
+  const RefineGrid refineGrid{known.minX, known.minY, known.dx, known.dy};
 
   // The rows.
   const bool columnsAsTheyAre = type > MACHINING_3D && in.columnPasses;
@@ -316,6 +373,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
       if (before[r]) RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
   });
   // The grids are done with: their memory goes before the path takes its own.
+  alongCells.reset();
   FreeHeightGrid();
   std::vector<std::size_t> at(rowCount + 1);
   at[0] = out.size();
