@@ -15,6 +15,21 @@
 
 namespace benchfinish {
 
+// The finishing record (slot 2) with `tool` at `stepover` calculated as the benchmark's
+// iterations over the document's model as the globals stand; its points (empty when the
+// pass failed: the benchmark is then skipped).
+inline RasterPath TimeFinishPass(benchmark::State& state, CKaratoolDoc& doc, const ToolRecord& tool, double stepover) {
+  doc.m_finishOp = MeshOperation{};
+  doc.m_finishOp.tool = tool;
+  doc.m_finishOp.stepover = stepover;
+  doc.m_finishOp.type = MESHOP_TOOL2;
+  g_nPassNumber = 2;
+  for (auto _ : state)
+    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
+      state.SkipWithError("the pass failed");
+  return doc.m_meshOps[2].points;
+}
+
 // The pass's points (empty when it failed: the benchmark is then skipped).
 inline RasterPath RunOneSideFinish(benchmark::State& state, CKaratoolDoc& doc, double rasterPixs, double tolerance,
                                    const ToolRecord& tool, double stepover) {
@@ -26,15 +41,7 @@ inline RasterPath RunOneSideFinish(benchmark::State& state, CKaratoolDoc& doc, d
   g_dTopZ = doc.m_maxZ;
   g_camSettings.RasterPixs = rasterPixs;
   g_camSettings.Tolerance = tolerance;
-  doc.m_finishOp = MeshOperation{};
-  doc.m_finishOp.tool = tool;
-  doc.m_finishOp.stepover = stepover;
-  doc.m_finishOp.type = MESHOP_TOOL2;
-  g_nPassNumber = 2;
-  for (auto _ : state)
-    if (CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()) != 1)
-      state.SkipWithError("the pass failed");
-  return doc.m_meshOps[2].points;
+  return TimeFinishPass(state, doc, tool, stepover);
 }
 
 }  // namespace benchfinish

@@ -183,4 +183,74 @@ BENCHMARK(BM_SignetFinishing)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A ramp of `degrees` between two flats (z 0 below x 0, z 5 beyond it), finished in
+// rows along X by a 0.5 mm ball at a 0.05 mm raster and a 0.08 mm stepover over
+// 4 mm of rows; the rows start and end on the flats. Counters: points_per_row,
+// z_only (moves that change Z alone), high_max (how far the tip stands above the
+// ball's exact drop, at the points and every 0.01 mm along the moves, in mm) and
+// depth_max (the deepest cut, mm).
+//   Arguments: degrees, Tolerance in tenths of a micrometre.
+void BM_RampFinishing(benchmark::State& state) {
+  win::set_message_box_hook([](std::string_view, std::string_view, unsigned) { return win::IDOK; });
+  constexpr double kRampBall = 0.25, kHigh = 5.0;
+  const double a = double(state.range(0)) * GEO_PI / 180.0, run = kHigh / std::tan(a);
+  CKaratoolDoc doc;
+  auto* stroke = new CStroke;
+  auto facet = [&](geo_point_3f p, geo_point_3f q, geo_point_3f r) {
+    auto* e = new CEntity;
+    e->m_kind = ENTITY_FACET;
+    e->m_facet.vertex[0] = p;
+    e->m_facet.vertex[1] = q;
+    e->m_facet.vertex[2] = r;
+    e->SetFacetBox();
+    stroke->m_entities.push_back(e);
+  };
+  const float xs[] = {-3.0f, 0.0f, float(run), float(run + 3)}, zs[] = {0.0f, 0.0f, float(kHigh), float(kHigh)};
+  for (int k = 0; k < 3; ++k) {
+    facet({xs[k], -1, zs[k]}, {xs[k + 1], -1, zs[k + 1]}, {xs[k + 1], 5, zs[k + 1]});
+    facet({xs[k], -1, zs[k]}, {xs[k + 1], 5, zs[k + 1]}, {xs[k], 5, zs[k]});
+  }
+  doc.m_geometry.push_back(stroke);
+  doc.SetExtents(-2, 0, -1, run + 2, 4, kHigh + 1, doc.m_stockRadius);
+  g_units = UNITS_MM;
+  g_nMachiningType = MACHINING_3D;
+  g_nSideMode = SIDE_ONE;
+  g_bRectangularStock = 1;
+  g_dFloorZ = -1;
+  g_camSettings.RasterPixs = 20;
+  g_camSettings.Tolerance = double(state.range(1)) / 10000.0;
+  const RasterPath path = benchfinish::TimeFinishPass(state, doc, Ball(kRampBall), 0.08);
+  if (!path || path->empty()) return;
+  const alongmove::AlongMoveChecker ball(Triangles(doc.m_geometry), {kRampBall, kRampBall}, 0);
+  double high = 0, depth = -1;
+  std::size_t zOnly = 0;
+  const RasterPointList& p = *path;
+  for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+    const RasterPoint &s = p[k], &e = p[k + 1];
+    if (s.x == e.x && s.y == e.y && s.z != e.z) ++zOnly;
+    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(e.x - s.x, e.y - s.y, e.z - s.z) / 0.01)));
+    for (int i = 0; i <= n; ++i) {
+      const double t = double(i) / n;
+      const double d = ball.Depth({{s.x + t * (e.x - s.x), s.y + t * (e.y - s.y), s.z + t * (e.z - s.z)}}, 1.0);
+      high = std::max(high, -d);
+      depth = std::max(depth, d);
+    }
+  }
+  state.counters["points_per_row"] = double(p.size()) / 51.0;
+  state.counters["z_only"] = double(zOnly);
+  state.counters["high_max"] = high;
+  state.counters["depth_max"] = depth;
+  doc.FreeMeshOperationPaths();
+  DeleteStrokes(doc.m_geometry);
+}
+
+BENCHMARK(BM_RampFinishing)
+    ->Args({30, 50})
+    ->Args({60, 50})
+    ->Args({30, 1})
+    ->Args({60, 1})
+    ->Args({85, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace

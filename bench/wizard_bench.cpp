@@ -5,10 +5,17 @@
 // calculation also runs at the shipped millimetre settings (examples/KaratoolCAM.INI:
 // a 0.05 mm raster, tolerance 0.005, the fine stepover 0.08) on every core.
 //   Argument of the calculation: threads (0: every core). The calculations report
-//   cpu_s, main_cpu_s and cores (bench/cpu_time.h).
+//   cpu_s, main_cpu_s and cores (bench/cpu_time.h), and the points and NC lines of
+//   each pass.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -97,6 +104,23 @@ std::size_t PointCount(const CKaratoolDoc& doc) {
   return n;
 }
 
+// The points of each pass, and the lines of its NC file written alone for the generic
+// 3-axis mill: counters points_N and nc_lines_N for the passes N = 1 ...
+void PassCounters(Bench& b, benchmark::State& state) {
+  wizard::NcFilesState nc;
+  wizard::FillMachineList(nc);
+  for (int k = 1; k <= b.doc.m_nMeshOps; ++k) {
+    const std::string n = std::to_string(k);
+    state.counters["points_" + n] = double(b.doc.m_meshOps[static_cast<std::size_t>(k)].points->size());
+    const wizard::ChosenJobs jobs = wizard::JobsOfSelectedRows(b.doc, {k - 1});
+    wizard::LoadMachineMacro(wizard::SelectedMachine(nc));
+    if (!wizard::WriteNcFile(b.doc, nc, jobs.jobs, wizard::SelectedMachine(nc))) continue;
+    std::ifstream file(b.saveAs.path, std::ios::binary);
+    const auto lines = std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(), '\n');
+    state.counters["nc_lines_" + n] = double(lines);
+  }
+}
+
 void BM_CalculationFrontAndBack(benchmark::State& state) {
   Bench& b = TheBench();
   const int threads = static_cast<int>(state.range(0));
@@ -105,6 +129,7 @@ void BM_CalculationFrontAndBack(benchmark::State& state) {
     if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
   clock.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
+  PassCounters(b, state);
   state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
 
@@ -115,6 +140,7 @@ void BM_CalculationAtShippedSettings(benchmark::State& state) {
     if (!b.Calculate(0)) state.SkipWithError("calculation failed");
   clock.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
+  PassCounters(b, state);
 }
 
 void BM_NcFileOfTheFourPasses(benchmark::State& state) {

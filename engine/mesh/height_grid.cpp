@@ -397,9 +397,7 @@ double axis_distance(const std::array<geo_point_3d, 3>& t) {
   return positive == 0 || negative == 0 ? 0.0 : best;
 }
 
-// A facet of a closed shell whose outward normal points away from the tool by more
-// than this (in the cosine) is passed over: the shell's own material hides it.
-constexpr double kFacingAway = 1e-9;
+constexpr double kFacingAway = kWrapFacingAway;
 
 struct WrapEntry {
   std::uint32_t facet;
@@ -772,6 +770,12 @@ class WrappedFill {
 };
 
 }  // namespace
+
+void WrapPoint(WrapKind kind, const geo_point_3d& p, double co, double si, double y, geo_point_3d* out) {
+  wrap_point(kind, p, co, si, y, out);
+}
+
+double AxisDistance(const std::array<geo_point_3d, 3>& facet) { return axis_distance(facet); }
 
 void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, double theta, double y,
                      geo_point_3d out[3]) {

@@ -101,6 +101,16 @@ struct WrappedModel {
   std::vector<geo_point_3d> outward;
 };
 
+// A point of the model as the row at the angle whose cosine and sine are (co, si)
+// sees it, the row at arc length y.
+void WrapPoint(WrapKind kind, const geo_point_3d& p, double co, double si, double y, geo_point_3d* out);
+// The distance of the ring's axis from the facet's outline in XY, 0 when the axis
+// passes through it.
+double AxisDistance(const std::array<geo_point_3d, 3>& facet);
+// A facet whose outward normal points away from the tool by more than this (in the
+// cosine) is passed over: its closed shell's own material hides it.
+inline constexpr double kWrapFacingAway = 1e-9;
+
 // The facet as the row at angle theta (arc length y) sees it, in the grid's frame.
 void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, double theta, double y,
                      geo_point_3d out[3]);

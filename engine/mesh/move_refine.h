@@ -4,48 +4,47 @@
 // rises between them above that line by more than the chord tolerance, the tool
 // would cut the part.
 //
-// The pass fills a second grid over the same envelope, finer in both directions (the
-// raster step and the stepover divided so that no two samples lie farther apart than
-// the refining spacing), and after a row is assembled the moves of the row, and the
-// link that reaches it from the point before, are checked against that surface:
-// where it rises above a move by more than three quarters of the tolerance (the last
-// quarter is the surface's bulge between two samples, which they do not see), its
-// highest sample on the move becomes a new point and both halves are checked again.
-// A move too steep for its chord to follow the tool's round within the quarter of the
-// tolerance the samples do not see, over one sample, becomes a step: up first (at its
-// lower end) and then across, or across and then down. (A flat tool's drop surface
-// over a sloping edge bends far more sharply than its body's round near the edge's
-// ends, so a steep chord that the samples pass may still dip under it.)
-// Refinement only adds points: every point stays as it was, except that a point
-// standing below the surface (a floor lead pulled in along its row) is raised onto it.
-// Each row is refined on its own.
+// After a row is assembled, each of its moves, and the link that reaches it from the
+// point before, is checked against the surface itself: the exact drop height at
+// points along the move (SurfaceProbe). A move is cut into pieces and the drop taken
+// at their ends; where it stands above the move by more than three quarters of the
+// tolerance, the highest such drop becomes a new point (or, with none, the deepest
+// that lies more than the tolerance below the move, which would leave that much
+// standing) and both halves are checked again. Otherwise each piece is cut again while the surface could bulge above
+// the line through its two ends by more than the last quarter between them: the bulge of the tool's round over the
+// piece's length, grown with the slope of the surface there (not of the move), so that a plane at any slope is one
+// move, while a surface that bends is sampled as densely as its bends need. Only where the surface rises or falls
+// across a piece shorter than a quarter of the tolerance by more than the move does (a wall, the rim of the tool's
+// round) does the move go up first and then across, or across and then down, over that piece. Refinement only adds
+// points: every point stays as it was, except that a point standing below the surface (a floor lead pulled in along its
+// row) is raised onto it. Each row is refined on its own.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <functional>
 
-#include "engine/mesh/drop_cutter.h"
-#include "engine/mesh/height_grid.h"
 #include "model/raster_point.h"
 
-// The greatest distance between two check samples for the tool and the chord
-// tolerance: the bulge of the tool's round over that distance stays within a quarter
-// of the tolerance.
-double RefineSpacing(const DropTool& tool, double tolerance);
+// The surface the moves are checked against: its height at (x, y) of the grid's frame.
+using SurfaceHeight = std::function<double(double x, double y)>;
 
-// How many fine samples a grid step is divided into (1: the grid is fine enough).
-std::uint32_t RefineDivisions(double gridStep, double spacing);
+// The grid whose points the surface already holds (their heights cost nothing): a move
+// along one of its lines, from one of its points to another, is first cut at every
+// point between. No grid: dx or dy 0.
+struct RefineGrid {
+  double minX = 0, minY = 0, dx = 0, dy = 0;
+};
 
 // Adds points to the moves from out[from - 1] (when from > 0) to the end of `out` so
-// that none passes more than `tolerance` below the surface of `fine`; `roundRadius` is
-// the radius of the tool's round (the corner, or the body for a flat tool). Returns the
-// number of points added.
-std::size_t RefineRowMoves(RasterPointList& out, std::size_t from, const HeightGridFrame& fine, double tolerance,
-                           double roundRadius);
+// that none passes more than `tolerance` below `surface`; `roundRadius` is the radius
+// of the tool's round (the corner, or the body for a flat tool). Returns the number of
+// points added.
+std::size_t RefineRowMoves(RasterPointList& out, std::size_t from, const SurfaceHeight& surface, const RefineGrid& grid,
+                           double tolerance, double roundRadius);
 
 // The points RefineRowMoves adds on the one move from `a` to `b` (neither included),
 // appended to `out`: the link from the last point of one row to the first of the next
 // (`b` settled already, as RefineRowMoves leaves a row's points), for rows refined
 // each on its own (from 0) and joined in order afterwards.
-void RefineMove(const RasterPoint& a, const RasterPoint& b, const HeightGridFrame& fine, double tolerance,
-                double roundRadius, RasterPointList& out);
+void RefineMove(const RasterPoint& a, const RasterPoint& b, const SurfaceHeight& surface, const RefineGrid& grid,
+                double tolerance, double roundRadius, RasterPointList& out);

@@ -14,6 +14,7 @@
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/move_refine.h"
 #include "engine/mesh/pass_progress.h"
+#include "engine/mesh/surface_probe.h"
 #include "engine/mesh/worker_threads.h"
 #include "kernel/geo_3d.h"
 #include "model/cam_settings.h"
@@ -178,9 +179,11 @@ struct GridCellsFree {
 };
 using GridCells = std::unique_ptr<RasterPoint, GridCellsFree>;
 
-// The fine grid of a sweep: the envelope of `grid` with its steps divided into
-// (kx, ky), fresh cells set up on the worker threads. False when memory for it could
-// not be had.
+// No finer than this many steps to one of the grid's.
+constexpr double kMostAlong = 32;
+
+// A grid over the envelope of `grid` with its steps divided into (kx, ky), fresh cells
+// set up on the worker threads. False when memory for it could not be had.
 bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
                     HeightGridFrame* fine) {
   *fine = grid;
@@ -200,12 +203,6 @@ bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t
   return true;
 }
 
-// A fine grid refused for memory ends the pass as a refused grid does.
-int refuse_fine_grid() {
-  win::message_box(MeshTexts().gridMemoryLow, {}, win::MB_OK | win::MB_ICONSTOP);
-  return 1;
-}
-
 int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
           RasterPointList& out, PassProgress& progress, SweepKind kind) {
   const bool finishing = kind == SweepKind::finish;
@@ -213,28 +210,28 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
   const double floorZ = in.floorZ;
 
-  // The drop: onto the grid, then onto the fine grid along its rows that the moves
-  // between the points are checked against (move_refine.h).
+  // The drop onto the grid; the facets stay for the drops at single points that the
+  // moves between the grid's points are checked against (move_refine.h).
   const DropTool& tool = in.tool;
   const HeightGridFrame grid = CurrentHeightGrid(doc);
   const bool byRows = mode == 1;
-  const double spacing = RefineSpacing(tool, in.tolerance);
-  const std::uint32_t kx = RefineDivisions(grid.dx, spacing), ky = RefineDivisions(grid.dy, spacing);
-  GridCells fineCells;
-  HeightGridFrame fine = grid;
-  if ((kx > 1 || ky > 1) && !make_fine_grid(grid, kx, ky, in.gridThreads, fineCells, &fine)) {
-    FreeHeightGrid();
-    return refuse_fine_grid();
-  }
-  const double dropEnd = fineCells ? 0.3 : 0.85;
-  if (part(0.0, dropEnd)) {
+  // Along the passes, a grid finer by k: its cells are drops at the points the moves
+  // are first checked at (as close as the bulge of the tool's round over a flat stretch
+  // allows), filled as fast as the grid is. Without memory for it the moves are checked
+  // by single drops alone.
+  const double round = tool.rc > 0 ? tool.rc : tool.R;
+  const double spacing = std::sqrt(2.0 * std::max(round, 0.0) * std::max(in.tolerance, 1e-4));
+  const double step = byRows ? grid.dx : grid.dy;
+  const std::uint32_t k = spacing > 0 && step > spacing
+                              ? std::uint32_t(std::min(std::ceil(step / spacing - 1e-9), kMostAlong))
+                              : 1;
+  if (part(0.0, k > 1 ? 0.45 : 0.85)) {
     FreeHeightGrid();
     return 1;
   }
   const GridFillProgress report = [&](double f) { return progress.report(f); };
   bool cancelled = false;
   const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
-  // Prepared once for both grids.
   PreparedFacets facets(0);
   if (wrapped) {
     cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report) != 0;
@@ -242,14 +239,17 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress, &cancelled);
     cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report) != 0;
   }
-  if (!cancelled && fineCells) {
-    cancelled = part(dropEnd, 0.85);
-    if (!cancelled && wrapped)
-      cancelled = FillWrappedGrid(fine, tool, *wrapped, skip, in.gridThreads, report) != 0;
-    else if (!cancelled)
-      cancelled = FillHeightGrid(fine, tool, facets.span(), in.gridThreads, report) != 0;
+  GridCells alongCells;
+  HeightGridFrame along = grid;
+  if (!cancelled) {
+    if (k > 1 && make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along)) {
+      cancelled = part(0.45, 0.85);
+      if (!cancelled && wrapped)
+        cancelled = FillWrappedGrid(along, tool, *wrapped, skip, in.gridThreads, report) != 0;
+      else if (!cancelled)
+        cancelled = FillHeightGrid(along, tool, facets.span(), in.gridThreads, report) != 0;
+    }
   }
-  facets = PreparedFacets(0);  // the drop is done: its memory goes before the rows take theirs
   if (cancelled) {
     FreeHeightGrid();
     return 1;
@@ -267,27 +267,47 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const bool stockCut = in.roundStock && (type == MACHINING_3D || (!finishing && (type == MACHINING_FACE_SIDE1 ||
                                                                                   type == MACHINING_FACE_SIDE2)));
   const double r2 = doc.m_stockRadius * doc.m_stockRadius;
+  const double stockX = doc.m_stockOffsetX;
+  // The closed height of a drop at (x, y).
+  auto closed = [=](double x, double y, double z) {
+    if (allowance > 0) z += allowance;
+    if (fill && z < floorZ) z = floorZ;
+    if (stockCut && z >= floorZ) {
+      const double dx = x - stockX;
+      if (dx * dx + y * y > r2) z = kOutsideStockZ;
+    }
+    return z;
+  };
   // Each grid row by row on the worker threads.
   auto close = [&](const HeightGridFrame& g) {
-    const std::uint64_t stride = std::uint64_t{g.nx} + 1;
+    const std::uint64_t cellsPerRow = std::uint64_t{g.nx} + 1;
     return ForSlices(
                std::size_t{g.ny} + 1, kRowSlice, in.gridThreads,
                [&](std::size_t from, std::size_t to) {
-                 for (RasterPoint* c = g.cells + from * stride; c != g.cells + to * stride; ++c) {
-                   if (allowance > 0) c->z += allowance;
-                   if (fill && c->z < floorZ) c->z = floorZ;
-                   if (stockCut && c->z >= floorZ) {
-                     const double dx = c->x - doc.m_stockOffsetX;
-                     if (dx * dx + c->y * c->y > r2) c->z = kOutsideStockZ;
-                   }
-                 }
+                 for (RasterPoint* c = g.cells + from * cellsPerRow; c != g.cells + to * cellsPerRow; ++c)
+                   c->z = closed(c->x, c->y, c->z);
                },
                report) != 0;
   };
-  if (close(grid) || (fineCells && close(fine))) {
+  if (close(grid) || (alongCells && close(along))) {
     FreeHeightGrid();
     return 1;
   }
+  // The surface between the grid's points: the tool dropped there, closed alike.
+  const SurfaceProbe probe = wrapped ? SurfaceProbe(tool, *wrapped, skip, in.gridThreads)
+                                     : SurfaceProbe(tool, facets.span(), in.gridThreads);
+  // At a point of the grid along the passes (the grid's own points among them), its cell.
+  const HeightGridFrame& known = alongCells ? along : grid;
+  const std::uint64_t knownStride = std::uint64_t{known.nx} + 1;
+  const SurfaceHeight surface = [&](double x, double y) {
+    const double i = std::round((x - known.minX) / known.dx), j = std::round((y - known.minY) / known.dy);
+    if (std::fabs(known.minX + i * known.dx - x) <= 1e-9 * known.dx &&
+        std::fabs(known.minY + j * known.dy - y) <= 1e-9 * known.dy && i >= 0 && i <= known.nx && j >= 0 &&
+        j <= known.ny)
+      return known.cells[std::uint64_t(i) + std::uint64_t(j) * knownStride].z;
+    return closed(x, y, probe.DropAt(x, y));
+  };
+  const RefineGrid refineGrid{known.minX, known.minY, known.dx, known.dy};
 
   // The rows.
   const bool columnsAsTheyAre = type > MACHINING_3D && in.columnPasses;
@@ -299,7 +319,12 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   }
   const RowRule rule = row_rule(kind, in);
   const double roundRadius = tool.rc > 0 ? tool.rc : tool.R;
-  const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + 1;
+  // Rows about the ring's axis that go all the way round end where they began: the
+  // row at the full turn is the first row again, and is not cut twice.
+  const bool fullTurn = wrapped && byRows && grid.ny > 1 &&
+                        std::fabs(grid.ny * grid.dy - GEO_TWO_PI * wrapped->radius) <=
+                            1e-9 * GEO_TWO_PI * wrapped->radius;
+  const std::uint32_t rowCount = (byRows ? grid.ny : grid.nx) + (fullTurn ? 0 : 1);
   const bool assemble = !columnsAsTheyAre && in.optimizeToolPath;
   // Each row built and its moves refined on its own by a worker (rows of the roughing
   // surface and of the finishing pass alike), then joined in order.
@@ -313,7 +338,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
                                    BuildRow(grid, byRows, std::uint32_t(r), rule, floorZ, row);
                                    yields[r] = !row.empty();
                                    FinishRow(row, rows[r], assemble, in);
-                                   RefineRowMoves(rows[r], 0, fine, in.tolerance, roundRadius);
+                                   RefineRowMoves(rows[r], 0, surface, refineGrid, in.tolerance, roundRadius);
                                    rows[r].shrink_to_fit();
                                  }
                                },
@@ -322,13 +347,16 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     FreeHeightGrid();
     return 1;
   }
-  // Kind 2 for the points of the first row (or of the first row that yields a point).
-  bool yielded = false;
-  for (std::uint32_t r = 0; r < rowCount; ++r) {
-    const bool firstRow = rule.firstYielding ? !yielded : r == 0;
-    if (firstRow)
-      for (RasterPoint& p : rows[r]) p.kind = 2;
-    if (yields[r]) yielded = true;
+  // Kind 2 for the first point of the path, in the first row (or the first row that
+  // yields a point): the tool goes down to it at the plunge feed; every move after it
+  // cuts at the cutting feed, the first row's too.
+  if (out.empty()) {
+    bool yielded = false;
+    for (std::uint32_t r = 0; r < rowCount; ++r) {
+      const bool firstRow = rule.firstYielding ? !yielded : r == 0;
+      if (firstRow && !rows[r].empty()) rows[r].front().kind = 2;
+      if (yields[r]) yielded = true;
+    }
   }
   // The link to each row from the point before it, refined as the row's own moves are;
   // then every link and row copied into its place, all on the worker threads.
@@ -342,10 +370,10 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   std::vector<RasterPointList> links(rowCount);
   ForSlices(rowCount, kRowSlice, in.gridThreads, [&](std::size_t from, std::size_t to) {
     for (std::size_t r = from; r < to; ++r)
-      if (before[r]) RefineMove(*before[r], rows[r].front(), fine, in.tolerance, roundRadius, links[r]);
+      if (before[r]) RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
   });
   // The grids are done with: their memory goes before the path takes its own.
-  fineCells.reset();
+  alongCells.reset();
   FreeHeightGrid();
   std::vector<std::size_t> at(rowCount + 1);
   at[0] = out.size();

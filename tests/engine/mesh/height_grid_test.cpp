@@ -9,6 +9,7 @@
 
 #include "engine/mesh/mesh_drivers.h"
 #include "engine/mesh/raster_pass.h"
+#include "engine/mesh/surface_probe.h"
 #include "model/stl_file.h"
 #include "platform/win/memory_status.h"
 #include "tests/engine/mesh/mesh_support.h"
@@ -216,6 +217,20 @@ class BandedDropTest : public HeightGridTest {
     }
   }
 
+  // The drop at single points gives every cell of the filled grid the height the
+  // grid's drop gave it, as `seen` shows it (bit for bit, or within the tolerance).
+  template <class Seen>
+  void ExpectProbeAgrees(const SurfaceProbe& probe, Seen seen, double tolerance, const std::string& what) {
+    const HeightGridFrame g = CurrentHeightGrid(doc);
+    std::uint64_t differ = 0;
+    for (std::uint64_t k = 0; k < (g.nx + 1ull) * (g.ny + 1ull); ++k) {
+      const double a = seen(probe.DropAt(g.cells[k].x, g.cells[k].y)), b = seen(g.cells[k].z);
+      differ += tolerance > 0 ? !(std::fabs(a - b) <= tolerance)
+                              : std::bit_cast<std::uint64_t>(a) != std::bit_cast<std::uint64_t>(b);
+    }
+    EXPECT_EQ(differ, 0u) << what << ": the drop at single points";
+  }
+
   // The banded grid with each thread count against the plain serial one.
   void ExpectSameGrid(const std::vector<FacetGeometry>& facets, double step, const char* what) {
     MeshOperation slot;
@@ -232,6 +247,19 @@ class BandedDropTest : public HeightGridTest {
                         return FillHeightGrid(g, tool, prepared, threads, [](double) { return false; });
                       },
                       {1, 3, 8}, [](double z) { return z; }, 0.0, std::string(what) + ", " + t.name);
+      const SurfaceProbe probe(tool, prepared, 3);
+      ExpectProbeAgrees(
+          probe, [](double z) { return z; }, 0.0, std::string(what) + ", " + t.name);
+      // Off the grid's points: every facet dropped on the one point.
+      std::mt19937 random(11);
+      std::uniform_real_distribution<double> x(doc.m_minX, doc.m_maxX), y(doc.m_minY, doc.m_maxY);
+      for (int k = 0; k < 300; ++k) {
+        RasterPoint cell;
+        cell.x = x(random);
+        cell.y = y(random);
+        for (const DropFacet& f : prepared) DropOnCell(tool, f, &cell);
+        EXPECT_EQ(probe.DropAt(cell.x, cell.y), cell.z) << what << ", " << t.name << " at " << cell.x << ", " << cell.y;
+      }
       FreeHeightGrid();
     }
   }
@@ -321,6 +349,10 @@ TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
                       {1, 3}, [&](double z) { return rotary ? std::max(z, 0.0) : z; }, 1e-9,
                       "frame " + std::to_string(int(frame.kind)) + " from " + std::to_string(frame.minX) + ", " +
                           t.name);
+      const SurfaceProbe probe(tool, model, -std::numeric_limits<double>::infinity(), 3);
+      ExpectProbeAgrees(
+          probe, [&](double z) { return rotary ? std::max(z, 0.0) : z; }, 1e-9,
+          "frame " + std::to_string(int(frame.kind)) + ", " + t.name);
       FreeHeightGrid();
     }
   }

@@ -279,6 +279,26 @@ TEST_F(DriverTest, RotaryPassesLeaveTheModelAndTheDocumentAsTheyWere) {
   EXPECT_NE(g_displayLists.find(ToolpathListId(2)), nullptr);
 }
 
+TEST_F(DriverTest, FullTurnCutsTheFirstRowOnce) {
+  // Rows at fixed angles all the way round: the row at the full turn is the row at 0.
+  const double turn = GEO_TWO_PI * doc.m_stockRadius;
+  ASSERT_EQ(CalcRotaryFinishing(doc), 1);
+  g_nPassNumber = 2;
+  ASSERT_EQ(CalcRotaryRoughing(doc), 1);
+  g_nPassNumber = 3;
+  ASSERT_EQ(CalcFaceFinishing(doc), 1);
+  for (int n = 1; n <= 4; ++n) {
+    const RasterPointList* path = doc.m_meshOps[std::size_t(n)].points.get();
+    ASSERT_NE(path, nullptr);
+    int atZero = 0;
+    for (const RasterPoint& p : *path) {
+      atZero += std::fabs(p.y) < 1e-9 ? 1 : 0;
+      EXPECT_LT(p.y, turn - 1e-6) << "path " << n << ": a row at the full turn";
+    }
+    EXPECT_GT(atZero, 0) << "path " << n;
+  }
+}
+
 TEST_F(DriverTest, FaceFinishingComputesBothSides) {
   const State state = Now();
   ASSERT_EQ(CalcFaceFinishing(doc), 1);

@@ -94,9 +94,8 @@ std::vector<ToolCase> Tools() {
 enum class Pass { finish, finishColumns, finishCrosswise, rough, rotaryFinish, rotaryRough, faceFinish, faceRough };
 
 const char* Name(Pass p) {
-  static const char* const kNames[] = {"finishing rows",   "finishing columns", "finishing crosswise",
-                                       "roughing",         "rotary finishing",  "rotary roughing",
-                                       "face finishing",   "face roughing"};
+  static const char* const kNames[] = {"finishing rows",   "finishing columns", "finishing crosswise", "roughing",
+                                       "rotary finishing", "rotary roughing",   "face finishing",      "face roughing"};
   return kNames[static_cast<int>(p)];
 }
 
@@ -193,9 +192,9 @@ class MoveRefineTest : public MeshFixture {
       EXPECT_NE(path, nullptr) << *what;
       if (!path) continue;
       const Frame frame = frames[side];
-      const AlongMoveReport r = check.CheckMoves(Moves(frame, *path, R), [frame](const MovePoint& m) {
-        return StanceOf(frame, m);
-      }, {.sampleStep = 0.02, .countDeeperThan = kTolerance, .window = 0.1});
+      const AlongMoveReport r = check.CheckMoves(Moves(frame, *path, R),
+                                                 [frame](const MovePoint& m) { return StanceOf(frame, m); },
+                                                 {.sampleStep = 0.02, .countDeeperThan = kTolerance, .window = 0.1});
       if (r.worstDepth > worst.worstDepth) worst = r;
     }
     return worst;
@@ -235,7 +234,9 @@ const Case kCases[] = {
 };
 
 // Shown by name (the test runner's names must not hold addresses).
-void PrintTo(const Case& c, std::ostream* os) { *os << c.file << ", " << Name(c.pass) << ", " << Tools()[std::size_t(c.tool)].name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.file << ", " << Name(c.pass) << ", " << Tools()[std::size_t(c.tool)].name;
+}
 
 // One case a test, so that each runs (and is timed) on its own.
 class MoveRefineCaseTest : public MoveRefineTest, public ::testing::WithParamInterface<std::tuple<Case, double>> {};
@@ -262,5 +263,149 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, double>>& i
 // A 1 mm and a 2 mm raster: the coarser the raster, the longer the chords.
 INSTANTIATE_TEST_SUITE_P(EveryPassAndTool, MoveRefineCaseTest,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1.0, 0.5)), CaseName);
+
+}  // namespace
+
+// ---- Exact drops -------------------------------------------------------------------------
+
+// At the shipped millimetre settings (a 0.05 raster, tolerance 0.005, a 0.5 mm ball)
+// and at the stepovers that are no multiple of the raster (fine 0.08 and coarse 0.4),
+// every point of the signet's finishing rows stands on the ball's exact drop at its
+// own X, Y: neither in the part nor above it by more than the tolerance. The rows'
+// ends are left out (the assembly lifts an end level with its neighbour), the corners
+// of steps (where the surface falls away within a hair's breadth) and the floor,
+// which is no drop.
+TEST_F(MoveRefineTest, EveryPointIsTheExactDropWhateverTheStepover) {
+  Load("signet.stl", false);
+  constexpr double kShipped = 0.005;
+  g_camSettings.Tolerance = kShipped;
+  g_camSettings.RasterPixs = 20;
+  const AlongMoveChecker check(TrianglesOf(doc.m_geometry), {0.25, 0.25}, 0.0);
+  for (double stepover : {0.08, 0.4}) {
+    doc.FreeMeshOperationPaths();
+    doc.BuildModelDisplayList(LIST_MODEL, doc.m_geometry);
+    doc.m_finishOp.tool = BallTool(0.25);
+    doc.m_finishOp.stepover = stepover;
+    g_nPassNumber = 1;
+    g_nMachiningType = MACHINING_3D;
+    g_bRectangularStock = 1;
+    g_dFloorZ = doc.m_minZ;
+    ASSERT_EQ(CalcFinishPass(doc, doc.m_geometry, nullptr, MeshPassInput::Current()), 1);
+    const RasterPointList& path = *doc.m_meshOps[1].points;
+    std::size_t checked = 0, off = 0;
+    double worst = 0;
+    for (std::size_t k = 1; k + 1 < path.size(); ++k) {
+      const RasterPoint& p = path[k];
+      if (path[k - 1].y != p.y || path[k + 1].y != p.y || p.z < g_dFloorZ + 0.01) continue;
+      // The corner of a step, where the surface falls away faster than any chord can
+      // follow it (the rim of the ring): up first, then across, and down.
+      if (path[k - 1].x == p.x || path[k + 1].x == p.x) continue;
+      const double depth = check.Depth({{p.x, p.y, p.z}});
+      ++checked;
+      off += std::fabs(depth) > kShipped ? 1 : 0;
+      worst = std::max(worst, std::fabs(depth));
+    }
+    EXPECT_GT(checked, 1000u) << "stepover " << stepover;
+    EXPECT_EQ(off, 0u) << "stepover " << stepover << ": worst " << worst << " from the drop";
+  }
+}
+
+// ---- Planes -------------------------------------------------------------------------------
+
+namespace {
+
+// A plane rising along X at `degrees` (z = x tan a), wider than the envelope
+// [0, 4] x [0, 2] by more than any tool's reach, finished in rows along X: the tool
+// stands on the plane at the same height above it everywhere, so every row is one
+// straight move whatever the slope, and every point lies on the line of the tip:
+// z = x tan a + (R - rc) tan a + rc (1 / cos a - 1) (the flat tool touches with its
+// rim uphill, the ball with its sphere, the bull-nose with its torus).
+struct RampCase {
+  double degrees;
+  int tool;  // of RampTools()
+  double tolerance;
+};
+
+struct RampTool {
+  ToolRecord record;
+  double R, rc;
+  const char* name;
+};
+
+std::vector<RampTool> RampTools() {
+  return {{FlatTool(0.25), 0.25, 0.0, "flat"},
+          {BullNoseTool(0.5, 0.2), 0.5, 0.2, "bullnose"},
+          {BallTool(0.25), 0.25, 0.25, "ball"}};
+}
+
+class PlaneRampTest : public MeshFixture, public ::testing::WithParamInterface<RampCase> {};
+
+TEST_P(PlaneRampTest, EachRowIsOneMoveOnTheTipLine) {
+  const RampCase c = GetParam();
+  const RampTool t = RampTools()[std::size_t(c.tool)];
+  const double a = c.degrees * GEO_PI / 180.0, slope = std::tan(a);
+  auto* s = new CStroke;
+  // Its two facets meet on a diagonal that passes beyond the envelope's reach.
+  const float x0 = -2, x1 = 6, y0 = -40, y1 = 4;
+  const float z0 = float(x0 * slope), z1 = float(x1 * slope);
+  s->m_entities.push_back(FacetEntity(Tri({x0, y0, z0}, {x1, y0, z1}, {x1, y1, z1})));
+  s->m_entities.push_back(FacetEntity(Tri({x0, y0, z0}, {x1, y1, z1}, {x0, y1, z0})));
+  StrokeList model;
+  model.push_back(s);
+  SetEnvelope(0, 0, -1, 4, 2, z1 + 1);
+  doc.m_finishOp.tool = t.record;
+  doc.m_finishOp.stepover = 0.4;
+  passInput.rasterPixs = 20;  // a raster of 0.05
+  passInput.tolerance = c.tolerance;
+  passInput.floorZ = -1;
+  passInput.passNumber = 1;
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
+  DeleteStrokes(model);
+  const RasterPointList& path = *doc.m_meshOps[1].points;
+  // The tip line as the drop sees the plane (its vertices are floats).
+  const double lift = (t.R - t.rc) * slope + t.rc * (1.0 / std::cos(a) - 1.0);
+  const double rise = (double(z1) - double(z0)) / (double(x1) - double(x0));
+  auto tip = [&](double x) { return double(z0) + (x - x0) * rise + lift; };
+  // The points of each row in their order (no link between two rows needs one).
+  std::vector<std::vector<RasterPoint>> rows(6);
+  for (const RasterPoint& p : path) {
+    const double row = p.y / 0.4;
+    ASSERT_NEAR(row, std::round(row), 1e-9) << "a point between the rows at y " << p.y;
+    rows[std::size_t(std::lround(row))].push_back(p);
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<RasterPoint>& row = rows[r];
+    // The row's two ends; the assembly lifts an end that lies more than three
+    // tolerances below its neighbour to the neighbour's height (a lead-in and a
+    // lead-out level with the row), which may add one point at each end.
+    ASSERT_GE(row.size(), 2u) << "row " << r;
+    EXPECT_LE(row.size(), 4u) << "row " << r;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      const RasterPoint& p = row[k];
+      const bool end = k == 0 || k + 1 == row.size();
+      const double lifted = p.x + (p.x < 2 ? 0.05 : -0.05);  // the grid point next to an end
+      if (end && std::fabs(p.z - tip(lifted)) <= c.tolerance) continue;
+      EXPECT_NEAR(p.z, tip(p.x), c.tolerance) << "row " << r << ", at x " << p.x;
+    }
+  }
+}
+
+std::string RampName(const ::testing::TestParamInfo<RampCase>& info) {
+  const RampCase& c = info.param;
+  return std::to_string(int(c.degrees)) + "deg_" + RampTools()[std::size_t(c.tool)].name +
+         (c.tolerance < 0.001 ? "_tight" : "_shipped");
+}
+
+std::vector<RampCase> RampCases() {
+  std::vector<RampCase> cases;
+  for (double degrees : {0.0, 30.0, 45.0, 60.0, 75.0, 85.0})
+    for (int tool = 0; tool < 3; ++tool)
+      for (double tolerance : {0.005, 0.0001}) cases.push_back({degrees, tool, tolerance});
+  return cases;
+}
+
+// The shipped tolerance and a much tighter one: a tighter tolerance never leaves the
+// tool higher.
+INSTANTIATE_TEST_SUITE_P(SlopesToolsAndTolerances, PlaneRampTest, ::testing::ValuesIn(RampCases()), RampName);
 
 }  // namespace

@@ -51,10 +51,11 @@ TEST_F(RasterPassTest, FlatPlateGivesTheEndsOfEachRow) {
   ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
   std::vector<P> expected;
   for (int j = 0; j <= 5; ++j) {
-    const int kind = j == 0 ? 2 : 1;
+    // The tool goes down to the first point (kind 2: the start blocks plunge there);
+    // every move after it, the first row's too, cuts at the cutting feed (kind 1).
     const double first = j % 2 == 0 ? 0 : 10;
-    expected.push_back({first, double(j), 1, kind});
-    expected.push_back({10 - first, double(j), 1, kind});
+    expected.push_back({first, double(j), 1, j == 0 ? 2 : 1});
+    expected.push_back({10 - first, double(j), 1, 1});
   }
   EXPECT_EQ(Points(doc.m_meshOps[1].points), expected);
   EXPECT_EQ(doc.m_finishOp.points, doc.m_meshOps[1].points);
@@ -79,7 +80,8 @@ TEST_F(RasterPassTest, CrosswisePassAppendsColumnsAlongY) {
     EXPECT_EQ(b.x, i);
     EXPECT_EQ(a.y, i % 2 == 0 ? 0 : 5);
     EXPECT_EQ(b.y, i % 2 == 0 ? 5 : 0);
-    EXPECT_EQ(a.kind, i == 0 ? 2 : 1);
+    EXPECT_EQ(a.kind, 1);  // the columns go on from the rows: no second plunge
+    EXPECT_EQ(b.kind, 1);
   }
   EXPECT_NE(std::find(progress.pumpMessages.begin(), progress.pumpMessages.end(), kSecondPassMessage.text),
             progress.pumpMessages.end());
@@ -101,7 +103,7 @@ TEST_F(RasterPassTest, RoundStockKeepsCellsWithinItsRadius) {
   for (const P& p : points) EXPECT_LE(std::hypot(p.x - 5, p.y), 3 + 1e-9);
   // The rows at y = -5 and -4 yield nothing: the first points are those of y = -3.
   EXPECT_EQ(points.front().y, -3);
-  for (const P& p : points) EXPECT_EQ(p.kind, p.y == -3 ? 2 : 1);
+  for (std::size_t k = 0; k < points.size(); ++k) EXPECT_EQ(points[k].kind, k == 0 ? 2 : 1);
 }
 
 TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {

@@ -1,0 +1,64 @@
+// The drop height at single points of a pass's grid frame: the tool dropped at one
+// X, Y (or, around the ring's axis, at one angle) onto the facets near that point
+// only. The move refinement (move_refine.h) asks it for the height of the surface
+// between the points of a row, where the grid holds no cell.
+//
+// The facets are sorted into square bins of the plane they are dropped in, each
+// facet into every bin its box widened by the tool's reach meets, highest first; a
+// point visits the facets of its own bin until the next one lies wholly below the
+// height found. A point of the grid gets the height its cell got from the drop.
+// Built once per sweep; the queries only read it, from any number of threads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/height_grid.h"
+
+class SurfaceProbe {
+ public:
+  // Over facets prepared for the drop in the grid's own frame (kept alive by the
+  // caller while the probe is used).
+  SurfaceProbe(const DropTool& tool, std::span<const DropFacet> facets, int threads);
+  // Over a model around the ring's axis as FillWrappedGrid drops it: a facet whose
+  // highest point at a point's angle lies at or below `skipAtOrBelow` is passed over.
+  SurfaceProbe(const DropTool& tool, const WrappedModel& model, double skipAtOrBelow, int threads);
+  SurfaceProbe(const SurfaceProbe&) = delete;
+  SurfaceProbe& operator=(const SurfaceProbe&) = delete;
+
+  // The lowest tool-tip height at (x, y) of the grid's frame that cuts no facet; a
+  // fresh cell's height where no facet is within reach.
+  double DropAt(double x, double y) const;
+
+ private:
+  struct Bins {
+    double minX = 0, minY = 0, sizeX = 1, sizeY = 1;
+    std::uint32_t nx = 0, ny = 0;
+    bool wrapY = false;                // Y is an angle: bins wrap round the turn
+    double yPerLength = 1;             // Y units of a bin per unit of its size in X
+    std::vector<std::uint64_t> start;  // per bin, into `list`; one more at the end
+    std::vector<std::uint32_t> list;   // facet indices, highest first in each bin
+    std::uint64_t bin(double x, double y) const;
+  };
+  // Sorts the facets into the bins: facet k into every bin its box (x0, y0, x1, y1,
+  // widened already) meets, none when x0 > x1; `tops` orders each bin, sorted on the
+  // worker threads.
+  void build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
+
+  double drop_flat(double x, double y) const;
+  double drop_rotary(double x, double y) const;
+
+  DropTool tool_;
+  double reach_;
+  std::span<const DropFacet> facets_;
+  const WrappedModel* model_ = nullptr;
+  double skip_ = 0;
+  double faceRadius_ = 0;              // ring faces: arc length per radian of the rows
+  double faceSign_ = 1;                // ring faces: +1 from the top, -1 from the bottom (turned half a turn)
+  std::vector<DropFacet> faceFacets_;  // ring faces: the model's facets in the face's frame
+  std::vector<double> top_;            // rotary: each facet's farthest point from the axis
+  Bins bins_;
+};
