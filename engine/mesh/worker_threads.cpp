@@ -109,14 +109,7 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
   // alone would.
   const int helpers = static_cast<int>(std::min<std::size_t>(std::size_t(WorkerCount(threads)), units)) - 1;
   workers::Group group;
-  group.start(helpers, [&job] {
-    try {
-      job.work([] {});
-    } catch (...) {
-      job.stop();
-      throw;
-    }
-  });
+  workers::StartWorkers(group, helpers, job);
   workers::WorkOrStop(job, group, [&] {
     job.work(workers::ReportEvery40Ms(job, progress));
     // The workers' last units: reported on while any is left.

@@ -136,6 +136,20 @@ class Group {
   std::exception_ptr failure_;
 };
 
+// Starts `count` workers on job.work(); a worker whose work throws stops the job, so
+// that the others end soon, and leaves the exception to the group.
+template <class Job>
+void StartWorkers(Group& group, int count, Job& job) {
+  group.start(count, [&job] {
+    try {
+      job.work([] {});
+    } catch (...) {
+      job.stop();
+      throw;
+    }
+  });
+}
+
 // Runs work() on the calling thread; when it throws, job.stop() first, so that the
 // workers sharing the job end soon, and the group waited for before it goes.
 template <class Job, class Work>
@@ -175,14 +189,7 @@ int Run(Job& job, int threads, const WorkProgress& progress) {
   threads = static_cast<int>(std::min<std::size_t>(std::size_t(std::max(threads, 1)),
                                                    std::max<std::size_t>(1, job.units())));
   Group group;
-  group.start(threads, [&job] {
-    try {
-      job.work([] {});
-    } catch (...) {
-      job.stop();
-      throw;
-    }
-  });
+  StartWorkers(group, threads, job);
   if (group.empty()) {
     job.work(ReportEvery40Ms(job, progress));
   } else {
