@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "engine/mesh/mesh_drivers.h"
+#include "engine/mesh/mesh_state.h"
 #include "engine/mesh/raster_pass.h"
 #include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
@@ -13,6 +15,7 @@
 #include "model/wizard_state.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
+#include "platform/win/progress.h"
 #include "wizard/mesh_records.h"
 #include "wizard/step_graph.h"
 
@@ -102,7 +105,16 @@ class Run {
     g_bTrimFloorPoints = trim;
     g_strPassCaption = caption;
     ++passes_;
-    const bool ok = driver() != 0;
+    bool ok = false;
+    try {
+      ok = driver() != 0;
+    } catch (const std::bad_alloc&) {
+      // The passes say themselves what they need; this is an allocation of a driver's
+      // own set-up (the copy of the model, its unwrapped form).
+      DeleteStrokes(doc_.m_workMesh);
+      CloseProgressWindow();
+      win::message_box(kGridAllocFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    }
     if (!ok) {
       DeleteStrokes(doc_.m_workMesh);
       doc_.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc_.m_geometry);

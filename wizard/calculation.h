@@ -107,6 +107,22 @@ inline constexpr CalculationTexts kPlugInCalculationTexts{"Creating Side 1 Toolp
                                                               "The tool's sizes are not valid.",
                                                               "The unwrapped model has too many triangles.\n"
                                                               "Increase the subdivision angle.",
+                                                              "There is not enough memory to execute this command.",
+                                                              "Memory ran out while the toolpath was calculated.",
+                                                              "The calculation needs about %s of memory; %s is "
+                                                              "available.",
+                                                              "%zu triangles far from the rest of the model (up to "
+                                                              "%.4g from its middle) widen the work area to %.4g x "
+                                                              "%.4g: delete them from the model.",
+                                                              "The grid the moves are checked against (%s) comes "
+                                                              "from the tool's corner radius (%.4g) with the "
+                                                              "Tolerance %.4g: raise the Tolerance or use a tool "
+                                                              "with a larger corner radius.",
+                                                              "The toolpath grid (%s) comes from the step %.4g and "
+                                                              "the resolution RasterPixs %.4g: raise the step or "
+                                                              "lower the resolution.",
+                                                              "The model has %zu triangles: reduce their number.",
+                                                              "Add memory to the system.",
                                                           }};
 
 // What the program says when the wizard pane, a new or opened document or a view

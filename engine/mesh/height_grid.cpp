@@ -20,15 +20,17 @@ namespace {
 
 void show(std::string_view text) { win::message_box(text, {}, win::MB_OK | win::MB_ICONSTOP); }
 
-// The number of steps of one axis; false when the quotient is not a usable count.
-bool step_count(double width, double step, bool roundUp, double* count) {
-  const double q = width / step;
-  if (!std::isfinite(q) || q > kMaxGridSteps) return false;
-  *count = roundUp ? std::ceil(q) : std::floor(q);
-  return true;
-}
-
 }  // namespace
+
+void HeightGridSteps(double width, double height, int mode, double step, double raster, double* nx, double* ny) {
+  if (mode == 1) {
+    *ny = std::ceil(height / step);
+    *nx = std::ceil(width / raster);
+  } else {
+    *ny = std::floor(height / raster);
+    *nx = std::floor(width / step);
+  }
+}
 
 int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
   FreeHeightGrid();
@@ -43,9 +45,8 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
   }
   const bool rows = mode == 1;
   double nx = 0, ny = 0;
-  const bool sized = rows ? step_count(height, *step, true, &ny) && step_count(width, doc.m_dRasterStep, true, &nx)
-                          : step_count(height, doc.m_dRasterStep, false, &ny) && step_count(width, *step, false, &nx);
-  if (!sized) {
+  HeightGridSteps(width, height, mode, *step, doc.m_dRasterStep, &nx, &ny);
+  if (!std::isfinite(nx) || !std::isfinite(ny) || nx > kMaxGridSteps || ny > kMaxGridSteps) {
     show(MeshTexts().gridMemoryLow);
     return 1;
   }
@@ -66,7 +67,7 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
   const std::uint64_t cells = (std::uint64_t{doc.m_nGridX} + 1) * (std::uint64_t{doc.m_nGridY} + 1);
   const win::MemoryStatus memory = win::memory_status();
   const std::uint64_t needed = cells * kHeightGridCellBytes;
-  if (memory.availVirtual + memory.availPageFile < needed) {
+  if (win::usable_memory(memory) < needed) {
     show(MeshTexts().gridMemoryLow);
     return 1;
   }
@@ -75,24 +76,35 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
     show(MeshTexts().gridAllocFailed);
     return 1;
   }
-  SetUpGridCells(CurrentHeightGrid(doc), g_meshEngine.gridThreads);
+  // A large grid takes a while to set up: the progress window keeps answering.
+  const WorkProgress pump = [](double) {
+    PumpProgressWindow();
+    return g_bProgressCancel != 0;
+  };
+  if (SetUpGridCells(CurrentHeightGrid(doc), g_meshEngine.gridThreads, pump)) {
+    FreeHeightGrid();
+    return 1;
+  }
   return 0;
 }
 
-void SetUpGridCells(const HeightGridFrame& g, int threads) {
+int SetUpGridCells(const HeightGridFrame& g, int threads, const WorkProgress& progress) {
   // Each row set up by one worker: the cells are fresh (no contact yet).
   const std::uint64_t stride = std::uint64_t{g.nx} + 1;
-  ForSlices(std::size_t{g.ny} + 1, 16, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t j = from; j < to; ++j) {
-      const double y = g.minY + double(j) * g.dy;
-      RasterPoint* cell = g.cells + j * stride;
-      for (std::uint32_t i = 0; i <= g.nx; ++i, ++cell) {
-        new (cell) RasterPoint;
-        cell->x = g.minX + i * g.dx;
-        cell->y = y;
-      }
-    }
-  });
+  return ForSlices(
+      std::size_t{g.ny} + 1, 16, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t j = from; j < to; ++j) {
+          const double y = g.minY + double(j) * g.dy;
+          RasterPoint* cell = g.cells + j * stride;
+          for (std::uint32_t i = 0; i <= g.nx; ++i, ++cell) {
+            new (cell) RasterPoint;
+            cell->x = g.minX + i * g.dx;
+            cell->y = y;
+          }
+        }
+      },
+      progress);
 }
 
 void FreeHeightGrid() {

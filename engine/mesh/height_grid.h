@@ -31,8 +31,12 @@ inline constexpr double kMaxGridSteps = 50000000.0;
 // both counts rounded up; any other mode: columns along Y, counts rounded down. Both
 // spacings are written back equalised (the stepover through `step`). Returns 0, or 1
 // after a message: a step that is not a positive number, an axis without a whole
-// step, a grid larger than the memory available, a failed allocation.
+// step, a grid larger than the memory available, a failed allocation; 1 without a
+// message when Cancel is pressed while the cells are set up.
 int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step);
+// The steps AllocHeightGrid gives a grid in `mode` over width x height with the
+// stepover `step` and the raster step `raster`, before any limit.
+void HeightGridSteps(double width, double height, int mode, double step, double raster, double* nx, double* ny);
 void FreeHeightGrid();
 
 // The grid as the drop sees it.
@@ -43,8 +47,9 @@ struct HeightGridFrame {
 };
 HeightGridFrame CurrentHeightGrid(const CKaratoolDoc& doc);
 // Sets up the (nx + 1) * (ny + 1) cells of `g`, storage not yet set up, as fresh cells
-// at their grid points, row by row on the worker threads.
-void SetUpGridCells(const HeightGridFrame& g, int threads);
+// at their grid points, row by row on the worker threads. 1 when `progress` stopped it
+// (the grid then only fit to be freed), else 0.
+int SetUpGridCells(const HeightGridFrame& g, int threads, const WorkProgress& progress = {});
 
 // The number of grid lines of the axis at or below c (0 below the first, n + 1 at or
 // beyond the last): an exclusive end for the cells up to c, and an inclusive start for

@@ -38,6 +38,9 @@ struct MeshEngineState {
   unsigned char optimizeToolPath = 1;  // g_bOptimizeToolPath: rows keep only the ends of straight runs
   // Threads that drop the tool onto the height grid; 0 uses every core.
   int gridThreads = 0;
+  // Tests: the calling thread reports after every unit of work, not by the clock, so
+  // that the work between two reports can be counted.
+  bool reportEveryUnit = false;
   // Facets an unwrapped copy may hold (subdivision and seam copies included).
   unsigned long long maxUnwrappedFacets = 10000000;
   // g_pHeightGrid: the cells of the one height grid (AllocateHeightGridCells), from
@@ -87,6 +90,26 @@ inline constexpr MessageText kBadStockRadius{0, "Il raggio del grezzo deve esser
 inline constexpr MessageText kBadMeshTool{0, "Le dimensioni dell'utensile non sono valide."};
 inline constexpr MessageText kTooManyFacets{
     0, "Il modello sviluppato ha troppi triangoli.\nAumentare l'angolo di suddivisione."};
+// What a pass that memory cannot hold says: the first line (refused before, or run out
+// during the pass), what it needs against what the process can have (two amounts,
+// "%s"), then what makes it large and what to change.
+inline constexpr MessageText kPassMemoryRefused{0, "Memoria insufficiente per eseguire il comando."};
+inline constexpr MessageText kPassMemoryRanOut{0, "Memoria esaurita durante il calcolo del percorso utensile."};
+inline constexpr MessageText kPassMemoryNeeded{0, "Il calcolo richiede circa %s di memoria; ne sono disponibili %s."};
+inline constexpr MessageText kPassMemoryFarFacets{
+    0,
+    "%zu triangoli lontani dal resto del modello (fino a %.4g dal suo centro) allargano l'area di lavoro a "
+    "%.4g x %.4g: eliminarli dal modello."};
+inline constexpr MessageText kPassMemoryFineGrid{
+    0,
+    "La griglia di controllo dei movimenti (%s) nasce dal raggio di raccordo dell'utensile (%.4g) con la "
+    "Tolleranza %.4g: aumentare la Tolleranza o usare un utensile con raggio di raccordo maggiore."};
+inline constexpr MessageText kPassMemoryGrid{
+    0,
+    "La griglia del percorso (%s) nasce dal passo %.4g e dalla risoluzione RasterPixs %.4g: aumentare il passo "
+    "o ridurre la risoluzione."};
+inline constexpr MessageText kPassMemoryFacets{0, "Il modello ha %zu triangoli: ridurne il numero."};
+inline constexpr MessageText kPassMemoryAddMemory{0, "Aumentare la memoria di sistema."};
 
 // The texts the mesh passes show, in the language of the program that runs them: the
 // progress messages, the captions of the second ring face and the refusals.
@@ -96,13 +119,18 @@ struct MeshPassTexts {
   std::string_view roughLevels, assembling, optimizing, secondPass, closing;
   std::string_view rightSideRough, rightSideFinish;
   std::string_view badGridStep, envelopeTooNarrow, badStockRadius, badMeshTool, tooManyFacets;
+  // A pass that memory cannot hold (pass_memory.h).
+  std::string_view memoryRefused, memoryRanOut, memoryNeeded, memoryFarFacets, memoryFineGrid, memoryGrid,
+      memoryFacets, memoryAddMemory;
 };
 // The desktop program's: its string table's.
 inline constexpr MeshPassTexts kProgramMeshPassTexts{
     kGridMemoryLow.text,     kGridAllocFailed.text,   kRoughLevelsMessage.text, kAssemblingMessage.text,
     kOptimizingMessage.text, kSecondPassMessage.text, kClosingMessage.text,     kRightSideRoughCaption.text,
     kRightSideCaption.text,  kBadGridStep.text,       kEnvelopeTooNarrow.text,  kBadStockRadius.text,
-    kBadMeshTool.text,       kTooManyFacets.text,
+    kBadMeshTool.text,       kTooManyFacets.text,     kPassMemoryRefused.text,  kPassMemoryRanOut.text,
+    kPassMemoryNeeded.text,  kPassMemoryFarFacets.text, kPassMemoryFineGrid.text, kPassMemoryGrid.text,
+    kPassMemoryFacets.text,  kPassMemoryAddMemory.text,
 };
 
 // The texts the passes show now: the running program's (g_meshEngine.texts), the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/mesh/worker_threads.h"
 #include "platform/win/progress.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool PassProgress::report(double fraction) {
   const auto now = std::chrono::steady_clock::now();
   if (g_nProgressPercent != shown)
     last_ = now;
-  else if (now - last_ >= kPumpInterval)
+  else if (now - last_ >= std::min<std::chrono::steady_clock::duration>(kPumpInterval, workers::ReportInterval()))
     pump();
   return cancelled();
 }

@@ -13,6 +13,7 @@
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
 #include "engine/mesh/move_refine.h"
+#include "engine/mesh/pass_memory.h"
 #include "engine/mesh/pass_progress.h"
 #include "engine/mesh/surface_probe.h"
 #include "engine/mesh/worker_threads.h"
@@ -179,29 +180,38 @@ struct GridCellsFree {
 };
 using GridCells = std::unique_ptr<RasterPoint, GridCellsFree>;
 
-// No finer than this many steps to one of the grid's.
-constexpr double kMostAlong = 32;
-
 // A grid over the envelope of `grid` with its steps divided into (kx, ky), fresh cells
-// set up on the worker threads. False when memory for it could not be had.
+// set up on the worker threads. False when memory for it could not be had; `cells` left
+// empty when the progress stopped the set-up.
 bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
-                    HeightGridFrame* fine) {
+                    HeightGridFrame* fine, const GridFillProgress& progress) {
   *fine = grid;
   const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
-  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) return false;
+  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) throw std::bad_alloc();
   fine->nx = static_cast<std::uint32_t>(nx);
   fine->ny = static_cast<std::uint32_t>(ny);
   fine->dx = grid.dx / kx;
   fine->dy = grid.dy / ky;
   const std::uint64_t count = (nx + 1) * (ny + 1);
   const win::MemoryStatus memory = win::memory_status();
-  if (memory.availVirtual + memory.availPageFile < count * kHeightGridCellBytes) return false;
+  if (win::usable_memory(memory) < count * kHeightGridCellBytes) throw std::bad_alloc();
   cells.reset(AllocateHeightGridCells(count));
-  if (!cells) return false;
+  if (!cells) throw std::bad_alloc();
   fine->cells = cells.get();
-  SetUpGridCells(*fine, threads);
+  if (SetUpGridCells(*fine, threads, progress)) cells.reset();
   return true;
 }
+
+}  // namespace
+
+std::uint32_t AlongDivisions(const DropTool& tool, double tolerance, double step) {
+  constexpr double kMostAlong = 32;
+  const double round = tool.rc > 0 ? tool.rc : tool.R;
+  const double spacing = std::sqrt(2.0 * std::max(round, 0.0) * std::max(tolerance, 1e-4));
+  return spacing > 0 && step > spacing ? std::uint32_t(std::min(std::ceil(step / spacing - 1e-9), kMostAlong)) : 1;
+}
+
+namespace {
 
 int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
           RasterPointList& out, PassProgress& progress, SweepKind kind) {
@@ -216,15 +226,9 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const HeightGridFrame grid = CurrentHeightGrid(doc);
   const bool byRows = mode == 1;
   // Along the passes, a grid finer by k: its cells are drops at the points the moves
-  // are first checked at (as close as the bulge of the tool's round over a flat stretch
-  // allows), filled as fast as the grid is. Without memory for it the moves are checked
-  // by single drops alone.
-  const double round = tool.rc > 0 ? tool.rc : tool.R;
-  const double spacing = std::sqrt(2.0 * std::max(round, 0.0) * std::max(in.tolerance, 1e-4));
-  const double step = byRows ? grid.dx : grid.dy;
-  const std::uint32_t k = spacing > 0 && step > spacing
-                              ? std::uint32_t(std::min(std::ceil(step / spacing - 1e-9), kMostAlong))
-                              : 1;
+  // are first checked at, filled as fast as the grid is. Without memory for it the
+  // moves are checked by single drops alone.
+  const std::uint32_t k = AlongDivisions(tool, in.tolerance, byRows ? grid.dx : grid.dy);
   if (part(0.0, k > 1 ? 0.45 : 0.85)) {
     FreeHeightGrid();
     return 1;
@@ -242,8 +246,8 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   GridCells alongCells;
   HeightGridFrame along = grid;
   if (!cancelled) {
-    if (k > 1 && make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along)) {
-      cancelled = part(0.45, 0.85);
+    if (k > 1 && make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along, report)) {
+      cancelled = !alongCells || part(0.45, 0.85);
       if (!cancelled && wrapped)
         cancelled = FillWrappedGrid(along, tool, *wrapped, skip, in.gridThreads, report) != 0;
       else if (!cancelled)
@@ -368,25 +372,41 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     last = &rows[r].back();
   }
   std::vector<RasterPointList> links(rowCount);
-  ForSlices(rowCount, kRowSlice, in.gridThreads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t r = from; r < to; ++r)
-      if (before[r]) RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
-  });
+  const bool linksStopped =
+      ForSlices(
+          rowCount, kRowSlice, in.gridThreads,
+          [&](std::size_t from, std::size_t to) {
+            for (std::size_t r = from; r < to; ++r)
+              if (before[r])
+                RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
+          },
+          report) != 0;
   // The grids are done with: their memory goes before the path takes its own.
   alongCells.reset();
   FreeHeightGrid();
+  if (linksStopped) return 1;
   std::vector<std::size_t> at(rowCount + 1);
   at[0] = out.size();
   for (std::uint32_t r = 0; r < rowCount; ++r) at[r + 1] = at[r] + links[r].size() + rows[r].size();
-  GrowOnWorkers(out, at[rowCount], in.gridThreads);
-  ForSlices(rowCount, kRowSlice, in.gridThreads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t r = from; r < to; ++r) {
-      const auto dst = std::copy(links[r].begin(), links[r].end(), out.begin() + std::ptrdiff_t(at[r]));
-      std::copy(rows[r].begin(), rows[r].end(), dst);
-      RasterPointList().swap(links[r]);
-      RasterPointList().swap(rows[r]);
-    }
-  });
+  // On Cancel the path keeps what it held: the rows' copies are only appended to it.
+  const std::size_t held = out.size();
+  const bool copyStopped = GrowOnWorkers(out, at[rowCount], in.gridThreads, report) != 0 ||
+                           ForSlices(
+                               rowCount, kRowSlice, in.gridThreads,
+                               [&](std::size_t from, std::size_t to) {
+                                 for (std::size_t r = from; r < to; ++r) {
+                                   const auto dst = std::copy(links[r].begin(), links[r].end(),
+                                                              out.begin() + std::ptrdiff_t(at[r]));
+                                   std::copy(rows[r].begin(), rows[r].end(), dst);
+                                   RasterPointList().swap(links[r]);
+                                   RasterPointList().swap(rows[r]);
+                                 }
+                               },
+                               report) != 0;
+  if (copyStopped) {
+    out.resize(held);
+    return 1;
+  }
   return 0;
 }
 
@@ -404,6 +424,15 @@ char refuse_grid() {
   g_bProgressCancel = 1;
   CloseProgressWindow();
   return 0;
+}
+
+// An allocation of the pass failed, on any thread: what it held goes, the message
+// says so, and the pass ends as a refused one.
+char ran_out(const PassMemory& estimate, RasterPointList& held) {
+  FreeHeightGrid();
+  RasterPointList().swap(held);
+  ShowPassMemoryRanOut(estimate);
+  return refuse_grid();
 }
 
 }  // namespace
@@ -498,55 +527,69 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedM
                     const MeshPassInput& in) {
   const LongTaskScope task;
   MeshOperation& slot = doc.m_finishOp;
-  if (!PrepareMeshPass(doc, slot, false, in)) return 0;
-  MeshPassInput pass = in;
-  pass.tool = MakeDropTool(doc.m_machTool);
-  const int mode = slot.crosswise == 0 && slot.column == 1 ? 0 : 1;
-  g_bColumnPasses = mode == 0 ? 1 : 0;
-  pass.columnPasses = mode == 0;
-  open_window(false, pass.passCaption);
   RasterPointList out;
-  PassProgress progress;
-  const bool crosswise = slot.crosswise == 1;
-  progress.stage(0, crosswise ? 50 : 100);
-  if (AllocHeightGrid(doc, mode, &slot.stepover)) return refuse_grid();
-  int cancelled = SweepFinishGrid(doc, pass, mode, strokes, out, progress, wrapped);
-  if (!cancelled && crosswise) {
-    SetProgressMessage(MeshTexts().secondPass);
-    g_bColumnPasses = 1;
-    pass.columnPasses = true;
-    progress.stage(50, 100);
-    if (AllocHeightGrid(doc, 0, &slot.stepover)) return refuse_grid();
-    cancelled = SweepFinishGrid(doc, pass, 0, strokes, out, progress, wrapped);
+  PassMemory memory;
+  try {
+    if (!PrepareMeshPass(doc, slot, false, in)) return 0;
+    MeshPassInput pass = in;
+    pass.tool = MakeDropTool(doc.m_machTool);
+    const int mode = slot.crosswise == 0 && slot.column == 1 ? 0 : 1;
+    g_bColumnPasses = mode == 0 ? 1 : 0;
+    pass.columnPasses = mode == 0;
+    open_window(false, pass.passCaption);
+    PassProgress progress;
+    const bool crosswise = slot.crosswise == 1;
+    progress.stage(0, crosswise ? 50 : 100);
+    memory = EstimatePassMemory(doc, pass, mode, slot.stepover, strokes, wrapped, 0, 0);
+    if (!CheckPassMemory(memory) || AllocHeightGrid(doc, mode, &slot.stepover)) return refuse_grid();
+    int cancelled = SweepFinishGrid(doc, pass, mode, strokes, out, progress, wrapped);
+    if (!cancelled && crosswise) {
+      SetProgressMessage(MeshTexts().secondPass);
+      g_bColumnPasses = 1;
+      pass.columnPasses = true;
+      progress.stage(50, 100);
+      memory = EstimatePassMemory(doc, pass, 0, slot.stepover, strokes, wrapped, out.size(), 0);
+      if (!CheckPassMemory(memory) || AllocHeightGrid(doc, 0, &slot.stepover)) return refuse_grid();
+      cancelled = SweepFinishGrid(doc, pass, 0, strokes, out, progress, wrapped);
+    }
+    CloseProgressWindow();
+    if (cancelled || PassProgress::cancelled()) return 0;
+    StorePassResult(doc, slot, MakeRasterPath(std::move(out)), pass);
+  } catch (const std::bad_alloc&) {
+    return ran_out(memory, out);
   }
-  CloseProgressWindow();
-  if (cancelled || PassProgress::cancelled()) return 0;
-  StorePassResult(doc, slot, MakeRasterPath(std::move(out)), pass);
   return 1;
 }
 
 char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedModel* wrapped, const MeshPassInput& in) {
   const LongTaskScope task;
   MeshOperation& slot = doc.m_roughOp;
-  if (!PrepareMeshPass(doc, slot, true, in)) return 0;
-  MeshPassInput pass = in;
-  pass.tool = MakeDropTool(doc.m_machTool);
-  g_bColumnPasses = 0;
-  pass.columnPasses = false;
-  open_window(true, pass.passCaption);
   RasterPointList surface, levels;
-  PassProgress progress;
-  progress.stage(0, 50);
-  if (AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
-  bool cancelled = SweepRoughGrid(doc, pass, 1, strokes, surface, progress, wrapped) != 0;
-  if (!cancelled) {
-    SetProgressMessage(MeshTexts().roughLevels);
-    progress.stage(50, 100);
-    cancelled = BuildRoughLevels(doc, surface, std::max(1, slot.passes), levels, progress, pass);
+  PassMemory memory;
+  try {
+    if (!PrepareMeshPass(doc, slot, true, in)) return 0;
+    MeshPassInput pass = in;
+    pass.tool = MakeDropTool(doc.m_machTool);
+    g_bColumnPasses = 0;
+    pass.columnPasses = false;
+    open_window(true, pass.passCaption);
+    PassProgress progress;
+    progress.stage(0, 50);
+    memory = EstimatePassMemory(doc, pass, 1, slot.stepover, strokes, wrapped, 0, std::max(1, slot.passes));
+    if (!CheckPassMemory(memory) || AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
+    bool cancelled = SweepRoughGrid(doc, pass, 1, strokes, surface, progress, wrapped) != 0;
+    if (!cancelled) {
+      SetProgressMessage(MeshTexts().roughLevels);
+      progress.stage(50, 100);
+      cancelled = BuildRoughLevels(doc, surface, std::max(1, slot.passes), levels, progress, pass);
+    }
+    CloseProgressWindow();
+    if (cancelled || PassProgress::cancelled()) return 0;
+    StorePassResult(doc, slot, MakeRasterPath(std::move(levels)), pass);
+  } catch (const std::bad_alloc&) {
+    RasterPointList().swap(surface);
+    return ran_out(memory, levels);
   }
-  CloseProgressWindow();
-  if (cancelled || PassProgress::cancelled()) return 0;
-  StorePassResult(doc, slot, MakeRasterPath(std::move(levels)), pass);
   return 1;
 }
 
@@ -632,8 +675,7 @@ bool BuildRoughLevels(const CKaratoolDoc& doc, const RasterPointList& surface, i
     return true;
   at[0] = out.size();
   for (std::size_t i = 0; i < count; ++i) at[i + 1] += at[i];
-  GrowOnWorkers(out, at[count], in.gridThreads);
-  if (progress.stage(lo + (hi - lo) * 0.2, hi) ||
+  if (progress.stage(lo + (hi - lo) * 0.2, hi) || GrowOnWorkers(out, at[count], in.gridThreads, report) != 0 ||
       RunOnWorkers(
           count, in.gridThreads,
           [&](std::size_t i) { BuildRoughLevel(surface, level(int(i)), i % 2 == 1, out.data() + at[i]); }, report) != 0)
@@ -854,11 +896,19 @@ void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPath point
   const int n = in.passNumber;
   const bool slotted = n >= 0 && n < kMeshOpSlots;
   RasterPath& held = slotted ? doc.m_meshOps[std::size_t(n)].points : running.points;
+  // The display list first: when it cannot be had, no record has changed.
+  if (n >= 1 && n < kMeshOpSlots) {
+    try {
+      doc.BuildToolpathDisplayList(ToolpathListId(n), *points, PointSlices(in));
+    } catch (...) {
+      g_displayLists.remove(ToolpathListId(n), 1);
+      throw;
+    }
+  }
   // The running slots hold copies of a record's path: none keeps the one replaced.
   if (held)
     for (MeshOperation* r : {&doc.m_roughOp, &doc.m_finishOp, &doc.m_rotaryFinishOp})
       if (r != &running && r->points == held) r->points.reset();
   held = points;
   running.points = std::move(points);
-  if (n >= 1 && n < kMeshOpSlots) doc.BuildToolpathDisplayList(ToolpathListId(n), *running.points, PointSlices(in));
 }

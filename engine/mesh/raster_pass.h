@@ -61,6 +61,11 @@ struct MeshPassInput {
 // usable numbers.
 bool PrepareMeshPass(CKaratoolDoc& doc, const MeshOperation& slot, bool roughing, const MeshPassInput& in);
 
+// How many steps of a grid step of `step` the grid along the passes divides it into so
+// that the moves are first checked at points the bulge of the tool's round over a flat
+// stretch allows, at most 32 (1: none finer than the grid).
+std::uint32_t AlongDivisions(const DropTool& tool, double tolerance, double step);
+
 // 1 done, 0 cancelled or refused. With `wrapped` (rotary and ring-face work) the grid
 // stands around the ring's axis and the tool is dropped onto that model in its own
 // frame; `strokes`, the unwrapped copy, then only shows the model.

@@ -1,5 +1,7 @@
 #include "engine/mesh/worker_threads.h"
 
+#include "engine/mesh/mesh_state.h"
+
 namespace {
 
 class UnitJob {
@@ -15,6 +17,7 @@ class UnitJob {
       const std::size_t u = next_.fetch_add(1, std::memory_order_relaxed);
       if (u >= units_ || stopped()) return;
       unit_(u);
+      workers::CountUnitDone();
       done_.fetch_add(1, std::memory_order_relaxed);
       poll();
     }
@@ -30,6 +33,17 @@ class UnitJob {
 }  // namespace
 
 namespace workers {
+
+namespace {
+std::atomic<std::uint64_t> s_unitsDone{0};
+}
+
+std::chrono::milliseconds ReportInterval() {
+  return g_meshEngine.reportEveryUnit ? std::chrono::milliseconds(0) : std::chrono::milliseconds(40);
+}
+
+std::uint64_t UnitsDone() { return s_unitsDone.load(std::memory_order_relaxed); }
+void CountUnitDone() { s_unitsDone.fetch_add(1, std::memory_order_relaxed); }
 
 Pool& Pool::instance() {
   static Pool pool;
@@ -95,11 +109,13 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
   // alone would.
   const int helpers = static_cast<int>(std::min<std::size_t>(std::size_t(WorkerCount(threads)), units)) - 1;
   workers::Group group;
-  group.start(helpers, [&job] { job.work([] {}); });
-  job.work(workers::ReportEvery40Ms(job, progress));
-  // The workers' last units: reported on while any is left.
-  group.wait([&] {
-    if (job.fraction() < 1.0 && !job.stopped() && progress && progress(job.fraction())) job.stop();
+  workers::StartWorkers(group, helpers, job);
+  workers::WorkOrStop(job, group, [&] {
+    job.work(workers::ReportEvery40Ms(job, progress));
+    // The workers' last units: reported on while any is left.
+    group.wait([&] {
+      if (job.fraction() < 1.0 && !job.stopped() && progress && progress(job.fraction())) job.stop();
+    });
   });
   if (!job.stopped() && progress && progress(1.0)) job.stop();
   return job.stopped() ? 1 : 0;

@@ -3,7 +3,8 @@
 // the progress window alive: it reports the fraction done at least every 40 ms and
 // stops handing out units once the report asks to stop. Workers never touch the
 // progress window, the document or the engine's state; what a unit writes is its own,
-// so the result is the same whatever the number of threads.
+// so the result is the same whatever the number of threads. What a worker throws (a
+// failed allocation) stops the work and is thrown again on the calling thread.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +32,14 @@ using WorkProgress = std::function<bool(double fraction)>;
 int WorkerCount(int threads);
 
 namespace workers {
+
+// How long the calling thread may go without reporting: 40 ms, or none at all while
+// the engine's state asks every unit of work to be reported (tests count the work
+// between two reports).
+std::chrono::milliseconds ReportInterval();
+// Units of work run by RunOnWorkers and ForSlices since the program started.
+std::uint64_t UnitsDone();
+void CountUnitDone();
 
 // The threads that run the bodies of every Group: started when a body finds none
 // idle and kept, waiting, for the next. Each body gets a thread of its own at once,
@@ -76,8 +86,15 @@ class Group {
       bool started = false;
       try {
         started = Pool::instance().run([this, body] {
-          body();
+          std::exception_ptr failure;
+          try {
+            body();
+          } catch (...) {  // kept for the calling thread: nothing may leave a pool thread
+            failure = std::current_exception();
+          }
           std::lock_guard<std::mutex> lock(m_);
+          if (failure && !failure_) failure_ = failure;
+          failure = nullptr;
           --running_;
           cv_.notify_one();
         });
@@ -93,15 +110,17 @@ class Group {
   }
   bool empty() const { return started_ == 0; }
 
-  // Waits for every worker to end, calling tick() every 40 ms while any runs.
+  // Waits for every worker to end, calling tick() every 40 ms while any runs; then
+  // throws again the first exception a worker's body threw.
   template <class Tick>
   void wait(Tick tick) {
     std::unique_lock<std::mutex> lock(m_);
-    while (!cv_.wait_for(lock, std::chrono::milliseconds(40), [&] { return running_ == 0; })) {
+    while (!cv_.wait_for(lock, ReportInterval(), [&] { return running_ == 0; })) {
       lock.unlock();
       tick();
       lock.lock();
     }
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   }
 
  private:
@@ -114,7 +133,38 @@ class Group {
   std::condition_variable cv_;
   int running_ = 0;
   int started_ = 0;
+  std::exception_ptr failure_;
 };
+
+// Starts `count` workers on job.work(); a worker whose work throws stops the job, so
+// that the others end soon, and leaves the exception to the group.
+template <class Job>
+void StartWorkers(Group& group, int count, Job& job) {
+  group.start(count, [&job] {
+    try {
+      job.work([] {});
+    } catch (...) {
+      job.stop();
+      throw;
+    }
+  });
+}
+
+// Runs work() on the calling thread; when it throws, job.stop() first, so that the
+// workers sharing the job end soon, and the group waited for before it goes.
+template <class Job, class Work>
+void WorkOrStop(Job& job, Group& group, Work work) {
+  try {
+    work();
+  } catch (...) {
+    job.stop();
+    try {
+      group.wait([] {});
+    } catch (...) {  // a worker's failure after the caller's own: the caller's is thrown
+    }
+    throw;
+  }
+}
 
 // The poll of the calling thread while it works: reports the job's fraction done to
 // `progress` at most every 40 ms and stops the job once the report asks to.
@@ -122,7 +172,7 @@ template <class Job>
 auto ReportEvery40Ms(Job& job, const WorkProgress& progress) {
   return [&job, &progress, last = std::chrono::steady_clock::now()]() mutable {
     const auto now = std::chrono::steady_clock::now();
-    if (now - last < std::chrono::milliseconds(40)) return;
+    if (now - last < ReportInterval()) return;
     last = now;
     if (progress && progress(job.fraction())) job.stop();
   };
@@ -131,19 +181,22 @@ auto ReportEvery40Ms(Job& job, const WorkProgress& progress) {
 // Runs job.work(poll) on up to `threads` worker threads while the calling thread
 // reports job.fraction(); job.stop() once the report asks to. When no thread can be
 // started the calling thread works alone and `poll`, which it calls every few steps,
-// reports. The job: work(poll), fraction(), stop(), stopped(), units().
+// reports. The job: work(poll), fraction(), stop(), stopped(), units(). What the work
+// throws, on any thread, stops the job and is thrown here once every worker is done.
 template <class Job>
 int Run(Job& job, int threads, const WorkProgress& progress) {
   if (progress && progress(0.0)) return 1;
   threads = static_cast<int>(std::min<std::size_t>(std::size_t(std::max(threads, 1)),
                                                    std::max<std::size_t>(1, job.units())));
   Group group;
-  group.start(threads, [&job] { job.work([] {}); });
+  StartWorkers(group, threads, job);
   if (group.empty()) {
     job.work(ReportEvery40Ms(job, progress));
   } else {
-    group.wait([&] {
-      if (!job.stopped() && progress && progress(job.fraction())) job.stop();
+    WorkOrStop(job, group, [&] {
+      group.wait([&] {
+        if (!job.stopped() && progress && progress(job.fraction())) job.stop();
+      });
     });
   }
   if (!job.stopped() && progress && progress(1.0)) job.stop();
@@ -153,7 +206,8 @@ int Run(Job& job, int threads, const WorkProgress& progress) {
 }  // namespace workers
 
 // Runs unit(u) for every u in [0, units) on the worker threads, units taken in order.
-// Returns 1 when the progress report stopped it (some units not run), else 0.
+// Returns 1 when the progress report stopped it (some units not run), else 0. What a
+// unit throws stops the others and is thrown here.
 int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::size_t)>& unit,
                  const WorkProgress& progress = {});
 
@@ -219,12 +273,17 @@ void GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads) {
 }
 
 // Resizes `v` to `n` elements, the pages of its new room made present by the worker
-// threads first (a large buffer's first touch costs far more than its writes).
+// threads first (a large buffer's first touch costs far more than its writes). 1, `v`
+// as it was, when `progress` stopped it, else 0.
 template <class T>
-void GrowOnWorkers(std::vector<T>& v, std::size_t n, int threads) {
-  win::resize_committed(v, n, [threads](std::size_t count, auto body) {
-    ForSlices(count, std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T)), threads, body);
-  });
+int GrowOnWorkers(std::vector<T>& v, std::size_t n, int threads, const WorkProgress& progress = {}) {
+  return win::resize_committed(v, n,
+                               [threads, &progress](std::size_t count, auto body) {
+                                 return ForSlices(count, std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T)),
+                                                  threads, body, progress) != 0;
+                               })
+             ? 0
+             : 1;
 }
 
 // The bits of a 64-bit value mixed, for hashes that pick partitions.

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace win {
@@ -17,12 +19,33 @@ struct MemoryStatus {
   std::uint64_t availPhys = 0;
   std::uint64_t totalPageFile = 0;  // physical memory plus swap
   std::uint64_t availPageFile = 0;
-  std::uint64_t totalVirtual = 0;  // address space of the process
-  std::uint64_t availVirtual = 0;
+  std::uint64_t totalVirtual = 0;        // address space of the process
+  std::uint64_t availVirtual = 0;        // left of it: the limit less what is mapped already
+  std::uint64_t availData = UINT64_MAX;  // left under the process's data limit
 };
 
-// From the kernel's figures (/proc/meminfo), limited by the process's control group
-// and address-space limit where those are lower.
+// The memory a computation can still allocate: the smallest of the available physical
+// memory (the control groups' limits included), the address space left and the data
+// limit left. Swap is not counted: a computation that pages runs for hours.
+std::uint64_t usable_memory(const MemoryStatus& s);
+
+// What the figures are read from: the kernel's texts as they are, and the process's
+// limits (UINT64_MAX: none).
+struct MemorySources {
+  std::string meminfo;     // /proc/meminfo
+  std::string selfStatus;  // /proc/self/status (VmSize, VmData)
+  // Limit and use of each control group the process is in, its own and those above
+  // it: "max" or a byte count (v2 memory.max and memory.current, v1
+  // memory.limit_in_bytes and memory.usage_in_bytes).
+  std::vector<std::pair<std::string, std::string>> groups;
+  std::uint64_t addressLimit = UINT64_MAX;  // RLIMIT_AS
+  std::uint64_t dataLimit = UINT64_MAX;     // RLIMIT_DATA
+};
+MemorySources read_memory_sources();
+MemoryStatus memory_status_from(const MemorySources& sources);
+
+// From the kernel's figures (/proc/meminfo), limited by the process's control groups,
+// address-space limit and data limit where those are lower.
 MemoryStatus memory_status();
 
 // Tests set a fixed status; an empty function restores the real figures.
@@ -52,15 +75,22 @@ void reserve_large(std::vector<T, A>& v, std::size_t n) {
 // new room's pages made present first by `slices(count, body)`, which runs
 // body(from, to) over the new elements [0, count) in slices, on several threads where
 // the caller has them: a large buffer's first touch costs far more than its writes.
+// When `slices` returns true (it was asked to stop) `v` keeps its size and the result
+// is false.
 template <class T, class A, class Slices>
-void resize_committed(std::vector<T, A>& v, std::size_t n, Slices&& slices) {
+bool resize_committed(std::vector<T, A>& v, std::size_t n, Slices&& slices) {
   if (n > v.size()) {
     reserve_large(v, n);
     T* room = v.data() + v.size();
-    slices(n - v.size(),
-           [room](std::size_t from, std::size_t to) { commit_pages(room + from, (to - from) * sizeof(T)); });
+    auto body = [room](std::size_t from, std::size_t to) { commit_pages(room + from, (to - from) * sizeof(T)); };
+    if constexpr (std::is_void_v<decltype(slices(n - v.size(), body))>) {
+      slices(n - v.size(), body);
+    } else if (slices(n - v.size(), body)) {
+      return false;
+    }
   }
   v.resize(n);
+  return true;
 }
 
 // The same, then `v` resized to `n` elements (new ones value-initialised).

@@ -93,8 +93,7 @@ TEST_F(HeightGridTest, MemoryCheckCountsFortyBytesPerCell) {
     messages.clear();
     win::set_memory_status_hook([available] {
       win::MemoryStatus s;
-      s.availVirtual = available / 2;
-      s.availPageFile = available - available / 2;
+      s.availPhys = s.availVirtual = s.availData = available;
       return s;
     });
     double step = 0.1;

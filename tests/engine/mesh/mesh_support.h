@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,10 @@ class RecordingProgress : public ProgressView {
   void pump() override {
     ++pumps;
     pumpMessages.push_back(message);
+    if (onPump) onPump();
     if (cancelAt > 0 && pumps == cancelAt) ProgressCancelPressed();
   }
+  std::function<void()> onPump;
   int opened = 0, closed = 0, pumps = 0, cancelAt = 0;
   std::string caption, message;
   std::vector<int> percents;

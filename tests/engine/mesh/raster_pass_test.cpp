@@ -7,7 +7,9 @@
 #include <functional>
 #include <random>
 
+#include "engine/mesh/pass_memory.h"
 #include "engine/mesh/pass_progress.h"
+#include "engine/mesh/worker_threads.h"
 #include "platform/win/memory_status.h"
 #include "tests/engine/mesh/mesh_support.h"
 #include "tests/support/raster_points.h"
@@ -425,12 +427,43 @@ TEST_F(PassCancelTest, TheBarFillsOnceAndEndsFull) {
   }
 }
 
+// Cancel is seen within one unit of work in every stage: with the calling thread alone
+// reporting after every unit, no stage runs more than a few units between two pumps of
+// the window. The grid here gives each stage that scales with it more units than that
+// (the fine grid's 701 rows set up 16 at a time, the links and the copy of 101 rows 4
+// at a time); the few left between two pumps are the facet tables of a two-facet model.
+TEST_F(PassCancelTest, EveryStageReportsWithinAFewUnitsOfWork) {
+  SetEnvelope(0, 0, 0, 10, 20, 2);
+  DeleteStrokes(model);
+  auto* s = new CStroke;
+  AddSquare(*s, -1, -1, 11, 21, 1);
+  model.push_back(s);
+  doc.m_finishOp.stepover = 0.2;
+  // A ball of 0.5 samples every 0.5 sqrt(8 x 0.5 x 0.001) = 0.0316: the steps of 0.5
+  // and 0.2 are divided 16 and 7 times.
+  passInput.tolerance = 1e-3;
+  g_meshEngine.gridThreads = passInput.gridThreads = 1;
+  g_meshEngine.reportEveryUnit = true;
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);  // the windings, kept for the next run
+  doc.FreeMeshOperationPaths();
+  std::uint64_t last = workers::UnitsDone(), widest = 0;
+  progress.onPump = [&] {
+    widest = std::max(widest, workers::UnitsDone() - last);
+    last = workers::UnitsDone();
+  };
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
+  progress.onPump = nullptr;
+  EXPECT_LT(widest, 16u);
+  EXPECT_LT(workers::UnitsDone() - last, 16u);
+}
+
 TEST_F(PassCancelTest, RefusedGridEndsThePassLikeACancel) {
   GiveRecordAList();
   win::set_memory_status_hook([] { return win::MemoryStatus{}; });
   EXPECT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 0);
   EXPECT_EQ(g_bProgressCancel, 1);
-  EXPECT_EQ(messages, (std::vector<std::string>{std::string(kGridMemoryLow.text)}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(kPassMemoryRefused.text, 0), 0u) << messages[0];
   ExpectRecordUntouched();
   doc.FreeMeshOperationPaths();
 }

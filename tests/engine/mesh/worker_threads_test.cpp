@@ -3,7 +3,11 @@
 // tables whose allocator leaves resize()'s elements to the workers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <new>
+#include <thread>
 #include <vector>
 
 #include "engine/mesh/worker_threads.h"
@@ -47,6 +51,30 @@ TEST(GrowOnWorkers, ATableSizedElsewhereIsValueInitialised) {
   std::size_t fresh = 0;
   for (const Slot& s : slots) fresh += s.facet == UINT32_MAX && !s.same && s.share == 0.0 ? 1 : 0;
   EXPECT_EQ(fresh, slots.size());
+}
+
+// A failed allocation in a unit, on a worker or on the calling thread, stops the other
+// units and is thrown on the calling thread, not left to end the program.
+TEST(RunOnWorkers, AFailedAllocationStopsTheWorkAndIsThrownToTheCaller) {
+  const std::thread::id caller = std::this_thread::get_id();
+  for (bool onWorker : {true, false}) {
+    std::atomic<bool> workerIn{false}, callerIn{false}, failed{false};
+    std::atomic<int> after{0};
+    auto unit = [&](std::size_t) {
+      const bool worker = std::this_thread::get_id() != caller;
+      if (failed) {  // a unit taken after the failure: each takes a while, so few are
+        ++after;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+      }
+      (worker ? workerIn : callerIn) = true;
+      // Both kinds of thread take units: each waits until the other has one.
+      while (!workerIn || !callerIn) std::this_thread::yield();
+      if (worker == onWorker && !failed.exchange(true)) throw std::bad_alloc();
+    };
+    EXPECT_THROW(RunOnWorkers(1000, 4, unit), std::bad_alloc) << (onWorker ? "worker" : "caller");
+    EXPECT_LT(after.load(), 500) << "the other units were not stopped";
+  }
 }
 
 }  // namespace
