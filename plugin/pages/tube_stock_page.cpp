@@ -65,6 +65,8 @@ void CMatODPP::OnInitDialog() {
   TubeStockInit(m_form);
   m_form.tubeDiameter = UnitField(33.0);
   for (int id : kSupportControls) enable(id, false);
+  // The controls were filled before this ran: the tube's 33 mm reaches its field here.
+  update_data(false);
 }
 
 bool CMatODPP::OnSetActive() {
@@ -103,6 +105,7 @@ void CMatODPP::OnSettingsChanged() {
 
 int CMatODPP::OnWizardNext() {
   update_data(true);
+  if (!TubeStockAccepted(m_form, kPlugInWizard)) return -1;
   TubeStockNext(m_form);
   return 0;
 }
