@@ -409,13 +409,17 @@ DxfEntityResult ReadDxfLwPolyline(DxfReader& reader, CGeometryList& list) {
 DxfReadResult ReadDxfStream(std::FILE* file, StrokeList& strokes, DxfExtents& extents) {
   DxfReadResult result;
   DxfReader reader(file);
+  // The section starts with its own pairs, "0 SECTION" then "2 ENTITIES": a layer, block
+  // or other table entry the user named "Entities" is a group 2 of another record.
+  bool sectionStarts = false;
   for (;;) {
     const DxfPair* pair = reader.Next();
     if (!pair || (pair->code == 0 && EqualsNoCase(pair->value, "EOF"))) {
       result.status = DxfStatus::no_entities;
       return result;
     }
-    if (pair->code == 2 && EqualsNoCase(pair->value, "ENTITIES")) break;
+    if (sectionStarts && pair->code == 2 && EqualsNoCase(pair->value, "ENTITIES")) break;
+    sectionStarts = pair->code == 0 && EqualsNoCase(pair->value, "SECTION");
   }
   CGeometryList read;
   // A polyline that lacked its SEQEND is held until the record that ended it proves
@@ -527,8 +531,14 @@ DxfReadResult ImportDxfFile(const std::filesystem::path& path, StrokeList& strok
     win::message_box(kDxfNoEntities.text, {}, win::MB_OK | win::MB_ICONSTOP);
     return result;
   }
-  if (result.truncated || result.refused > 0) win::message_box(kDxfDamaged.text, {}, win::MB_OK | win::MB_ICONWARNING);
+  const bool damaged = result.truncated || result.refused > 0;
+  if (damaged) win::message_box(kDxfDamaged.text, {}, win::MB_OK | win::MB_ICONWARNING);
   if (result.offPlane > 0) win::message_box(kDxfOffPlane.text, {}, win::MB_OK | win::MB_ICONWARNING);
+  // A section of entities the import does not read (texts, dimensions, block inserts)
+  // would otherwise end the import with nothing to show for it.
+  if (result.strokes == 0 && !damaged && result.offPlane == 0) {
+    win::message_box(kDxfNothingImported.text, {}, win::MB_OK | win::MB_ICONWARNING);
+  }
   return result;
 }
 

@@ -29,6 +29,8 @@ inline constexpr MessageText kDxfDamaged{
     0, "Il file DXF è danneggiato o incompleto: alcune entità non sono state importate."};
 inline constexpr MessageText kDxfOffPlane{
     0, "Alcune entità del file DXF non giacciono nel piano XY e non sono state importate."};
+inline constexpr MessageText kDxfNothingImported{
+    0, "Il file DXF non contiene linee, archi, cerchi o polilinee: nessuna entità è stata importata."};
 
 inline constexpr std::string_view kDxfFilter = "DXF File (*.dxf)|*.dxf||";
 inline constexpr std::string_view kDxfExtension = "dxf";
@@ -67,8 +69,9 @@ extern "C" __attribute__((visibility("default"))) int DXFIn(StrokeList* strokes,
 
 // The import of DXFIn after its dialog: reads the file at path, shows messages 691 or
 // 692 (stop icon) on those failures, kDocumentIdsExhausted (stop icon, nothing kept)
-// when the document's ids run out, and kDxfDamaged / kDxfOffPlane (warning icon) when
-// entities were left out.
+// when the document's ids run out, kDxfDamaged / kDxfOffPlane (warning icon) when
+// entities were left out, and kDxfNothingImported (warning icon) when the section held
+// nothing the import reads.
 DxfReadResult ImportDxfFile(const std::filesystem::path& path, StrokeList& strokes, DxfExtents& extents);
 
 // Reads an open stream from its start and appends the strokes; shows nothing.

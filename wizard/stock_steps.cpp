@@ -167,7 +167,7 @@ int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& c
 }
 
 std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const std::string (&values)[3],
-                                           bool thirdShown) {
+                                           bool thirdShown, const WizardProgram& program) {
   const bool mm = g_units == UNITS_MM;
   const double most = kMaxStockSizeMm * (mm ? 1.0 : 1.0 / 25.4);
   for (int i = 0; i < (thirdShown ? 3 : 2); ++i) {
@@ -179,11 +179,17 @@ std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const
     if (!label.empty() && label.back() == ':') label.pop_back();
     const char* unit = mm ? "mm" : "in";
     if (i == 2)
-      return win::format("Errore: \"%s\" deve essere un numero tra -%.3f e %.3f %s.", label.c_str(), most, most, unit);
-    return win::format("Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo %.3f %s.", label.c_str(), most,
-                       unit);
+      return win::format(std::string(program.stockOffsetOutOfBounds).c_str(), label.c_str(), most, most, unit);
+    return win::format(std::string(program.stockSizeOutOfBounds).c_str(), label.c_str(), most, unit);
   }
   return std::nullopt;
+}
+
+bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&values)[3], bool thirdShown,
+                        const WizardProgram& program) {
+  const std::optional<std::string> refusal = CheckStockSizes(labels, values, thirdShown, program);
+  if (refusal) win::message_box(*refusal, {}, win::MB_OK | win::MB_ICONWARNING);
+  return !refusal;
 }
 
 // ---- Step 14
@@ -219,24 +225,44 @@ int TubeStockNext(CKaratoolDoc& doc, TubeStockForm& form, CalculationFields& cal
   return NextStep(14);
 }
 
-std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form) {
-  const bool mm = g_units == UNITS_MM;
-  const double scale = mm ? 1.0 : 1.0 / 25.4;
-  auto length = [mm](double v) { return win::format("%.3f %s", v, mm ? "mm" : "in"); };
+namespace {
+
+// "%.3f mm" or "%.3f in", by the model's unit.
+std::string stock_length(double v) { return win::format("%.3f %s", v, g_units == UNITS_MM ? "mm" : "in"); }
+
+double stock_scale() { return g_units == UNITS_MM ? 1.0 : 1.0 / 25.4; }
+
+}  // namespace
+
+std::optional<std::string> CheckMargin(std::string_view margin, const WizardProgram& program) {
+  const double most = kMaxMarginMm * stock_scale();
+  const std::optional<double> v = ReadFieldNumber(margin);
+  if (v && *v >= 0.0 && *v <= most) return std::nullopt;
+  return win::format(std::string(program.marginOutOfBounds).c_str(), stock_length(most).c_str());
+}
+
+std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form, const WizardProgram& program) {
+  const double scale = stock_scale();
   const double ring = FieldValue(form.outerDiameter);
   const std::optional<double> tube = ReadFieldNumber(form.tubeDiameter);
   if (!tube || *tube <= ring || *tube > kMaxTubeDiameterMm * scale)
-    return StockCheck{
-        win::format("Errore: il \"Diametro tubo\" deve essere un numero maggiore del diametro esterno "
-                    "dell'anello (%s) e al massimo %s.",
-                    length(ring).c_str(), length(kMaxTubeDiameterMm * scale).c_str())};
+    return StockCheck{win::format(std::string(program.tubeOutOfBounds).c_str(), stock_length(ring).c_str(),
+                                  stock_length(kMaxTubeDiameterMm * scale).c_str())};
+  if (auto refused = CheckMargin(form.margin, program)) return StockCheck{std::move(*refused)};
   const double wall = (*tube - ring) / 2;
   if (wall < kMinStockAroundMm * scale)
-    return StockCheck{win::format("Il \"Diametro tubo\" (%s) lascia solo %s di materiale attorno all'anello "
-                                  "(O.D. %s).\nProseguire comunque?",
-                                  length(*tube).c_str(), length(wall).c_str(), length(ring).c_str()),
+    return StockCheck{win::format(std::string(program.tubeWallThin).c_str(), stock_length(*tube).c_str(),
+                                  stock_length(wall).c_str(), stock_length(ring).c_str()),
                       true};
   return std::nullopt;
+}
+
+bool TubeStockAccepted(const TubeStockForm& form, const WizardProgram& program) {
+  const std::optional<StockCheck> check = CheckTubeStock(form, program);
+  if (!check) return true;
+  const unsigned style = check->question ? win::MB_YESNO | win::MB_ICONWARNING : win::MB_OK | win::MB_ICONWARNING;
+  const int answer = win::message_box(check->message, {}, style);
+  return check->question && answer == win::IDYES;
 }
 
 // ---- Step 11

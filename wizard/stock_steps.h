@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/document.h"
 #include "wizard/step_forms.h"
+#include "wizard/tool_steps.h"
 #include "wizard/wizard_program.h"
 
 // The fixture the two-sided ring stock step shows, in the program folder.
@@ -39,10 +41,14 @@ int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& c
 // millimetres (scaled for a model in inches): the first two fields are sizes above 0,
 // the third (when shown) a size or an offset; none beyond kMaxStockSizeMm (a metre, where
 // step 1 asks about a model that far from the origin). A refusal
-// names the field by its label; nothing when Next may go on.
+// names the field by its label, in the program's words; nothing when Next may go on.
 inline constexpr double kMaxStockSizeMm = 1000.0;
 std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const std::string (&values)[3],
-                                           bool thirdShown);
+                                           bool thirdShown, const WizardProgram& program);
+// Next of steps 4 and 11 (and of the plug-in's stock pages) goes on only with stock
+// sizes the machine and the grid can take: false after the refusal was shown.
+bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&values)[3], bool thirdShown,
+                        const WizardProgram& program);
 
 // ---- Step 14 ------------------------------------------------------------------------------
 
@@ -67,9 +73,20 @@ struct StockCheck {
   bool question = false;
 };
 // The check of step 14's Next: the "Diametro tubo" must be a number larger than the
-// ring's O.D. and at most kMaxTubeDiameterMm; a thin wall around the ring is asked
-// about. Nothing when Next may go on.
-std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form);
+// ring's O.D. and at most kMaxTubeDiameterMm, the margin one CheckMargin takes; a thin
+// wall around the ring is asked about. Nothing when Next may go on.
+std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form, const WizardProgram& program);
+// Step 14's Next (and the plug-in's tube page's): the check's refusal shown, or its
+// question asked. True when Next may go on.
+bool TubeStockAccepted(const TubeStockForm& form, const WizardProgram& program);
+
+// How far the rotary passes cut past the ring's thickness on each side, in
+// millimetres (scaled for a model in inches): no cutter is wider than
+// kMaxToolDiameterMm, so no margin needs to be either.
+inline constexpr double kMaxMarginMm = wizard::kMaxToolDiameterMm;
+// A margin text: wholly a number from 0 to kMaxMarginMm. The refusal in the program's
+// words, or nothing.
+std::optional<std::string> CheckMargin(std::string_view margin, const WizardProgram& program);
 
 // ---- Step 11 ------------------------------------------------------------------------------
 

@@ -26,10 +26,10 @@ double stepover_preset(int grade) {
 
 std::string description_of(const ToolRecord& tool) { return std::string(ToolTextView(tool.description)); }
 
-// A stepover text the passes can use: a finite number above zero.
+// A stepover text the passes can use: wholly a number above zero.
 bool stepover_usable(std::string_view text) {
-  const double v = win::parse_double(text);
-  return std::isfinite(v) && v > 0.0;
+  const std::optional<double> v = ReadFieldNumber(text);
+  return v && *v > 0.0;
 }
 
 double number(std::string_view text) {
@@ -123,9 +123,11 @@ std::string length_text(double v) { return win::format("%.4f %s", v, g_units == 
 
 std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, const ToolRecord (&slots)[2],
                                                const WizardProgram& program) {
+  // Every field is read whole as the stock steps read theirs: a text that is not
+  // wholly a number in its range is refused, never read up to where it stops.
   auto text = [](std::string_view pattern) { return std::string(pattern); };
-  const double passes = win::parse_double(fields.passes);
-  if (std::isfinite(passes) && passes >= kMaxPasses + 1)
+  const std::optional<double> passes = ReadFieldNumber(fields.passes);
+  if (!passes || *passes < 1.0 || *passes > kMaxPasses || *passes != std::floor(*passes))
     return win::format(text(program.passesOutOfBounds).c_str(), kMaxPasses);
   const std::string largest = length_text(from_mm(kMaxToolDiameterMm));
   const bool two = fields.toolCount == 1;
@@ -134,15 +136,17 @@ std::optional<std::string> CheckToolStepBounds(const ToolStepFields& fields, con
     if (!std::isfinite(diameter) || diameter <= 0.0 || diameter > from_mm(kMaxToolDiameterMm))
       return win::format(text(program.toolDiameterOutOfBounds).c_str(), k + 1,
                          std::string(ToolTextView(slots[k].description)).c_str(), largest.c_str());
-    const double stepover = number(k == 0 ? fields.stepover1 : fields.stepover2);
+    const std::optional<double> typed = ReadFieldNumber(k == 0 ? fields.stepover1 : fields.stepover2);
+    if (!typed) return win::format(text(program.stepoverNotANumber).c_str(), k + 1);
+    const double stepover = *typed;
     if (stepover < from_mm(kMinStepoverMm))
       return win::format(text(program.stepoverTooSmall).c_str(), k + 1, length_text(from_mm(kMinStepoverMm)).c_str());
     if (stepover > from_mm(kMaxToolDiameterMm))
       return win::format(text(program.stepoverTooLarge).c_str(), k + 1, length_text(stepover).c_str(), largest.c_str());
   }
   if (two) {
-    const double allowance = win::parse_double(fields.stockAllowance);
-    if (!std::isfinite(allowance) || allowance < 0.0 || allowance > from_mm(kMaxAllowanceMm))
+    const std::optional<double> allowance = ReadFieldNumber(fields.stockAllowance);
+    if (!allowance || *allowance < 0.0 || *allowance > from_mm(kMaxAllowanceMm))
       return win::format(text(program.allowanceOutOfBounds).c_str(), length_text(from_mm(kMaxAllowanceMm)).c_str());
   }
   return std::nullopt;

@@ -19,13 +19,23 @@ const WizardProgram kKaratoolWizard{
     .modelFarFromOrigin =
         "Il modello si trova a %s dall'origine: la macchina dovrebbe spostarsi fin lì.\n"
         "Centrare il modello nel passo di posizionamento. Proseguire comunque?",
-    .passesOutOfBounds = "Errore: \"Nr. di passate\" deve essere un numero da 1 a %d.",
+    .passesOutOfBounds = "Errore: \"Nr. di passate\" deve essere un numero intero da 1 a %d.",
     .toolDiameterOutOfBounds =
         "Errore: il diametro dell'utensile %d (\"%s\") deve essere maggiore di zero e al massimo %s.",
     .stepoverTooSmall = "Errore: la \"Passata laterale\" dell'utensile %d deve essere almeno %s.",
     .stepoverTooLarge =
         "Errore: la \"Passata laterale\" dell'utensile %d (%s) supera il diametro massimo di un utensile (%s).",
     .allowanceOutOfBounds = "Errore: il \"Sovramateriale\" deve essere un valore da 0 a %s.",
+    .stepoverNotANumber = "Errore: la \"Passata laterale\" dell'utensile %d non è un numero.",
+    .stockSizeOutOfBounds = "Errore: \"%s\" deve essere un numero maggiore di 0 e al massimo %.3f %s.",
+    .stockOffsetOutOfBounds = "Errore: \"%s\" deve essere un numero tra -%.3f e %.3f %s.",
+    .tubeOutOfBounds =
+        "Errore: il \"Diametro tubo\" deve essere un numero maggiore del diametro esterno "
+        "dell'anello (%s) e al massimo %s.",
+    .tubeWallThin =
+        "Il \"Diametro tubo\" (%s) lascia solo %s di materiale attorno all'anello (O.D. %s).\n"
+        "Proseguire comunque?",
+    .marginOutOfBounds = "Errore: il \"Margine\" deve essere un numero da 0 a %s.",
 };
 
 const WizardProgram kPlugInWizard{
@@ -45,11 +55,20 @@ const WizardProgram kPlugInWizard{
     .modelFarFromOrigin =
         "The model lies %s from the origin: the machine would have to travel there.\n"
         "Center the model in the placement step. Continue anyway?",
-    .passesOutOfBounds = "Error: \"Number of Passes to Full Depth\" must be a number from 1 to %d.",
+    .passesOutOfBounds = "Error: \"Number of Passes to Full Depth\" must be a whole number from 1 to %d.",
     .toolDiameterOutOfBounds = "Error: the diameter of tool %d (\"%s\") must be above zero and at most %s.",
     .stepoverTooSmall = "Error: the \"Stepover Distance\" of tool %d must be at least %s.",
     .stepoverTooLarge = "Error: the \"Stepover Distance\" of tool %d (%s) is larger than any tool (%s).",
     .allowanceOutOfBounds = "Error: the \"Leave Finish Stock Allowance\" must be a value from 0 to %s.",
+    .stepoverNotANumber = "Error: the \"Stepover Distance\" of tool %d is not a number.",
+    .stockSizeOutOfBounds = "Error: \"%s\" must be a number above 0 and at most %.3f %s.",
+    .stockOffsetOutOfBounds = "Error: \"%s\" must be a number from -%.3f to %.3f %s.",
+    .tubeOutOfBounds =
+        "Error: the \"Ring Tube Diameter\" must be a number larger than the ring's O.D. (%s) and at most %s.",
+    .tubeWallThin =
+        "The \"Ring Tube Diameter\" (%s) leaves only %s of material around the ring (O.D. %s).\n"
+        "Continue anyway?",
+    .marginOutOfBounds = "Error: the \"Margin\" must be a number from 0 to %s.",
 };
 
 namespace {

@@ -35,6 +35,18 @@ struct WizardProgram {
   std::string_view stepoverTooSmall;
   std::string_view stepoverTooLarge;
   std::string_view allowanceOutOfBounds;
+  // A tool step's stepover that is not a number ("%d" the tool).
+  std::string_view stepoverNotANumber;
+  // A stock step's Next: a size ("%s" the field's label, "%.3f" the most, "%s" the
+  // unit), the third field that may lie either way ("%s", "%.3f", "%.3f", "%s"), the
+  // tube ("%s" the ring's O.D., "%s" the most), a thin wall around the ring (a
+  // question: "%s" the tube, "%s" the wall, "%s" the ring's O.D.) and the margin ("%s"
+  // the most).
+  std::string_view stockSizeOutOfBounds;
+  std::string_view stockOffsetOutOfBounds;
+  std::string_view tubeOutOfBounds;
+  std::string_view tubeWallThin;
+  std::string_view marginOutOfBounds;
 };
 
 // The desktop program's texts (Italian, its string table and its code).

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -23,8 +24,9 @@ namespace {
 constexpr char kMagic[] = "KARATOOL-OPEN-1";
 constexpr std::size_t kMaxRequest = 64 * 1024;
 constexpr char kTaken = '\x06';
-// The whole of one request must arrive within this; a slower peer is dropped, so that
-// the running copy's window never waits long for it.
+// The requests waiting at one call must arrive whole within this; a slower peer is
+// dropped, so that the running copy's window never waits long for it. The peers are
+// read together, so silent ones cost this once, not once each.
 constexpr int kRequestDeadlineMs = 250;
 // A later copy gives up handing over after this (the running copy may be busy or
 // frozen; its socket may be gone).
@@ -32,8 +34,12 @@ constexpr int kHandOverDeadlineMs = 5000;
 // A socket that is not there (or refuses) is tried again this long: the running copy
 // binds it just after taking the lock.
 constexpr int kSocketAppearsMs = 1000;
-// Requests taken in one call: more wait for the next one.
-constexpr int kRequestsPerCall = 8;
+// Peers taken in one call, and the queue of peers waiting to be taken: more wait for
+// the next call.
+constexpr int kRequestsPerCall = 64;
+// A request holds no more arguments than a command line the program keeps, each a
+// path (or a switch) no longer than a path may be.
+constexpr std::size_t kMaxArguments = 10;
 
 using Clock = std::chrono::steady_clock;
 
@@ -81,6 +87,50 @@ bool write_all(int fd, const std::string& data, Clock::time_point deadline) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Whether text is well-formed UTF-8 (no overlong forms, surrogates or values beyond
+// the last code point).
+bool is_utf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t more = 0;
+    unsigned long code = 0, least = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      more = 1, code = c & 0x1F, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2, code = c & 0x0F, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3, code = c & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + more >= text.size()) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      code = (code << 6) | (b & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// An argument a later start can have sent: a switch or an absolute path (the later
+// start makes every path absolute), in UTF-8 without control characters, no longer
+// than a path.
+bool sound_argument(std::string_view arg) {
+  if (arg.empty() || arg.size() >= PATH_MAX) return false;
+  if (arg.front() != '/' && arg.front() != '-') return false;
+  for (char c : arg)
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') return false;
+  return is_utf8(arg);
 }
 
 // Opens the lock file and takes its lock without waiting: the descriptor, or -1 with
@@ -140,7 +190,7 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& args)
   ::unlink(socket_path_.c_str());
   listen_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listen_ < 0 || ::bind(listen_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listen_, 8) != 0) {
+      ::listen(listen_, kRequestsPerCall) != 0) {
     error_ = socket_path_ + ": " + std::strerror(errno);
     if (listen_ >= 0) ::close(listen_);
     listen_ = -1;
@@ -153,8 +203,18 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& args)
 
 bool SingleInstance::hand_over(const std::vector<std::string>& args) {
   std::string message(kMagic, sizeof kMagic);  // with its zero byte
+  if (args.size() > kMaxArguments) {
+    error_ = "too many arguments to hand over";
+    return false;
+  }
   for (const std::string& a : args) {
-    message += absolute_path(a);
+    const std::string arg = absolute_path(a);
+    // The running copy takes no other; saying so here names the argument.
+    if (!sound_argument(arg)) {
+      error_ = "\"" + a + "\" is no file name or switch that can be handed over";
+      return false;
+    }
+    message += arg;
     message.push_back('\0');
   }
   if (message.size() > kMaxRequest) {
@@ -212,22 +272,7 @@ bool SingleInstance::send_request(int fd, const std::string& message, Clock::tim
   return ok;
 }
 
-std::optional<std::vector<std::string>> SingleInstance::read_request(int fd) {
-  ucred cred{};
-  socklen_t len = sizeof cred;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) return std::nullopt;
-  std::string data;
-  char buffer[4096];
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kRequestDeadlineMs);
-  for (;;) {
-    if (!wait_for(fd, POLLIN, deadline)) return std::nullopt;
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
-    if (data.size() > kMaxRequest) return std::nullopt;
-  }
+std::optional<std::vector<std::string>> SingleInstance::parse_request(const std::string& data) {
   if (data.size() < sizeof kMagic || data.compare(0, sizeof kMagic, std::string(kMagic, sizeof kMagic)) != 0)
     return std::nullopt;
   if (data.back() != '\0') return std::nullopt;
@@ -235,6 +280,8 @@ std::optional<std::vector<std::string>> SingleInstance::read_request(int fd) {
   std::size_t pos = sizeof kMagic;
   while (pos < data.size()) {
     const std::size_t end = data.find('\0', pos);
+    if (args.size() == kMaxArguments || !sound_argument(std::string_view(data).substr(pos, end - pos)))
+      return std::nullopt;
     args.push_back(data.substr(pos, end - pos));
     pos = end + 1;
   }
@@ -244,19 +291,69 @@ std::optional<std::vector<std::string>> SingleInstance::read_request(int fd) {
 std::vector<std::vector<std::string>> SingleInstance::take_requests() {
   std::vector<std::vector<std::string>> requests;
   if (listen_ < 0) return requests;
-  for (int taken = 0; taken < kRequestsPerCall;) {
+  struct Peer {
+    int fd;
+    std::string data;
+  };
+  std::vector<Peer> peers;
+  while (peers.size() < static_cast<std::size_t>(kRequestsPerCall)) {
     const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR) continue;
       break;  // nothing more waiting
     }
-    ++taken;
-    auto args = read_request(fd);
-    // A request counts once its peer has been told it was taken; a peer that gave up
-    // meanwhile reports the failure itself, so its request is dropped.
-    if (args && ::send(fd, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) requests.push_back(std::move(*args));
-    ::close(fd);
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) {
+      ::close(fd);
+      continue;
+    }
+    peers.push_back({fd, {}});
   }
+  // All peers are read as their bytes come; each is done when it has shut its side.
+  // What has not come whole by the deadline is dropped.
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kRequestDeadlineMs);
+  std::vector<pollfd> polled;
+  while (!peers.empty()) {
+    polled.clear();
+    for (const Peer& p : peers) polled.push_back({p.fd, POLLIN, 0});
+    const int ready = ::poll(polled.data(), polled.size(), remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    for (std::size_t i = peers.size(); i-- > 0;) {
+      if (polled[i].revents == 0) continue;
+      Peer& peer = peers[i];
+      bool done = false, dropped = false;
+      char buffer[4096];
+      for (;;) {
+        const ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n < 0) {
+          dropped = true;
+          break;
+        }
+        if (n == 0) {
+          done = true;
+          break;
+        }
+        peer.data.append(buffer, static_cast<std::size_t>(n));
+        if (peer.data.size() > kMaxRequest) {
+          dropped = true;
+          break;
+        }
+      }
+      if (!done && !dropped) continue;
+      std::optional<std::vector<std::string>> args;
+      if (done) args = parse_request(peer.data);
+      // A request counts once its peer has been told it was taken; a peer that gave
+      // up meanwhile reports the failure itself, so its request is dropped.
+      if (args && ::send(peer.fd, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) requests.push_back(std::move(*args));
+      ::close(peer.fd);
+      peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  for (const Peer& p : peers) ::close(p.fd);
   return requests;
 }
 

@@ -46,11 +46,13 @@ class SingleInstance {
 
   // First copy: the listening socket (to watch for readability), -1 otherwise.
   int listen_fd() const { return listen_; }
-  // First copy: the argument lists of later copies waiting now (at most eight; more
-  // wait for the next call); each peer gets a quarter of a second to send its whole
-  // request, so this never blocks for long. Each request taken is answered, so that
-  // its copy knows it was handed over. Peers of another user, slow peers and
-  // malformed messages are dropped.
+  // First copy: the argument lists of later copies waiting now (at most 64; more
+  // wait for the next call). The peers are read together and get a quarter of a
+  // second in all to send their whole requests, so this never blocks for long, however
+  // many peers stay silent. Each request taken is answered, so that its copy knows it
+  // was handed over. Peers of another user, slow peers and malformed requests are
+  // dropped: a request is the magic and at most ten arguments, each a switch or an
+  // absolute path, UTF-8 without control characters, shorter than PATH_MAX.
   std::vector<std::vector<std::string>> take_requests();
 
   // The paths of the lock and the socket.
@@ -61,7 +63,8 @@ class SingleInstance {
   bool hand_over(const std::vector<std::string>& args);
   // Sends one request on a connected socket and waits for its answer.
   bool send_request(int fd, const std::string& message, std::chrono::steady_clock::time_point deadline);
-  std::optional<std::vector<std::string>> read_request(int fd);
+  // The arguments of a whole request as a peer sent it, when it is well formed.
+  static std::optional<std::vector<std::string>> parse_request(const std::string& data);
 
   std::string program_;
   std::string folder_;

@@ -99,29 +99,31 @@ bool read_file(const std::filesystem::path& path, std::string& out) {
 
 namespace {
 
-// Opens a regular file for reading, blocking reads again once it is known to be one;
-// -1 and *err (0 with *reason for what is not a regular file) otherwise.
+// Opens a regular file for reading; -1 and *err (0 with *reason for what is not a
+// regular file) otherwise. The name's type is looked at before anything is opened, so a
+// pipe or a device is never opened (opening a pipe would wait for a writer); the open
+// descriptor is checked again, so a name swapped for something else in between is
+// refused too.
 int open_regular_fd(const std::filesystem::path& path, int& err, std::string& reason) {
-  // Non-blocking, so that opening a FIFO without a writer returns at once.
+  auto refuse = [&](int fd, int error, const struct stat* st) {
+    if (fd >= 0) ::close(fd);
+    err = error;
+    if (error != 0) {
+      reason = std::strerror(error);
+    } else {
+      reason = st && S_ISDIR(st->st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    }
+    return -1;
+  };
+  struct stat named;
+  if (::stat(path.c_str(), &named) != 0) return refuse(-1, errno, nullptr);
+  if (!S_ISREG(named.st_mode)) return refuse(-1, 0, &named);
+  // Non-blocking, so that a pipe put in the file's place meanwhile does not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    reason = std::strerror(err);
-    return -1;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    err = errno;
-    reason = std::strerror(err);
-    ::close(fd);
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    err = 0;
-    reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    return -1;
-  }
+  if (fd < 0) return refuse(-1, errno, nullptr);
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0) return refuse(fd, errno, nullptr);
+  if (!S_ISREG(opened.st_mode)) return refuse(fd, 0, &opened);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }

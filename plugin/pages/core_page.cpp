@@ -122,6 +122,9 @@ void CCorePP::Apply() {
 
 int CCorePP::OnWizardNext() {
   update_data(true);
+  if (!StockSizesAccepted({m_form.label1, m_form.label2, m_form.label3}, {m_form.length, m_form.width, m_form.height},
+                          true, kPlugInWizard))
+    return -1;
   CalculationFields ignored;
   RingStockNext(doc(), m_form, ignored);
   g_bCoreAndSupports = 1;

@@ -81,6 +81,10 @@ int CMatFacePP::OnWizardNext() {
   // The stock goes to the passes as it stands; the floor and the filling below it are
   // the placement page's and the settings' (Apply has fitted the floor to the stock).
   update_data(true);
+  const bool third = g_bRectangularStock || g_nMachiningType != MACHINING_3D;
+  if (!StockSizesAccepted({m_form.label1, m_form.label2, m_form.label3}, {m_form.length, m_form.width, m_form.height},
+                          third, kPlugInWizard))
+    return -1;
   g_dStockWidth = FieldValue(m_form.width);
   g_dRotaryRadius = FieldValue(m_form.length) / 2;
   doc().m_stockRadius2 = 0;

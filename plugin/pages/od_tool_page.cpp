@@ -6,6 +6,7 @@
 #include "platform/win/message_box.h"
 #include "plugin/pages/page_support.h"
 #include "wizard/mesh_records.h"
+#include "wizard/stock_steps.h"
 
 using namespace ktrhino;
 using namespace plugin_pages;
@@ -83,6 +84,12 @@ void CODToolPP::OnSettingsChanged() {
 
 int CODToolPP::OnWizardNext() {
   if (!CheckNext()) return -1;
+  if (visible(IDC_MARGIN)) {
+    if (const auto refused = CheckMargin(m_strMargin, kPlugInWizard)) {
+      win::message_box(*refused, {}, win::MB_OK | win::MB_ICONWARNING);
+      return -1;
+    }
+  }
   if (g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL) {
     g_dRotaryStartAngle = FieldValue(m_strStartAngle);
     g_dRotaryEndAngle = FieldValue(m_strEndAngle);

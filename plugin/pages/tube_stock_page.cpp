@@ -106,6 +106,7 @@ void CMatODPP::OnSettingsChanged() {
 
 int CMatODPP::OnWizardNext() {
   update_data(true);
+  if (!TubeStockAccepted(m_form, kPlugInWizard)) return -1;
   // The calculation page takes its rapid height from the stock when it is shown.
   CalculationFields ignored;
   TubeStockNext(doc(), m_form, ignored);

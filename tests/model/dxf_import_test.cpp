@@ -343,7 +343,19 @@ TEST_F(DxfInTest, FailuresShowTheirMessageAndImportNothing) {
        EntitiesFile({"0", "TEXT", "8", "my layer", "10", "1", "20", "2", "1", "Ring 17"}),
        "",
        0,
-       {}},
+       {Message(kDxfNothingImported, win::MB_OK | win::MB_ICONWARNING)}},
+      {"empty entities section",
+       EntitiesFile({}),
+       "",
+       0,
+       {Message(kDxfNothingImported, win::MB_OK | win::MB_ICONWARNING)}},
+      // A layer named like the section is no section.
+      {"layer named entities, no section",
+       Lines({"0", "SECTION",  "2",  "TABLES", "0", "TABLE",  "2", "LAYER",  "0", "LAYER",
+              "2", "ENTITIES", "70", "0",      "0", "ENDTAB", "0", "ENDSEC", "0", "EOF"}),
+       "",
+       1,
+       {Message(kDxfNoEntities, stop)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,6 +376,25 @@ TEST_F(DxfInTest, FailuresShowTheirMessageAndImportNothing) {
   EXPECT_EQ(DXFIn(&strokes, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(strokes.empty());
+}
+
+// The section is found by its own pairs: a layer and a block the user named
+// "Entities" come before it, the block holding a circle of its own.
+TEST_F(DxfImportTest, LayerAndBlockNamedEntitiesDoNotHideTheSection) {
+  const std::string text = Lines({"0", "SECTION",  "2",  "TABLES",   "0",  "TABLE",  "2",  "LAYER", "70", "1",
+                                  "0", "LAYER",    "2",  "Entities", "70", "0",      "62", "7",     "0",  "ENDTAB",
+                                  "0", "ENDSEC",   "0",  "SECTION",  "2",  "BLOCKS", "0",  "BLOCK", "8",  "Entities",
+                                  "2", "Entities", "70", "0",        "10", "0",      "20", "0",     "0",  "CIRCLE",
+                                  "8", "Entities", "10", "50",       "20", "50",     "40", "9",     "0",  "ENDBLK",
+                                  "0", "ENDSEC"}) +
+                           EntitiesFile({"0", "LINE", "8", "Entities", "10", "0", "20", "0", "11", "4", "21", "3"});
+  const DxfReadResult r = Import(text);
+  EXPECT_EQ(r.status, DxfStatus::ok);
+  EXPECT_TRUE(messages.empty());
+  // Only the section's line, not the block's circle.
+  ASSERT_EQ(strokes.size(), 1u);
+  ASSERT_EQ(strokes[0]->m_entities.size(), 1u);
+  ExpectLine(Entity(0), {0, 0, 0}, {4, 3, 0});
 }
 
 // ---- Damaged files

@@ -71,14 +71,19 @@ std::string Step(int i, int n) {
 // The placement of a ring sheet: the ring turned about Y, its axis along X.
 const std::string kTurnAboutY = Text(IDC_Y_VALUE, "90") + Click(IDC_APPLY_Y);
 
-// The whole run of a kind: every page in turn, the first pass written to `nc`.
-std::string Script(const Kind& k, const std::string& nc) {
+// The whole run of a kind: every page in turn, the first pass written to `nc`. The
+// band is 20.9 host units across: in an inch host a ring tube is cut from a band
+// scaled to 0.836 in, in a tube of 1 in (no tube holds a ring of 20.9 in).
+std::string Script(const Kind& k, const std::string& nc, bool inches = false) {
   const int n = k.pages;
+  const bool tube = std::string(k.title) == "Ring Tube Wizard" && n == 5;
   std::string s = Dialog(IDD_WIZARD_TYPE) + k.choice + "  click 1\ndialog \"" + k.title + "\"\n";
   s += Step(1, n);
   if (k.turnRing) s += kTurnAboutY;
+  if (tube && inches) s += Click(IDC_SCALE) + Text(IDC_X_VALUE, "0.04") + Click(IDC_APPLY_X);
   s += kNext;
   s += Step(2, n);
+  if (tube && inches) s += Text(IDC_TUBE_DIAMETER, "1.0");
   s += kNext;
   s += Step(3, n);
   int tools = k.odTools;
@@ -152,7 +157,7 @@ TEST_P(WizardKthost, RunsTheSheetAndWritesTheNcFile) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"),
                            plugintest::SettingsText(std::string(units) == "mm" ? UNITS_MM : UNITS_INCH));
   const std::string nc = dir.file("ring.nc");
-  const testsupport::ProgramRun run = Run(Script(kind, nc), units, {"Karatool"});
+  const testsupport::ProgramRun run = Run(Script(kind, nc, std::string(units) == "in"), units, {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = ReadText(nc);
   ASSERT_FALSE(text.empty());

@@ -282,6 +282,74 @@ TEST_F(WizardPages, ARingAlongZIsQuestionedAndOneAlongXIsNot) {
   EXPECT_NEAR(g_dFloorZ, -kBandSide / 2, 1e-3);
 }
 
+// The stock pages refuse what the program's stock steps refuse, in English and naming
+// the field; the page stays. The band's O.D. is 20.9 mm once it stands along X.
+TEST_F(WizardPages, StockPagesRefuseValuesNamingTheFieldInEnglish) {
+  const std::string tube =
+      "Error: the \"Ring Tube Diameter\" must be a number larger than the ring's O.D. (20.900 mm) and at most "
+      "300.000 mm.";
+  const std::string margin = "Error: the \"Margin\" must be a number from 0 to 50.000 mm.";
+  auto size = [](const char* label) {
+    return "Error: \"" + std::string(label) + "\" must be a number above 0 and at most 1000.000 mm.";
+  };
+  struct Case {
+    int type, style, field;
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {MACHINING_RING, RING_ROTARY_ONLY, IDC_TUBE_DIAMETER, "1e6", tube},
+      {MACHINING_RING, RING_ROTARY_ONLY, IDC_TUBE_DIAMETER, "1e308", tube},
+      {MACHINING_RING, RING_ROTARY_ONLY, IDC_TUBE_DIAMETER, "10", tube},
+      {MACHINING_RING, RING_ROTARY_ONLY, IDC_MARGIN, "-5", margin},
+      {MACHINING_RING, RING_ROTARY_ONLY, IDC_MARGIN, "1e308", margin},
+      {MACHINING_3D, RING_ROTARY_ONLY, IDC_STOCK_VALUE_1, "1e9", size("Length(X)")},
+      {MACHINING_3D, RING_ROTARY_ONLY, IDC_STOCK_VALUE_2, "-5", size("Width(Y)")},
+      {MACHINING_ROTARY, RING_ROTARY_ONLY, IDC_STOCK_VALUE_1, "1e9", size("Maximum Dia.")},
+      {MACHINING_RING, RING_TWO_FACES_PARTIAL, IDC_STOCK_VALUE_1, "1e9", size("Cut-Out Diameter")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.field) + " " + c.text);
+    Reload();
+    const std::size_t before = script.messages().size();
+    std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
+    Play(*sheet)
+        .set_text(IDC_Y_VALUE, "90")
+        .click(IDC_APPLY_Y)
+        .click(kNext)
+        .set_text(c.field, c.text)
+        .click(kNext)
+        .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); })
+        .cancel();
+    sheet->DoModal();
+    ASSERT_EQ(script.messages().size(), before + 1);
+    EXPECT_EQ(script.messages()[before].text, c.message);
+  }
+}
+
+// A tube leaving less than half a millimetre of metal around the ring is asked about:
+// No stays on the page, Yes goes on.
+TEST_F(WizardPages, AThinTubeIsAskedAbout) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_ROTARY_ONLY);
+  script.answer_message(win::IDNO).answer_message(win::IDYES);
+  Play(*sheet)
+      .set_text(IDC_Y_VALUE, "90")
+      .click(IDC_APPLY_Y)
+      .click(kNext)
+      .set_text(IDC_TUBE_DIAMETER, "21.1")
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); })
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 2); })
+      .cancel();
+  sheet->DoModal();
+  ASSERT_EQ(script.messages().size(), 2u);
+  EXPECT_EQ(script.messages()[0].text,
+            "The \"Ring Tube Diameter\" (21.100 mm) leaves only 0.100 mm of material around the ring (O.D. "
+            "20.900 mm).\nContinue anyway?");
+  EXPECT_NEAR(g_dRotaryRadius, 21.1 / 2, 1e-9);
+}
+
 TEST_F(WizardPages, CuttingAreaResizesTheEnvelopeAboutItsCentre) {
   std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
   Play(*sheet)
@@ -348,6 +416,7 @@ TEST_F(WizardPages, TubeReadOutsInTheDocumentsUnitRefreshedOnEveryActivation) {
         .set_text(IDC_Y_VALUE, "90")
         .click(IDC_APPLY_Y)
         .click(kNext)
+        .expect_text(IDC_TUBE_DIAMETER, c.units == 1 ? "33.00" : "33.000")
         .expect_text(IDC_RING_THICKNESS, c.thickness)
         .expect_text(IDC_OUTER_DIAMETER, c.diameter)
         .expect_text(IDC_MARGIN, c.margin)
@@ -448,6 +517,34 @@ TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
 // A new ball tool in the tool dialog.
 void DefineTool(ui::ScriptedBackend& script, const char* name) {
   script.on_dialog(150).check(196).set_text(128, name).set_text(201, "10").set_text(146, "1").set_text(203, "0.5").ok();
+}
+
+// The OD page of ring style 2 shows the margin: its Next refuses one beyond any cutter,
+// naming it, and takes a sound one.
+TEST_F(WizardPages, TheOdPageRefusesAMarginBeyondAnyCutter) {
+  std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_TWO_FACES_FULL);
+  DefineTool(script, "Ball 1");
+  DefineTool(script, "Ball 2");
+  const std::size_t before = script.messages().size();
+  Play(*sheet)
+      .set_text(IDC_Y_VALUE, "90")
+      .click(IDC_APPLY_Y)
+      .click(kNext)
+      .click(kNext)
+      .click(IDC_SELECT_TOOL1)
+      .click(kNext)
+      .click(IDC_SELECT_TOOL1)
+      .set_text(IDC_MARGIN, "1e308")
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 3); })
+      .set_text(IDC_MARGIN, "0.2")
+      .click(kNext)
+      .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 4); })
+      .cancel();
+  sheet->DoModal();
+  ASSERT_EQ(script.messages().size(), before + 1);
+  EXPECT_EQ(script.messages()[before].text, "Error: the \"Margin\" must be a number from 0 to 50.000 mm.");
+  EXPECT_DOUBLE_EQ(g_camSettings.RotaryOffset, 0.2);
 }
 
 TEST_F(WizardPages, PostPageListsThePassesOfTheLastCalculationAndSaysAnEleventhFile) {

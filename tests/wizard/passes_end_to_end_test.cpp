@@ -21,6 +21,7 @@
 #include "post/macro.h"
 #include "tests/post/nc_writer_fixture.h"
 #include "tests/support/along_move_check.h"
+#include "tests/support/end_to_end_scale.h"
 #include "tests/support/nc_moves.h"
 #include "tests/support/pass_quality.h"
 #include "tests/support/rs274.h"
@@ -319,7 +320,10 @@ struct CheckedSettings {
   const char* name;
   double rasterPixs;  // 0: the shipped value
 };
-constexpr CheckedSettings kCheckedSettings[] = {{"shipped", 0}, {"coarse raster", 2}};
+constexpr CheckedSettings kShipped{"shipped", 0};
+constexpr CheckedSettings kCoarse{"coarse raster", 2};
+// The reduced form of the sanitizer build checks the coarser model only.
+const std::vector<CheckedSettings> kCheckedSettings = testsupport::EndToEndCases({kShipped, kCoarse}, {kCoarse});
 
 void UseSettings(CKaratoolDoc& doc, const testsupport::ProgramFolder& folder, const CheckedSettings& s) {
   fs::copy_file(fs::path(KARATOOL_SOURCE_DIR) / "examples" / "KaratoolCAM.INI", folder.file("KaratoolCAM.INI"),
@@ -341,7 +345,10 @@ void ExpectClear(const std::map<int, alongmove::AlongMoveReport>& reports, int p
 TEST_F(PassesEndToEnd, EveryPassOfTheThreeAxisAndRotaryRoadsClearsThePartAlongEveryMove) {
   for (const CheckedSettings& settings : kCheckedSettings) {
     // The band, and the openscad signet (its head up, a cross engraved in it) front and back.
-    for (const char* road : {"one side", "front and back", "rotary", "signet front and back"}) {
+    // One road per driver in the reduced form: the 3-D and the rotary raster.
+    for (const char* road :
+         testsupport::EndToEndCases<const char*>({"one side", "front and back", "rotary", "signet front and back"},
+                                                 {"one side", "rotary"})) {
       SCOPED_TRACE(std::string(settings.name) + ", " + road);
       doc.FreeMeshOperationPaths();
       UseSettings(doc, folder, settings);
@@ -364,7 +371,7 @@ TEST_F(PassesEndToEnd, EveryPassOfTheThreeAxisAndRotaryRoadsClearsThePartAlongEv
 
 // The check sees a path that reaches 0.1 mm into the part.
 TEST_F(PassesEndToEnd, TheAlongMoveCheckSeesAFileShiftedIntoThePart) {
-  UseSettings(doc, folder, kCheckedSettings[1]);
+  UseSettings(doc, folder, kCoarse);
   ChooseTools(2, "0.5", "0.3", "2");
   Calculate();
   const auto reports = PostAndCheckEveryPass(0, "shifted", 0.1);
@@ -548,7 +555,8 @@ namespace {
 // The face and rotary passes of every ring style, checked as the roads above.
 TEST_F(RingEndToEnd, EveryPassOfEveryRingStyleClearsThePartAlongEveryMove) {
   for (const CheckedSettings& settings : kCheckedSettings) {
-    for (int style : {0, 1, 2}) {
+    // Style 1 runs both ring drivers, the faces and the partial rotary.
+    for (int style : testsupport::EndToEndCases({0, 1, 2}, {1})) {
       SCOPED_TRACE(std::string(settings.name) + ", ring style " + std::to_string(style));
       doc.FreeMeshOperationPaths();
       UseSettings(doc, folder, settings);

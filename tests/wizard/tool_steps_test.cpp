@@ -330,7 +330,7 @@ TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
   const ToolRecord huge = testsupport::MakeTestTool({.diameter = 1e9,
                                                      .texts = {.description = "Enorme"},
                                                      .millimetres = true});
-  const std::string passes = "Errore: \"Nr. di passate\" deve essere un numero da 1 a 99.";
+  const std::string passes = "Errore: \"Nr. di passate\" deve essere un numero intero da 1 a 99.";
   const std::string tiny = "Errore: la \"Passata laterale\" dell'utensile 1 deve essere almeno 0.0010 mm.";
   const std::string allowance = "Errore: il \"Sovramateriale\" deve essere un valore da 0 a 10.0000 mm.";
   struct Case {
@@ -344,8 +344,9 @@ TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
       {"1", "0.0400", nullptr, &mm1, ""},
       {"99", "1", nullptr, &mm1, ""},  // a stepover of the whole diameter
       {"1", "50", nullptr, &mm1, ""},
-      {"0", "0.0400", nullptr, &mm1, ""},
-      {"passate", "0.0400", nullptr, &mm1, ""},
+      {"0", "0.0400", nullptr, &mm1, passes},
+      {"passate", "0.0400", nullptr, &mm1, passes},
+      {"2.5", "0.0400", nullptr, &mm1, passes},
       {"100", "0.0400", nullptr, &mm1, passes},
       {"6024", "0.0400", nullptr, &mm1, passes},
       {"1e6", "0.0400", nullptr, &mm1, passes},
@@ -396,6 +397,53 @@ TEST_F(ToolStepsTest, NextRefusesCountsAndSizesOutOfBounds) {
   // The plug-in says it in English.
   EXPECT_EQ(CheckToolStepBounds(f, slots, kPlugInWizard).value_or(""),
             "Error: the \"Stepover Distance\" of tool 1 (2.0000 in) is larger than any tool (1.9685 in).");
+}
+
+// Every number field of a tool step is read whole: a text that is not wholly a finite
+// number in its range is refused naming the field, whichever field it is typed into,
+// never read up to where it stops.
+TEST_F(ToolStepsTest, NumberFieldsAreReadWhole) {
+  g_units = UNITS_MM;
+  const ToolRecord mm1 = testsupport::MakeTestTool({.diameter = 1.0, .millimetres = true});
+  const std::string texts[] = {"1,5", "2*0.75", "0.5abc", "inf", "nan", std::string(100000, '9'),
+                               "9,5", "2*3",    "0,15",   ""};
+  struct Field {
+    const char* name;
+    std::string ToolStepFields::*member;
+    std::string message;
+  };
+  const Field fields[] = {
+      {"stepover 1", &ToolStepFields::stepover1, "Errore: la \"Passata laterale\" dell'utensile 1 non è un numero."},
+      {"stepover 2", &ToolStepFields::stepover2, "Errore: la \"Passata laterale\" dell'utensile 2 non è un numero."},
+      {"passes", &ToolStepFields::passes, "Errore: \"Nr. di passate\" deve essere un numero intero da 1 a 99."},
+      {"allowance", &ToolStepFields::stockAllowance,
+       "Errore: il \"Sovramateriale\" deve essere un valore da 0 a 10.0000 mm."},
+  };
+  for (const Field& field : fields) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(std::string(field.name) + " \"" + text.substr(0, 12) + "\"");
+      ToolStepFields f = RotaryToolStepDefaults();
+      InitToolStep(f);
+      ToolRecord slots[2];
+      Choose(f, 1, mm1, slots);
+      ChooseTwoTools(f);
+      Choose(f, 2, mm1, slots);
+      f.stepover2 = "0.0400";
+      f.stockAllowance = "0.1";
+      ASSERT_FALSE(CheckToolStepBounds(f, slots, kKaratoolWizard).has_value());
+      f.*field.member = text;
+      EXPECT_EQ(CheckToolStepBounds(f, slots, kKaratoolWizard).value_or(""), field.message);
+    }
+  }
+  // The program's own check of the stepovers refuses them first, as not above zero.
+  ToolStepFields f = RotaryToolStepDefaults();
+  ToolRecord slots[2];
+  Choose(f, 1, mm1, slots);
+  for (const std::string& text : texts) {
+    f.stepover1 = text;
+    const auto got = CheckToolStepNext(f);
+    EXPECT_EQ(got ? got->text : "", kStepoverNotPositive.text) << text.substr(0, 12);
+  }
 }
 
 }  // namespace

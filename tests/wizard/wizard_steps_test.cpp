@@ -199,36 +199,47 @@ TEST_F(WizardFixture, NextAsksBeforeGoingOnWithAModelFarFromTheOrigin) {
 }
 
 // Leaving the tube stock step: a tube no wider than the ring, not a number or beyond
-// any tube is refused; a thin wall around the ring is asked about.
+// any tube is refused, and so is a margin below 0 or wider than any cutter; a thin
+// wall around the ring is asked about.
 TEST_F(WizardFixture, TubeStockNextChecksTheTubeAgainstTheRing) {
   g_units = UNITS_MM;
   const std::string refused =
       "Errore: il \"Diametro tubo\" deve essere un numero maggiore del diametro esterno dell'anello (21.000 mm) e al "
       "massimo 300.000 mm.";
+  const std::string margin = "Errore: il \"Margine\" deve essere un numero da 0 a 50.000 mm.";
   struct Case {
     const char* tube;
+    const char* margin;
     std::string message;
     bool question;
   };
   const Case cases[] = {
-      {"33.0000", "", false},
-      {"22.0000", "", false},  // a wall of 0.5 mm
-      {"21.2",
+      {"33.0000", "0.1000", "", false},
+      {"22.0000", "0.1000", "", false},  // a wall of 0.5 mm
+      {"21.2", "0.1000",
        "Il \"Diametro tubo\" (21.200 mm) lascia solo 0.100 mm di materiale attorno all'anello (O.D. "
        "21.000 mm).\nProseguire comunque?",
        true},
-      {"21.0", refused, false},
-      {"18", refused, false},
-      {"tubo", refused, false},
-      {"1e9", refused, false},
+      {"21.0", "0.1000", refused, false},
+      {"18", "0.1000", refused, false},
+      {"tubo", "0.1000", refused, false},
+      {"1e9", "0.1000", refused, false},
+      {"1e308", "0.1000", refused, false},
+      {"33", "0", "", false},
+      {"33", "50", "", false},
+      {"33", "-5", margin, false},
+      {"33", "1e308", margin, false},
+      {"33", "0,1", margin, false},
+      {"33", "nan", margin, false},
   };
   TubeStockForm form;
   TubeStockInit(form);
   form.outerDiameter = FieldText(21.0);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tube);
+    SCOPED_TRACE(std::string(c.tube) + " " + c.margin);
     form.tubeDiameter = c.tube;
-    const auto check = CheckTubeStock(form);
+    form.margin = c.margin;
+    const auto check = CheckTubeStock(form, kKaratoolWizard);
     EXPECT_EQ(check ? check->message : "", c.message);
     EXPECT_EQ(check && check->question, c.question);
   }
@@ -262,13 +273,14 @@ TEST_F(WizardFixture, StockSizesAreRefusedNamingTheField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length + " " + c.width + " " + c.third);
-    const auto refusal = CheckStockSizes(labels, {c.length, c.width, c.third}, c.thirdShown);
+    const auto refusal = CheckStockSizes(labels, {c.length, c.width, c.third}, c.thirdShown, kKaratoolWizard);
     EXPECT_EQ(refusal.value_or(""), c.message);
   }
   // A model in inches: the same bound in inches.
   g_units = UNITS_INCH;
-  EXPECT_TRUE(CheckStockSizes(labels, {"39.5", "1.0", "0.0"}, true).has_value());  // a metre is 39.37 in
-  EXPECT_FALSE(CheckStockSizes(labels, {"39.3", "1.0", "0.0"}, true).has_value());
+  EXPECT_TRUE(CheckStockSizes(labels, {"39.5", "1.0", "0.0"}, true, kKaratoolWizard)
+                  .has_value());  // a metre is 39.37 in
+  EXPECT_FALSE(CheckStockSizes(labels, {"39.3", "1.0", "0.0"}, true, kKaratoolWizard).has_value());
 }
 
 TEST_F(WizardFixture, TheUnitRadiosConvertOnlyOnAChange) {

@@ -10,6 +10,7 @@
 #include "platform/ui/services.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
+#include "platform/win/progress.h"
 #include "post/macro.h"
 #include "wizard/mesh_records.h"
 #include "wizard/step_graph.h"
@@ -478,6 +479,9 @@ void CSideBar10::OnPassSelection() {
 
 void CSideBar10::OnCreate() {
   if (wizard::CalculationRunning()) return;
+  // The job list holds the passes of the document until the file is written: a later
+  // start's model waits until then, as during any long task.
+  const LongTaskScope task;
   update_data(true);
   const std::string machine = m_state.machine >= 0 ? wizard::SelectedMachine(m_state) : std::string();
   wizard::ChosenJobs chosen = wizard::JobsOfSelectedRows(doc(), selected_items(kPassList));

@@ -5,7 +5,6 @@
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "model/wizard_state.h"
-#include "platform/win/message_box.h"
 #include "platform/win/program_folder.h"
 #include "wizard/step_graph.h"
 #include "wizard/step_views.h"
@@ -93,14 +92,6 @@ void SetToolStepTitle() {
     if (twelve->has_control(IDC_STEP_TITLE)) twelve->set_text(IDC_STEP_TITLE, kTitleToolStep);
 }
 
-// Next and "Applica" of steps 4 and 11 go on only with stock sizes the machine and the
-// grid can take.
-bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&values)[3], bool thirdShown) {
-  const std::optional<std::string> refusal = CheckStockSizes(labels, values, thirdShown);
-  if (refusal) win::message_box(*refusal, {}, win::MB_OK | win::MB_ICONWARNING);
-  return !refusal;
-}
-
 }  // namespace
 
 // ---- Step 4
@@ -166,14 +157,18 @@ void CSideBar4::OnAdvanced() {
 void CSideBar4::OnApply() {
   update_data(true);
   const BlockStockForm& f = g_stepForms.block;
-  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown,
+                          kKaratoolWizard))
+    return;
   BlockStockApply(doc(), g_stepForms.block);
 }
 
 void CSideBar4::OnNext() {
   update_data(true);
   const BlockStockForm& f = g_stepForms.block;
-  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown,
+                          kKaratoolWizard))
+    return;
   const int next = BlockStockNext(doc(), g_stepForms.block, g_stepForms.calculation);
   ShowCalculationFields();
   SetToolStepTitle();
@@ -218,11 +213,7 @@ void CSideRingODMaterial::OnApply() {
 
 void CSideRingODMaterial::OnNext() {
   update_data(true);
-  if (const auto check = CheckTubeStock(g_stepForms.tube)) {
-    const unsigned style = check->question ? win::MB_YESNO | win::MB_ICONWARNING : win::MB_OK | win::MB_ICONWARNING;
-    const int answer = win::message_box(check->message, {}, style);
-    if (!check->question || answer != win::IDYES) return;
-  }
+  if (!TubeStockAccepted(g_stepForms.tube, kKaratoolWizard)) return;
   const int next = TubeStockNext(doc(), g_stepForms.tube, g_stepForms.calculation);
   SetToolStepTitle();
   GoTo(next);
@@ -318,7 +309,9 @@ void CSide4A::OnShowFixture() {
 void CSide4A::OnApply() {
   update_data(true);
   const RingStockForm& f = g_stepForms.ring;
-  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown,
+                          kKaratoolWizard))
+    return;
   RingStockApply(doc(), g_stepForms.ring);
   Show();
 }
@@ -326,7 +319,9 @@ void CSide4A::OnApply() {
 void CSide4A::OnNext() {
   update_data(true);
   const RingStockForm& f = g_stepForms.ring;
-  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown)) return;
+  if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown,
+                          kKaratoolWizard))
+    return;
   const int next = RingStockNext(doc(), g_stepForms.ring, g_stepForms.calculation);
   ShowCalculationFields();
   GoTo(next);

@@ -416,6 +416,33 @@ TEST_F(DesktopTest, TheNcFileOffersTheModelsNameInTheNcFolder) {
   ::setenv("HOME", keptHome.c_str(), 1);
 }
 
+// A later start's model arriving while the job list is open waits until the NC file
+// is written: the jobs the list shows are the document's passes.
+TEST_F(DesktopTest, AHandOverDuringTheJobListWaitsUntilTheFileIsWritten) {
+  TempDir out;
+  ComputePass();
+  ASSERT_TRUE(step(9).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(10).user_select(nc_files::kMachine, 0));
+  ASSERT_TRUE(step(10).user_select_items(nc_files::kPassList, {0}));
+  script.on_dialog(post_job_dialogs::kJobsTemplate)
+      .then([this](ui::Window&) {
+        HandOverDome();
+        EXPECT_TRUE(app.HasWaitingRequests());
+        EXPECT_EQ(doc().GetPathName(), kBand);
+      })
+      .click(win::IDOK);
+  const std::string nc = out.file("band.nc");
+  script.answer_file(nc);
+  ASSERT_TRUE(step(10).user_click(nc_files::kCreate));
+  EXPECT_TRUE(fs::is_regular_file(nc));
+  EXPECT_EQ(doc().GetPathName(), kBand);
+  // The dome comes once the file is written; the unsaved pass is asked about.
+  script.answer_message(win::IDNO);
+  app.RunWaitingRequests();
+  EXPECT_FALSE(app.HasWaitingRequests());
+  EXPECT_EQ(doc().GetPathName(), kDome);
+}
+
 TEST_F(DesktopTest, EachKindOfFileStartsInItsOwnFolderFromTheUsersDocuments) {
   TempDir user;
   const fs::path docs = fs::path(user.path()) / "Documents";

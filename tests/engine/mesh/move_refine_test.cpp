@@ -21,6 +21,7 @@
 #include "tests/engine/mesh/mesh_support.h"
 #include "tests/engine/mesh/ring_fixtures.h"
 #include "tests/support/along_move_check.h"
+#include "tests/support/end_to_end_scale.h"
 
 namespace {
 
@@ -260,9 +261,12 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, double>>& i
   return name;
 }
 
-// A 1 mm and a 2 mm raster: the coarser the raster, the longer the chords.
+// A 1 mm and a 2 mm raster: the coarser the raster, the longer the chords. The reduced
+// form of the sanitizer build runs the coarser one.
 INSTANTIATE_TEST_SUITE_P(EveryPassAndTool, MoveRefineCaseTest,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1.0, 0.5)), CaseName);
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::ValuesIn(testsupport::EndToEndCases({1.0, 0.5}, {0.5}))),
+                         CaseName);
 
 }  // namespace
 

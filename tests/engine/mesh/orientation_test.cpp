@@ -16,6 +16,7 @@
 #include "engine/mesh/raster_pass.h"
 #include "tests/engine/mesh/mesh_support.h"
 #include "tests/engine/mesh/ring_fixtures.h"
+#include "tests/support/end_to_end_scale.h"
 
 namespace {
 
@@ -168,7 +169,8 @@ TEST_F(OrientationTest, EveryDriverGivesTheSamePointsOnAnyNumberOfThreads) {
         const std::vector<std::vector<Point>> one = Run(driver, fixture, 20, fix, 1);
         ASSERT_FALSE(one.empty());
         EXPECT_GT(one[0].size(), 50u) << driver.name << ", " << fixture;
-        for (int threads : {2, 3, 8})
+        // The reduced form of the sanitizer build: one uneven share-out.
+        for (int threads : testsupport::EndToEndCases({2, 3, 8}, {3}))
           EXPECT_TRUE(Run(driver, fixture, 20, fix, threads) == one)
               << driver.name << ", " << fixture << ", FixSurfNormals " << fix << ", " << threads << " threads";
       }

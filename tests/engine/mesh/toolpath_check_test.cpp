@@ -14,6 +14,7 @@
 #include "model/stl_file.h"
 #include "tests/engine/mesh/mesh_support.h"
 #include "tests/engine/mesh/ring_fixtures.h"
+#include "tests/support/end_to_end_scale.h"
 
 namespace {
 
@@ -364,8 +365,10 @@ TEST_F(WrappedToolpathTest, RotaryAndFacePassesKeepClearOfARingHeadOffTheAxis) {
   g_camSettings.RasterPixs = 10;
   const std::vector<ToolUnderTest> tools = Tools();
   for (WrappedPass pass : {WrappedPass::rotaryFinishing, WrappedPass::rotaryRoughing, WrappedPass::faceFinishing}) {
-    for (int subdivide : {0, 1}) {
-      for (const ToolUnderTest& t : {tools[0], tools[1]}) {
+    // The reduced form of the sanitizer build: each pass once, the mesh as read, one tool.
+    for (int subdivide : testsupport::EndToEndCases({0, 1}, {0})) {
+      for (std::size_t k : testsupport::EndToEndCases<std::size_t>({0, 1}, {0})) {
+        const ToolUnderTest& t = tools[k];
         g_camSettings.SubDivideMesh = subdivide;
         const std::string what = std::string(pass == WrappedPass::rotaryFinishing  ? "rotary finishing"
                                              : pass == WrappedPass::rotaryRoughing ? "rotary roughing"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -203,6 +204,111 @@ TEST(SingleInstance, ASlowPeerIsDroppedQuickly) {
   EXPECT_TRUE(later.handed_over()) << later.error();
   ASSERT_EQ(handed.requests.size(), 1u);
   EXPECT_EQ(handed.requests[0], std::vector<std::string>{"/rings/band.stl"});
+}
+
+// The magic of a request, with its zero byte, as a later start sends it.
+const std::string kRequestMagic("KARATOOL-OPEN-1", sizeof "KARATOOL-OPEN-1");
+
+// Connects without waiting (a full queue refuses at once), sends the bytes and shuts
+// the writing side, as a later start does: the socket, or -1.
+int send_raw(const win::SingleInstance& first, const std::string& bytes) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", first.socket_path().c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      (!bytes.empty() && ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) ||
+      (!bytes.empty() && ::shutdown(fd, SHUT_WR) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the running copy answered the peer that its request was taken.
+bool answered_taken(int fd) {
+  char answer = 0;
+  return ::recv(fd, &answer, 1, MSG_DONTWAIT) == 1 && answer == '\x06';
+}
+
+// Forty peers that connect and say nothing do not hold back a proper request behind
+// them: it is taken, and answered, in the same call.
+TEST(SingleInstance, SilentPeersDoNotDelayAProperRequest) {
+  TempDir dir;
+  win::SingleInstance first("karatool", dir.path().string());
+  ASSERT_EQ(first.start({}), Role::First);
+  std::vector<int> silent;
+  for (int i = 0; i < 40; ++i) {
+    silent.push_back(send_raw(first, ""));
+    ASSERT_GE(silent.back(), 0) << i;
+  }
+  const int proper = send_raw(first, kRequestMagic + "/rings/band.stl" + '\0');
+  ASSERT_GE(proper, 0);
+  const auto requests = first.take_requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], std::vector<std::string>{"/rings/band.stl"});
+  EXPECT_TRUE(answered_taken(proper));
+  for (int fd : silent) ::close(fd);
+  ::close(proper);
+}
+
+// Whatever follows the magic is taken only as a later start sends it: at most ten
+// switches or absolute paths, UTF-8 without control characters, each ended by a zero
+// byte. Anything else is dropped unanswered.
+TEST(SingleInstance, RequestsAreTakenOnlyWhenWellFormed) {
+  TempDir dir;
+  win::SingleInstance first("karatool", dir.path().string());
+  ASSERT_EQ(first.start({}), Role::First);
+  std::string noise;
+  unsigned seed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise.push_back(static_cast<char>(seed >> 16));
+  }
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += "/r" + std::to_string(i) + ".stl" + '\0';
+  const std::string z(1, '\0');
+  struct Case {
+    const char* what;
+    std::string after;               // what follows the magic
+    std::vector<std::string> taken;  // empty with `refused`
+    bool refused;
+  };
+  const Case cases[] = {
+      {"random bytes", noise, {}, true},
+      {"random bytes ended by a zero", noise + z, {}, true},
+      {"a path and a switch", "/rings/band.stl" + z + "-x" + z, {"/rings/band.stl", "-x"}, false},
+      {"an accented name", "/anelli/fede-\xC3\xA8.stl" + z, {"/anelli/fede-\xC3\xA8.stl"}, false},
+      {"no argument", "", {}, false},
+      {"a relative path", "band.stl" + z, {}, true},
+      {"an empty argument", z, {}, true},
+      {"a line feed", "/rings/band\n.stl" + z, {}, true},
+      {"not UTF-8", "/rings/\xFF\xFE.stl" + z, {}, true},
+      {"an overlong slash", "/rings/\xC0\xAF.stl" + z, {}, true},
+      {"a cut sequence", "/rings/\xC3" + z, {}, true},
+      {"eleven arguments", eleven, {}, true},
+      {"a path as long as PATH_MAX", "/" + std::string(PATH_MAX - 1, 'a') + z, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int fd = send_raw(first, kRequestMagic + c.after);
+    ASSERT_GE(fd, 0);
+    const auto requests = first.take_requests();
+    if (c.refused) {
+      EXPECT_TRUE(requests.empty());
+      EXPECT_FALSE(answered_taken(fd));
+    } else {
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests[0], c.taken);
+      EXPECT_TRUE(answered_taken(fd));
+    }
+    ::close(fd);
+  }
+  // A later start refuses to send what the running copy would drop, and says which.
+  win::SingleInstance later("karatool", dir.path().string());
+  EXPECT_EQ(later.start({"/rings/band\n.stl"}), Role::Second);
+  EXPECT_FALSE(later.handed_over());
+  EXPECT_NE(later.error().find("band\n.stl"), std::string::npos) << later.error();
 }
 
 TEST(UserFolders, RuntimeFolderFallsBackToAPrivateTmpFolder) {
