@@ -120,15 +120,15 @@ struct MeshPassTexts {
   std::string_view rightSideRough, rightSideFinish;
   std::string_view badGridStep, envelopeTooNarrow, badStockRadius, badMeshTool, tooManyFacets;
   // A pass that memory cannot hold (pass_memory.h).
-  std::string_view memoryRefused, memoryRanOut, memoryNeeded, memoryFarFacets, memoryFineGrid, memoryGrid,
-      memoryFacets, memoryAddMemory;
+  std::string_view memoryRefused, memoryRanOut, memoryNeeded, memoryFarFacets, memoryFineGrid, memoryGrid, memoryFacets,
+      memoryAddMemory;
 };
 // The desktop program's: its string table's.
 inline constexpr MeshPassTexts kProgramMeshPassTexts{
-    kGridMemoryLow.text,     kGridAllocFailed.text,   kRoughLevelsMessage.text, kAssemblingMessage.text,
-    kOptimizingMessage.text, kSecondPassMessage.text, kClosingMessage.text,     kRightSideRoughCaption.text,
-    kRightSideCaption.text,  kBadGridStep.text,       kEnvelopeTooNarrow.text,  kBadStockRadius.text,
-    kBadMeshTool.text,       kTooManyFacets.text,     kPassMemoryRefused.text,  kPassMemoryRanOut.text,
+    kGridMemoryLow.text,     kGridAllocFailed.text,     kRoughLevelsMessage.text, kAssemblingMessage.text,
+    kOptimizingMessage.text, kSecondPassMessage.text,   kClosingMessage.text,     kRightSideRoughCaption.text,
+    kRightSideCaption.text,  kBadGridStep.text,         kEnvelopeTooNarrow.text,  kBadStockRadius.text,
+    kBadMeshTool.text,       kTooManyFacets.text,       kPassMemoryRefused.text,  kPassMemoryRanOut.text,
     kPassMemoryNeeded.text,  kPassMemoryFarFacets.text, kPassMemoryFineGrid.text, kPassMemoryGrid.text,
     kPassMemoryFacets.text,  kPassMemoryAddMemory.text,
 };

@@ -142,15 +142,18 @@ PassMemory EstimatePassMemory(const CKaratoolDoc& doc, const MeshPassInput& in, 
 std::string PassMemoryMessage(const PassMemory& m, bool ranOut, std::uint64_t usable) {
   std::string text(ranOut ? MeshTexts().memoryRanOut : MeshTexts().memoryRefused);
   text += '\n';
-  text += win::format(std::string(MeshTexts().memoryNeeded).c_str(), amount(m.Peak()).c_str(), amount(double(usable)).c_str());
+  text += win::format(std::string(MeshTexts().memoryNeeded).c_str(), amount(m.Peak()).c_str(),
+                      amount(double(usable)).c_str());
   text += '\n';
   // The largest term names the cause; facets far away come first, whatever the term
   // they swell.
   const double largest = std::max({m.grid, m.fineGrid, m.preparedFacets + m.facetTables, m.toolpath});
   if (m.far.count > 0) {
-    text += win::format(std::string(MeshTexts().memoryFarFacets).c_str(), m.far.count, m.far.distance, m.width, m.height);
+    text += win::format(std::string(MeshTexts().memoryFarFacets).c_str(), m.far.count, m.far.distance, m.width,
+                        m.height);
   } else if (m.fineGrid > 0 && m.fineGrid >= largest) {
-    text += win::format(std::string(MeshTexts().memoryFineGrid).c_str(), amount(m.fineGrid).c_str(), m.round, m.tolerance);
+    text += win::format(std::string(MeshTexts().memoryFineGrid).c_str(), amount(m.fineGrid).c_str(), m.round,
+                        m.tolerance);
   } else if (m.grid >= largest || m.toolpath >= largest) {
     text += win::format(std::string(MeshTexts().memoryGrid).c_str(), amount(m.grid).c_str(), m.stepover, m.rasterPixs);
   } else {

@@ -187,16 +187,16 @@ bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t
                     HeightGridFrame* fine, const GridFillProgress& progress) {
   *fine = grid;
   const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
-  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) throw std::bad_alloc();
+  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) return false;
   fine->nx = static_cast<std::uint32_t>(nx);
   fine->ny = static_cast<std::uint32_t>(ny);
   fine->dx = grid.dx / kx;
   fine->dy = grid.dy / ky;
   const std::uint64_t count = (nx + 1) * (ny + 1);
   const win::MemoryStatus memory = win::memory_status();
-  if (win::usable_memory(memory) < count * kHeightGridCellBytes) throw std::bad_alloc();
+  if (win::usable_memory(memory) < count * kHeightGridCellBytes) return false;
   cells.reset(AllocateHeightGridCells(count));
-  if (!cells) throw std::bad_alloc();
+  if (!cells) return false;
   fine->cells = cells.get();
   if (SetUpGridCells(*fine, threads, progress)) cells.reset();
   return true;
@@ -372,15 +372,15 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     last = &rows[r].back();
   }
   std::vector<RasterPointList> links(rowCount);
-  const bool linksStopped =
-      ForSlices(
-          rowCount, kRowSlice, in.gridThreads,
-          [&](std::size_t from, std::size_t to) {
-            for (std::size_t r = from; r < to; ++r)
-              if (before[r])
-                RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
-          },
-          report) != 0;
+  const bool linksStopped = ForSlices(
+                                rowCount, kRowSlice, in.gridThreads,
+                                [&](std::size_t from, std::size_t to) {
+                                  for (std::size_t r = from; r < to; ++r)
+                                    if (before[r])
+                                      RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance,
+                                                 roundRadius, links[r]);
+                                },
+                                report) != 0;
   // The grids are done with: their memory goes before the path takes its own.
   alongCells.reset();
   FreeHeightGrid();

@@ -11,6 +11,31 @@ namespace alongmove {
 
 namespace {
 
+// The direction of travel from path[k] towards the first point that lies apart from it
+// in X, Y and A (A counted as one unit a degree), `step` 1 forwards or -1 backwards;
+// false at the path's end.
+bool TravelFrom(const std::vector<MovePoint>& path, std::size_t k, int step, double dir[3]) {
+  for (std::ptrdiff_t j = std::ptrdiff_t(k) + step; j >= 0 && j < std::ptrdiff_t(path.size()); j += step) {
+    const MovePoint& q = path[std::size_t(j)];
+    const double d[3] = {q.x - path[k].x, q.y - path[k].y, q.a - path[k].a};
+    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (n < 1e-6) continue;
+    for (int i = 0; i < 3; ++i) dir[i] = d[i] / n;
+    return true;
+  }
+  return false;
+}
+
+// A row's end, which the row assembly may raise to the next point of its row (it lifts a
+// first or last point that stands more than three tolerances below it): the path turns
+// there by more than 60 degrees, onto the link to another row.
+bool RowEnd(const std::vector<MovePoint>& path, std::size_t k) {
+  double back[3], ahead[3];
+  if (!TravelFrom(path, k, -1, back) || !TravelFrom(path, k, 1, ahead)) return false;
+  const double straight = -(back[0] * ahead[0] + back[1] * ahead[1] + back[2] * ahead[2]);
+  return straight <= 0.5;
+}
+
 constexpr double kPi = 3.14159265358979323846;
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
@@ -165,17 +190,32 @@ std::string AboveDropReport::Describe() const {
   char buf[256];
   std::snprintf(buf, sizeof buf,
                 "worst %.4f above the drop at point %zu (X%.4f Y%.4f Z%.4f A%.4f), 99%% %.4f; %zu points measured, "
-                "%zu in the air",
-                worst, worstPoint, worstAt.x, worstAt.y, worstAt.z, worstAt.a, p99, measured, inAir);
+                "%zu in the air, %zu at the floor, %zu row ends",
+                worst, worstPoint, worstAt.x, worstAt.y, worstAt.z, worstAt.a, p99, measured, inAir, onFloor, rowEnds);
   return buf;
 }
 
 AboveDropReport HeightsAboveDrop(const AlongMoveChecker& checker, const std::vector<MovePoint>& path,
-                                 const MachineToModel& toModel, double air) {
+                                 const MachineToModel& toModel, double air, bool passAsPosted) {
   AboveDropReport r;
   r.worst = -std::numeric_limits<double>::infinity();
   std::vector<double> heights;
+  // A posted pass's floor: its lowest Z (the bore, the middle plane, the stock's floor, in
+  // the machine's frame), where the tool is held however far the drop falls beside the part.
+  double floor = -std::numeric_limits<double>::infinity();
+  if (passAsPosted) {
+    floor = std::numeric_limits<double>::infinity();
+    for (const MovePoint& p : path) floor = std::min(floor, p.z);
+  }
   for (std::size_t k = 0; k < path.size(); ++k) {
+    if (path[k].z <= floor + kFloorBand) {
+      ++r.onFloor;
+      continue;
+    }
+    if (passAsPosted && RowEnd(path, k)) {
+      ++r.rowEnds;
+      continue;
+    }
     const double above = -checker.Rise(toModel(path[k]), air);
     if (above >= air) {
       ++r.inAir;
@@ -197,9 +237,9 @@ AboveDropReport HeightsAboveDrop(const AlongMoveChecker& checker, const std::vec
 std::string MaterialLeftReport::Describe() const {
   char buf[320];
   std::snprintf(buf, sizeof buf,
-                "material left: median %.4f, 95%% %.4f, worst %.4f at (%.3f %.3f %.3f); %zu of %zu samples "
+                "material left: median %.4f, 95%% %.4f, 99%% %.4f, worst %.4f at (%.3f %.3f %.3f); %zu of %zu samples "
                 "reachable, %zu of them uncut",
-                median, p95, worst, worstAt.x, worstAt.y, worstAt.z, reachable, samples, uncut);
+                median, p95, p99, worst, worstAt.x, worstAt.y, worstAt.z, reachable, samples, uncut);
   return buf;
 }
 
@@ -265,6 +305,7 @@ MaterialLeftReport MaterialLeft(const AlongMoveChecker& checker, const std::vect
   }
   r.median = Quantile(left, 0.5);
   r.p95 = Quantile(left, 0.95);
+  r.p99 = Quantile(left, 0.99);
   return r;
 }
 

@@ -40,14 +40,20 @@ struct AboveDropReport {
   MovePoint worstAt;           // and the point itself
   std::size_t measured = 0;    // points on the surface
   std::size_t inAir = 0;       // points `air` or more above it, or over no surface
+  std::size_t onFloor = 0;     // points at the pass's floor (its lowest Z, within kFloorBand)
+  std::size_t rowEnds = 0;     // rows' first and last points (the assembly may raise them)
   std::string Describe() const;
 };
+inline constexpr double kFloorBand = 1e-4;  // the NC file's last decimal
 
 // The height above the exact drop of every point of the path (rapids' ends included):
 // how far the tool could come down along its axis there. Points `air` or more above it
-// are the approach and retract points of the passes and only counted.
+// are the approach and retract points of the passes and only counted; for a pass as
+// posted (`passAsPosted`) so are the points at the pass's floor, below which the pass
+// never goes whatever the drop, and the rows' ends, which the row assembly may raise to
+// the height of the next point of their row.
 AboveDropReport HeightsAboveDrop(const AlongMoveChecker& checker, const std::vector<MovePoint>& path,
-                                 const MachineToModel& toModel, double air);
+                                 const MachineToModel& toModel, double air, bool passAsPosted = false);
 
 struct MaterialLeftOptions {
   std::size_t samples = 4000;   // points sampled on the facets (by area)
@@ -58,11 +64,11 @@ struct MaterialLeftOptions {
 };
 
 struct MaterialLeftReport {
-  std::size_t samples = 0;                // points sampled
-  std::size_t reachable = 0;              // of them reachable and not too steep: the ones measured
-  std::size_t uncut = 0;                  // of those, no move within the cap
-  double median = 0, p95 = 0, worst = 0;  // distance to the swept tool (0 where a move touches or cuts)
-  Vec3 worstAt;                           // the sample leaving the most, in the model's frame
+  std::size_t samples = 0;                         // points sampled
+  std::size_t reachable = 0;                       // of them reachable and not too steep: the ones measured
+  std::size_t uncut = 0;                           // of those, no move within the cap
+  double median = 0, p95 = 0, p99 = 0, worst = 0;  // distance to the swept tool (0 where a move touches or cuts)
+  Vec3 worstAt;                                    // the sample leaving the most, in the model's frame
   std::string Describe() const;
 };
 

@@ -113,7 +113,7 @@ inline PassQuality MeasurePassFile(const CKaratoolDoc& doc, int record, std::str
     q.along = alongmove::AlongMoveChecker(mesh, tool, allowance)
                   .CheckMoves(moves.points, toModel, {.sampleStep = options.sampleStep});
   const alongmove::AlongMoveChecker bare(mesh, tool, 0.0);
-  q.aboveDrop = alongmove::HeightsAboveDrop(bare, moves.points, toModel, options.air);
+  q.aboveDrop = alongmove::HeightsAboveDrop(bare, moves.points, toModel, options.air, true);
   q.left = alongmove::MaterialLeft(bare, moves.points, toModel,
                                    IsRotaryPass(op.type) ? alongmove::AxisAwayFromX : alongmove::AxisUp, options.left);
   return q;

@@ -272,8 +272,14 @@ TEST_P(PlugInPassTexts, AreEnglishInTheWindowAndTheMemoryRefusal) {
   // A grid larger than any memory is refused in English.
   g_camSettings.RasterPixs = 1e300;
   EXPECT_FALSE(RunCalculation(doc, inputs, state, kPlugInCalculationTexts));
-  EXPECT_EQ(messages, std::vector<std::string>{"There is not enough memory to execute this command.\n"
-                                               "Increase the Windows Pagefile and try again."});
+  // One message: the refusal, what the pass needs, its cause (the resolution) and the
+  // remedy, every line the plug-in's.
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string& refusal = messages[0];
+  EXPECT_EQ(refusal.rfind(kPlugInCalculationTexts.pass.memoryRefused, 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("RasterPixs 1e+300: raise the step or lower the resolution."), std::string::npos) << refusal;
+  EXPECT_TRUE(refusal.ends_with(kPlugInCalculationTexts.pass.memoryAddMemory)) << refusal;
+  EXPECT_EQ(refusal.find("Memoria"), std::string::npos) << refusal;
   SetProgressView(&cancelling);
 }
 
