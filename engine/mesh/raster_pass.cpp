@@ -181,25 +181,24 @@ struct GridCellsFree {
 using GridCells = std::unique_ptr<RasterPoint, GridCellsFree>;
 
 // A grid over the envelope of `grid` with its steps divided into (kx, ky), fresh cells
-// set up on the worker threads. False when memory for it could not be had; `cells` left
-// empty when the progress stopped the set-up.
-bool make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
+// set up on the worker threads; `cells` left empty when the progress stopped the set-up.
+// Throws std::bad_alloc when memory for it cannot be had: the pass says what it needed.
+void make_fine_grid(const HeightGridFrame& grid, std::uint32_t kx, std::uint32_t ky, int threads, GridCells& cells,
                     HeightGridFrame* fine, const GridFillProgress& progress) {
   *fine = grid;
   const std::uint64_t nx = std::uint64_t{grid.nx} * kx, ny = std::uint64_t{grid.ny} * ky;
-  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) return false;
+  if (nx > std::uint64_t(kMaxGridSteps) || ny > std::uint64_t(kMaxGridSteps)) throw std::bad_alloc();
   fine->nx = static_cast<std::uint32_t>(nx);
   fine->ny = static_cast<std::uint32_t>(ny);
   fine->dx = grid.dx / kx;
   fine->dy = grid.dy / ky;
   const std::uint64_t count = (nx + 1) * (ny + 1);
   const win::MemoryStatus memory = win::memory_status();
-  if (win::usable_memory(memory) < count * kHeightGridCellBytes) return false;
+  if (win::usable_memory(memory) < count * kHeightGridCellBytes) throw std::bad_alloc();
   cells.reset(AllocateHeightGridCells(count));
-  if (!cells) return false;
+  if (!cells) throw std::bad_alloc();
   fine->cells = cells.get();
   if (SetUpGridCells(*fine, threads, progress)) cells.reset();
-  return true;
 }
 
 }  // namespace
@@ -226,8 +225,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const HeightGridFrame grid = CurrentHeightGrid(doc);
   const bool byRows = mode == 1;
   // Along the passes, a grid finer by k: its cells are drops at the points the moves
-  // are first checked at, filled as fast as the grid is. Without memory for it the
-  // moves are checked by single drops alone.
+  // are first checked at, filled as fast as the grid is (the pass's memory check counts it).
   const std::uint32_t k = AlongDivisions(tool, in.tolerance, byRows ? grid.dx : grid.dy);
   if (part(0.0, k > 1 ? 0.45 : 0.85)) {
     FreeHeightGrid();
@@ -246,7 +244,8 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   GridCells alongCells;
   HeightGridFrame along = grid;
   if (!cancelled) {
-    if (k > 1 && make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along, report)) {
+    if (k > 1) {
+      make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along, report);
       cancelled = !alongCells || part(0.45, 0.85);
       if (!cancelled && wrapped)
         cancelled = FillWrappedGrid(along, tool, *wrapped, skip, in.gridThreads, report) != 0;
