@@ -401,16 +401,13 @@ TEST_F(PassesEndToEnd, FinishingAtTheShippedSettingsLeavesNoMoreThanTheTolerance
   alongmove::MaterialLeftOptions left{.samples = 2000, .maxSlopeDegrees = kSteepest};
   // The roads of tests/support/shipped_road.h on the small signet band of
   // tests/fixtures/signet-band.scad, a 1 mm ball roughing and a 0.6 mm ball finishing
-  // (under the sanitizers the first road alone, fewer points).
+  // (under the sanitizers the first road alone).
   std::span<const testsupport::ShippedRoad> roads = testsupport::kShippedRoads;
-  if (testsupport::kReducedEndToEnd) {
-    roads = roads.first(1);
-    left.samples = 500;
-  }
+  if (testsupport::kReducedEndToEnd) roads = roads.first(1);
   for (const testsupport::ShippedRoad& road : roads) {
     SCOPED_TRACE(road.name);
     doc.FreeMeshOperationPaths();
-    UseSettings(doc, folder, kCheckedSettings[0]);
+    UseSettings(doc, folder, kShipped);
     ASSERT_TRUE(testsupport::PrepareShippedRoad(doc, road,
                                                 std::string(KARATOOL_TEST_FIXTURES) + "/signet-band-small.stl",
                                                 wizardtest::BallTool("Sferica 1 mm", 0.5),
