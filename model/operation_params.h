@@ -102,11 +102,11 @@ struct MachiningParams {
   std::int32_t chordSimplification = 0;  // PRM_INT_10: 1 simplifies by chords within chordTolerance
   std::int32_t arcFitting = 0;           // PRM_INT_11: 1 fits arcs with arcTolerance to arcMinLength
   std::int32_t keepMoveKinds = 0;        // PRM_INT_12: 0 turns every move of a profile into a rapid
-  std::int32_t cutterCompensation = 0;  // 0 none, 1 left, 2 right
-  std::int32_t int14 = 0;               // set to 0 by the profile dialog; no reader
-  std::int32_t offsetSide = 0;       // 0 none, 1 left, -1 right
-  std::int32_t closedSide = 0;       // 0 inside, 1 outside
-  std::int32_t closedDirection = 0;  // 0 clockwise, 1 counter-clockwise
+  std::int32_t cutterCompensation = 0;   // 0 none, 1 left, 2 right
+  std::int32_t int14 = 0;                // set to 0 by the profile dialog; no reader
+  std::int32_t offsetSide = 0;           // 0 none, 1 left, -1 right
+  std::int32_t closedSide = 0;           // 0 inside, 1 outside
+  std::int32_t closedDirection = 0;      // 0 clockwise, 1 counter-clockwise
   std::int32_t returnToSafeZ = 0;
   std::int32_t returnToStart = 0;
   std::int32_t linkChains = 0;            // PRM_INT_20: link the chains without retracting

@@ -18,8 +18,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::find_window;
 using testsupport::click_at;
+using testsupport::find_window;
 using testsupport::Process;
 using testsupport::wait_for;
 using testsupport::XWindow;

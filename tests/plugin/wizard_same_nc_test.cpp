@@ -94,8 +94,8 @@ void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 
 std::string PlugInScript(const Choice& c, const std::string& nc) {
   using namespace ktrhino;
-  using plugintest::Click;
   using plugintest::Choose;
+  using plugintest::Click;
   const std::string next = Click(ui::kNextId);
   std::string s = plugintest::Dialog(IDD_WIZARD_TYPE) + c.chooser + "  click 1\ndialog \"" + c.sheet + "\"\n";
   s += c.plugInPlace + next;
