@@ -97,7 +97,7 @@ void CSideBar::OnNext() {
   if (!ModelStepNext(doc(), kKaratoolWizard)) return;
   if (g_pSideBar9) g_pSideBar9->NewModel();
   if (g_pSideBar10) g_pSideBar10->ClearLists();
-  GoTo(NextStep(1));
+  GoTo(NextStep(STEP_MODEL));
 }
 
 // ---- Step 3
@@ -112,7 +112,7 @@ CSideBar3::CSideBar3() : CStepView(3, step_ids::kTypeForm) {
   on_click(kRingPartial, [this] { OnRingStyle(RING_TWO_FACES_PARTIAL); });
   on_click(kRingFull, [this] { OnRingStyle(RING_TWO_FACES_FULL); });
   on_click(IDC_STEP_NEXT, [this] { OnNext(); });
-  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(3)); });
+  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(STEP_MACHINING_TYPE)); });
 }
 
 void CSideBar3::Show() {
@@ -154,7 +154,7 @@ void CSideBar3::OnNext() {
   }
   g_stepForms.calculation.angleFieldsShown = next.angleFieldsShown;
   ShowCalculationFields();
-  GoTo(NextStep(3));
+  GoTo(NextStep(STEP_MACHINING_TYPE));
   // The step has changed already: the warning only tells the user to turn the model.
   if (next.ringNotAligned) win::message_box(kKaratoolWizard.ringNotAligned, {}, win::MB_OK);
 }

@@ -224,7 +224,7 @@ void CSideLRFaceTool::OnNext() {
 
 void CSideLRFaceTool::OnBack() {
   if (wizard::CalculationRunning()) return;
-  RemoveRecordsOnBack(doc(), 13);
+  RemoveRecordsOnBack(doc(), STEP_FACE_TOOLS);
   if (TwoSidedRing()) {
     const double radius = doc().m_stockRadius;
     RotateModel(doc().m_geometry, 1, 90.0);
@@ -232,7 +232,7 @@ void CSideLRFaceTool::OnBack() {
     doc().m_stockRadius = radius;
     RingStockApply(doc(), g_stepForms.ring);
   }
-  GoTo(BackStep(13));
+  GoTo(BackStep(STEP_FACE_TOOLS));
 }
 
 CSideODTool::CSideODTool() : CToolStepView(12, step_ids::kToolForm, wizard::RotaryToolStepDefaults()) {
@@ -253,8 +253,8 @@ void CSideODTool::OnNext() {
 
 void CSideODTool::OnBack() {
   if (wizard::CalculationRunning()) return;
-  RemoveRecordsOnBack(doc(), 12);
-  GoTo(BackStep(12));
+  RemoveRecordsOnBack(doc(), STEP_TOOLS);
+  GoTo(BackStep(STEP_TOOLS));
 }
 
 // ---- Calculation -------------------------------------------------------------------------------
@@ -417,7 +417,7 @@ void CSideBar9::OnBack() {
   if (g_pSideBar10) g_pSideBar10->ClearLists();
   wizard::CalculationBack(doc(), m_state);
   Show();
-  GoTo(BackStep(9));
+  GoTo(BackStep(STEP_CALCULATION));
 }
 
 // ---- NC files ---------------------------------------------------------------------------------
