@@ -29,7 +29,7 @@ bool yes(std::string_view text, std::string_view caption = {}) {
 
 // ---- Step 1
 
-CSideBar::CSideBar() : CStepView(1, step_ids::kModelForm) {
+CSideBar::CSideBar() : CStepView(STEP_MODEL, step_ids::kModelForm) {
   g_pSideBar = this;
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(kFileName, m_strFileName);
@@ -102,7 +102,7 @@ void CSideBar::OnNext() {
 
 // ---- Step 3
 
-CSideBar3::CSideBar3() : CStepView(3, step_ids::kTypeForm) {
+CSideBar3::CSideBar3() : CStepView(STEP_MACHINING_TYPE, step_ids::kTypeForm) {
   on_click(kType3D, [this] { OnType(MACHINING_3D); });
   on_click(kTypeRotary, [this] { OnType(MACHINING_ROTARY); });
   on_click(kTypeRing, [this] { OnType(MACHINING_RING); });
@@ -161,7 +161,7 @@ void CSideBar3::OnNext() {
 
 // ---- Step 2
 
-CSideBar2::CSideBar2() : CStepView(2, step_ids::kPlacementForm) {
+CSideBar2::CSideBar2() : CStepView(STEP_PLACEMENT, step_ids::kPlacementForm) {
   g_pSideBar2 = this;
   set_exchange([this](ui::DataExchange& dx) {
     PlacementForm& f = g_stepForms.placement;

@@ -219,7 +219,7 @@ void CSideLRFaceTool::OnNext() {
     g_pSideBar10->m_strTitle = kTitleNcAfterFaces;
     g_pSideBar10->update_data(false);
   }
-  GoTo(12);
+  GoTo(STEP_TOOLS);
 }
 
 void CSideLRFaceTool::OnBack() {
@@ -248,7 +248,7 @@ void CSideODTool::OnNext() {
     return;
   }
   if (g_pSideBar9) g_pSideBar9->TakeLayout(wizard::CalculationLayoutAfterTools(doc()));
-  GoTo(9);
+  GoTo(STEP_CALCULATION);
 }
 
 void CSideODTool::OnBack() {
@@ -259,7 +259,7 @@ void CSideODTool::OnBack() {
 
 // ---- Calculation -------------------------------------------------------------------------------
 
-CSideBar9::CSideBar9() : CStepView(9, step_ids::kCalculationForm) {
+CSideBar9::CSideBar9() : CStepView(STEP_CALCULATION, step_ids::kCalculationForm) {
   g_pSideBar9 = this;
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(IDC_STEP_TITLE, m_strTitle);
@@ -409,7 +409,7 @@ void CSideBar9::OnNext() {
     ten->SetPasses(wizard::ComputedPassNames(doc()));
   }
   wizard::TakeZOrigin(doc(), m_nZZero);
-  GoTo(10);
+  GoTo(STEP_NC_FILES);
 }
 
 void CSideBar9::OnBack() {
@@ -422,7 +422,7 @@ void CSideBar9::OnBack() {
 
 // ---- NC files ---------------------------------------------------------------------------------
 
-CSideBar10::CSideBar10() : CStepView(10, step_ids::kNcFilesForm) {
+CSideBar10::CSideBar10() : CStepView(STEP_NC_FILES, step_ids::kNcFilesForm) {
   g_pSideBar10 = this;
   set_exchange([this](ui::DataExchange& dx) { dx.text(IDC_STEP_TITLE, m_strTitle); });
   on_sel_change(kPassList, [this] { OnPassSelection(); });
@@ -509,5 +509,5 @@ void CSideBar10::OnTime() {
 
 void CSideBar10::OnBack() {
   if (wizard::CalculationRunning()) return;
-  GoTo(9);
+  GoTo(STEP_CALCULATION);
 }

@@ -96,7 +96,7 @@ void SetToolStepTitle() {
 
 // ---- Step 4
 
-CSideBar4::CSideBar4() : CStepView(4, step_ids::kBlockStockForm) {
+CSideBar4::CSideBar4() : CStepView(STEP_BLOCK_STOCK, step_ids::kBlockStockForm) {
   g_pSideBar4 = this;
   set_exchange(bind_block);
   on_click(kRectangular, [this] { OnRectangular(); });
@@ -178,7 +178,7 @@ void CSideBar4::OnNext() {
 
 // ---- Step 14
 
-CSideRingODMaterial::CSideRingODMaterial() : CStepView(14, step_ids::kTubeStockForm) {
+CSideRingODMaterial::CSideRingODMaterial() : CStepView(STEP_TUBE_STOCK, step_ids::kTubeStockForm) {
   g_pSideRingODMaterial = this;
   set_exchange(bind_tube);
   on_click(kUseSupports, [this] { OnSupports(); });
@@ -222,7 +222,7 @@ void CSideRingODMaterial::OnNext() {
 
 // ---- Step 11
 
-CSide4A::CSide4A() : CStepView(11, step_ids::kRingStockForm) {
+CSide4A::CSide4A() : CStepView(STEP_RING_STOCK, step_ids::kRingStockForm) {
   g_pSide4A = this;
   set_exchange(bind_ring);
   on_click(kRectangular, [this] { OnRectangular(); });
