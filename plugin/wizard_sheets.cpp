@@ -10,12 +10,10 @@
 
 using namespace ktrhino;
 
-CWizardSheet::CWizardSheet(std::string_view title, std::vector<CWizardPage*> pages) : ui::Sheet(title) {
+CWizardSheet::CWizardSheet(std::string_view title, std::vector<std::unique_ptr<CWizardPage>> pages)
+    : ui::Sheet(title), m_pages(std::move(pages)) {
   set_wizard_mode(true);
-  for (CWizardPage* p : pages) {
-    m_pages.emplace_back(p);
-    add_page(*p);
-  }
+  for (auto& p : m_pages) add_page(*p);
   const int n = static_cast<int>(m_pages.size());
   for (int i = 0; i < n; ++i)
     m_pages[static_cast<std::size_t>(i)]->m_strStepCaption = win::format("Step %d of %d", i + 1, n);
@@ -57,33 +55,28 @@ void CWizardSheet::OnCancel() {
 namespace {
 
 // The pages of the five-page sheets: placement, the stock page, tools, calculation and
-// NC files. The sheet takes them over.
-template <class StockPage>
-std::vector<CWizardPage*> FivePages() {
-  auto* od = new CODToolPP;
-  std::vector<CWizardPage*> pages{new CRotMoveScalePP, new StockPage, od};
-  pages.push_back(new CCalculatePP(*od));
-  pages.push_back(new CPostPP);
-  return pages;
-}
-
-// The pages of the six-page ring sheets: placement, core and supports, face tools, OD
-// tools, calculation and NC files.
-std::vector<CWizardPage*> SixPages() {
-  auto* od = new CODToolPP;
-  std::vector<CWizardPage*> pages{new CRotMoveScalePP, new CCorePP, new CLRFaceToolPP, od};
-  pages.push_back(new CCalculatePP(*od));
-  pages.push_back(new CPostPP);
+// NC files; of the six-page ring sheets: placement, core and supports, face tools, OD
+// tools, calculation and NC files. The sheet takes them over.
+template <class... BeforeTools>
+std::vector<std::unique_ptr<CWizardPage>> Pages() {
+  std::vector<std::unique_ptr<CWizardPage>> pages;
+  pages.push_back(std::make_unique<CRotMoveScalePP>());
+  (pages.push_back(std::make_unique<BeforeTools>()), ...);
+  auto od = std::make_unique<CODToolPP>();
+  auto calculate = std::make_unique<CCalculatePP>(*od);
+  pages.push_back(std::move(od));
+  pages.push_back(std::move(calculate));
+  pages.push_back(std::make_unique<CPostPP>());
   return pages;
 }
 
 }  // namespace
 
-CThreeAxisWizard::CThreeAxisWizard() : CWizardSheet("3 Axis Wizard", FivePages<CMatFacePP>()) {}
-CODCuttingWizard::CODCuttingWizard() : CWizardSheet("Rotary Wizard", FivePages<CMatFacePP>()) {}
-CRingTubeWizard::CRingTubeWizard() : CWizardSheet("Ring Tube Wizard", FivePages<CMatODPP>()) {}
-CThreeSidedWizard::CThreeSidedWizard() : CWizardSheet("3-Sided Ring Wizard", SixPages()) {}
-CTwoSidesFullODWizard::CTwoSidesFullODWizard() : CWizardSheet("Ring Tube Wizard", SixPages()) {}
+CThreeAxisWizard::CThreeAxisWizard() : CWizardSheet("3 Axis Wizard", Pages<CMatFacePP>()) {}
+CODCuttingWizard::CODCuttingWizard() : CWizardSheet("Rotary Wizard", Pages<CMatFacePP>()) {}
+CRingTubeWizard::CRingTubeWizard() : CWizardSheet("Ring Tube Wizard", Pages<CMatODPP>()) {}
+CThreeSidedWizard::CThreeSidedWizard() : CWizardSheet("3-Sided Ring Wizard", Pages<CCorePP, CLRFaceToolPP>()) {}
+CTwoSidesFullODWizard::CTwoSidesFullODWizard() : CWizardSheet("Ring Tube Wizard", Pages<CCorePP, CLRFaceToolPP>()) {}
 
 std::unique_ptr<CWizardSheet> MakeWizardSheet() {
   std::unique_ptr<CWizardSheet> sheet;

@@ -263,7 +263,7 @@ class CWizardSheet : public ui::Sheet {
   int DoModal() { return run_modal(nullptr); }
 
  protected:
-  CWizardSheet(std::string_view title, std::vector<CWizardPage*> pages);
+  CWizardSheet(std::string_view title, std::vector<std::unique_ptr<CWizardPage>> pages);
 
  private:
   void OnInitDialog();

@@ -55,11 +55,11 @@ int RemoveTrailingMeshOperations(CKaratoolDoc& doc, std::initializer_list<int> t
 
 int RemoveRecordsOnBack(CKaratoolDoc& doc, int step) {
   switch (step) {
-    case 9:
+    case STEP_CALCULATION:
       if (g_nMachiningType == MACHINING_3D) return RemoveTrailingMeshOperations(doc, {MESHOP_TOOL1, MESHOP_TOOL2});
       return RemoveTrailingMeshOperations(doc, {MESHOP_ROTARY_TOOL1, MESHOP_ROTARY_TOOL2});
-    case 12:
-    case 13:
+    case STEP_TOOLS:
+    case STEP_FACE_TOOLS:
       if (!TwoSidedRing()) return 0;
       return RemoveTrailingMeshOperations(doc, {MESHOP_FACE1_TOOL1, MESHOP_FACE2_TOOL1, MESHOP_FACE1_TOOL2,
                                                 MESHOP_FACE2_TOOL2});

@@ -18,7 +18,9 @@
 namespace {
 
 int ring_picture(int style) {
-  return style == 1 ? kPictureRingPartial : style == 2 ? kPictureRingFull : kPictureRingRotary;
+  return style == RING_TWO_FACES_PARTIAL ? kPictureRingPartial
+         : style == RING_TWO_FACES_FULL  ? kPictureRingFull
+                                         : kPictureRingRotary;
 }
 
 void update_views() { GetDocumentHooks().update_all_views(); }
@@ -283,10 +285,10 @@ int PlacementNext(CKaratoolDoc& doc, PlacementForm& form, StockForms forms) {
     g_dFloorZ = doc.m_minZ;
     form.heightTaken = 1;
   }
-  return NextStep(2);
+  return NextStep(STEP_PLACEMENT);
 }
 
 int PlacementBack(PlacementForm& form) {
   form.heightTaken = 0;
-  return BackStep(2);
+  return BackStep(STEP_PLACEMENT);
 }

@@ -9,26 +9,26 @@ int NextStep(int step) {
   const int t = g_nMachiningType;
   const int r = g_nRingStyle;
   switch (step) {
-    case 1:
-      return 3;
-    case 3:
-      return 2;
-    case 2:
-      return t == MACHINING_RING ? (r == RING_ROTARY_ONLY ? 14 : 11) : 4;
+    case STEP_MODEL:
+      return STEP_MACHINING_TYPE;
+    case STEP_MACHINING_TYPE:
+      return STEP_PLACEMENT;
+    case STEP_PLACEMENT:
+      return t == MACHINING_RING ? (r == RING_ROTARY_ONLY ? STEP_TUBE_STOCK : STEP_RING_STOCK) : STEP_BLOCK_STOCK;
     // Step 4 is reached with 3-D and rotary milling only; its branch to the older
     // roughing step is never taken.
-    case 4:
-      return 12;
-    case 14:
-      return 12;
-    case 11:
-      return 13;
-    case 13:
-      return 12;
-    case 12:
-      return 9;
-    case 9:
-      return 10;
+    case STEP_BLOCK_STOCK:
+      return STEP_TOOLS;
+    case STEP_TUBE_STOCK:
+      return STEP_TOOLS;
+    case STEP_RING_STOCK:
+      return STEP_FACE_TOOLS;
+    case STEP_FACE_TOOLS:
+      return STEP_TOOLS;
+    case STEP_TOOLS:
+      return STEP_CALCULATION;
+    case STEP_CALCULATION:
+      return STEP_NC_FILES;
     default:
       return 0;
   }
@@ -38,24 +38,24 @@ int BackStep(int step) {
   const int t = g_nMachiningType;
   const int r = g_nRingStyle;
   switch (step) {
-    case 3:
-      return 1;
-    case 2:
-      return 3;
-    case 4:
-      return 2;
-    case 14:
-      return 2;
-    case 11:
-      return 2;
-    case 13:
-      return 11;
-    case 12:
-      return t < MACHINING_RING ? 4 : (r == RING_ROTARY_ONLY ? 14 : 13);
-    case 9:
-      return 12;
-    case 10:
-      return 9;
+    case STEP_MACHINING_TYPE:
+      return STEP_MODEL;
+    case STEP_PLACEMENT:
+      return STEP_MACHINING_TYPE;
+    case STEP_BLOCK_STOCK:
+      return STEP_PLACEMENT;
+    case STEP_TUBE_STOCK:
+      return STEP_PLACEMENT;
+    case STEP_RING_STOCK:
+      return STEP_PLACEMENT;
+    case STEP_FACE_TOOLS:
+      return STEP_RING_STOCK;
+    case STEP_TOOLS:
+      return t < MACHINING_RING ? STEP_BLOCK_STOCK : (r == RING_ROTARY_ONLY ? STEP_TUBE_STOCK : STEP_FACE_TOOLS);
+    case STEP_CALCULATION:
+      return STEP_TOOLS;
+    case STEP_NC_FILES:
+      return STEP_CALCULATION;
     default:
       return 0;
   }

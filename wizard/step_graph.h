@@ -9,6 +9,25 @@
 
 inline constexpr int kWizardSteps = 14;
 
+// The steps by the number ShowStepView takes.
+enum WizardStep : int {
+  STEP_MODEL = 1,
+  STEP_PLACEMENT = 2,
+  STEP_MACHINING_TYPE = 3,
+  STEP_BLOCK_STOCK = 4,
+  STEP_ROUGHING = 5,
+  STEP_FINISHING = 6,
+  STEP_ROTARY_FINISHING = 7,
+  STEP_RING_FINISHING = 8,
+  STEP_CALCULATION = 9,
+  STEP_NC_FILES = 10,
+  STEP_RING_STOCK = 11,
+  STEP_TOOLS = 12,
+  STEP_FACE_TOOLS = 13,
+  STEP_TUBE_STOCK = 14,
+};
+static_assert(STEP_TUBE_STOCK == kWizardSteps);
+
 // Ring milling with two faces (ring styles 1 and 2): the model stands with its ring
 // axis vertical while the stock is defined.
 bool TwoSidedRing();

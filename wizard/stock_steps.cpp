@@ -1,5 +1,7 @@
 #include "wizard/stock_steps.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 
@@ -163,7 +165,7 @@ int BlockStockNext(CKaratoolDoc& doc, BlockStockForm& form, CalculationFields& c
   g_dFloorZ = floor_by_depth_mode(doc, form, g_dFloorZ);
   calculation.safeHeight = clearance_text(doc, g_nMachiningType == MACHINING_3D ? doc.m_maxZ : doc.m_stockRadius, true);
   calculation.angleFieldsShown = g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL;
-  return NextStep(4);
+  return NextStep(STEP_BLOCK_STOCK);
 }
 
 std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const std::string (&values)[3],
@@ -190,6 +192,112 @@ bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&valu
   const std::optional<std::string> refusal = CheckStockSizes(labels, values, thirdShown, program);
   if (refusal) win::message_box(*refusal, {}, win::MB_OK | win::MB_ICONWARNING);
   return !refusal;
+}
+
+namespace {
+
+// A check's refusal shown or its question asked; true when Next may go on.
+bool answered_yes(const std::optional<StockCheck>& check) {
+  if (!check) return true;
+  const unsigned style = check->question ? win::MB_YESNO | win::MB_ICONWARNING : win::MB_OK | win::MB_ICONWARNING;
+  const int answer = win::message_box(check->message, {}, style);
+  return check->question && answer == win::IDYES;
+}
+
+// "%.3f mm" or "%.3f in", by the model's unit.
+std::string stock_length(double v) { return win::format("%.3f %s", v, g_units == UNITS_MM ? "mm" : "in"); }
+
+double stock_scale() { return g_units == UNITS_MM ? 1.0 : 1.0 / 25.4; }
+
+}  // namespace
+
+namespace {
+
+// The radius of the largest tool chosen so far for the passes that follow the stock
+// (the tool steps' slots, the faces' too for a two-sided ring), in the model's unit;
+// 0 before any is chosen.
+double largest_tool_radius(const CKaratoolDoc& doc) {
+  double most = 0.0;
+  auto take = [&most](const ToolRecord(&slots)[2]) {
+    for (const ToolRecord& slot : slots) {
+      ToolRecord tool = slot;
+      ConvertToolUnits(tool, g_units);
+      if (std::isfinite(tool.bodyDiameter)) most = std::max(most, tool.bodyDiameter / 2);
+    }
+  };
+  take(doc.m_rotaryTool);
+  if (TwoSidedRing()) take(doc.m_faceTool);
+  return most;
+}
+
+// The least metal a stock leaves around the model's sides, and the field (0 to 2) that
+// sets it.
+struct MetalAround {
+  double metal;
+  int field;
+};
+
+// The model is the drawing's first stroke (a generated stock or core is the second).
+std::optional<MetalAround> metal_around(const CKaratoolDoc& doc, const double (&size)[3]) {
+  if (doc.m_geometry.empty()) return std::nullopt;
+  double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX, reach = 0.0;
+  // The round's axis: about X for rotary milling, else about Z through the stock's centre.
+  const bool aboutX = g_nMachiningType == MACHINING_ROTARY;
+  const double centreX = TwoSidedRing() ? size[2] : 0.0;
+  bool any = false;
+  for (const CEntity* e : doc.m_geometry.front()->m_entities) {
+    if (e->m_kind != ENTITY_FACET) continue;
+    for (const geo_point_3f& p : e->m_facet.vertex) {
+      any = true;
+      minX = std::min(minX, double(p.x));
+      maxX = std::max(maxX, double(p.x));
+      minY = std::min(minY, double(p.y));
+      maxY = std::max(maxY, double(p.y));
+      reach = std::max(reach, aboutX ? std::hypot(p.y, p.z) : std::hypot(p.x - centreX, double(p.y)));
+    }
+  }
+  if (!any) return std::nullopt;
+  if (!g_bRectangularStock) return MetalAround{size[0] / 2 - reach, 0};
+  // The block keeps its centre (the envelope's) when "Applica" sizes it.
+  auto sides = [](double lo, double hi, double centre, double length) {
+    return std::min(lo - (centre - length / 2), centre + length / 2 - hi);
+  };
+  const double x = sides(minX, maxX, (doc.m_minX + doc.m_maxX) / 2, size[0]);
+  const double y = sides(minY, maxY, (doc.m_minY + doc.m_maxY) / 2, size[1]);
+  return x <= y ? MetalAround{x, 0} : MetalAround{y, 1};
+}
+
+// A field's label without its colon.
+std::string field_name(std::string label) {
+  if (!label.empty() && label.back() == ':') label.pop_back();
+  return label;
+}
+
+}  // namespace
+
+std::optional<StockCheck> CheckStockAroundModel(const CKaratoolDoc& doc, const std::string (&labels)[3],
+                                                const std::string (&values)[3], const WizardProgram& program) {
+  const double radius = largest_tool_radius(doc);
+  if (!(radius > 0.0)) return std::nullopt;
+  double size[3] = {0.0, 0.0, 0.0};
+  const int used = g_bRectangularStock ? 2 : (TwoSidedRing() ? 3 : 1);
+  for (int i = 0; i < used; ++i) {
+    const std::optional<double> v = ReadFieldNumber(values[i]);
+    if (!v) return std::nullopt;  // the sizes' own check refuses it
+    size[i] = *v;
+  }
+  const std::optional<MetalAround> around = metal_around(doc, size);
+  if (!around || around->metal >= radius) return std::nullopt;
+  const int f = around->field;
+  return StockCheck{win::format(std::string(program.stockAroundThin).c_str(), field_name(labels[f]).c_str(),
+                                stock_length(size[f]).c_str(), stock_length(std::max(around->metal, 0.0)).c_str(),
+                                stock_length(radius).c_str()),
+                    true};
+}
+
+bool StockAroundModelAccepted(const CKaratoolDoc& doc, const std::string (&labels)[3], const std::string (&values)[3],
+                              const WizardProgram& program) {
+  return answered_yes(CheckStockAroundModel(doc, labels, values, program));
 }
 
 // ---- Step 14
@@ -222,17 +330,8 @@ int TubeStockNext(CKaratoolDoc& doc, TubeStockForm& form, CalculationFields& cal
   g_dStockWidth = FieldValue(form.thickness) + 2 * g_camSettings.RotaryOffset;
   // The rapids clear the tube, not the ring inside it.
   calculation.safeHeight = clearance_text(doc, g_dRotaryRadius, true);
-  return NextStep(14);
+  return NextStep(STEP_TUBE_STOCK);
 }
-
-namespace {
-
-// "%.3f mm" or "%.3f in", by the model's unit.
-std::string stock_length(double v) { return win::format("%.3f %s", v, g_units == UNITS_MM ? "mm" : "in"); }
-
-double stock_scale() { return g_units == UNITS_MM ? 1.0 : 1.0 / 25.4; }
-
-}  // namespace
 
 std::optional<std::string> CheckMargin(std::string_view margin, const WizardProgram& program) {
   const double most = kMaxMarginMm * stock_scale();
@@ -258,11 +357,7 @@ std::optional<StockCheck> CheckTubeStock(const TubeStockForm& form, const Wizard
 }
 
 bool TubeStockAccepted(const TubeStockForm& form, const WizardProgram& program) {
-  const std::optional<StockCheck> check = CheckTubeStock(form, program);
-  if (!check) return true;
-  const unsigned style = check->question ? win::MB_YESNO | win::MB_ICONWARNING : win::MB_OK | win::MB_ICONWARNING;
-  const int answer = win::message_box(check->message, {}, style);
-  return check->question && answer == win::IDYES;
+  return answered_yes(CheckTubeStock(form, program));
 }
 
 // ---- Step 11
@@ -469,7 +564,7 @@ int RingStockNext(CKaratoolDoc& doc, RingStockForm& form, CalculationFields& cal
                                           false);
   calculation.angleFieldsShown = g_nMachiningType == MACHINING_RING && g_nRingStyle == RING_TWO_FACES_PARTIAL;
   TurnModelAboutY(doc, -90.0, LIST_MODEL_FIRST_STROKE);
-  return NextStep(11);
+  return NextStep(STEP_RING_STOCK);
 }
 
 int RingStockBack(CKaratoolDoc& doc, RingStockForm& form) {
@@ -482,14 +577,14 @@ int RingStockBack(CKaratoolDoc& doc, RingStockForm& form) {
     remove_generated(doc);
     TurnModelAboutY(doc, -90.0, LIST_MODEL);
   }
-  return BackStep(11);
+  return BackStep(STEP_RING_STOCK);
 }
 
 int FaceToolsBack(CKaratoolDoc& doc, RingStockForm& form) {
-  RemoveRecordsOnBack(doc, 13);
+  RemoveRecordsOnBack(doc, STEP_FACE_TOOLS);
   if (TwoSidedRing()) {
     TurnModelAboutY(doc, 90.0, LIST_MODEL);
     RingStockApply(doc, form);
   }
-  return BackStep(13);
+  return BackStep(STEP_FACE_TOOLS);
 }

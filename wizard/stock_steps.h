@@ -50,6 +50,26 @@ std::optional<std::string> CheckStockSizes(const std::string (&labels)[3], const
 bool StockSizesAccepted(const std::string (&labels)[3], const std::string (&values)[3], bool thirdShown,
                         const WizardProgram& program);
 
+// What leaving a stock step says about the stock: a refusal (the step stays) or a
+// question (Yes goes on).
+struct StockCheck {
+  std::string message;
+  bool question = false;
+};
+
+// The metal the block or cylinder of steps 4 and 11 (and of the plug-in's cutting-area
+// and core pages) leaves around the model's sides, from the fields as typed: a block's
+// X and Y sides (its size about the envelope's centre), a cylinder's round (about X for
+// rotary milling, about Z for 3-D milling and about the X offset of the two-sided ring's
+// stock). A tool going round the model needs its radius there: with less than the
+// radius of the largest tool chosen for the job's passes, a question naming the field.
+// Before any tool is chosen there is nothing to measure against and nothing is asked.
+std::optional<StockCheck> CheckStockAroundModel(const CKaratoolDoc& doc, const std::string (&labels)[3],
+                                                const std::string (&values)[3], const WizardProgram& program);
+// The check's question asked; true when Next may go on.
+bool StockAroundModelAccepted(const CKaratoolDoc& doc, const std::string (&labels)[3], const std::string (&values)[3],
+                              const WizardProgram& program);
+
 // ---- Step 14 ------------------------------------------------------------------------------
 
 void TubeStockInit(TubeStockForm& form);
@@ -66,12 +86,6 @@ int TubeStockNext(CKaratoolDoc& doc, TubeStockForm& form, CalculationFields& cal
 // around the ring is worth a question before machining.
 inline constexpr double kMaxTubeDiameterMm = 300.0;
 inline constexpr double kMinStockAroundMm = 0.5;
-// What leaving step 14 says about the tube: a refusal (the step stays) or a question
-// (Yes goes on).
-struct StockCheck {
-  std::string message;
-  bool question = false;
-};
 // The check of step 14's Next: the "Diametro tubo" must be a number larger than the
 // ring's O.D. and at most kMaxTubeDiameterMm, the margin one CheckMargin takes; a thin
 // wall around the ring is asked about. Nothing when Next may go on.

@@ -36,6 +36,9 @@ const WizardProgram kKaratoolWizard{
         "Il \"Diametro tubo\" (%s) lascia solo %s di materiale attorno all'anello (O.D. %s).\n"
         "Proseguire comunque?",
     .marginOutOfBounds = "Errore: il \"Margine\" deve essere un numero da 0 a %s.",
+    .stockAroundThin =
+        "\"%s\" (%s) lascia solo %s di materiale attorno al modello, meno del raggio dell'utensile (%s).\n"
+        "Proseguire comunque?",
 };
 
 const WizardProgram kPlugInWizard{
@@ -69,6 +72,9 @@ const WizardProgram kPlugInWizard{
         "The \"Ring Tube Diameter\" (%s) leaves only %s of material around the ring (O.D. %s).\n"
         "Continue anyway?",
     .marginOutOfBounds = "Error: the \"Margin\" must be a number from 0 to %s.",
+    .stockAroundThin =
+        "\"%s\" (%s) leaves only %s of material around the model, less than the tool's radius (%s).\n"
+        "Continue anyway?",
 };
 
 namespace {

@@ -47,6 +47,10 @@ struct WizardProgram {
   std::string_view tubeOutOfBounds;
   std::string_view tubeWallThin;
   std::string_view marginOutOfBounds;
+  // A block or cylinder stock leaving less metal around the model than the tool's
+  // radius (a question: "%s" the field's label, "%s" its size, "%s" the metal, "%s" the
+  // radius).
+  std::string_view stockAroundThin;
 };
 
 // The desktop program's texts (Italian, its string table and its code).

@@ -708,19 +708,10 @@ bool CKaratoolView::OnCommand(int id) {
       OnFilePrintPreview();
       return true;
     // Bound to the view, doing nothing.
-    case 34028:
-    case 34055:
-    case 34056:
-    case 34057:
-    case 34058:
-    case 34060:
-    case 34062:
-    case 34063:
-    case 34081:
     case ID_VIEW_PAN:
       return true;
     default:
-      return false;
+      return std::ranges::find(kCommandsWithoutAction, id) != std::end(kCommandsWithoutAction);
   }
 }
 

@@ -171,6 +171,8 @@ class CKaratoolView {
     ID_FILE_PRINT_DIRECT = 57608,
     ID_FILE_PRINT_PREVIEW = 57609,
   };
+  // Menu ids bound to the view that do nothing; the system gives them no caption.
+  static constexpr int kCommandsWithoutAction[] = {34028, 34055, 34056, 34057, 34058, 34060, 34062, 34063, 34081};
 
   CKaratoolView();
   ~CKaratoolView();

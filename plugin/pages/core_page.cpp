@@ -28,21 +28,16 @@ CCorePP::CCorePP() : CWizardPage(IDD_CORE, IDC_STEP_CAPTION) {
     ExchangeStockFields(dx, m_form);
     dx.check(IDC_NO_CORE, m_form.noCore);
   });
-  on_init([this] { OnInitDialog(); });
-  on_click(IDC_APPLY, [this] {
-    update_data(true);
-    Apply();
-  });
-  on_click(IDC_RECTANGULAR, [this] {
-    update_data(true);
-    g_bRectangularStock = m_form.rectangular;
-    RingStockRectangular(doc(), m_form);
-    for (int id : {IDC_SUPPORT_COUNT_LABEL, IDC_SUPPORT_COUNT, IDC_SUPPORT_ANGLE_LABEL, IDC_SUPPORT_ANGLE})
-      enable(id, !m_form.rectangular);
-    EnglishLabels(m_form);
-    update_data(false);
-    m_preview.Repaint();
-  });
+  BindStockPageButtons(
+      *this, [this] { OnInitDialog(); }, [this] { Apply(); },
+      [this] {
+        RingStockRectangular(doc(), m_form);
+        for (int id : {IDC_SUPPORT_COUNT_LABEL, IDC_SUPPORT_COUNT, IDC_SUPPORT_ANGLE_LABEL, IDC_SUPPORT_ANGLE})
+          enable(id, !m_form.rectangular);
+        EnglishLabels(m_form);
+        update_data(false);
+        m_preview.Repaint();
+      });
   on_click(IDC_NO_CORE, [this] {
     update_data(true);
     RingStockNoCore(doc(), m_form);
@@ -123,7 +118,9 @@ void CCorePP::Apply() {
 int CCorePP::OnWizardNext() {
   update_data(true);
   if (!StockSizesAccepted({m_form.label1, m_form.label2, m_form.label3}, {m_form.length, m_form.width, m_form.height},
-                          true, kPlugInWizard))
+                          true, kPlugInWizard) ||
+      !StockAroundModelAccepted(doc(), {m_form.label1, m_form.label2, m_form.label3},
+                                {m_form.length, m_form.width, m_form.height}, kPlugInWizard))
     return -1;
   CalculationFields ignored;
   RingStockNext(doc(), m_form, ignored);

@@ -6,6 +6,7 @@
 #include "platform/win/display_lists.h"
 #include "plugin/pages/page_support.h"
 #include "wizard/mesh_records.h"
+#include "wizard/step_graph.h"
 #include "wizard/stock_steps.h"
 
 using namespace ktrhino;
@@ -16,17 +17,12 @@ CMatFacePP::CMatFacePP() : CWizardPage(IDD_CUTTING_AREA, IDC_STEP_CAPTION) {
     dx.text(IDC_STEP_CAPTION, m_strStepCaption);
     ExchangeStockFields(dx, m_form);
   });
-  on_init([this] { OnInitDialog(); });
-  on_click(IDC_APPLY, [this] {
-    update_data(true);
-    Apply();
-  });
-  on_click(IDC_RECTANGULAR, [this] {
-    update_data(true);
-    g_bRectangularStock = m_form.rectangular;
-    Fill();
-    Apply();
-  });
+  BindStockPageButtons(
+      *this, [this] { OnInitDialog(); }, [this] { Apply(); },
+      [this] {
+        Fill();
+        Apply();
+      });
   on_click(IDC_ADVANCED, [this] {
     CAdvancedLimitsDlg dlg;
     dlg.DoModal();
@@ -83,7 +79,9 @@ int CMatFacePP::OnWizardNext() {
   update_data(true);
   const bool third = g_bRectangularStock || g_nMachiningType != MACHINING_3D;
   if (!StockSizesAccepted({m_form.label1, m_form.label2, m_form.label3}, {m_form.length, m_form.width, m_form.height},
-                          third, kPlugInWizard))
+                          third, kPlugInWizard) ||
+      !StockAroundModelAccepted(doc(), {m_form.label1, m_form.label2, m_form.label3},
+                                {m_form.length, m_form.width, m_form.height}, kPlugInWizard))
     return -1;
   g_dStockWidth = FieldValue(m_form.width);
   g_dRotaryRadius = FieldValue(m_form.length) / 2;
@@ -93,6 +91,6 @@ int CMatFacePP::OnWizardNext() {
 }
 
 int CMatFacePP::OnWizardBack() {
-  RemoveRecordsOnBack(doc(), 9);  // the records the tool page appended, as the program's step 9
+  RemoveRecordsOnBack(doc(), STEP_CALCULATION);  // the records the tool page appended, as the program's step 9
   return 0;
 }

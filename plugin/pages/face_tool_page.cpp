@@ -4,6 +4,7 @@
 #include "model/wizard_state.h"
 #include "plugin/pages/page_support.h"
 #include "wizard/mesh_records.h"
+#include "wizard/step_graph.h"
 
 using namespace ktrhino;
 using namespace plugin_pages;
@@ -32,6 +33,6 @@ int CLRFaceToolPP::OnWizardNext() {
 }
 
 int CLRFaceToolPP::OnWizardBack() {
-  RemoveRecordsOnBack(doc(), 13);
+  RemoveRecordsOnBack(doc(), STEP_FACE_TOOLS);
   return 0;
 }

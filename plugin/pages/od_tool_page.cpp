@@ -6,6 +6,7 @@
 #include "platform/win/message_box.h"
 #include "plugin/pages/page_support.h"
 #include "wizard/mesh_records.h"
+#include "wizard/step_graph.h"
 #include "wizard/stock_steps.h"
 
 using namespace ktrhino;
@@ -109,6 +110,6 @@ int CODToolPP::OnWizardNext() {
 }
 
 int CODToolPP::OnWizardBack() {
-  if (g_nMachiningType == MACHINING_RING) RemoveRecordsOnBack(doc(), 12);
+  if (g_nMachiningType == MACHINING_RING) RemoveRecordsOnBack(doc(), STEP_TOOLS);
   return 0;
 }

@@ -4,10 +4,13 @@
 // the groups of controls of the tool pages.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "model/document.h"
 #include "model/message_text.h"
+#include "model/wizard_state.h"
 #include "platform/ui/window.h"
 #include "resources/ktrhino/wizard_ids.h"
 
@@ -43,6 +46,24 @@ void ExchangeStockFields(ui::DataExchange& dx, Form& form) {
   dx.text(IDC_STOCK_VALUE_2, form.width);
   dx.text(IDC_STOCK_LABEL_2, form.label2);
   dx.check(IDC_RECTANGULAR, form.rectangular);
+}
+
+// The buttons the cutting-area and core pages share: the page's initialisation,
+// "Apply" (the fields read, then the page's Apply) and "Use Rectangular Region" (the
+// fields read and the stock kind taken from the check, then the page's own change).
+template <class Page>
+void BindStockPageButtons(Page& page, std::function<void()> init, std::function<void()> apply,
+                          std::function<void()> rectangular) {
+  page.on_init(std::move(init));
+  page.on_click(ktrhino::IDC_APPLY, [&page, apply = std::move(apply)] {
+    page.update_data(true);
+    apply();
+  });
+  page.on_click(ktrhino::IDC_RECTANGULAR, [&page, rectangular = std::move(rectangular)] {
+    page.update_data(true);
+    g_bRectangularStock = page.m_form.rectangular;
+    rectangular();
+  });
 }
 
 // The controls of a tool page's first and second tool.

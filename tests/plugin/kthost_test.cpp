@@ -8,10 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/win/message_box.h"
+#include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/run_program.h"
 
 namespace {
+
+// The plug-in's "About" menu item, as the host's command line names it.
+const std::string kAboutItem = std::to_string(ktrhino::ID_ABOUT);
 
 struct Output {
   std::string text;  // standard output
@@ -44,8 +49,8 @@ class KthostTest : public ::testing::Test {
 };
 
 TEST_F(KthostTest, LoadsRunsPrintsTheCommandLineAndUnloads) {
-  const Output out = RunHost({"--units", "mm", dir.file("KTRhino.so"), band, "--run", "! Karatool", "--click", "33005",
-                              "--run", "Polish"});
+  const Output out = RunHost({"--units", "mm", dir.file("KTRhino.so"), band, "--run", "! Karatool", "--click",
+                              kAboutItem, "--run", "Polish"});
   EXPECT_EQ(out.status, 0);
   const std::string expected =
       "Command: ! Karatool\nSelect mesh, surface, or polysurface objects\nCommand: KTAbout\n"
@@ -63,7 +68,8 @@ TEST_F(KthostTest, HostUnitsAndFailures) {
 
   out = RunHost({dir.file("KTRhino.so"), dir.file("missing.stl")});
   EXPECT_EQ(out.status, 1);
-  out = RunHost({dir.file("KTRhino.so"), "--click", "12"});
+  constexpr int kNoMenuItem = 12;
+  out = RunHost({dir.file("KTRhino.so"), "--click", std::to_string(kNoMenuItem)});
   EXPECT_EQ(out.status, 1) << "no such menu item";
   out = RunHost({dir.file("none.so")});
   EXPECT_EQ(out.status, 1);
@@ -74,13 +80,10 @@ TEST_F(KthostTest, HostUnitsAndFailures) {
 // The plug-in's windows played by a script: the about box read and closed, the
 // cycle-time file dialog dismissed.
 TEST_F(KthostTest, PlugInWindowsRunByAScript) {
-  testsupport::write_bytes(dir.file("run.ui"),
-                           "dialog \"About Karatool\"\n"
-                           "  expect 1 \"OK\"\n"
-                           "  click 1\n"
-                           "file cancel\n");
+  testsupport::write_bytes(dir.file("run.ui"), "dialog \"About Karatool\"\n" + scriptlines::Expect(win::IDOK, "OK") +
+                                                   scriptlines::Click(win::IDOK) + "file cancel\n");
   testsupport::ProgramRun run = testsupport::run_program(KTHOST_PATH,
-                                                         {dir.file("KTRhino.so"), "--click", "33005", "--run",
+                                                         {dir.file("KTRhino.so"), "--click", kAboutItem, "--run",
                                                           "KTCycleTime"},
                                                          {"HOME=" + dir.folder(),
                                                           "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")});
@@ -89,11 +92,13 @@ TEST_F(KthostTest, PlugInWindowsRunByAScript) {
       << run.output;
 
   // An about box the script leaves open, and an answer never used.
-  testsupport::write_bytes(dir.file("run.ui"), "dialog \"About Karatool\"\n  expect 1 \"OK\"\nmessage yes\n");
-  run = testsupport::run_program(KTHOST_PATH, {dir.file("KTRhino.so"), "--click", "33005"},
+  testsupport::write_bytes(dir.file("run.ui"),
+                           "dialog \"About Karatool\"\n" + scriptlines::Expect(win::IDOK, "OK") + "message yes\n");
+  run = testsupport::run_program(KTHOST_PATH, {dir.file("KTRhino.so"), "--click", kAboutItem},
                                  {"HOME=" + dir.folder(), "KARATOOL_UI_SCRIPT=" + dir.file("run.ui")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("kthost: ui script: window 100 \"About Karatool\" left open by its script\n"
+  EXPECT_NE(run.output.find("kthost: ui script: window " + std::to_string(ktrhino::IDD_ABOUTBOX) +
+                            " \"About Karatool\" left open by its script\n"
                             "kthost: ui script: 1 message answers never used\n"),
             std::string::npos)
       << run.output;

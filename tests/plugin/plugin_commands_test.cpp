@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/post_dialogs/machine_dialogs.h"
 #include "model/cam_settings.h"
 #include "model/document.h"
 #include "model/document_state.h"
 #include "platform/gl/display_list_gl.h"
 #include "platform/gl/offscreen_context.h"
+#include "resources/ktrhino/resources.h"
+#include "resources/ktrhino/wizard_ids.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace {
@@ -59,7 +62,7 @@ TEST_F(MainCommandTest, EveryFaceOfTheChosenMeshesBecomesATriangleFacet) {
             L"Select mesh, surface, or polysurface objects\n");
   EXPECT_TRUE(script.messages().empty());
   // Each transfer is followed by the wizard chooser (dismissed here).
-  EXPECT_EQ(script.opened_windows(), (std::vector<int>{6018, 6018}));
+  EXPECT_EQ(script.opened_windows(), (std::vector<int>{ktrhino::IDD_WIZARD_TYPE, ktrhino::IDD_WIZARD_TYPE}));
 }
 
 TEST_F(MainCommandTest, RunsWithoutAMeshEndQuietly) {
@@ -217,22 +220,22 @@ class SmallCommandTest : public MainCommandTest {
 };
 
 TEST_F(SmallCommandTest, AboutShowsTheAboutBox) {
-  script.on_dialog(100)
+  script.on_dialog(ktrhino::IDD_ABOUTBOX)
       .then([](ui::Window& w) {
         EXPECT_EQ(w.caption(), "About Karatool");
         std::vector<std::string> texts;
         for (const ui::Control& c : w.controls())
           if (!c.text.empty()) texts.push_back(c.text);
         EXPECT_EQ(texts, (std::vector<std::string>{"Karatool Rhino Plug-In Version 3.0", "Build 3.0.0.13", "OK"}));
-        // The plug-in's icon, resource 128, drawn.
-        EXPECT_EQ(w.picture(1001), 128);
-        const ui::BitmapTemplate* icon = ui::find_bitmap(128);
+        // The plug-in's icon drawn.
+        EXPECT_EQ(w.picture(ktrhino::IDC_ABOUT_ICON), ktrhino::IDB_ICON);
+        const ui::BitmapTemplate* icon = ui::find_bitmap(ktrhino::IDB_ICON);
         ASSERT_NE(icon, nullptr);
         EXPECT_FALSE(ui::bitmap_pixels(*icon).empty());
       })
       .click(win::IDOK);
   EXPECT_EQ(Run(L"KTAbout"), 0);
-  EXPECT_EQ(Opened(), std::vector<int>{100});
+  EXPECT_EQ(Opened(), std::vector<int>{ktrhino::IDD_ABOUTBOX});
 }
 
 TEST_F(SmallCommandTest, CycleTimeOfAFileTheUserPicks) {
@@ -251,25 +254,25 @@ TEST_F(SmallCommandTest, CycleTimeOfAFileTheUserPicks) {
 
 TEST_F(SmallCommandTest, MachineListInEnglish) {
   testsupport::write_bytes(File("KaratoolPost.txt"), "[POST0]\r\nDesc=Bench mill\r\nFilename=bench.cfg\r\n");
-  script.on_dialog(264)
+  script.on_dialog(machine_dialogs::kListTemplate)
       .then([](ui::Window& w) {
         EXPECT_EQ(w.caption(), "Machine List");
-        EXPECT_EQ(w.item(164, 0), "Bench mill");
-        EXPECT_EQ(w.control(475)->text, "Add");
-        EXPECT_EQ(w.control(423)->text, "Remove");
+        EXPECT_EQ(w.item(machine_dialogs::kList, 0), "Bench mill");
+        EXPECT_EQ(w.control(machine_dialogs::kAdd)->text, "Add");
+        EXPECT_EQ(w.control(machine_dialogs::kRemove)->text, "Remove");
       })
       .cancel();
   EXPECT_EQ(Run(L"KTEditMachList"), 0);
-  EXPECT_EQ(Opened(), std::vector<int>{264});
+  EXPECT_EQ(Opened(), std::vector<int>{machine_dialogs::kListTemplate});
 }
 
 TEST_F(SmallCommandTest, MachineConfigurationOfAFileInPostProcessors) {
   testsupport::write_bytes(PostFolder() + "bench.cfg", "[FILENAME]\r\nExtension=tap\r\n");
   script.answer_file(PostFolder() + "bench.cfg");
-  script.on_dialog(266)
+  script.on_dialog(machine_dialogs::kConfigTemplate)
       .then([](ui::Window& w) {
         EXPECT_EQ(w.caption(), "bench.cfg");
-        EXPECT_EQ(w.text(478), "tap");
+        EXPECT_EQ(w.text(machine_dialogs::kExtension), "tap");
       })
       .cancel();
   EXPECT_EQ(Run(L"KTEditMachConfig"), 0);
@@ -278,7 +281,7 @@ TEST_F(SmallCommandTest, MachineConfigurationOfAFileInPostProcessors) {
   EXPECT_EQ(script.file_requests()[0].folder, PostFolder());
   script.cancel_file();
   EXPECT_EQ(Run(L"KTEditMachConfig"), 0) << "a dismissed file dialog does nothing";
-  EXPECT_EQ(Opened(), std::vector<int>{266});
+  EXPECT_EQ(Opened(), std::vector<int>{machine_dialogs::kConfigTemplate});
 }
 
 TEST_F(SmallCommandTest, MacroFileOpensInTheEditorAsOneArgument) {

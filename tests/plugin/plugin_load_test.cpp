@@ -5,8 +5,10 @@
 #include <regex>
 #include <set>
 
+#include "app/post_dialogs/machine_dialogs.h"
 #include "model/cam_settings.h"
 #include "post/nc_emitter.h"
+#include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace {
@@ -114,15 +116,17 @@ TEST_F(PlugInTest, TheMenuJoinsTheMenuBarAndItsItemsRunTheCommands) {
 
   // Each item runs its command's script, the About item without the leading "! ".
   // The windows the commands open are dismissed.
-  const std::pair<int, std::wstring> items[] = {{33000, L"! Karatool"},        {33001, L"! KTCycleTime"},
-                                                {33002, L"! KTEditMachList"},  {33003, L"! KTEditMachConfig"},
-                                                {33004, L"! KTEditMachMacro"}, {33005, L"KTAbout"}};
+  using namespace ktrhino;
+  const std::pair<int, std::wstring> items[] = {
+      {ID_CREATE_TOOLPATH, L"! Karatool"},           {ID_CYCLE_TIME, L"! KTCycleTime"},
+      {ID_EDIT_MACHINE_LIST, L"! KTEditMachList"},   {ID_EDIT_MACHINE_CONFIG, L"! KTEditMachConfig"},
+      {ID_EDIT_MACHINE_MACRO, L"! KTEditMachMacro"}, {ID_ABOUT, L"KTAbout"}};
   for (const auto& [id, scriptText] : items) {
     app.ClearCommandLine();
     EXPECT_EQ(app.ClickMenuItem(id), 1) << id;
     EXPECT_TRUE(app.CommandLine().starts_with(L"Command: " + scriptText + L"\n")) << host::narrow(app.CommandLine());
   }
-  EXPECT_EQ(script.opened_windows(), (std::vector<int>{264, 100}));
+  EXPECT_EQ(script.opened_windows(), (std::vector<int>{machine_dialogs::kListTemplate, IDD_ABOUTBOX}));
   EXPECT_EQ(script.file_requests().size(), 3u);
 
   // An id outside the menu's runs nothing and is still handled.

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/common/tool_dialog.h"
+#include "app/dialogs/preferences_dialog.h"
+#include "app/post_dialogs/post_job_dialogs.h"
 #include "platform/ui/sheet.h"
+#include "platform/win/message_box.h"
 #include "resources/ktrhino/resources.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/blocking_fifo.h"
@@ -48,17 +52,28 @@ const Kind kKinds[] = {
     {"ring_two_setups", Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_2), "Ring Tube Wizard", 6, true, 1, false},
 };
 
+// OK and Cancel of a dialog, Cancel of a sheet.
+const std::string kOk = Click(win::IDOK);
+const std::string kCancel = Click(win::IDCANCEL);
+
 // A new ball tool defined in the tool dialog.
-constexpr const char* kToolDialog =
-    "dialog 150\n  choose 194 0\n  click 196\n  text 128 \"Ball 1\"\n  text 201 \"10\"\n  text 146 \"1\"\n"
-    "  text 203 \"0.5\"\n  text 125 \"1\"\n  text 129 \"2\"\n  text 130 \"100\"\n  text 131 \"10000\"\n  click 1\n";
+const std::string kToolDialog = [] {
+  using namespace tool_dialog;
+  return Dialog(kTemplate) + Choose(kType, 0) + Click(kCreateNew) + Text(kDescription, "Ball 1") +
+         Text(kFluteLength, "10") + Text(kBodyDiameter, "1") + Text(kCornerRadius, "0.5") + Text(kToolNumber, "1") +
+         Text(kFlutes, "2") + Text(kFeed, "100") + Text(kSpeed, "10000") + kOk;
+}();
+// The tool dialog answered with the tool it shows.
+const std::string kSameTool = Dialog(tool_dialog::kTemplate) + kOk;
+// The job list's OK.
+const std::string kJobListOk = Dialog(post_job_dialogs::kJobsTemplate) + kOk;
 
 // Expectations of the lines of a combo or list box, from line `first`.
 std::string Lines(int id, const std::vector<std::string>& lines, int first) {
   std::string s;
   for (std::size_t k = 0; k < lines.size(); ++k)
-    s += "  expect " + std::to_string(id) + " line " + std::to_string(first + static_cast<int>(k)) + " \"" + lines[k] +
-         "\"\n";
+    s += scriptlines::Line("expect", id,
+                           " line " + std::to_string(first + static_cast<int>(k)) + " \"" + lines[k] + "\"");
   return s;
 }
 
@@ -77,7 +92,7 @@ const std::string kTurnAboutY = Text(IDC_Y_VALUE, "90") + Click(IDC_APPLY_Y);
 std::string Script(const Kind& k, const std::string& nc, bool inches = false) {
   const int n = k.pages;
   const bool tube = std::string(k.title) == "Ring Tube Wizard" && n == 5;
-  std::string s = Dialog(IDD_WIZARD_TYPE) + k.choice + "  click 1\ndialog \"" + k.title + "\"\n";
+  std::string s = Dialog(IDD_WIZARD_TYPE) + k.choice + kOk + "dialog \"" + k.title + "\"\n";
   s += Step(1, n);
   if (k.turnRing) s += kTurnAboutY;
   if (tube && inches) s += Click(IDC_SCALE) + Text(IDC_X_VALUE, "0.04") + Click(IDC_APPLY_X);
@@ -99,7 +114,7 @@ std::string Script(const Kind& k, const std::string& nc, bool inches = false) {
   s += Step(n, n);
   s += Choose(IDC_OPERATIONS, 0) + Click(IDC_CREATE_CNC_FILE) + kFinish;
   for (int i = 0; i < tools; ++i) s += kToolDialog;
-  return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
+  return s + kJobListOk + "file \"" + nc + "\"\n";
 }
 
 std::string ReadText(const std::string& path) { return testsupport::read_bytes(path); }
@@ -243,10 +258,10 @@ const std::string kTwoTools = Click(IDC_TWO_TOOLS) + Click(IDC_SELECT_TOOL1) + C
 // page, in the job list before its OK, and the blocks of the windows they open.
 std::string TubeToNcFile(const std::string& tubePage, const std::string& jobList, const std::string& windows,
                          const std::string& nc) {
-  return Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_0) +
-         "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + tubePage + kNext + Click(IDC_SELECT_TOOL1) + kNext +
+  return Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_0) + kOk +
+         "dialog \"Ring Tube Wizard\"\n" + kTurnRing + tubePage + kNext + Click(IDC_SELECT_TOOL1) + kNext +
          Click(IDC_CALCULATE) + kNext + Choose(IDC_OPERATIONS, 0) + Click(IDC_CREATE_CNC_FILE) + kFinish + kToolDialog +
-         "dialog 254\n" + jobList + "  click 1\n" + windows + "file \"" + nc + "\"\n";
+         Dialog(post_job_dialogs::kJobsTemplate) + jobList + kOk + windows + "file \"" + nc + "\"\n";
 }
 
 // Rings of styles 1 and 2 with two tools on each tool page: the toolpath combo and the
@@ -276,12 +291,12 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(c.style) + "  click 1\ndialog \"" +
+    std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(c.style) + kOk + "dialog \"" +
                          c.title + "\"\n" + kTurnRing + kNext + kTwoTools + kNext + c.odTools + kNext +
                          Click(IDC_CALCULATE) + Lines(IDC_TOOLPATH, c.passes, 1) + kNext +
-                         Lines(IDC_OPERATIONS, c.passes, 0) + "  click 2\n";
+                         Lines(IDC_OPERATIONS, c.passes, 0) + kCancel;
     script += kToolDialog;  // "Ball 1" for every tool chosen
-    for (int k = 1; k < c.toolDialogs; ++k) script += "dialog 150\n  click 1\n";
+    for (int k = 1; k < c.toolDialogs; ++k) script += kSameTool;
     const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
     EXPECT_EQ(run.status, 0) << run.output;
   }
@@ -294,11 +309,14 @@ TEST_F(WizardKthostPages, RingStylesOneAndTwoNameTheirPasses) {
 TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
   const std::string nc = dir.file("ring.nc");
-  const std::string script = TubeToNcFile(
-      "", "  expect 421 \"Feedrates\"\n  expect 439 \"Edit Tool\"\n  click 421\n  choose 419 0\n  click 439\n",
-      "dialog \"Post Settings\"\n  expect 414 \"10.0\"\n  text 414 \"50\"\n  click 1\n"
-      "dialog \"Edit Tool\"\n  expect 129 \"2\"\n  text 129 \"4\"\n  text 125 \"7\"\n  click 1\n",
-      nc);
+  using namespace post_job_dialogs;
+  const std::string script = TubeToNcFile("",
+                                          Expect(kFeeds, "Feedrates") + Expect(kTools, "Edit Tool") + Click(kFeeds) +
+                                              Choose(kJobList, 0) + Click(kTools),
+                                          "dialog \"Post Settings\"\n" + Expect(kPlungePct, "10.0") +
+                                              Text(kPlungePct, "50") + kOk + "dialog \"Edit Tool\"\n" +
+                                              Expect(kFlutes, "2") + Text(kFlutes, "4") + Text(kToolNumber, "7") + kOk,
+                                          nc);
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = ReadText(nc);
@@ -312,17 +330,17 @@ TEST_F(WizardKthostPages, FeedratesAndToolOfTheJobListReachTheNcFile) {
 // alone and Next is refused; a new Calculate computes every pass.
 TEST_F(WizardKthostPages, CancelInTheProgressWindowEndsTheCalculation) {
   testsupport::write_bytes(dir.file("KaratoolCAM.INI"), plugintest::SettingsText(UNITS_MM));
-  const std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_2) +
-                             "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + kNext + Click(IDC_SELECT_TOOL1) +
-                             kNext + Click(IDC_SELECT_TOOL1) + kNext + Click(IDC_CALCULATE) +
+  const std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_2) + kOk +
+                             "dialog \"Ring Tube Wizard\"\n" + kTurnRing + kNext + Click(IDC_SELECT_TOOL1) + kNext +
+                             Click(IDC_SELECT_TOOL1) + kNext + Click(IDC_CALCULATE) +
                              Expect(IDC_TOOLPATH, "Hide Toolpath") + kNext +
                              "  message ok contains \"You must press the \\\"Calculate\\\" button\"\n" +
                              Expect(IDC_STEP_CAPTION, "Step 5 of 6") + Click(IDC_CALCULATE) +
                              Lines(IDC_TOOLPATH,
                                    {"Left Toolpath - Tool 1", "Right Toolpath - Tool 1", "Rotary Toolpath"}, 1) +
-                             "  click 2\n" + Dialog(IDD_PROGRESS) +
-                             Expect(IDC_PROGRESS_MESSAGE, "Creating Left Toolpath - Tool 1") + "  click 2\n" +
-                             kToolDialog + "dialog 150\n  click 1\n";
+                             kCancel + Dialog(IDD_PROGRESS) +
+                             Expect(IDC_PROGRESS_MESSAGE, "Creating Left Toolpath - Tool 1") + kCancel + kToolDialog +
+                             kSameTool;
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   EXPECT_EQ(run.status, 0) << run.output;
 }
@@ -335,10 +353,9 @@ TEST_F(WizardKthostPages, TheRapidHeightOfARingTubeClearsTheTube) {
   for (const auto& [typed, height] : {std::pair<std::string, const char*>{"", "16.6000"}, {"30", "15.1000"}}) {
     SCOPED_TRACE(typed);
     const std::string tube = typed.empty() ? Expect(IDC_TUBE_DIAMETER, "33.00") : Text(IDC_TUBE_DIAMETER, typed);
-    const std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_0) +
-                               "  click 1\ndialog \"Ring Tube Wizard\"\n" + kTurnRing + tube + kNext +
-                               Click(IDC_SELECT_TOOL1) + kNext + Expect(IDC_RAPID_HEIGHT, height) + "  click 2\n" +
-                               kToolDialog;
+    const std::string script = Dialog(IDD_WIZARD_TYPE) + Click(IDC_RING_MILLING) + Click(IDC_RING_STYLE_0) + kOk +
+                               "dialog \"Ring Tube Wizard\"\n" + kTurnRing + tube + kNext + Click(IDC_SELECT_TOOL1) +
+                               kNext + Expect(IDC_RAPID_HEIGHT, height) + kCancel + kToolDialog;
     const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
     EXPECT_EQ(run.status, 0) << run.output;
   }
@@ -351,7 +368,8 @@ TEST_F(WizardKthostPages, APreferencesMarginShowsOnTheTubePageAndIsCut) {
   const std::string nc = dir.file("ring.nc");
   const std::string script = TubeToNcFile(Expect(IDC_MARGIN, "0.10") + Click(IDC_PREFERENCES) +
                                               Expect(IDC_MARGIN, "0.50"),
-                                          "", "dialog 255\n  text 153 \"0.5\"\n  click 1\n", nc);
+                                          "", Dialog(preferences::kTemplate) + Text(preferences::kMargin, "0.5") + kOk,
+                                          nc);
   const testsupport::ProgramRun run = Run(script, "mm", {"Karatool"});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = ReadText(nc);

@@ -16,6 +16,7 @@
 #include "model/document.h"
 #include "model/document_hooks.h"
 #include "model/stl_file.h"
+#include "app/common/tool_dialog.h"
 #include "app/post_dialogs/post_job_dialogs.h"
 #include "model/wizard_state.h"
 #include "platform/win/launch.h"
@@ -26,6 +27,7 @@
 #include "tests/support/clean_model.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/tool_records.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ class WizardPages : public testsupport::ScriptedUiTest {
   }
   // Its acts: the sheet's block (played on the sheet; page controls reach the page shown).
   DialogScript& Play(const CWizardSheet& sheet) { return script.on_dialog(std::string(sheet.caption())); }
+  // Its acts from the stock page on: the band turned along X on the placement page, then Next.
+  DialogScript& PlayFromStockPage(const CWizardSheet& sheet) {
+    return Play(sheet).set_text(IDC_Y_VALUE, "90").click(IDC_APPLY_Y).click(kNext);
+  }
 
   double SizeX() const { return doc.m_maxX - doc.m_minX; }
   double SizeY() const { return doc.m_maxY - doc.m_minY; }
@@ -72,6 +78,18 @@ class WizardPages : public testsupport::ScriptedUiTest {
   testsupport::ProgramFolder folder;
   CKaratoolDoc doc;
 };
+
+// A new ball tool in the tool dialog: 1 mm across, 0.5 mm corner.
+void DefineTool(ui::ScriptedBackend& script, const char* name) {
+  using namespace tool_dialog;
+  script.on_dialog(kTemplate)
+      .check(kCreateNew)
+      .set_text(kDescription, name)
+      .set_text(kFluteLength, "10")
+      .set_text(kBodyDiameter, "1")
+      .set_text(kCornerRadius, "0.5")
+      .ok();
+}
 
 // The page a sheet shows (the acts' test code runs on the sheet).
 ui::Window& Shown(ui::Window& sheet) { return *static_cast<ui::Sheet&>(sheet).active_page(); }
@@ -313,10 +331,7 @@ TEST_F(WizardPages, StockPagesRefuseValuesNamingTheFieldInEnglish) {
     Reload();
     const std::size_t before = script.messages().size();
     std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
-    Play(*sheet)
-        .set_text(IDC_Y_VALUE, "90")
-        .click(IDC_APPLY_Y)
-        .click(kNext)
+    PlayFromStockPage(*sheet)
         .set_text(c.field, c.text)
         .click(kNext)
         .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); })
@@ -332,10 +347,7 @@ TEST_F(WizardPages, StockPagesRefuseValuesNamingTheFieldInEnglish) {
 TEST_F(WizardPages, AThinTubeIsAskedAbout) {
   std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_ROTARY_ONLY);
   script.answer_message(win::IDNO).answer_message(win::IDYES);
-  Play(*sheet)
-      .set_text(IDC_Y_VALUE, "90")
-      .click(IDC_APPLY_Y)
-      .click(kNext)
+  PlayFromStockPage(*sheet)
       .set_text(IDC_TUBE_DIAMETER, "21.1")
       .click(kNext)
       .then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); })
@@ -348,6 +360,56 @@ TEST_F(WizardPages, AThinTubeIsAskedAbout) {
             "The \"Ring Tube Diameter\" (21.100 mm) leaves only 0.100 mm of material around the ring (O.D. "
             "20.900 mm).\nContinue anyway?");
   EXPECT_NEAR(g_dRotaryRadius, 21.1 / 2, 1e-9);
+}
+
+// The stock pages ask as the program's stock steps do when the block or cylinder leaves
+// less metal around the band than the radius of the job's tool (1 mm): No stays on the
+// page, Yes goes on. The band lies flat for the 3-axis sheet (x and y +-10.45), along X
+// for the rotary one (10.45 about X) and stands on its face on the core page (10.45
+// about Z).
+TEST_F(WizardPages, AStockThinnerThanTheToolsRadiusIsAskedAbout) {
+  const auto ask = [](const char* field) {
+    return "\"" + std::string(field) +
+           "\" (22.700 mm) leaves only 0.900 mm of material around the model, less than the tool's radius (1.000 "
+           "mm).\nContinue anyway?";
+  };
+  struct Case {
+    int type, style;
+    bool standing;  // turned 90 degrees about Y on the placement page
+    const char *length, *width;
+    std::string question;  // empty: none
+  };
+  const Case cases[] = {
+      {MACHINING_3D, RING_ROTARY_ONLY, false, "22.7", "30", ask("Length(X)")},
+      {MACHINING_3D, RING_ROTARY_ONLY, false, "30", "22.7", ask("Width(Y)")},
+      {MACHINING_3D, RING_ROTARY_ONLY, false, "23.1", "23.1", ""},
+      {MACHINING_ROTARY, RING_ROTARY_ONLY, true, "22.7", "4", ask("Maximum Dia.")},
+      {MACHINING_ROTARY, RING_ROTARY_ONLY, true, "23.1", "4", ""},
+      {MACHINING_RING, RING_TWO_FACES_PARTIAL, true, "22.7", nullptr, ask("Cut-Out Diameter")},
+      {MACHINING_RING, RING_TWO_FACES_PARTIAL, true, "23.1", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.length);
+    Reload();
+    const ToolRecord tool = testsupport::MakeTestTool({.diameter = 2.0, .millimetres = true});
+    doc.m_rotaryTool[0] = doc.m_faceTool[0] = tool;
+    const std::size_t before = script.messages().size();
+    std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
+    DialogScript& s = c.standing ? PlayFromStockPage(*sheet) : Play(*sheet).click(kNext);
+    s.set_text(IDC_STOCK_VALUE_1, c.length);
+    if (c.width) s.set_text(IDC_STOCK_VALUE_2, c.width);
+    if (!c.question.empty()) {
+      script.answer_message(win::IDNO).answer_message(win::IDYES);
+      s.click(kNext).then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 1); });
+    }
+    s.click(kNext).then([](ui::Window& w) { EXPECT_EQ(static_cast<ui::Sheet&>(w).active_index(), 2); }).cancel();
+    sheet->DoModal();
+    ASSERT_EQ(script.messages().size(), before + (c.question.empty() ? 0 : 2));
+    if (!c.question.empty()) {
+      EXPECT_EQ(script.messages()[before].text, c.question);
+      EXPECT_EQ(script.messages()[before + 1].text, c.question);
+    }
+  }
 }
 
 TEST_F(WizardPages, CuttingAreaResizesTheEnvelopeAboutItsCentre) {
@@ -380,13 +442,7 @@ TEST_F(WizardPages, RapidHeightFollowsTheZZeroAndClearsTheMaterial) {
                         {IDC_BOTTOM_OF_MATERIAL, "4.1000", -2.0},
                         {IDC_MODEL_ZERO, "2.1000", 0.0}};
   std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_3D);
-  script.on_dialog(150)
-      .check(196)
-      .set_text(128, "Ball")
-      .set_text(201, "10")
-      .set_text(146, "1")
-      .set_text(203, "0.5")
-      .ok();
+  DefineTool(script, "Ball");
   DialogScript& s = Play(*sheet)
                         .click(kNext)
                         .click(kNext)
@@ -412,10 +468,7 @@ TEST_F(WizardPages, TubeReadOutsInTheDocumentsUnitRefreshedOnEveryActivation) {
   for (const Case& c : cases) {
     g_units = c.units;
     std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_ROTARY_ONLY);
-    Play(*sheet)
-        .set_text(IDC_Y_VALUE, "90")
-        .click(IDC_APPLY_Y)
-        .click(kNext)
+    PlayFromStockPage(*sheet)
         .expect_text(IDC_TUBE_DIAMETER, c.units == 1 ? "33.00" : "33.000")
         .expect_text(IDC_RING_THICKNESS, c.thickness)
         .expect_text(IDC_OUTER_DIAMETER, c.diameter)
@@ -514,11 +567,6 @@ TEST_F(WizardPages, PreviewShowsTheModelFromTheFixedDirection) {
   sheet->DoModal();
 }
 
-// A new ball tool in the tool dialog.
-void DefineTool(ui::ScriptedBackend& script, const char* name) {
-  script.on_dialog(150).check(196).set_text(128, name).set_text(201, "10").set_text(146, "1").set_text(203, "0.5").ok();
-}
-
 // The OD page of ring style 2 shows the margin: its Next refuses one beyond any cutter,
 // naming it, and takes a sound one.
 TEST_F(WizardPages, TheOdPageRefusesAMarginBeyondAnyCutter) {
@@ -526,10 +574,7 @@ TEST_F(WizardPages, TheOdPageRefusesAMarginBeyondAnyCutter) {
   DefineTool(script, "Ball 1");
   DefineTool(script, "Ball 2");
   const std::size_t before = script.messages().size();
-  Play(*sheet)
-      .set_text(IDC_Y_VALUE, "90")
-      .click(IDC_APPLY_Y)
-      .click(kNext)
+  PlayFromStockPage(*sheet)
       .click(kNext)
       .click(IDC_SELECT_TOOL1)
       .click(kNext)
@@ -606,10 +651,7 @@ TEST_F(WizardPages, ARotaryJobGetsARotaryMachineAndCancelAsksBeforeItsToolpathsG
   std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_ROTARY);
   DefineTool(script, "Ball 1");
   bool openAfterNo = false;
-  Play(*sheet)
-      .set_text(IDC_Y_VALUE, "90")
-      .click(IDC_APPLY_Y)
-      .click(kNext)
+  PlayFromStockPage(*sheet)
       .click(kNext)
       .click(IDC_SELECT_TOOL1)
       .click(kNext)
@@ -641,10 +683,7 @@ TEST_F(WizardPages, CancelBeforeACalculationAsksNothing) {
 TEST_F(WizardPages, TheTubeMarginSurvivesTheToolPage) {
   std::unique_ptr<CWizardSheet> sheet = Sheet(MACHINING_RING, RING_ROTARY_ONLY);
   DefineTool(script, "Ball 1");
-  Play(*sheet)
-      .set_text(IDC_Y_VALUE, "90")
-      .click(IDC_APPLY_Y)
-      .click(kNext)
+  PlayFromStockPage(*sheet)
       .set_text(IDC_MARGIN, "0.30")
       .click(kNext)
       .click(kBack)
@@ -711,10 +750,7 @@ TEST_F(WizardPages, OneOdToolGivesRotaryFinishingWheneverTheRingStyleIsTwo) {
     Reload();
     std::unique_ptr<CWizardSheet> sheet = Sheet(c.type, c.style);
     DefineTool(script, "Ball 1");
-    Play(*sheet)
-        .set_text(IDC_Y_VALUE, "90")
-        .click(IDC_APPLY_Y)
-        .click(kNext)
+    PlayFromStockPage(*sheet)
         .click(kNext)
         .click(IDC_SELECT_TOOL1)
         .select(IDC_PASSES, c.passesItem)
@@ -785,10 +821,7 @@ TEST_F(WizardPages, NoCoreDrawsNoCoreAndApplyRefitsThePreview) {
   DeleteStrokes(core);
   std::size_t withCore = 0;
   int axes = 0;
-  Play(*sheet)
-      .set_text(IDC_Y_VALUE, "90")
-      .click(IDC_APPLY_Y)
-      .click(kNext)
+  PlayFromStockPage(*sheet)
       .then([&](ui::Window& w) {
         EXPECT_EQ(Shown(w).check(IDC_NO_CORE), 0);
         ASSERT_EQ(doc.m_geometry.size(), 2u);

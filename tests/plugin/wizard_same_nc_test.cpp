@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "app/common/tool_dialog.h"
+#include "app/karatool/karatool_ids.h"
+#include "app/post_dialogs/post_job_dialogs.h"
 #include "platform/ui/sheet.h"
+#include "platform/win/message_box.h"
 #include "resources/ktrhino/wizard_ids.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script_lines.h"
 #include "tests/support/temp_dir.h"
+#include "wizard/steps/step_form_ids.h"
 
 namespace {
 
@@ -24,35 +30,58 @@ namespace fs = std::filesystem;
 
 const std::string kRing = std::string(KARATOOL_TEST_FIXTURES) + "/band-binary.stl";
 
+// The two programs' ids: the plug-in's pages and the main program's step forms and frame.
+namespace kt = ktrhino;
+namespace steps = step_ids;
+using scriptlines::Choose;
+using scriptlines::Click;
+using scriptlines::Dialog;
+using scriptlines::Text;
+
+const std::string kOk = Click(win::IDOK);
+
 // One choice of the wizard in both programs' script words.
 struct Choice {
   const char* name;
   // The plug-in: the chooser's clicks, the sheet's caption, its placement page's acts,
   // the pages between placement and tools (Next on each), the calculation page's acts.
-  const char* chooser;
+  std::string chooser;
   const char* sheet;
-  const char* plugInPlace;
+  std::string plugInPlace;
   int plugInMiddlePages;
-  const char* plugInCalculation;
+  std::string plugInCalculation;
   // The main program: the machining-type step's acts, the placement step's, the stock
   // step's form, the calculation step's acts before Calculate.
-  const char* typeActs;
-  const char* placeActs;
+  std::string typeActs;
+  std::string placeActs;
   int stockForm;
-  const char* calculationActs;
+  std::string calculationActs;
   int machine;  // the line of the post-processor list (the example folder's)
   // Rings of styles 1 and 2: the tool pages' acts of the plug-in (its tool dialogs
   // follow the sheet: `plugInToolDialogs` of them) and the main program's stock and
-  // tool steps; empty: one tool page with kToolActs.
+  // tool steps; empty: one tool page with the tool acts.
   std::string plugInTools = {};
   int plugInToolDialogs = 1;
   std::string mainSteps = {};
 };
 
-constexpr const char* kToolActs = "  click 6015\n  click 6021\n  text 6023 \"0.5\"\n";
-constexpr const char* kTakeTool = "dialog 150\n  click 1\n";
+// A tool page (plug-in) or tool step (main program): the first tool chosen, its
+// stepover typed.
+const std::string kPlugInToolActs = Click(kt::IDC_SELECT_TOOL1) + Click(kt::IDC_SPECIFY1) +
+                                    Text(kt::IDC_STEPOVER1, "0.5");
+const std::string kMainToolActs = Click(steps::tool::kSelect1) + Click(steps::tool::kGrade1Custom) +
+                                  Text(steps::tool::kStepover1, "0.5");
+// The tool dialog answered with the database's tool it shows.
+const std::string kTakeTool = Dialog(tool_dialog::kTemplate) + kOk;
 // The stepover typed on a tool page whose tool came from the face tools.
-constexpr const char* kTypedStepover = "  click 6021\n  text 6023 \"0.5\"\n";
+const std::string kPlugInTypedStepover = Click(kt::IDC_SPECIFY1) + Text(kt::IDC_STEPOVER1, "0.5");
+const std::string kMainTypedStepover = Click(steps::tool::kGrade1Custom) + Text(steps::tool::kStepover1, "0.5");
+const std::string kPlugInNext = Click(ui::kNextId);
+const std::string kMainNext = Click(IDC_STEP_NEXT);
+// The ring turned with its axis along X.
+const std::string kPlugInTurn = Text(kt::IDC_Y_VALUE, "90") + Click(kt::IDC_APPLY_Y);
+const std::string kMainTurn = Text(steps::placement::kYValue, "90") + Click(steps::placement::kApplyY);
+const std::string kMainTurnAfterWarning = "message ok contains \"non sembra correttamente ruotato\"\n" + kMainTurn;
 
 std::string Turns(int n) {
   std::string t;
@@ -63,69 +92,68 @@ std::string Turns(int n) {
 // The main program's ring stock step, face tools and rotary tools; its OD step takes
 // the face tool by itself.
 std::string MainRingSteps() {
-  return "dialog 252\n" + Turns(3) + "  click 115\ndialog 274\n" + Turns(4) + kToolActs + "  click 115\n" + kTakeTool +
-         "dialog 269\n" + Turns(5) + kTypedStepover + "  click 115\n";
+  return Dialog(steps::kRingStockForm) + Turns(3) + kMainNext + Dialog(steps::kRingToolForm) + Turns(4) +
+         kMainToolActs + kMainNext + kTakeTool + Dialog(steps::kToolForm) + Turns(5) + kMainTypedStepover + kMainNext;
 }
 
 const Choice kChoices[] = {
     // 3-D milling of one side, the Z zero at the bottom of the material, the 3-axis mill.
-    {"three_axis_one_side", "", "3 Axis Wizard", "", 1, "  click 379\n", "", "", 202, "  click 380\n", 0},
+    {"three_axis_one_side", "", "3 Axis Wizard", "", 1, Click(kt::IDC_MODEL_ZERO), "", "", steps::kBlockStockForm,
+     Click(steps::calculation::kZZeroModel), 0},
     // Rotary milling, the ring turned with its axis along X, the 4-axis mill.
-    {"rotary", "  click 344\n", "Rotary Wizard", "  text 340 \"90\"\n  click 343\n", 1, "", "  click 344\n",
-     "  text 340 \"90\"\n  click 343\n", 202, "", 1},
+    {"rotary", Click(kt::IDC_ROTARY_MILLING), "Rotary Wizard", kPlugInTurn, 1, "", Click(steps::type::kTypeRotary),
+     kMainTurn, steps::kBlockStockForm, "", 1},
     // A ring tube (ring style 0), turned with its axis along X, the 4-axis mill.
-    {"ring_tube", "  click 345\n  click 6009\n", "Ring Tube Wizard", "  text 340 \"90\"\n  click 343\n", 1, "",
-     "  click 345\n  click 495\n",
-     "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 277, "", 1},
+    {"ring_tube", Click(kt::IDC_RING_MILLING) + Click(kt::IDC_RING_STYLE_0), "Ring Tube Wizard", kPlugInTurn, 1, "",
+     Click(steps::type::kTypeRing) + Click(steps::type::kRingRotary), kMainTurnAfterWarning, steps::kTubeStockForm, "",
+     1},
     // Rings of styles 1 and 2 with one tool, turned with the axis along X: both faces,
     // then the rotary part (partial for style 1), the 4-axis mill. The plug-in's OD
     // page of style 1 takes the face tool; that of style 2 has its own chosen.
-    {"ring_three_sided", "  click 345\n  click 6010\n", "3-Sided Ring Wizard", "  text 340 \"90\"\n  click 343\n", 1,
-     "", "  click 345\n  click 496\n",
-     "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 0, "", 1,
-     std::string(kToolActs) + "  click 12324\n" + kTypedStepover + "  click 12324\n", 1, MainRingSteps()},
-    {"ring_two_setups", "  click 345\n  click 6011\n", "Ring Tube Wizard", "  text 340 \"90\"\n  click 343\n", 1, "",
-     "  click 345\n  click 497\n",
-     "message ok contains \"non sembra correttamente ruotato\"\n  text 340 \"90\"\n  click 343\n", 0, "", 1,
-     std::string(kToolActs) + "  click 12324\n" + kToolActs + "  click 12324\n", 2, MainRingSteps()},
+    {"ring_three_sided", Click(kt::IDC_RING_MILLING) + Click(kt::IDC_RING_STYLE_1), "3-Sided Ring Wizard", kPlugInTurn,
+     1, "", Click(steps::type::kTypeRing) + Click(steps::type::kRingPartial), kMainTurnAfterWarning, 0, "", 1,
+     kPlugInToolActs + kPlugInNext + kPlugInTypedStepover + kPlugInNext, 1, MainRingSteps()},
+    {"ring_two_setups", Click(kt::IDC_RING_MILLING) + Click(kt::IDC_RING_STYLE_2), "Ring Tube Wizard", kPlugInTurn, 1,
+     "", Click(steps::type::kTypeRing) + Click(steps::type::kRingFull), kMainTurnAfterWarning, 0, "", 1,
+     kPlugInToolActs + kPlugInNext + kPlugInToolActs + kPlugInNext, 2, MainRingSteps()},
 };
 
 void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 
 std::string PlugInScript(const Choice& c, const std::string& nc) {
   using namespace ktrhino;
-  using plugintest::Choose;
-  using plugintest::Click;
-  const std::string next = Click(ui::kNextId);
-  std::string s = plugintest::Dialog(IDD_WIZARD_TYPE) + c.chooser + "  click 1\ndialog \"" + c.sheet + "\"\n";
-  s += c.plugInPlace + next;
-  for (int i = 0; i < c.plugInMiddlePages; ++i) s += next;
-  s += c.plugInTools.empty() ? kToolActs + next : c.plugInTools;
-  s += c.plugInCalculation + Click(IDC_CALCULATE) + next;
+  std::string s = Dialog(IDD_WIZARD_TYPE) + c.chooser + kOk + "dialog \"" + c.sheet + "\"\n";
+  s += c.plugInPlace + kPlugInNext;
+  for (int i = 0; i < c.plugInMiddlePages; ++i) s += kPlugInNext;
+  s += c.plugInTools.empty() ? kPlugInToolActs + kPlugInNext : c.plugInTools;
+  s += c.plugInCalculation + Click(IDC_CALCULATE) + kPlugInNext;
   s += Choose(IDC_MACHINE, c.machine) + Choose(IDC_OPERATIONS, 0) + Click(IDC_CREATE_CNC_FILE) + Click(ui::kFinishId);
   for (int k = 0; k < c.plugInToolDialogs; ++k) s += kTakeTool;
-  return s + "dialog 254\n  click 1\nfile \"" + nc + "\"\n";
+  return s + Dialog(post_job_dialogs::kJobsTemplate) + kOk + "file \"" + nc + "\"\n";
 }
 
 // The main program's steps are modeless forms open from the start: each block waits for
 // the turns of the event loop that bring its step up; the calculation turns it often.
 std::string MainScript(const Choice& c, const std::string& nc) {
   constexpr int kCalculation = 3000;
-  std::string s = "dialog 198\n  click 323\ndialog 201\n" + Turns(1) + c.typeActs + "  click 115\n";
-  s += "dialog 200\n" + Turns(2) + c.placeActs + "  click 115\n";
+  std::string s = Dialog(steps::kModelForm) + Click(IDC_STEP1_NEXT) + Dialog(steps::kTypeForm) + Turns(1) + c.typeActs +
+                  kMainNext;
+  s += Dialog(steps::kPlacementForm) + Turns(2) + c.placeActs + kMainNext;
   // Rings of styles 1 and 2 have one step more.
   const int more = c.mainSteps.empty() ? 0 : 1;
   if (more)
     s += c.mainSteps;
   else
-    s += "dialog " + std::to_string(c.stockForm) + "\n" + Turns(3) + "  click 115\ndialog 269\n" + Turns(4) +
-         kToolActs + "  click 115\n" + kTakeTool;
-  s += "dialog 207\n" + Turns(5 + more) + c.calculationActs + "  click 379\n" + Turns(1) + "  click 115\n";
-  s += "dialog 208\n" + Turns(kCalculation + 7 + more) + "  choose 380 " + std::to_string(c.machine) +
-       "\n  choose 413 0\n  click 383\ndialog 254\n  click 1\nfile \"" + nc + "\"\n";
+    s += Dialog(c.stockForm) + Turns(3) + kMainNext + Dialog(steps::kToolForm) + Turns(4) + kMainToolActs + kMainNext +
+         kTakeTool;
+  s += Dialog(steps::kCalculationForm) + Turns(5 + more) + c.calculationActs + Click(steps::calculation::kCalculate) +
+       Turns(1) + kMainNext;
+  s += Dialog(steps::kNcFilesForm) + Turns(kCalculation + 7 + more) + Choose(steps::nc_files::kMachine, c.machine) +
+       Choose(steps::nc_files::kPassList, 0) + Click(steps::nc_files::kCreate) +
+       Dialog(post_job_dialogs::kJobsTemplate) + kOk + "file \"" + nc + "\"\n";
   // The computed passes were not saved: Exit asks first.
-  return s + "message ok \"Post processing completato!\"\nmessage no contains \"Salvare le modifiche?\"\ndialog 129\n" +
-         Turns(kCalculation + 10 + more) + "  command 57665\n";
+  return s + "message ok \"Post processing completato!\"\nmessage no contains \"Salvare le modifiche?\"\n" +
+         Dialog(karatool::kViewForm) + Turns(kCalculation + 10 + more) + scriptlines::Command(karatool::ID_APP_EXIT);
 }
 
 class SameNcFile : public ::testing::TestWithParam<Choice> {

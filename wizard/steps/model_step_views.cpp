@@ -29,7 +29,7 @@ bool yes(std::string_view text, std::string_view caption = {}) {
 
 // ---- Step 1
 
-CSideBar::CSideBar() : CStepView(1, step_ids::kModelForm) {
+CSideBar::CSideBar() : CStepView(STEP_MODEL, step_ids::kModelForm) {
   g_pSideBar = this;
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(kFileName, m_strFileName);
@@ -97,12 +97,12 @@ void CSideBar::OnNext() {
   if (!ModelStepNext(doc(), kKaratoolWizard)) return;
   if (g_pSideBar9) g_pSideBar9->NewModel();
   if (g_pSideBar10) g_pSideBar10->ClearLists();
-  GoTo(NextStep(1));
+  GoTo(NextStep(STEP_MODEL));
 }
 
 // ---- Step 3
 
-CSideBar3::CSideBar3() : CStepView(3, step_ids::kTypeForm) {
+CSideBar3::CSideBar3() : CStepView(STEP_MACHINING_TYPE, step_ids::kTypeForm) {
   on_click(kType3D, [this] { OnType(MACHINING_3D); });
   on_click(kTypeRotary, [this] { OnType(MACHINING_ROTARY); });
   on_click(kTypeRing, [this] { OnType(MACHINING_RING); });
@@ -112,7 +112,7 @@ CSideBar3::CSideBar3() : CStepView(3, step_ids::kTypeForm) {
   on_click(kRingPartial, [this] { OnRingStyle(RING_TWO_FACES_PARTIAL); });
   on_click(kRingFull, [this] { OnRingStyle(RING_TWO_FACES_FULL); });
   on_click(IDC_STEP_NEXT, [this] { OnNext(); });
-  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(3)); });
+  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(STEP_MACHINING_TYPE)); });
 }
 
 void CSideBar3::Show() {
@@ -154,14 +154,14 @@ void CSideBar3::OnNext() {
   }
   g_stepForms.calculation.angleFieldsShown = next.angleFieldsShown;
   ShowCalculationFields();
-  GoTo(NextStep(3));
+  GoTo(NextStep(STEP_MACHINING_TYPE));
   // The step has changed already: the warning only tells the user to turn the model.
   if (next.ringNotAligned) win::message_box(kKaratoolWizard.ringNotAligned, {}, win::MB_OK);
 }
 
 // ---- Step 2
 
-CSideBar2::CSideBar2() : CStepView(2, step_ids::kPlacementForm) {
+CSideBar2::CSideBar2() : CStepView(STEP_PLACEMENT, step_ids::kPlacementForm) {
   g_pSideBar2 = this;
   set_exchange([this](ui::DataExchange& dx) {
     PlacementForm& f = g_stepForms.placement;

@@ -2,6 +2,7 @@
 // but never shows; their initialisation still sets what the Parts' older road set.
 #include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
+#include "wizard/step_graph.h"
 #include "wizard/step_views.h"
 #include "wizard/steps/side_bars.h"
 #include "wizard/steps/step_form_ids.h"
@@ -10,16 +11,16 @@ namespace {
 using namespace step_ids::older;
 }  // namespace
 
-CSideBar5::CSideBar5() : CStepView(5, step_ids::kRoughingForm) { g_pSideBar5 = this; }
+CSideBar5::CSideBar5() : CStepView(STEP_ROUGHING, step_ids::kRoughingForm) { g_pSideBar5 = this; }
 
-CSideBar6::CSideBar6() : CStepView(6, step_ids::kFinishingForm) { g_pSideBar6 = this; }
+CSideBar6::CSideBar6() : CStepView(STEP_FINISHING, step_ids::kFinishingForm) { g_pSideBar6 = this; }
 void CSideBar6::OnInitialUpdate() {
   g_bColumnPasses = 0;
   check_radio(kParallel, kParallel + 1, kParallel);
   check_radio(kDirection1, kDirection1 + 1, kDirection1);
 }
 
-CSideBar7::CSideBar7() : CStepView(7, step_ids::kRotaryFinishingForm) { g_pSideBar7 = this; }
+CSideBar7::CSideBar7() : CStepView(STEP_ROTARY_FINISHING, step_ids::kRotaryFinishingForm) { g_pSideBar7 = this; }
 void CSideBar7::OnInitialUpdate() {
   g_bColumnPasses = 0;
   check_radio(kParallel, kParallel + 1, kParallel);
@@ -28,7 +29,7 @@ void CSideBar7::OnInitialUpdate() {
 }
 void CSideBar7::OnSettingsChanged() { set_text(kRotaryOffset, FieldText(g_camSettings.RotaryOffset)); }
 
-CSideBar8::CSideBar8() : CStepView(8, step_ids::kRingFinishingForm) { g_pSideBar8 = this; }
+CSideBar8::CSideBar8() : CStepView(STEP_RING_FINISHING, step_ids::kRingFinishingForm) { g_pSideBar8 = this; }
 void CSideBar8::OnInitialUpdate() {
   g_bColumnPasses = 0;
   check_radio(kParallel, kParallel + 1, kParallel);

@@ -219,12 +219,12 @@ void CSideLRFaceTool::OnNext() {
     g_pSideBar10->m_strTitle = kTitleNcAfterFaces;
     g_pSideBar10->update_data(false);
   }
-  GoTo(12);
+  GoTo(STEP_TOOLS);
 }
 
 void CSideLRFaceTool::OnBack() {
   if (wizard::CalculationRunning()) return;
-  RemoveRecordsOnBack(doc(), 13);
+  RemoveRecordsOnBack(doc(), STEP_FACE_TOOLS);
   if (TwoSidedRing()) {
     const double radius = doc().m_stockRadius;
     RotateModel(doc().m_geometry, 1, 90.0);
@@ -232,7 +232,7 @@ void CSideLRFaceTool::OnBack() {
     doc().m_stockRadius = radius;
     RingStockApply(doc(), g_stepForms.ring);
   }
-  GoTo(BackStep(13));
+  GoTo(BackStep(STEP_FACE_TOOLS));
 }
 
 CSideODTool::CSideODTool() : CToolStepView(12, step_ids::kToolForm, wizard::RotaryToolStepDefaults()) {
@@ -248,18 +248,18 @@ void CSideODTool::OnNext() {
     return;
   }
   if (g_pSideBar9) g_pSideBar9->TakeLayout(wizard::CalculationLayoutAfterTools(doc()));
-  GoTo(9);
+  GoTo(STEP_CALCULATION);
 }
 
 void CSideODTool::OnBack() {
   if (wizard::CalculationRunning()) return;
-  RemoveRecordsOnBack(doc(), 12);
-  GoTo(BackStep(12));
+  RemoveRecordsOnBack(doc(), STEP_TOOLS);
+  GoTo(BackStep(STEP_TOOLS));
 }
 
 // ---- Calculation -------------------------------------------------------------------------------
 
-CSideBar9::CSideBar9() : CStepView(9, step_ids::kCalculationForm) {
+CSideBar9::CSideBar9() : CStepView(STEP_CALCULATION, step_ids::kCalculationForm) {
   g_pSideBar9 = this;
   set_exchange([this](ui::DataExchange& dx) {
     dx.text(IDC_STEP_TITLE, m_strTitle);
@@ -409,7 +409,7 @@ void CSideBar9::OnNext() {
     ten->SetPasses(wizard::ComputedPassNames(doc()));
   }
   wizard::TakeZOrigin(doc(), m_nZZero);
-  GoTo(10);
+  GoTo(STEP_NC_FILES);
 }
 
 void CSideBar9::OnBack() {
@@ -417,12 +417,12 @@ void CSideBar9::OnBack() {
   if (g_pSideBar10) g_pSideBar10->ClearLists();
   wizard::CalculationBack(doc(), m_state);
   Show();
-  GoTo(BackStep(9));
+  GoTo(BackStep(STEP_CALCULATION));
 }
 
 // ---- NC files ---------------------------------------------------------------------------------
 
-CSideBar10::CSideBar10() : CStepView(10, step_ids::kNcFilesForm) {
+CSideBar10::CSideBar10() : CStepView(STEP_NC_FILES, step_ids::kNcFilesForm) {
   g_pSideBar10 = this;
   set_exchange([this](ui::DataExchange& dx) { dx.text(IDC_STEP_TITLE, m_strTitle); });
   on_sel_change(kPassList, [this] { OnPassSelection(); });
@@ -509,5 +509,5 @@ void CSideBar10::OnTime() {
 
 void CSideBar10::OnBack() {
   if (wizard::CalculationRunning()) return;
-  GoTo(9);
+  GoTo(STEP_CALCULATION);
 }

@@ -56,6 +56,8 @@ inline constexpr int kRingRotary = 495, kRingPartial = 496, kRingFull = 497;
 namespace placement {
 inline constexpr int kPicture = 141;
 inline constexpr int kTurn = 431, kMove = 432, kScale = 433;
+// The mode radios are one run: Turn + mode is a mode's radio.
+static_assert(kMove == kTurn + 1 && kScale == kTurn + 2);
 inline constexpr int kNonUniform = 493;
 inline constexpr int kXLabel = 336, kXValue = 339, kApplyX = 342;
 inline constexpr int kYLabel = 337, kYValue = 340, kApplyY = 343;

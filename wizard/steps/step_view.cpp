@@ -56,46 +56,46 @@ void SetStepWindowLookup(std::function<ui::Window*(int step)> lookup) { g_stepWi
 std::unique_ptr<ui::Window> CreateStepView(int step, int form) {
   std::unique_ptr<CStepView> view;
   switch (step) {
-    case 1:
+    case STEP_MODEL:
       view = std::make_unique<CSideBar>();
       break;
-    case 2:
+    case STEP_PLACEMENT:
       view = std::make_unique<CSideBar2>();
       break;
-    case 3:
+    case STEP_MACHINING_TYPE:
       view = std::make_unique<CSideBar3>();
       break;
-    case 4:
+    case STEP_BLOCK_STOCK:
       view = std::make_unique<CSideBar4>();
       break;
-    case 5:
+    case STEP_ROUGHING:
       view = std::make_unique<CSideBar5>();
       break;
-    case 6:
+    case STEP_FINISHING:
       view = std::make_unique<CSideBar6>();
       break;
-    case 7:
+    case STEP_ROTARY_FINISHING:
       view = std::make_unique<CSideBar7>();
       break;
-    case 8:
+    case STEP_RING_FINISHING:
       view = std::make_unique<CSideBar8>();
       break;
-    case 9:
+    case STEP_CALCULATION:
       view = std::make_unique<CSideBar9>();
       break;
-    case 10:
+    case STEP_NC_FILES:
       view = std::make_unique<CSideBar10>();
       break;
-    case 11:
+    case STEP_RING_STOCK:
       view = std::make_unique<CSide4A>();
       break;
-    case 12:
+    case STEP_TOOLS:
       view = std::make_unique<CSideODTool>();
       break;
-    case 13:
+    case STEP_FACE_TOOLS:
       view = std::make_unique<CSideLRFaceTool>();
       break;
-    case 14:
+    case STEP_TUBE_STOCK:
       view = std::make_unique<CSideRingODMaterial>();
       break;
     default:

@@ -96,7 +96,7 @@ void SetToolStepTitle() {
 
 // ---- Step 4
 
-CSideBar4::CSideBar4() : CStepView(4, step_ids::kBlockStockForm) {
+CSideBar4::CSideBar4() : CStepView(STEP_BLOCK_STOCK, step_ids::kBlockStockForm) {
   g_pSideBar4 = this;
   set_exchange(bind_block);
   on_click(kRectangular, [this] { OnRectangular(); });
@@ -105,7 +105,7 @@ CSideBar4::CSideBar4() : CStepView(4, step_ids::kBlockStockForm) {
   on_click(step_ids::block_stock::kAdvanced, [this] { OnAdvanced(); });
   on_click(kApply, [this] { OnApply(); });
   on_click(IDC_STEP_NEXT, [this] { OnNext(); });
-  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(4)); });
+  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(STEP_BLOCK_STOCK)); });
 }
 
 void CSideBar4::Show() {
@@ -167,7 +167,8 @@ void CSideBar4::OnNext() {
   update_data(true);
   const BlockStockForm& f = g_stepForms.block;
   if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown,
-                          kKaratoolWizard))
+                          kKaratoolWizard) ||
+      !StockAroundModelAccepted(doc(), {f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, kKaratoolWizard))
     return;
   const int next = BlockStockNext(doc(), g_stepForms.block, g_stepForms.calculation);
   ShowCalculationFields();
@@ -177,13 +178,13 @@ void CSideBar4::OnNext() {
 
 // ---- Step 14
 
-CSideRingODMaterial::CSideRingODMaterial() : CStepView(14, step_ids::kTubeStockForm) {
+CSideRingODMaterial::CSideRingODMaterial() : CStepView(STEP_TUBE_STOCK, step_ids::kTubeStockForm) {
   g_pSideRingODMaterial = this;
   set_exchange(bind_tube);
   on_click(kUseSupports, [this] { OnSupports(); });
   on_click(kApply, [this] { OnApply(); });
   on_click(IDC_STEP_NEXT, [this] { OnNext(); });
-  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(14)); });
+  on_click(IDC_STEP_BACK, [] { GoTo(BackStep(STEP_TUBE_STOCK)); });
 }
 
 void CSideRingODMaterial::Show() {
@@ -221,7 +222,7 @@ void CSideRingODMaterial::OnNext() {
 
 // ---- Step 11
 
-CSide4A::CSide4A() : CStepView(11, step_ids::kRingStockForm) {
+CSide4A::CSide4A() : CStepView(STEP_RING_STOCK, step_ids::kRingStockForm) {
   g_pSide4A = this;
   set_exchange(bind_ring);
   on_click(kRectangular, [this] { OnRectangular(); });
@@ -320,7 +321,8 @@ void CSide4A::OnNext() {
   update_data(true);
   const RingStockForm& f = g_stepForms.ring;
   if (!StockSizesAccepted({f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, f.heightShown,
-                          kKaratoolWizard))
+                          kKaratoolWizard) ||
+      !StockAroundModelAccepted(doc(), {f.label1, f.label2, f.label3}, {f.length, f.width, f.height}, kKaratoolWizard))
     return;
   const int next = RingStockNext(doc(), g_stepForms.ring, g_stepForms.calculation);
   ShowCalculationFields();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/common/tool_dialog.h"
 #include "resources/karatool/resources.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(PictureButtonTest, BitmapTextsDecodeOrAreRefused) {
 
 TEST(ToolPictures, EveryToolTypeHasAPictureThatDecodes) {
   ui::ResourceScope scope{karatool::resources()};
-  for (int id : {172, 177, 242, 171, 173, 176, 174}) {
+  for (int id : tool_dialog::kTypePictures) {
     SCOPED_TRACE(id);
     const ui::BitmapTemplate* b = ui::find_bitmap(id);
     ASSERT_NE(b, nullptr);

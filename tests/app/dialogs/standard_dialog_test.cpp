@@ -11,7 +11,7 @@ namespace {
 
 using enum ui::Kind;
 
-constexpr int kDialog = 960, kLength = 1001, kSigned = 1002, kCount = 1003, kOther = 1004;
+constexpr int kDialog = 960, kSheet = 962, kLength = 1001, kSigned = 1002, kCount = 1003, kOther = 1004;
 constexpr ui::ControlTemplate kControls[] = {
     {kLength, Edit, "", 10, 10, 60, 12},
     {kSigned, Edit, "", 10, 26, 60, 12},
@@ -186,10 +186,10 @@ class FieldsPage : public CStandardPropertyPage {
 
 TEST_F(StandardDialogTest, APropertyPagesFieldsEvaluateWhenLeft) {
   FieldsPage page;
-  ui::Sheet sheet("Foglio", 962);
+  ui::Sheet sheet("Foglio", kSheet);
   sheet.add_page(page);
   std::string length, signedValue;
-  script.on_dialog(962)
+  script.on_dialog(kSheet)
       .set_text(kLength, "-2*3")
       .set_text(kSigned, "-1/4")
       .focus(kOther)

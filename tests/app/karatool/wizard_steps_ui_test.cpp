@@ -10,6 +10,7 @@
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
 #include "tests/app/karatool/program_fixture.h"
+#include "tests/support/tool_records.h"
 #include "wizard/steps/step_view.h"
 
 namespace {
@@ -99,6 +100,69 @@ TEST_F(WizardStepsUiTest, ThreeAxisMillingDefinesABlockAndTheUnitsConvertOnce) {
   script.expect_message("Una scala di 0 non è ammessa: il modello non è stato scalato.");
   ASSERT_TRUE(step(2).user_click(placement::kApplyX));
   EXPECT_NEAR(doc().m_maxZ - doc().m_minZ, 4.0, 1e-4);
+}
+
+// A block or cylinder leaving less metal around the band than the radius of the job's
+// tool (1 mm) is asked about on Next: No stays on step 4, Yes goes on to the tools;
+// enough metal, or no tool chosen yet, asks nothing. The band lies flat for 3-D
+// milling (x and y +-10.45) and along X for rotary milling (10.45 about X).
+TEST_F(WizardStepsUiTest, AStockThinnerThanTheToolsRadiusIsAskedAbout) {
+  struct Case {
+    double toolDiameter;  // 0: no tool chosen yet
+    const char *length, *width;
+    std::string question;  // empty: none
+  };
+  const auto ask = [](const char* field, const char* size) {
+    return "\"" + std::string(field) + "\" (" + size +
+           " mm) lascia solo 0.900 mm di materiale attorno al modello, meno del raggio dell'utensile (1.000 "
+           "mm).\nProseguire comunque?";
+  };
+  const Case block[] = {
+      {2.0, "22.7", "30", ask("Lunghezza(X)", "22.700")},
+      {2.0, "30", "22.7", ask("Larghezza(Y)", "22.700")},
+      {2.0, "23.1", "23.1", ""},
+      {0.0, "20.9", "20.9", ""},
+  };
+  const Case cylinder[] = {
+      {2.0, "22.7", "4", ask("Diametro max.", "22.700")},
+      {2.0, "23.1", "4", ""},
+  };
+  const auto play = [this](const Case& c) {
+    SCOPED_TRACE(std::string(c.length) + " x " + c.width);
+    ASSERT_EQ(shown(), &step(4));
+    doc().m_rotaryTool[0] = testsupport::MakeTestTool({.diameter = c.toolDiameter, .millimetres = true});
+    ASSERT_TRUE(step(4).user_text(stock::kLength, c.length));
+    ASSERT_TRUE(step(4).user_text(stock::kWidth, c.width));
+    const std::size_t before = script.messages().size();
+    if (!c.question.empty()) {
+      script.answer_message(win::IDNO);
+      ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
+      ASSERT_EQ(script.messages().size(), before + 1);
+      EXPECT_EQ(script.messages().back().text, c.question);
+      EXPECT_EQ(shown(), &step(4));
+      script.answer_message(win::IDYES);
+    }
+    ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
+    EXPECT_EQ(script.messages().size(), before + (c.question.empty() ? 0 : 2));
+    EXPECT_EQ(shown(), &step(12));
+    ASSERT_TRUE(step(12).user_click(IDC_STEP_BACK));
+  };
+  // Millimetres, the band as it is.
+  script.answer_message(win::IDNO);
+  ASSERT_TRUE(step(1).user_click(model::kMillimetres));
+  OpenBand();
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+  for (const Case& c : block) play(c);
+  ASSERT_TRUE(step(4).user_click(IDC_STEP_BACK));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_BACK));
+  ASSERT_TRUE(step(3).user_click(type::kTypeRotary));
+  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+  ASSERT_TRUE(step(2).user_text(placement::kYValue, "90"));
+  ASSERT_TRUE(step(2).user_click(placement::kApplyY));
+  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+  ASSERT_EQ(step(4).text(stock::kLabel1), "Diametro max.:");
+  for (const Case& c : cylinder) play(c);
 }
 
 }  // namespace

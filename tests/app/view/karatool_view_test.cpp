@@ -355,8 +355,8 @@ TEST_F(ViewTest, CommandsOfTheView) {
   EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(prints, 2);
   EXPECT_EQ(previews, 1);
-  for (int id : {34028, 34055, 34056, 34057, 34058, 34060, 34062, 34063, 34081, 34092})
-    EXPECT_TRUE(view.OnCommand(id)) << id;
+  for (int id : CKaratoolView::kCommandsWithoutAction) EXPECT_TRUE(view.OnCommand(id)) << id;
+  EXPECT_TRUE(view.OnCommand(CKaratoolView::ID_VIEW_PAN));
   EXPECT_FALSE(view.OnCommand(ID_ZOOM_ALL));  // the document's
   EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_UNDO), false);
   EXPECT_EQ(view.CommandEnabled(CKaratoolView::ID_VIEW_REDO), false);

@@ -83,23 +83,24 @@ TEST_F(ProgressWindowTest, RoughingAndLoadingWindowsCloseAtOnceOnCancelOrEsc) {
 
 TEST_F(ProgressWindowTest, OtherWindowsRefuseTheUserWhileAWindowIsOpen) {
   static constexpr ui::ControlTemplate kButtons[] = {{1, ui::Kind::Button, "Calcolo", 0, 0, 40, 14}};
-  static constexpr ui::DialogTemplate kStep[] = {{700, "Passo", 60, 30, kButtons}};
+  constexpr int kStepId = 700;
+  static constexpr ui::DialogTemplate kStep[] = {{kStepId, "Passo", 60, 30, kButtons}};
   const ui::ResourceSet set{"step", kStep, {}};
   ui::ResourceScope scope(set);
-  ui::Window step(700);
+  ui::Window step(kStepId);
   int computations = 0;
-  step.on_click(1, [&] { ++computations; });
+  step.on_click(win::IDOK, [&] { ++computations; });
   ASSERT_TRUE(step.create());
 
   ASSERT_EQ(CreateCalcProgressWindow("Calcolo"), 1);
-  script.on_dialog(700).click(1).next_pump().click(1);
+  script.on_dialog(kStepId).click(win::IDOK).next_pump().click(win::IDOK);
   SetCalcProgressPercent(10);
   EXPECT_EQ(computations, 0);
   EXPECT_EQ(script.refused().size(), 1u);
 
   // A window the computation opens itself still answers the user.
-  ui::Window question(700);
-  script.on_dialog(700).click(1);
+  ui::Window question(kStepId);
+  script.on_dialog(kStepId).click(win::IDOK);
   EXPECT_EQ(question.run_modal(), win::IDOK);
 
   CloseProgressWindow();

@@ -7,8 +7,9 @@ extern "C" int client_edit(int dialog, int id, char* out, int size);
 
 namespace {
 
-constexpr ui::ControlTemplate kControls[] = {{1001, ui::Kind::Edit, "", 4, 4, 40, 12}};
-constexpr ui::DialogTemplate kDialogs[] = {{960, "Espressione", 60, 30, kControls}};
+constexpr int kDialog = 960, kEdit = 1001;
+constexpr ui::ControlTemplate kControls[] = {{kEdit, ui::Kind::Edit, "", 4, 4, 40, 12}};
+constexpr ui::DialogTemplate kDialogs[] = {{kDialog, "Espressione", 60, 30, kControls}};
 const ui::ResourceSet kSet{"shared", kDialogs, {}};
 
 class SharedLibraryTest : public testsupport::ScriptedUiTest {
@@ -22,9 +23,9 @@ TEST_F(SharedLibraryTest, LibraryWindowsAndMessagesReachTheProgramsBackend) {
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.messages()[0].text, "Dal modulo?");
 
-  script.on_dialog(960).set_text(1001, "2*pi").ok();
+  script.on_dialog(kDialog).set_text(kEdit, "2*pi").ok();
   char text[32];
-  EXPECT_EQ(client_edit(960, 1001, text, sizeof text), win::IDOK);
+  EXPECT_EQ(client_edit(kDialog, kEdit, text, sizeof text), win::IDOK);
   EXPECT_STREQ(text, "2*pi");
 }
 

@@ -14,6 +14,7 @@ using win::IDCANCEL;
 using win::IDOK;
 
 constexpr int kPageA = 801, kPageB = 802, kPageC = 803;
+constexpr int kTabSheet = 34079, kWizardSheet = 6100;
 constexpr int kField = 120, kCheck = 186;
 
 constexpr ui::ControlTemplate kFieldControls[] = {
@@ -57,11 +58,11 @@ class SheetTest : public testsupport::ScriptedUiTest {
 
 TEST_F(SheetTest, TabsCreatePagesWhenFirstShownAndApplyFollowsModifiedPages) {
   LogPage a(kPageA, log), b(kPageB, log);
-  ui::Sheet sheet("Line/Arc Definition", 34079);
+  ui::Sheet sheet("Line/Arc Definition", kTabSheet);
   sheet.add_page(a);
   sheet.add_page(b);
   sheet.on_init([&] { log.push_back("sheet init"); });
-  script.on_dialog(34079)
+  script.on_dialog(kTabSheet)
       .then([&](ui::Window& w) {
         EXPECT_FALSE(b.is_open());
         EXPECT_FALSE(w.enabled(ui::kApplyId));
@@ -105,7 +106,7 @@ TEST_F(SheetTest, PageThatRefusesToLeaveKeepsTheSheetOpen) {
 
 TEST_F(SheetTest, WizardMovesByNextBackAndJumpsAndFinishes) {
   LogPage a(kPageA, log), b(kPageB, log), c(kPageC, log);
-  ui::Sheet sheet("3 Axis Wizard", 6100);
+  ui::Sheet sheet("3 Axis Wizard", kWizardSheet);
   sheet.set_wizard_mode();
   for (ui::Page* p : {&a, &b, &c}) sheet.add_page(*p);
   a.on_set_active([&] {
@@ -123,7 +124,7 @@ TEST_F(SheetTest, WizardMovesByNextBackAndJumpsAndFinishes) {
     return 0;
   });
 
-  script.on_dialog(6100)
+  script.on_dialog(kWizardSheet)
       .then([](ui::Window& w) {
         EXPECT_FALSE(w.enabled(ui::kBackId));
         EXPECT_TRUE(w.visible(ui::kNextId));

@@ -209,22 +209,23 @@ TEST_F(WindowTest, MultipleSelectionListAndUpDown) {
 }
 
 TEST_F(WindowTest, TreeItemsAndDoubleClick) {
-  static constexpr ui::ControlTemplate kTree[] = {{105, Tree, "", 0, 0, 100, 100}};
-  static constexpr ui::DialogTemplate kTreeDialog[] = {{902, "Operazioni", 100, 100, kTree}};
+  constexpr int kTreeId = 105, kTreeDialogId = 902;
+  static constexpr ui::ControlTemplate kTree[] = {{kTreeId, Tree, "", 0, 0, 100, 100}};
+  static constexpr ui::DialogTemplate kTreeDialog[] = {{kTreeDialogId, "Operazioni", 100, 100, kTree}};
   const ui::ResourceSet set{"tree", kTreeDialog, {}};
   ui::ResourceScope scope(set);
-  ui::Window w(902);
+  ui::Window w(kTreeDialogId);
   int clicked = 0;
   w.on_init([&] {
-    const int root = w.tree_insert(105, "Pocket - Full");
-    w.tree_insert(105, "Objects", root);
+    const int root = w.tree_insert(kTreeId, "Pocket - Full");
+    w.tree_insert(kTreeId, "Objects", root);
   });
-  w.on_double_click(105, [&](int item) { clicked = item; });
-  script.on_dialog(902).double_click(105, 2).cancel();
+  w.on_double_click(kTreeId, [&](int item) { clicked = item; });
+  script.on_dialog(kTreeDialogId).double_click(kTreeId, 2).cancel();
   w.run_modal();
   EXPECT_EQ(clicked, 2);
-  EXPECT_EQ(w.text(105), "Objects");
-  EXPECT_EQ(w.control(105)->tree[1].parent, 1);
+  EXPECT_EQ(w.text(kTreeId), "Objects");
+  EXPECT_EQ(w.control(kTreeId)->tree[1].parent, 1);
 }
 
 TEST_F(WindowTest, UnscriptedModalClosesWithEscAndUnplayedScriptsAreReported) {
@@ -241,7 +242,8 @@ TEST_F(WindowTest, ScriptMistakesAreReported) {
   ui::ScriptedBackend other;
   ui::BackendScope scope(other);
   TestDialog dlg;
-  other.on_dialog(kDialog).click(4242).set_text(kLength, "1");
+  constexpr int kNoControl = 4242;
+  other.on_dialog(kDialog).click(kNoControl).set_text(kLength, "1");
   dlg.run_modal();
   // The unknown control and the window left open.
   EXPECT_EQ(other.problems().size(), 2u);

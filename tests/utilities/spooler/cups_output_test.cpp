@@ -18,7 +18,9 @@
 
 #include "platform/spool/cups_spooler.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script_lines.h"
 #include "tests/support/temp_dir.h"
+#include "utilities/spooler/jobcast_ids.h"
 #include "utilities/spooler/output.h"
 
 extern char** environ;
@@ -264,15 +266,10 @@ TEST_F(CupsOutputTest, ProgramRunByAScript) {
   const std::string path = scheduler.file("ring.nc");
   testsupport::write_bytes(path, a);
   const std::string script = scheduler.file("output.ui");
-  testsupport::write_bytes(script, "file \"" + path +
-                                       "\"\n"
-                                       "dialog 101\n"
-                                       "  click 1001\n"
-                                       "  expect 1000 line 0 \"" +
-                                       path +
-                                       "\"\n"
-                                       "  click 1004\n"
-                                       "  command 57665\n");
+  using namespace scriptlines;
+  testsupport::write_bytes(script, "file \"" + path + "\"\n" + Dialog(IDD_JOBCAST_FORM) + Click(IDC_ADD) +
+                                       Line("expect", IDC_FILE_LIST, " line 0 \"" + path + "\"") + Click(IDC_OUTPUT) +
+                                       Command(ID_APP_EXIT));
   const testsupport::ProgramRun run = testsupport::run_program(std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
                                                                {"CUPS_SERVER=" + scheduler.socket(),
                                                                 "XDG_CONFIG_HOME=" + scheduler.file("config"),
@@ -284,14 +281,16 @@ TEST_F(CupsOutputTest, ProgramRunByAScript) {
   EXPECT_TRUE(testsupport::read_bytes(scheduler.output()) == a);
 
   // A script that expects what did not happen fails the run and says why.
-  testsupport::write_bytes(script, "dialog 101\n  expect 1000 line 0 \"x.nc\"\n  command 57665\n");
+  testsupport::write_bytes(script, Dialog(IDD_JOBCAST_FORM) + Line("expect", IDC_FILE_LIST, " line 0 \"x.nc\"") +
+                                       Command(ID_APP_EXIT));
   const testsupport::ProgramRun failed = testsupport::run_program(std::string(KARATOOL_BIN_DIR) + "/Jobcast", {},
                                                                   {"CUPS_SERVER=" + scheduler.socket(),
                                                                    "XDG_CONFIG_HOME=" + scheduler.file("config"),
                                                                    "HOME=" + scheduler.file(""),
                                                                    "KARATOOL_UI_SCRIPT=" + script});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.output, "Jobcast: ui script: window 101 \"\": control 1000 has no line 0\n");
+  EXPECT_EQ(failed.output, "Jobcast: ui script: window " + std::to_string(IDD_JOBCAST_FORM) + " \"\": control " +
+                               std::to_string(IDC_FILE_LIST) + " has no line 0\n");
 }
 
 TEST(DeviceAddress, CredentialsAreNotShown) {

@@ -13,13 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/qt/qt_backend.h"
-#include "platform/spool/recording_spooler.h"
-#include "resources/jobcast/resources.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/x_desktop.h"
 #include "tests/support/x_sanitizer_options.h"
-#include "utilities/spooler/jobcast_app.h"
+#include "tests/utilities/spooler/jobcast_on_qt.h"
 #include "utilities/spooler/jobcast_ids.h"
 
 namespace jobcast {
@@ -46,20 +42,10 @@ int text_pixels(const testsupport::Screen& screen, const QLabel& label) {
 
 TEST(JobcastLocks, TheStatusBarShowsTheLocksOfTheDisplay) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  static int argc = 1;
-  static char name[] = "jobcast_lock_tests";
-  static char* argv[] = {name, nullptr};
-  auto qapp = qtui::make_application(argc, argv);
-  testsupport::TempDir dir;
-  qtui::QtBackend backend;
-  ui::BackendScope scope(backend);
-  ui::ResourceScope resources(jobcast::resources(Language::English));
-  spool::RecordingSpooler spooler;
-  CJobcastApp app(spooler, JobcastProfile(dir.file("Jobcast.ini")), Language::English);
-  ASSERT_TRUE(app.InitInstance());
-  ASSERT_TRUE(app.ProcessCommandLine({}));
-  QMainWindow* w = backend.frame_widget(app.frame());
-  ASSERT_TRUE(w);
+  JobcastOnQt jobcast("jobcast_lock_tests");
+  ASSERT_NO_FATAL_FAILURE(jobcast.Start());
+  CJobcastApp& app = jobcast.app;
+  QMainWindow* w = jobcast.frame;
   // The message pane, then CAP, NUM and SCRL.
   const QList<QLabel*> panes = w->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
   ASSERT_EQ(panes.size(), 4);

@@ -16,11 +16,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "platform/qt/qt_backend.h"
-#include "platform/spool/recording_spooler.h"
-#include "resources/jobcast/resources.h"
 #include "tests/support/temp_dir.h"
-#include "utilities/spooler/jobcast_app.h"
+#include "tests/utilities/spooler/jobcast_on_qt.h"
 #include "utilities/spooler/jobcast_ids.h"
 #include "utilities/spooler/jobcast_view.h"
 
@@ -28,22 +25,13 @@ namespace jobcast {
 namespace {
 
 TEST(JobcastQt, TheFormSitsInAFrameWithMenusToolbarAndStatusBar) {
-  static int argc = 1;
-  static char name[] = "jobcast_qt_tests";
-  static char* argv[] = {name, nullptr};
-  auto qapp = qtui::make_application(argc, argv);
-  testsupport::TempDir dir;
   {
-    qtui::QtBackend backend;
-    ui::BackendScope scope(backend);
-    ui::ResourceScope resources(jobcast::resources(Language::English));
-    spool::RecordingSpooler spooler;
-    spooler.queueList = {{"mill", "Raw", "usb://mill"}};
-    CJobcastApp app(spooler, JobcastProfile(dir.file("Jobcast.ini")), Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(app.ProcessCommandLine({}));
-    QMainWindow* w = backend.frame_widget(app.frame());
-    ASSERT_TRUE(w);
+    JobcastOnQt jobcast("jobcast_qt_tests", {{"mill", "Raw", "usb://mill"}});
+    ASSERT_NO_FATAL_FAILURE(jobcast.Start());
+    CJobcastApp& app = jobcast.app;
+    qtui::QtBackend& backend = jobcast.backend;
+    const testsupport::TempDir& dir = jobcast.dir;
+    QMainWindow* w = jobcast.frame;
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Untitled - Jobcast");
     EXPECT_EQ(backend.window_widget(app.view())->window(), w) << "the form is part of the frame";

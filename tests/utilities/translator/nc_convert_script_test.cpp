@@ -3,11 +3,17 @@
 
 #include <string>
 
+#include "platform/win/message_box.h"
+#include "resources/ncconvert/resources.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script_lines.h"
 #include "tests/support/temp_dir.h"
 #include "utilities/translator/nc_to_oxl.h"
 
 namespace {
+
+using namespace ncconvert;
+using namespace scriptlines;
 
 testsupport::ProgramRun run_script(const testsupport::TempDir& dir, const std::string& script) {
   testsupport::write_bytes(dir.file("run.ui"), script);
@@ -19,17 +25,9 @@ TEST(NcConvertScripted, TranslatesThroughItsDialog) {
   testsupport::TempDir dir;
   const std::string nc = dir.file("ring.nc"), oxl = dir.file("ring.oxl");
   testsupport::write_bytes(nc, "G0 X1.5 Y-0.125\r\n");
-  const testsupport::ProgramRun run = run_script(dir,
-                                                 "dialog 102\n"
-                                                 "  text 1000 \"" +
-                                                     nc +
-                                                     "\"\n"
-                                                     "  text 1002 \"" +
-                                                     oxl +
-                                                     "\"\n"
-                                                     "  click 1003\n"
-                                                     "  click 1\n"
-                                                     "message ok \"Translation Done.\"\n");
+  const testsupport::ProgramRun run = run_script(dir, Dialog(IDD_NCCONVERT_DIALOG) + Text(IDC_NC_FILE, nc) +
+                                                          Text(IDC_NEW_FILE, oxl) + Click(IDC_START_TRANSLATION) +
+                                                          Click(win::IDOK) + "message ok \"Translation Done.\"\n");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(testsupport::read_bytes(oxl),
@@ -39,15 +37,19 @@ TEST(NcConvertScripted, TranslatesThroughItsDialog) {
 TEST(NcConvertScripted, ProblemsOfTheScriptFailTheRun) {
   testsupport::TempDir dir;
   // Both names empty: the refusal is the message the script did not expect.
-  testsupport::ProgramRun run = run_script(dir,
-                                           "dialog 102\n  click 1003\n  click 1999\n  click 1\n"
-                                           "message ok \"Translation Done.\"\n");
+  // A control the dialog does not have.
+  constexpr int kNoControl = 1999;
+  testsupport::ProgramRun run = run_script(dir, Dialog(IDD_NCCONVERT_DIALOG) + Click(IDC_START_TRANSLATION) +
+                                                    Click(kNoControl) + Click(win::IDOK) +
+                                                    "message ok \"Translation Done.\"\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
             "NcConvert: ui script: the message \"You have to assign file name.\" is not the one expected, "
             "\"Translation Done.\"\n"
-            "NcConvert: ui script: window 102 \"VECXLAT\" has no control 1999\n");
-  run = run_script(dir, "dialog 102\n  click 1003 now\n");
+            "NcConvert: ui script: window " +
+                std::to_string(IDD_NCCONVERT_DIALOG) + " \"VECXLAT\" has no control " + std::to_string(kNoControl) +
+                "\n");
+  run = run_script(dir, Dialog(IDD_NCCONVERT_DIALOG) + Line("click", IDC_START_TRANSLATION, " now"));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output,
             "NcConvert: ui script: " + dir.file("run.ui") + ": line 2: unexpected \"now\" at the end of the line\n");
