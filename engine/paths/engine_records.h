@@ -5,7 +5,7 @@
 // program-wide values into an input record once (PathEngineInput::Current) and write
 // the output record back (PathEngineOutput::WriteBack). While a core function runs,
 // PathEngineScope lends its records to the engine's working lists, and the inner steps
-// are handed one PathEngineContext: the record's values and those working lists.
+// are handed one PathEngineContext made from the input record.
 #pragma once
 
 #include "engine/paths/engine_state.h"
