@@ -88,22 +88,22 @@ inline constexpr std::int32_t CUT_DIRECTION_CONVENTIONAL = 1;  // "&Convenzional
 // The program-wide values, one per parameter name.
 struct MachiningParams {
   // ints
-  std::int32_t islandsLast = 0;  // 1: island processes after their siblings
-  std::int32_t exitMethod = 0;   // pocket: 0 straight up, 1 arc tangent, 2 perpendicular
-  std::int32_t leadOutType = 0;  // profile
-  std::int32_t entryMethod = 0;  // pocket
-  std::int32_t leadInType = 0;   // profile
-  std::int32_t int4 = 0;
-  std::int32_t cutDirection = 0;  // 1 conventional, 0 climb
-  std::int32_t cutMethod = 0;     // facing: one way or both ways
-  std::int32_t pocketStyle = 0;   // 0 full, 1 facing, 2 re-machining
+  std::int32_t islandsLast = 0;        // 1: island processes after their siblings
+  std::int32_t exitMethod = 0;         // pocket: 0 straight up, 1 arc tangent, 2 perpendicular
+  std::int32_t leadOutType = 0;        // profile
+  std::int32_t entryMethod = 0;        // pocket
+  std::int32_t leadInType = 0;         // profile
+  std::int32_t pocketReservedInt = 0;  // PRM_INT_4: set to 0 by the dialogs; no reader
+  std::int32_t cutDirection = 0;       // 1 conventional, 0 climb
+  std::int32_t cutMethod = 0;          // facing: one way or both ways
+  std::int32_t pocketStyle = 0;        // 0 full, 1 facing, 2 re-machining
   std::int32_t useRapids = 0;
   std::int32_t boundarySegmentation = 0;
   std::int32_t chordSimplification = 0;  // PRM_INT_10: 1 simplifies by chords within chordTolerance
   std::int32_t arcFitting = 0;           // PRM_INT_11: 1 fits arcs with arcTolerance to arcMinLength
   std::int32_t keepMoveKinds = 0;        // PRM_INT_12: 0 turns every move of a profile into a rapid
   std::int32_t cutterCompensation = 0;   // 0 none, 1 left, 2 right
-  std::int32_t int14 = 0;                // set to 0 by the profile dialog; no reader
+  std::int32_t profileReservedInt = 0;   // PRM_INT_14: set to 0 by the profile dialog; no reader
   std::int32_t offsetSide = 0;           // 0 none, 1 left, -1 right
   std::int32_t closedSide = 0;           // 0 inside, 1 outside
   std::int32_t closedDirection = 0;      // 0 clockwise, 1 counter-clockwise
@@ -135,9 +135,9 @@ struct MachiningParams {
   double arcMinLength = 0;    // PRM_DBL_221
   double remachineRadius = 0;
   double bottomFinishCut = 0;
-  double dbl224 = 0;           // set to 0 by the profile dialog; no reader
-  double chamferDistance = 0;  // PRM_DBL_225
-  double chamferDepth = 0;     // PRM_DBL_226
+  double profileReservedDouble = 0;  // PRM_DBL_224: set to 0 by the profile dialog; no reader
+  double chamferDistance = 0;        // PRM_DBL_225
+  double chamferDepth = 0;           // PRM_DBL_226
   double leadInDistance = 0, leadInAngle = 0, leadInRadius = 0;
   double leadOutDistance = 0, leadOutAngle = 0, leadOutRadius = 0;
   double levelLift = 0;  // PRM_DBL_233: lift above the last cut level between depth levels

@@ -224,19 +224,19 @@ struct FileCloser {
 // ---- text helpers
 
 StlLineReader::StlLineReader(std::FILE* file, std::size_t bufferSize)
-    : file_(file), buf_(new char[std::max(bufferSize, kMaxLine + 1)]), cap_(std::max(bufferSize, kMaxLine + 1)) {}
-
-StlLineReader::~StlLineReader() { delete[] buf_; }
+    : file_(file),
+      buf_(std::make_unique_for_overwrite<char[]>(std::max(bufferSize, kMaxLine + 1))),
+      cap_(std::max(bufferSize, kMaxLine + 1)) {}
 
 bool StlLineReader::fill() {
   if (eof_) return false;
   if (pos_ > 0) {
-    std::memmove(buf_, buf_ + pos_, end_ - pos_);
+    std::memmove(buf_.get(), buf_.get() + pos_, end_ - pos_);
     base_ += pos_;
     end_ -= pos_;
     pos_ = 0;
   }
-  const std::size_t got = std::fread(buf_ + end_, 1, cap_ - end_, file_);
+  const std::size_t got = std::fread(buf_.get() + end_, 1, cap_ - end_, file_);
   end_ += got;
   if (got == 0) {
     eof_ = true;
@@ -264,7 +264,7 @@ bool StlLineReader::ReadStlLine(std::string_view& line) {
     std::size_t eol = pos_;
     while (eol < end_ && buf_[eol] != '\n' && buf_[eol] != '\r') ++eol;
     if (eol < end_ || eof_) {
-      line = std::string_view(buf_ + pos_, std::min(eol - pos_, kMaxLine));
+      line = std::string_view(buf_.get() + pos_, std::min(eol - pos_, kMaxLine));
       pos_ = eol < end_ ? eol + 1 : eol;
       return true;
     }
@@ -275,7 +275,7 @@ bool StlLineReader::ReadStlLine(std::string_view& line) {
       continue;
     }
     // A line longer than the whole buffer: keep its start, skip the rest.
-    line = std::string_view(buf_, kMaxLine);
+    line = std::string_view(buf_.get(), kMaxLine);
     pos_ = end_;
     skipping_ = true;
     return true;

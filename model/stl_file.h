@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "model/entity.h"
@@ -69,7 +70,6 @@ class StlLineReader {
   explicit StlLineReader(std::FILE* file, std::size_t bufferSize = std::size_t{1} << 20);
   StlLineReader(const StlLineReader&) = delete;
   StlLineReader& operator=(const StlLineReader&) = delete;
-  ~StlLineReader();
 
   // The next line, valid until the next call; false at the end of the file. A last
   // line without a line end is returned too.
@@ -83,7 +83,7 @@ class StlLineReader {
   bool fill();
 
   std::FILE* file_;
-  char* buf_;
+  std::unique_ptr<char[]> buf_;
   std::size_t cap_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

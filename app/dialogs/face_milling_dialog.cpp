@@ -50,7 +50,7 @@ void CFaceMillingDlg::OnInitDialog() {
     check_radio(kAlternating, kOneWay, kAlternating);
     p.dbl207 = p.rampAngle = p.helixRadius = p.exitRadius = p.exitLift = p.cutAngle = 0.0;
     p.chordTolerance = p.arcTolerance = p.arcMaxRadius = p.arcMinRadius = p.arcMinLength = p.remachineRadius = 0.0;
-    p.int4 = p.chordSimplification = p.arcFitting = 0;
+    p.pocketReservedInt = p.chordSimplification = p.arcFitting = 0;
     p.cutMethod = FACE_CUT_ALTERNATING;
     p.pocketStyle = kFacingStyle;
     // "A&scendente" checked, and the parameter saying the same.

@@ -82,7 +82,7 @@ CPocketParamsDlg::CPocketParamsDlg(ui::Window* parent, const OperationList* oper
   p.dbl207 = p.rampAngle = p.helixRadius = p.exitRadius = p.exitLift = 0.0;
   p.chordTolerance = p.arcTolerance = p.arcMaxRadius = p.arcMinRadius = p.arcMinLength = 0.0;
   p.remachineRadius = p.cutAngle = 0.0;
-  p.cutMethod = p.chordSimplification = p.arcFitting = p.pocketStyle = p.int4 = 0;
+  p.cutMethod = p.chordSimplification = p.arcFitting = p.pocketStyle = p.pocketReservedInt = 0;
   // The dialog opens with "A&scendente" checked.
   p.cutDirection = CUT_DIRECTION_CLIMB;
 

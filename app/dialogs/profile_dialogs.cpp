@@ -7,6 +7,7 @@
 #include "app/common/tool_dialog.h"
 #include "app/dialogs/operation_dialog_common.h"
 #include "model/operation_params.h"
+#include "model/profile_codes.h"
 #include "platform/ui/services.h"
 #include "platform/win/numbers.h"
 
@@ -70,18 +71,18 @@ CProfileParamsDlg::CProfileParamsDlg(ui::Window* parent) : CStandardDialog(profi
 
 int CProfileParamsDlg::OffsetSide() const {
   using namespace profile_dialog;
-  return check(kOffsetLeft) ? 1 : check(kOffsetRight) ? -1 : 0;
+  return check(kOffsetLeft) ? OFFSET_SIDE_LEFT : check(kOffsetRight) ? OFFSET_SIDE_RIGHT : OFFSET_SIDE_NONE;
 }
 
 void CProfileParamsDlg::OnInitDialog() {
   using namespace profile_dialog;
   MachiningParams& p = g_machiningParams;
   if (!m_bPreloaded) {
-    p.int4 = p.cutterCompensation = p.int14 = p.offsetSide = p.leadInType = p.leadOutType = 0;
+    p.pocketReservedInt = p.cutterCompensation = p.profileReservedInt = p.offsetSide = p.leadInType = p.leadOutType = 0;
     p.closedSide = p.closedDirection = p.returnToStart = p.linkChains = p.extraSidePasses = p.retractBetweenPasses = 0;
     p.chordSimplification = p.arcFitting = p.noEntryPoint = 0;
     p.keepMoveKinds = p.useRapids = 1;
-    p.dbl224 = p.zTop = p.zBottom = p.maxCutDepth = p.chamferDistance = p.chamferDepth = 0.0;
+    p.profileReservedDouble = p.zTop = p.zBottom = p.maxCutDepth = p.chamferDistance = p.chamferDepth = 0.0;
     p.leadInDistance = p.leadInAngle = p.leadInRadius = 0.0;
     p.leadOutDistance = p.leadOutAngle = p.leadOutRadius = 0.0;
     p.levelLift = p.finishStock = p.stepover = 0.0;
@@ -106,15 +107,16 @@ void CProfileParamsDlg::OnInitDialog() {
   m_bNoEntryPoint = p.noEntryPoint;
 
   check_radio(kCompLeft, kCompNone,
-              p.cutterCompensation == 1   ? kCompLeft
-              : p.cutterCompensation == 2 ? kCompRight
-                                          : kCompNone);
+              p.cutterCompensation == COMPENSATION_LEFT    ? kCompLeft
+              : p.cutterCompensation == COMPENSATION_RIGHT ? kCompRight
+                                                           : kCompNone);
   check_radio(kOffsetLeft, kOffsetNone,
-              p.offsetSide == 1    ? kOffsetLeft
-              : p.offsetSide == -1 ? kOffsetRight
-                                   : kOffsetNone);
-  check_radio(kInside, kOutside, p.closedSide == 1 ? kOutside : kInside);
-  check_radio(kClockwise, kCounterClockwise, p.closedDirection == 1 ? kCounterClockwise : kClockwise);
+              p.offsetSide == OFFSET_SIDE_LEFT    ? kOffsetLeft
+              : p.offsetSide == OFFSET_SIDE_RIGHT ? kOffsetRight
+                                                  : kOffsetNone);
+  check_radio(kInside, kOutside, p.closedSide == CLOSED_SIDE_OUTSIDE ? kOutside : kInside);
+  check_radio(kClockwise, kCounterClockwise,
+              p.closedDirection == CLOSED_COUNTER_CLOCKWISE ? kCounterClockwise : kClockwise);
   EnableForOffset(p.offsetSide);
   update_data(false);
   set_focus(kSelectTool);
@@ -122,7 +124,7 @@ void CProfileParamsDlg::OnInitDialog() {
 
 void CProfileParamsDlg::EnableForOffset(int offsetSide) {
   using namespace profile_dialog;
-  const bool closed = m_bClosedCurve != 0, offset = offsetSide != 0;
+  const bool closed = m_bClosedCurve != 0, offset = offsetSide != OFFSET_SIDE_NONE;
   enable(kClosedGroup, closed);
   for (int id : {kInside, kOutside}) enable(id, closed && offset);
   for (int id : {kClockwise, kCounterClockwise}) enable(id, closed && !offset);
@@ -166,10 +168,12 @@ void CProfileParamsDlg::OnOK() {
     ReadField(kChamferDistance, p.chamferDistance);
     ReadField(kChamferDepth, p.chamferDepth);
   }
-  p.cutterCompensation = check(kCompLeft) ? 1 : check(kCompRight) ? 2 : 0;
+  p.cutterCompensation = check(kCompLeft)    ? COMPENSATION_LEFT
+                         : check(kCompRight) ? COMPENSATION_RIGHT
+                                             : COMPENSATION_NONE;
   p.offsetSide = OffsetSide();
-  p.closedSide = check(kOutside) ? 1 : 0;
-  p.closedDirection = check(kCounterClockwise) ? 1 : 0;
+  p.closedSide = check(kOutside) ? CLOSED_SIDE_OUTSIDE : CLOSED_SIDE_INSIDE;
+  p.closedDirection = check(kCounterClockwise) ? CLOSED_COUNTER_CLOCKWISE : CLOSED_CLOCKWISE;
   p.useRapids = m_bUseRapids;
   p.returnToSafeZ = m_bReturnSafeZ;
   p.returnToStart = m_bReturnToStart;
@@ -237,6 +241,16 @@ CCutWidthDlg::CCutWidthDlg(ui::Window* parent) : CStandardDialog(cut_width_dialo
 }
 
 // ---- approach and retract
+
+// A lead's code is the index of its radio button in either group.
+namespace approach_dialog {
+static_assert(kApproachRadios[LEAD_NONE] == kApproachNone &&
+              kApproachRadios[LEAD_PERPENDICULAR] == kApproachPerpendicular &&
+              kApproachRadios[LEAD_TANGENT_LINE] == kApproachLine && kApproachRadios[LEAD_TANGENT_ARC] == kApproachArc);
+static_assert(kRetractRadios[LEAD_NONE] == kRetractNone &&
+              kRetractRadios[LEAD_PERPENDICULAR] == kRetractPerpendicular &&
+              kRetractRadios[LEAD_TANGENT_LINE] == kRetractLine && kRetractRadios[LEAD_TANGENT_ARC] == kRetractArc);
+}  // namespace approach_dialog
 
 CApproachRetractDlg::CApproachRetractDlg(ui::Window* parent) : CStandardDialog(approach_dialog::kTemplate, parent) {
   using namespace approach_dialog;

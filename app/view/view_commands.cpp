@@ -420,7 +420,7 @@ bool CViewCommands::FinishProfile() {
     ll_list* chain = g_chainList;
     g_chainList = ll_create_list();
     int closed = 0;
-    ChainElements(&closed);
+    ChainElements(PathEngineContext(PathEngineInput::Current()), &closed);
     dlg.m_bClosedCurve = closed;
     free_list_nodes(g_chainList);
     free_list_nodes(g_engineInput);

@@ -1,12 +1,11 @@
 #include "engine/paths/chain.h"
 
+#include "engine/paths/engine_records.h"
 #include "engine/paths/engine_state.h"
 #include "engine/paths/path_moves.h"
 #include "engine/paths/segment_lists.h"
 #include "engine/paths/segment_geometry.h"
-#include "model/cam_settings.h"
 #include "model/entity.h"
-#include "model/operation_params.h"
 
 #include <cmath>
 
@@ -31,8 +30,6 @@ double SquaredDistance(const geo_point_3d& a, const geo_point_3d& b) {
   const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return dx * dx + dy * dy + dz * dz;
 }
-
-bool Meet(const geo_point_3d& a, const geo_point_3d& b) { return PointsWithin(a, b, g_camSettings.AssembleGeoAccy); }
 
 // Takes the node out of the list and returns its value.
 void* TakeNode(ll_list* list, ll_node* node) {
@@ -59,9 +56,9 @@ void RotateToSmallest(Measure measure) {
 }
 
 // The start of `element` meets either end of `other`.
-bool StartMeets(const CEntity* element, const CEntity* other) {
+bool StartMeets(double accuracy, const CEntity* element, const CEntity* other) {
   const Ends a = EndsOf(element), b = EndsOf(other);
-  return Meet(a.start, b.start) || Meet(a.start, b.end);
+  return PointsWithin(a.start, b.start, accuracy) || PointsWithin(a.start, b.end, accuracy);
 }
 
 }  // namespace
@@ -86,10 +83,11 @@ void RotateToNearestZ() {
   RotateToSmallest([&](const geo_point_3d& q) { return std::fabs(q.z - z); });
 }
 
-std::int16_t ChainElements(int* closed) {
+std::int16_t ChainElements(const PathEngineContext& context, int* closed) {
   *closed = 0;
   if (!g_engineInput || g_engineInput->count == 0 || !g_chainList) return 0;
-  if (g_machiningParams.returnToStart)
+  const double accuracy = context.settings.AssembleGeoAccy;
+  if (context.params.returnToStart)
     RotateToNearestZ();
   else
     RotateToNearestElement();
@@ -110,13 +108,13 @@ std::int16_t ChainElements(int* closed) {
       ll_node* next = n->next;
       const Ends el = EndsOf(EntityAt(n));
       int where = -1;
-      if (Meet(el.start, head))
+      if (PointsWithin(el.start, head, accuracy))
         where = LL_HEAD, head = el.end;
-      else if (Meet(el.start, tail))
+      else if (PointsWithin(el.start, tail, accuracy))
         where = LL_TAIL, tail = el.end;
-      else if (Meet(el.end, head))
+      else if (PointsWithin(el.end, head, accuracy))
         where = LL_HEAD, head = el.start;
-      else if (Meet(el.end, tail))
+      else if (PointsWithin(el.end, tail, accuracy))
         where = LL_TAIL, tail = el.start;
       if (where >= 0) {
         ll_add_list_item(g_chainList, where, TakeNode(g_engineInput, n), 0);
@@ -126,26 +124,28 @@ std::int16_t ChainElements(int* closed) {
     }
   }
   g_engineInput->current = g_engineInput->head;
-  *closed = Meet(tail, head) ? 1 : 0;
+  *closed = PointsWithin(tail, head, accuracy) ? 1 : 0;
   return 0;
 }
 
-bool ChainEndJoinsAtStart(ll_list* list, int which) {
+bool ChainEndJoinsAtStart(const PathEngineContext& context, ll_list* list, int which) {
+  const double accuracy = context.settings.AssembleGeoAccy;
   if (which == 1) {
     if (!list || list->count < 2) return false;
-    return StartMeets(EntityAt(list->head), EntityAt(list->head->next));
+    return StartMeets(accuracy, EntityAt(list->head), EntityAt(list->head->next));
   }
   if (!g_chainList || !g_chainList->tail) return true;
   if (g_chainList->count < 2) return true;
-  return StartMeets(EntityAt(g_chainList->tail), EntityAt(g_chainList->tail->prev));
+  return StartMeets(accuracy, EntityAt(g_chainList->tail), EntityAt(g_chainList->tail->prev));
 }
 
-void BuildChainSegments(ll_list* out) {
+void BuildChainSegments(const PathEngineContext& context, ll_list* out) {
   if (!out || !g_chainList || g_chainList->count == 0) return;
+  const double accuracy = context.settings.AssembleGeoAccy;
   const Ends firstEnds = EndsOf(EntityAt(g_chainList->head));
   const Ends lastEnds = EndsOf(EntityAt(g_chainList->tail));
-  const bool headFreeIsEnd = ChainEndJoinsAtStart(g_chainList, 1);
-  const bool tailFreeIsEnd = ChainEndJoinsAtStart(g_chainList, 0);
+  const bool headFreeIsEnd = ChainEndJoinsAtStart(context, g_chainList, 1);
+  const bool tailFreeIsEnd = ChainEndJoinsAtStart(context, g_chainList, 0);
   const geo_point_3d headFree = headFreeIsEnd ? firstEnds.end : firstEnds.start;
   const geo_point_3d tailFree = tailFreeIsEnd ? lastEnds.end : lastEnds.start;
   const bool backwards = SquaredDistance(tailFree, g_currentPoint) < SquaredDistance(headFree, g_currentPoint);
@@ -158,7 +158,8 @@ void BuildChainSegments(ll_list* out) {
     const Ends el = EndsOf(e);
     // The first element leaves the chosen free end; each following one runs on from
     // where the previous one left.
-    const bool forward = firstElement ? !(backwards ? tailFreeIsEnd : headFreeIsEnd) : Meet(el.start, exit);
+    const bool forward = firstElement ? !(backwards ? tailFreeIsEnd : headFreeIsEnd)
+                                      : PointsWithin(el.start, exit, accuracy);
     const geo_point_3d entry = forward ? el.start : el.end;
     const geo_point_3d leave = forward ? el.end : el.start;
     if (e->m_kind == ENTITY_LINE) {

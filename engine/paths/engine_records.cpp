@@ -2,20 +2,6 @@
 
 #include "engine/paths/engine_state.h"
 
-namespace {
-
-void Install(const PathEngineInput& in) {
-  g_engineInput = in.elements;
-  g_machiningParams = in.params;
-  g_currentTool = in.tool;
-  g_dToolRadius = in.toolRadius;
-  g_currentPoint = in.currentPoint;
-  g_baseFeed = in.baseFeed;
-  g_drillBaseFeed = in.drillBaseFeed;
-}
-
-}  // namespace
-
 PathEngineInput PathEngineInput::Current() {
   PathEngineInput in;
   in.elements = g_engineInput;
@@ -25,6 +11,7 @@ PathEngineInput PathEngineInput::Current() {
   in.currentPoint = g_currentPoint;
   in.baseFeed = g_baseFeed;
   in.drillBaseFeed = g_drillBaseFeed;
+  in.settings = g_camSettings;
   return in;
 }
 
@@ -35,15 +22,25 @@ void PathEngineOutput::WriteBack() const {
 }
 
 PathEngineScope::PathEngineScope(const PathEngineInput& in, PathEngineOutput& out)
-    : out_(out), saved_(PathEngineInput::Current()), savedMoves_(g_engineOutput) {
-  Install(in);
+    : out_(out),
+      savedInput_(g_engineInput),
+      savedMoves_(g_engineOutput),
+      savedPoint_(g_currentPoint),
+      savedBaseFeed_(g_baseFeed),
+      savedDrillBaseFeed_(g_drillBaseFeed) {
+  g_engineInput = in.elements;
   g_engineOutput = out.moves;
+  g_currentPoint = in.currentPoint;
+  g_baseFeed = in.baseFeed;
+  g_drillBaseFeed = in.drillBaseFeed;
 }
 
 PathEngineScope::~PathEngineScope() {
   out_.moves = g_engineOutput;
-  out_.params = g_machiningParams;
   out_.currentPoint = g_currentPoint;
-  Install(saved_);
+  g_engineInput = savedInput_;
   g_engineOutput = savedMoves_;
+  g_currentPoint = savedPoint_;
+  g_baseFeed = savedBaseFeed_;
+  g_drillBaseFeed = savedDrillBaseFeed_;
 }

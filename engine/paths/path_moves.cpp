@@ -1,8 +1,6 @@
 #include "engine/paths/path_moves.h"
 
-#include "model/cam_settings.h"
 #include "model/entity.h"
-#include "model/operation_params.h"
 
 #include <cstdlib>
 
@@ -63,7 +61,7 @@ ll_node* PrepareWalk(ll_list* segments, int reverse) {
 
 }  // namespace
 
-int PositioningKind() { return g_machiningParams.useRapids == 1 ? MOVE_RAPID : MOVE_FEED; }
+int PositioningKind(const MachiningParams& params) { return params.useRapids == 1 ? MOVE_RAPID : MOVE_FEED; }
 
 void SegmentCutMoves(const PathSegment* s, ll_list* moves, double percentage, int positioningKind) {
   if (!IsArcSegment(s)) {
@@ -229,40 +227,41 @@ void SplitArcAtQuadrants(const PathSegment* segment, geo_point_3d points[4], int
   *count = kept;
 }
 
-void SegmentsToMoves(ll_list* segments, int reverse, ll_list* moves, int retract) {
+void SegmentsToMoves(const PathEngineContext& context, ll_list* segments, int reverse, ll_list* moves, int retract) {
   if (!segments || !segments->head || !moves) return;
+  const CamSettings& c = context.settings;
   ll_node* node = PrepareWalk(segments, reverse);
   const bool backwards = reverse == 1;
-  AddMoveToList(MOVE_FEED, static_cast<const PathSegment*>(node->value)->start, g_camSettings.EntryFeed, 1, moves);
+  AddMoveToList(MOVE_FEED, static_cast<const PathSegment*>(node->value)->start, c.EntryFeed, 1, moves);
   geo_point_3d last{};
   for (; node; node = backwards ? node->prev : node->next) {
     const auto* s = static_cast<const PathSegment*>(node->value);
-    SegmentCutMoves(s, moves, g_camSettings.RegFeed);
+    SegmentCutMoves(s, moves, c.RegFeed);
     last = s->end;
   }
   if (retract) {
-    last.z = g_machiningParams.clearanceZ;
-    AddMoveToList(PositioningKind(), last, g_camSettings.AirUpFeed, 1, moves);
+    last.z = context.params.clearanceZ;
+    AddMoveToList(PositioningKind(context.params), last, c.AirUpFeed, 1, moves);
   }
   g_currentPoint = last;
 }
 
-void EmitSegmentPass(ll_list* segments, int reverse) {
+void EmitSegmentPass(const MachiningParams& params, const CamSettings& settings, ll_list* segments, int reverse) {
   if (!segments || !segments->head || !g_engineOutput) return;
   ll_node* node = PrepareWalk(segments, reverse);
   const bool backwards = reverse == 1;
   const geo_point_3d start = static_cast<const PathSegment*>(node->value)->start;
-  AppendMove(MOVE_RAPID, {start.x, start.y, g_machiningParams.clearanceZ}, g_camSettings.InAirFeed, 1);
-  AppendMove(MOVE_RAPID, {start.x, start.y, start.z + g_machiningParams.startDistance}, g_camSettings.AirDnFeed, 1);
-  AppendMove(MOVE_FEED, start, g_camSettings.EntryFeed, 1);
+  AppendMove(MOVE_RAPID, {start.x, start.y, params.clearanceZ}, settings.InAirFeed, 1);
+  AppendMove(MOVE_RAPID, {start.x, start.y, start.z + params.startDistance}, settings.AirDnFeed, 1);
+  AppendMove(MOVE_FEED, start, settings.EntryFeed, 1);
   geo_point_3d last{};
   for (; node; node = backwards ? node->prev : node->next) {
     const auto* s = static_cast<const PathSegment*>(node->value);
-    SegmentCutMoves(s, g_engineOutput, g_camSettings.RegFeed);
+    SegmentCutMoves(s, g_engineOutput, settings.RegFeed);
     last = s->end;
   }
   g_lastMove = static_cast<PathMove*>(g_engineOutput->tail->value);
-  last.z = g_machiningParams.clearanceZ;
-  AppendMove(MOVE_RAPID, last, g_camSettings.AirUpFeed, 1);
+  last.z = params.clearanceZ;
+  AppendMove(MOVE_RAPID, last, settings.AirUpFeed, 1);
   g_currentPoint = last;
 }

@@ -4,6 +4,7 @@
 // the percentage times 0.01 (0 for rapids). Points are passed by value.
 #pragma once
 
+#include "engine/paths/engine_records.h"
 #include "engine/paths/engine_state.h"
 #include "kernel/path_segment.h"
 #include "engine/paths/segment_geometry.h"
@@ -24,7 +25,7 @@ PathMove* AddArcMoveToList(int kind, geo_point_3d end, geo_point_3d centre, doub
 PathMove* AddDrillMove(int kind, geo_point_3d end, double percentage, int where, ll_list* list);
 
 // The kind of positioning moves: a rapid when PRM_USE_RAPIDS is 1, else a feed move.
-int PositioningKind();
+int PositioningKind(const MachiningParams& params);
 // The cutting moves of one segment to the tail of `moves` at the percentage: a line its
 // end as a feed move, a positioning segment its end as `positioningKind`, an arc its
 // quadrant points and its end as arc moves.
@@ -63,8 +64,9 @@ void SplitArcAtQuadrants(const PathSegment* segment, geo_point_3d points[4], int
 // at EntryFeed, the segments at RegFeed (arcs split at their axis points), and with
 // `retract` a move up to the clearance height at AirUpFeed. reverse 1 reverses the
 // segments in place first and walks them from the tail. g_currentPoint becomes the
-// last point emitted.
-void SegmentsToMoves(ll_list* segments, int reverse, ll_list* moves, int retract);
+// last point emitted. The heights, the positioning kind and the feeds are the
+// context's.
+void SegmentsToMoves(const PathEngineContext& context, ll_list* segments, int reverse, ll_list* moves, int retract);
 // One complete pass to the tail of g_engineOutput: rapids down from the clearance
-// height, the segments, a rapid up again.
-void EmitSegmentPass(ll_list* segments, int reverse);
+// height, the segments, a rapid up again, with these parameters and settings.
+void EmitSegmentPass(const MachiningParams& params, const CamSettings& settings, ll_list* segments, int reverse);

@@ -96,7 +96,7 @@ int FirstFreeLineDirection(const geo_point_3d& p, double length, double rE) {
 void AddRampApproach(const geo_point_3d& s, double zFrom, double startDistance, ll_list* out) {
   const MachiningParams& prm = g_machiningParams;
   const CamSettings& cam = g_camSettings;
-  const int kind = PositioningKind();
+  const int kind = PositioningKind(g_machiningParams);
   AddMoveToList(kind, {s.x, s.y, prm.clearanceZ}, cam.InAirFeed, 1, out);
   AddMoveToList(kind, {s.x, s.y, zFrom + startDistance}, cam.AirDnFeed, 1, out);
 }
@@ -118,7 +118,7 @@ int EntryMoves(const geo_point_3d& p, double zFrom, double zTo, double startDist
   const CamSettings& cam = g_camSettings;
   const double dz = zFrom - zTo;
   if (!out || !IsRampingEntry(prm.entryMethod) || !Differs(zFrom, zTo)) return 0;
-  const int kind = PositioningKind();
+  const int kind = PositioningKind(g_machiningParams);
   switch (prm.entryMethod) {
     case ENTRY_OPEN_SIDE:
       AddMoveToList(kind, {prm.startX, prm.startY, prm.clearanceZ}, cam.InAirFeed, 1, out);

@@ -854,7 +854,7 @@ void CutSinglePass() {
         dropped = true;
       }
     }
-    if (!dropped) EmitSegmentPass(s, reverse);
+    if (!dropped) EmitSegmentPass(g_machiningParams, g_camSettings, s, reverse);
     FreeSegmentList(s);
     collected[k].loop = nullptr;
   }
@@ -862,7 +862,7 @@ void CutSinglePass() {
     bool inside = false;
     for (const ll_list* loop : originals)
       if (LoopContainsFiltered(loop, islands[i].loop) == LOOP_A_HOLDS_B) inside = true;
-    if (!consumed[i] && inside) EmitSegmentPass(islands[i].loop, reverse);
+    if (!consumed[i] && inside) EmitSegmentPass(g_machiningParams, g_camSettings, islands[i].loop, reverse);
   }
   PutIslandEntries(islands);
   FreeAll(originals);

@@ -43,6 +43,34 @@ class SavedSettings {
   geo_point_3d point_;
 };
 
+// The pocket's steps still read the operation's parameters, tool and tool radius from
+// g_machiningParams, g_currentTool and g_dToolRadius: for one computation those hold
+// the input record's, and on the way out the parameters as the pocket left them (its
+// corrections in) go into the output record and the three are put back.
+class PocketParameterLoan {
+ public:
+  PocketParameterLoan(const PathEngineInput& in, PathEngineOutput& out)
+      : out_(out), params_(g_machiningParams), tool_(g_currentTool), radius_(g_dToolRadius) {
+    g_machiningParams = in.params;
+    g_currentTool = in.tool;
+    g_dToolRadius = in.toolRadius;
+  }
+  ~PocketParameterLoan() {
+    out_.params = g_machiningParams;
+    g_machiningParams = params_;
+    g_currentTool = tool_;
+    g_dToolRadius = radius_;
+  }
+  PocketParameterLoan(const PocketParameterLoan&) = delete;
+  PocketParameterLoan& operator=(const PocketParameterLoan&) = delete;
+
+ private:
+  PathEngineOutput& out_;
+  MachiningParams params_;
+  ToolRecord tool_;
+  double radius_;
+};
+
 // A node of the nesting tree.
 struct RegionNode {
   ll_list* loop;
@@ -217,19 +245,19 @@ void RegionTree::emit(ll_list* regions) {
 }
 
 // Step 3: the closed chains of g_engineInput as loops; every element goes back.
-void BuildInputLoops(ll_list* loops) {
-  const MachiningParams& prm = g_machiningParams;
+void BuildInputLoops(const PathEngineContext& context, ll_list* loops) {
+  const MachiningParams& prm = context.params;
   if (!g_engineInput) return;
   CleanEngineInput(g_engineInput);
   ll_list* aside = ll_create_list();
   while (g_engineInput->count) {
     g_chainList = ll_create_list();
     int closed = 0;
-    ChainElements(&closed);
+    ChainElements(context, &closed);
     const bool progressed = g_chainList->count > 0;
     if (closed) {
       ll_list* loop = ll_create_list();
-      BuildChainSegments(loop);
+      BuildChainSegments(context, loop);
       const double z0 = loop->count ? static_cast<const PathSegment*>(loop->head->value)->start.z : 0.0;
       SetSegmentListZ(loop, z0);
       SmoothChainJoints(loop, 1);
@@ -471,6 +499,8 @@ PocketResult CreatePocketToolpath() {
 
 PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
   const PathEngineScope scope(in, out);
+  const PocketParameterLoan loan(in, out);
+  const PathEngineContext context(in);
   // A cancel left over from an earlier window must not stop this computation.
   g_pocketCancel = 0;
   const SavedSettings saved;
@@ -503,7 +533,7 @@ PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
   if (prm.entryMethod == ENTRY_PREDRILLED) g_preDrillList = ll_create_list();
 
   ll_list* loops = ll_create_list();
-  BuildInputLoops(loops);
+  BuildInputLoops(context, loops);
   const bool facing = prm.pocketStyle == 1;
   const PocketResult result = MachinePocketLoops(loops);
   FreeLoops(loops);
@@ -513,7 +543,7 @@ PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
 
   // The first move leaves the tool's position at positioning rate; from below the
   // clearance height the tool first goes up.
-  const int kind = PositioningKind();
+  const int kind = PositioningKind(prm);
   auto* first = static_cast<PathMove*>(g_engineOutput->head->value);
   first->kind = static_cast<std::int16_t>(kind);
   first->feed = kind == MOVE_RAPID ? 0.0 : g_baseFeed * g_camSettings.InAirFeed * 0.01;

@@ -192,7 +192,7 @@ void AddPocketExit(ll_list* moves, double z) {
     ll_add_list_item(moves, LL_TAIL, retract, 0);
     return;
   }
-  const int kind = PositioningKind();
+  const int kind = PositioningKind(g_machiningParams);
   const double up = z + prm.exitLift;
   AddMoveToList(kind, {q.x, q.y, up}, g_camSettings.AirUpFeed, 1, moves);
   if (up < retract->end.z - geo_tol(retract->end.z))

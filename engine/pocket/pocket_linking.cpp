@@ -19,7 +19,7 @@ namespace {
 const PathSegment* SegmentAt(const std::vector<PathSegment*>& segs, std::uint32_t i) { return segs[i % segs.size()]; }
 
 void CutSegment(const PathSegment* s, double feed) {
-  SegmentCutMoves(s, g_engineOutput, feed, PositioningKind());
+  SegmentCutMoves(s, g_engineOutput, feed, PositioningKind(g_machiningParams));
   if (g_engineOutput && g_engineOutput->tail) g_lastMove = static_cast<PathMove*>(g_engineOutput->tail->value);
 }
 
@@ -73,7 +73,9 @@ class PassEmitter {
   // Lifted when the straight way from the last point is not clear, else a feed move
   // (none when the tool is there already).
   void goTo(const geo_point_3d& b, double feed);
-  void retract(const geo_point_3d& p) { AppendMove(PositioningKind(), {p.x, p.y, prm_.clearanceZ}, cam_.AirUpFeed, 1); }
+  void retract(const geo_point_3d& p) {
+    AppendMove(PositioningKind(prm_), {p.x, p.y, prm_.clearanceZ}, cam_.AirUpFeed, 1);
+  }
   double cutFeed() {
     const double feed = plunged_ ? cam_.FullCutFeed : cam_.RegFeed;
     plunged_ = false;
@@ -97,7 +99,7 @@ class PassEmitter {
 };
 
 void PassEmitter::lifted(const geo_point_3d& b) {
-  const int kind = PositioningKind();
+  const int kind = PositioningKind(prm_);
   if (!OutputEmpty()) {
     const geo_point_3d a = LastPoint(b);
     AppendMove(kind, {a.x, a.y, prm_.clearanceZ}, cam_.AirUpFeed, 1);

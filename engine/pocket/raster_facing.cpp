@@ -101,7 +101,7 @@ int CutRasterFacing() {
   else
     total = static_cast<std::uint32_t>(wanted);
 
-  const int positioning = PositioningKind();
+  const int positioning = PositioningKind(g_machiningParams);
   const bool oneWay = prm.cutMethod == FACE_CUT_ONE_WAY;
   const double z0 = prm.zTop, zs = prm.startDistance + prm.zTop, zc = prm.clearanceZ;
   auto emit = [&](int kind, double x, double y, double z, double percentage) {

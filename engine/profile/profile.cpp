@@ -8,10 +8,9 @@
 #include "engine/paths/segment_lists.h"
 #include "engine/profile/profile_levels.h"
 #include "engine/paths/simplify.h"
-#include "model/cam_settings.h"
 #include "model/operation.h"
 #include "model/operation_params.h"
-#include "model/tool_record.h"
+#include "model/profile_codes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,10 +27,7 @@ constexpr double kZero = 1e-7;
 
 PathMove* MoveAt(const ll_node* n) { return static_cast<PathMove*>(n->value); }
 
-geo_point_3d EntryPoint() {
-  const MachiningParams& p = g_machiningParams;
-  return {p.entryX, p.entryY, p.entryZ};
-}
+geo_point_3d EntryPoint(const MachiningParams& p) { return {p.entryX, p.entryY, p.entryZ}; }
 
 // The tool axis's distance from the contour for a chamfer `distance` wide, cut with the
 // tool's tip `depth` below the top: the cone's radius at the top less the width.
@@ -44,16 +40,18 @@ double ChamferOffset(double distance, double depth) {
 
 // Between two passes of an open chain the tool goes back to the start point: up to the
 // clearance height (the pass's retract), across, and down at the entry feed.
-void ReturnToStart(ll_list* pass, double zFirst) {
-  const MachiningParams& p = g_machiningParams;
-  AddMoveToList(PositioningKind(), {p.startX, p.startY, p.clearanceZ}, g_camSettings.InAirFeed, 1, pass);
-  AddMoveToList(MOVE_FEED, {p.startX, p.startY, zFirst}, g_camSettings.EntryFeed, 1, pass);
+void ReturnToStart(const PathEngineContext& context, ll_list* pass, double zFirst) {
+  const MachiningParams& p = context.params;
+  AddMoveToList(PositioningKind(p), {p.startX, p.startY, p.clearanceZ}, context.settings.InAirFeed, 1, pass);
+  AddMoveToList(MOVE_FEED, {p.startX, p.startY, zFirst}, context.settings.EntryFeed, 1, pass);
 }
 
 // The side passes of one chain, with their lead moves and the links between them, onto
 // the chain's move list. The pass lists are freed.
-void JoinPasses(ll_list* passes, ll_list* chainMoves, int closed, const geo_point_3d& start, double zFirst) {
-  const MachiningParams& p = g_machiningParams;
+void JoinPasses(const PathEngineContext& context, ll_list* passes, ll_list* chainMoves, int closed,
+                const geo_point_3d& start, double zFirst) {
+  const MachiningParams& p = context.params;
+  const CamSettings& c = context.settings;
   int count = 0;
   for (const ll_node* n = passes->head; n; n = n->next)
     if (static_cast<const ll_list*>(n->value)->count) ++count;
@@ -64,19 +62,19 @@ void JoinPasses(ll_list* passes, ll_list* chainMoves, int closed, const geo_poin
       ll_destroy_list(pass);
       continue;
     }
-    std::int16_t side = 0;
-    AddLeadIn(pass, &side, start);
-    AddLeadOut(pass, side);
+    std::int16_t side = LEAD_SIDE_UNDECIDED;
+    AddLeadIn(context, pass, &side, start);
+    AddLeadOut(context, pass, side);
     const bool firstPass = index == 0, lastPass = index == count - 1;
     if (p.retractBetweenPasses == 1 && !firstPass) {
       const geo_point_3d f = MoveAt(pass->head)->end;
       if (p.startDistance > 0)
-        AddMoveToList(PositioningKind(), {f.x, f.y, f.z + p.startDistance}, g_camSettings.AirDnFeed, 0, pass);
-      AddMoveToList(PositioningKind(), {f.x, f.y, p.clearanceZ}, g_camSettings.InAirFeed, 0, pass);
+        AddMoveToList(PositioningKind(p), {f.x, f.y, f.z + p.startDistance}, c.AirDnFeed, 0, pass);
+      AddMoveToList(PositioningKind(p), {f.x, f.y, p.clearanceZ}, c.InAirFeed, 0, pass);
     }
     if (p.retractBetweenPasses == 0 && !lastPass) {
       if (!closed && p.returnToStart)
-        ReturnToStart(pass, zFirst);
+        ReturnToStart(context, pass, zFirst);
       else
         std::free(ll_remove_list_item(pass, LL_TAIL, 0));
     }
@@ -88,9 +86,9 @@ void JoinPasses(ll_list* passes, ll_list* chainMoves, int closed, const geo_poin
 
 }  // namespace
 
-int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes) {
+int BuildProfilePasses(const PathEngineContext& context, ll_list* segments, int closed, ll_list* passes) {
   if (!segments || segments->count == 0) return 1;
-  const MachiningParams& p = g_machiningParams;
+  const MachiningParams& p = context.params;
   for (ll_node* n = segments->head; n; n = n->next) static_cast<PathSegment*>(n->value)->mark = 1;
   const double zLevel = static_cast<const PathSegment*>(segments->head->value)->start.z;
   g_contourZ = zLevel;
@@ -98,27 +96,28 @@ int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes) {
   if (p.arcFitting)
     FitArcsToSegments(segments, p.arcTolerance, 0, p.arcMaxRadius, p.arcMinRadius, p.arcMinLength, zLevel);
   const int extraPasses = std::fabs(p.stepover) <= kZero ? 0 : static_cast<std::int16_t>(p.extraSidePasses);
-  auto reference = [&] { return p.returnToStart ? EntryPoint() : g_currentPoint; };
+  auto reference = [&] { return p.returnToStart ? EntryPoint(p) : g_currentPoint; };
 
-  if (p.offsetSide == 0) {
-    if (closed) OrientLoop(segments, p.closedDirection == 1 ? 1 : -1);
+  if (p.offsetSide == OFFSET_SIDE_NONE) {
+    if (closed) OrientLoop(segments, p.closedDirection == CLOSED_COUNTER_CLOCKWISE ? 1 : -1);
     OrientSegments(segments, closed, reference());
     ll_list* moves = ll_create_list();
-    SegmentsToMoves(segments, 0, moves, 1);
+    SegmentsToMoves(context, segments, 0, moves, 1);
     ll_add_list_item(passes, LL_TAIL, moves, 0);
     return 0;
   }
 
   // A closed chain is cut on the chosen side (inside or outside); the offset side then
   // decides its direction of travel.
-  const int side = p.offsetSide == 1 ? 1 : -1;
+  const int side = p.offsetSide == OFFSET_SIDE_LEFT ? 1 : -1;
   if (closed) {
-    const bool outside = p.closedSide == 1;
+    const bool outside = p.closedSide == CLOSED_SIDE_OUTSIDE;
     OrientLoop(segments, (side == 1) == outside ? 1 : -1);
   }
   for (int n = extraPasses; n >= 0; --n) {
-    double distance = (p.chamferDistance != 0.0 ? g_chamferOffset : p.finishStock + g_dToolRadius) + n * p.stepover;
-    if (!closed && p.returnToStart) OrientSegments(segments, 0, EntryPoint());
+    double distance = (p.chamferDistance != 0.0 ? g_chamferOffset : p.finishStock + context.toolRadius) +
+                      n * p.stepover;
+    if (!closed && p.returnToStart) OrientSegments(segments, 0, EntryPoint(p));
     int passSide = side;
     if (distance < -kZero) {
       distance = -distance;
@@ -128,7 +127,7 @@ int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes) {
     OffsetContour(segments, offset, passSide, closed, distance, 1);
     OrientSegments(offset, closed, reference());
     ll_list* moves = ll_create_list();
-    SegmentsToMoves(offset, 0, moves, 1);
+    SegmentsToMoves(context, offset, 0, moves, 1);
     ll_add_list_item(passes, LL_TAIL, moves, 0);
     FreeSegmentList(offset);
   }
@@ -146,14 +145,15 @@ std::int16_t CreateProfileToolpath() {
 
 std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) {
   const PathEngineScope scope(in, out);
+  PathEngineContext context(in);
   EngineLoopList();
-  MachiningParams& p = g_machiningParams;
-  g_chamferToolAngle = g_currentTool.angle;
-  g_chamferToolTip = g_currentTool.tipRadius;
+  MachiningParams& p = context.params;
+  g_chamferToolAngle = context.tool.angle;
+  g_chamferToolTip = context.tool.tipRadius;
   g_chamferOffset = ChamferOffset(p.chamferDistance, p.chamferDepth);
 
   const geo_point_3d savedPoint = g_currentPoint;
-  g_currentPoint = EntryPoint();
+  g_currentPoint = EntryPoint(p);
   ll_list* sideList = ll_create_list();
   ll_list* chains = ll_create_list();
   CleanEngineInput(g_engineInput);
@@ -164,20 +164,20 @@ std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) 
   while (g_engineInput && g_engineInput->count) {
     g_chainList = ll_create_list();
     int closed = 0;
-    ChainElements(&closed);
+    ChainElements(context, &closed);
     const geo_point_3d start = firstChain ? geo_point_3d{p.startX, p.startY, p.startZ} : g_currentPoint;
     ll_list* segments = ll_create_list();
-    BuildChainSegments(segments);
+    BuildChainSegments(context, segments);
     if (!haveZFirst && segments->count) {
       zFirst = static_cast<const PathSegment*>(segments->head->value)->start.z;
       haveZFirst = true;
     }
     ll_list* passes = ll_create_list();
-    BuildProfilePasses(segments, closed, passes);
+    BuildProfilePasses(context, segments, closed, passes);
     FreeSegmentList(segments);
 
     ll_list* chainMoves = ll_create_list();
-    JoinPasses(passes, chainMoves, closed, start, zFirst);
+    JoinPasses(context, passes, chainMoves, closed, start, zFirst);
     ll_destroy_list(passes);
     if (chainMoves->count) {
       g_currentPoint = MoveAt(chainMoves->tail)->end;
@@ -202,7 +202,7 @@ std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) 
     p.zBottom = zFirst - p.chamferDepth;
     p.maxCutDepth = p.chamferDepth;
   }
-  EmitProfileChains(chains);
+  EmitProfileChains(context, chains);
   if (chamfer) {
     p.zTop = zTop;
     p.zBottom = zBottom;
@@ -217,7 +217,8 @@ std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out) 
     const geo_point_3d f = MoveAt(g_engineOutput->head)->end;
     g_currentPoint = f;
     if (f.z != p.clearanceZ)
-      AddMoveToList(PositioningKind(), {f.x, f.y, p.clearanceZ}, g_camSettings.InAirFeed, 0, g_engineOutput);
+      AddMoveToList(PositioningKind(p), {f.x, f.y, p.clearanceZ}, context.settings.InAirFeed, 0, g_engineOutput);
   }
+  out.params = p;
   return 0;
 }

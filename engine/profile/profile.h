@@ -27,6 +27,9 @@ extern double& g_chamferOffset;
 extern double& g_chamferToolAngle;
 extern double& g_chamferToolTip;
 
+// The profile's steps work on one PathEngineContext, made from the input record;
+// the chamfer values above and the engine's working lists are the running profile's.
+
 // Computes the profile of the current operation (parameters loaded with OP_PROFILE).
 // Every element of g_engineInput that is a line or an arc is handed back in it; the
 // program-wide parameters and g_currentPoint are as before, except that g_currentPoint
@@ -46,4 +49,4 @@ std::int16_t ComputeProfileToolpath(const ProfileInput& in, ProfileOutput& out);
 
 // Appends to `passes` one move list per side pass of the chain's segments (which may be
 // simplified, reoriented and offset in place). 1 for a null or empty segment list, else 0.
-int BuildProfilePasses(ll_list* segments, int closed, ll_list* passes);
+int BuildProfilePasses(const PathEngineContext& context, ll_list* segments, int closed, ll_list* passes);

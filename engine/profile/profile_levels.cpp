@@ -4,8 +4,8 @@
 #include "engine/paths/path_moves.h"
 #include "engine/paths/segment_geometry.h"
 #include "engine/profile/profile.h"
-#include "model/cam_settings.h"
 #include "model/operation_params.h"
+#include "model/profile_codes.h"
 #include "platform/win/message_box.h"
 
 #include <cmath>
@@ -46,7 +46,10 @@ geo_point_3d Offset(const PathSegment& t, int side, double distance, int atEnd) 
 // The side of the cut's start whose offset point lies nearer the reference; the left
 // only when strictly nearer.
 std::int16_t NearerSide(const PathSegment& t, double distance, const geo_point_3d& reference) {
-  return Distance(Offset(t, -1, distance, 0), reference) < Distance(Offset(t, 1, distance, 0), reference) ? -1 : 1;
+  return Distance(Offset(t, LEAD_SIDE_LEFT, distance, 0), reference) <
+                 Distance(Offset(t, LEAD_SIDE_RIGHT, distance, 0), reference)
+             ? LEAD_SIDE_LEFT
+             : LEAD_SIDE_RIGHT;
 }
 
 geo_point_3d OnCircle(const geo_point_3d& c, double r, double angle) {
@@ -61,11 +64,11 @@ bool SamePlace(double x1, double y1, double x2, double y2) {
 // Writes one chain over its depth levels; `linked` for the linked emitter.
 class LevelWriter {
  public:
-  LevelWriter(ll_list* output, int first, int last, bool linked)
-      : out_(output), first_(first), last_(last), linked_(linked) {}
+  LevelWriter(const PathEngineContext& context, ll_list* output, int first, int last, bool linked)
+      : p_(context.params), c_(context.settings), out_(output), first_(first), last_(last), linked_(linked) {}
 
   void write(ll_list* moves, double z0) {
-    const MachiningParams& p = g_machiningParams;
+    const MachiningParams& p = p_;
     F_ = MoveAt(moves->head)->end;
     const geo_point_3d L = MoveAt(moves->tail)->end;
     closed_ = SamePlace(F_.x, F_.y, L.x, L.y);
@@ -97,34 +100,34 @@ class LevelWriter {
   // From the clearance height down to the chain's first point. Heights: the
   // start-distance point sd above `top`, the entry feed move at `entryZ`.
   void approach(double top, double entryZ) {
-    const MachiningParams& p = g_machiningParams;
-    const CamSettings& c = g_camSettings;
+    const MachiningParams& p = p_;
+    const CamSettings& c = c_;
     const double clear = p.clearanceZ;
     if (linked_ && !first_) {
       if (!p.returnToStart) return;  // links on from where the previous chain ended
       // The previous chain ended at its cutting depth: lift before crossing to the
       // start point.
       if (g_currentPoint.z < clear - Tol(clear))
-        put(PositioningKind(), {g_currentPoint.x, g_currentPoint.y, clear}, c.AirUpFeed);
-      put(PositioningKind(), {p.startX, p.startY, clear}, c.InAirFeed);
+        put(PositioningKind(p), {g_currentPoint.x, g_currentPoint.y, clear}, c.AirUpFeed);
+      put(PositioningKind(p), {p.startX, p.startY, clear}, c.InAirFeed);
       if (!SamePlace(p.startX, p.startY, F_.x, F_.y)) put(MOVE_FEED, {p.startX, p.startY, entryZ}, c.EntryFeed);
       return;
     }
     if (!linked_ && !first_ && !p.returnToStart) {
-      put(PositioningKind(), {F_.x, F_.y, clear}, c.InAirFeed);
-      if (p.startDistance > 0) put(PositioningKind(), {F_.x, F_.y, top + p.startDistance}, c.AirDnFeed);
+      put(PositioningKind(p), {F_.x, F_.y, clear}, c.InAirFeed);
+      if (p.startDistance > 0) put(PositioningKind(p), {F_.x, F_.y, top + p.startDistance}, c.AirDnFeed);
       return;
     }
     const bool overFirst = !linked_ && p.noEntryPoint;
     const double x = overFirst ? F_.x : p.startX, y = overFirst ? F_.y : p.startY;
-    put(PositioningKind(), {x, y, clear}, c.InAirFeed);
-    if (p.startDistance > 0) put(PositioningKind(), {x, y, top + p.startDistance}, c.AirDnFeed);
+    put(PositioningKind(p), {x, y, clear}, c.InAirFeed);
+    if (p.startDistance > 0) put(PositioningKind(p), {x, y, top + p.startDistance}, c.AirDnFeed);
     if (!SamePlace(x, y, F_.x, F_.y)) put(MOVE_FEED, {x, y, entryZ}, c.EntryFeed);
   }
 
   void writeSingle(ll_list* moves) {
     approach(F_.z, F_.z);
-    MoveAt(moves->head)->feed = g_baseFeed * g_camSettings.EntryFeed * 0.01;
+    MoveAt(moves->head)->feed = g_baseFeed * c_.EntryFeed * 0.01;
     while (moves->count) {
       auto* m = static_cast<PathMove*>(ll_remove_list_item(moves, LL_HEAD, 0));
       if (linked_ && !last_ && moves->count == 0)
@@ -135,8 +138,8 @@ class LevelWriter {
   }
 
   void writeLevels(ll_list* moves, double z0, double total) {
-    const MachiningParams& p = g_machiningParams;
-    const CamSettings& c = g_camSettings;
+    const MachiningParams& p = p_;
+    const CamSettings& c = c_;
     const double clear = p.clearanceZ;
     auto atClearance = [&](double z) { return std::fabs(z - clear) <= Tol(clear); };
     // The chain is first moved to Z top.
@@ -168,14 +171,14 @@ class LevelWriter {
               // Back to the first point: the way there may cross the part, so it goes
               // over the clearance height.
               if (g_currentPoint.z < clear - Tol(clear))
-                put(PositioningKind(), {g_currentPoint.x, g_currentPoint.y, clear}, c.AirUpFeed);
-              put(PositioningKind(), {F_.x, F_.y, clear}, c.InAirFeed);
+                put(PositioningKind(p), {g_currentPoint.x, g_currentPoint.y, clear}, c.AirUpFeed);
+              put(PositioningKind(p), {F_.x, F_.y, clear}, c.InAirFeed);
               // Down at rapid rate no lower than the level already cut.
               if (!p.returnToSafeZ)
-                put(PositioningKind(), {F_.x, F_.y, previousLevel + std::fmax(p.levelLift, 0.0)}, c.AirDnFeed);
+                put(PositioningKind(p), {F_.x, F_.y, previousLevel + std::fmax(p.levelLift, 0.0)}, c.AirDnFeed);
             }
             if (p.returnToSafeZ || p.startDistance < p.levelLift - Tol(p.levelLift))
-              put(PositioningKind(), {F_.x, F_.y, previousLevel + p.startDistance}, c.AirDnFeed);
+              put(PositioningKind(p), {F_.x, F_.y, previousLevel + p.startDistance}, c.AirDnFeed);
           }
         }
         PathMove copy = *m;
@@ -204,6 +207,8 @@ class LevelWriter {
     while (moves->count) std::free(ll_remove_list_item(moves, LL_HEAD, 0));
   }
 
+  const MachiningParams& p_;
+  const CamSettings& c_;
   ll_list* out_;
   int first_, last_;
   bool linked_;
@@ -211,58 +216,61 @@ class LevelWriter {
   bool closed_ = false;
 };
 
-void EmitChain(ll_list* moves, ll_list* output, int first, int last, double z0, bool linked) {
+void EmitChain(const PathEngineContext& context, ll_list* moves, ll_list* output, int first, int last, double z0,
+               bool linked) {
   if (!moves || moves->count == 0) return;
   if (!output) {
     while (moves->count) std::free(ll_remove_list_item(moves, LL_HEAD, 0));
     return;
   }
-  LevelWriter(output, first, last, linked).write(moves, z0);
+  LevelWriter(context, output, first, last, linked).write(moves, z0);
 }
 
 }  // namespace
 
-void AddLeadIn(ll_list* pass, std::int16_t* side, geo_point_3d start) {
-  const MachiningParams& p = g_machiningParams;
-  if (p.offsetSide == 1)
-    *side = 1;
-  else if (p.offsetSide == -1)
-    *side = -1;
-  else if (p.cutterCompensation == 1)
-    *side = -1;
-  else if (p.cutterCompensation == 2)
-    *side = 1;
+void AddLeadIn(const PathEngineContext& context, ll_list* pass, std::int16_t* side, geo_point_3d start) {
+  const MachiningParams& p = context.params;
+  // The offset side is taken as the engine's side as it is; the compensation names
+  // the side of the path the tool runs on.
+  if (p.offsetSide == OFFSET_SIDE_LEFT)
+    *side = LEAD_SIDE_RIGHT;
+  else if (p.offsetSide == OFFSET_SIDE_RIGHT)
+    *side = LEAD_SIDE_LEFT;
+  else if (p.cutterCompensation == COMPENSATION_LEFT)
+    *side = LEAD_SIDE_LEFT;
+  else if (p.cutterCompensation == COMPENSATION_RIGHT)
+    *side = LEAD_SIDE_RIGHT;
   if (!pass || pass->count < 2) return;
 
   PathMove* first = MoveAt(pass->head);
   const PathSegment t = CutOf(first, MoveAt(pass->head->next));
   const geo_point_3d S = t.start;
   const double distance = p.leadInDistance;
-  const double feed = g_camSettings.RegFeed;
+  const double feed = context.settings.RegFeed;
   switch (p.leadInType) {
-    case 1:  // straight, perpendicular onto the first point
+    case LEAD_PERPENDICULAR:  // onto the first point
       if (std::fabs(distance) <= kZero) break;
-      if (*side == 0) *side = NearerSide(t, distance, start);
+      if (*side == LEAD_SIDE_UNDECIDED) *side = NearerSide(t, distance, start);
       AddMoveToList(MOVE_FEED, Offset(t, *side, distance, 0), feed, 0, pass);
       break;
-    case 2: {  // straight, along the first cut's tangent
+    case LEAD_TANGENT_LINE: {  // along the first cut's tangent
       geo_point_3d u;
       if (std::fabs(distance) <= kZero || !UnitTangent(t, 0, &u)) break;
       AddMoveToList(MOVE_FEED, {S.x - distance * u.x, S.y - distance * u.y, S.z}, feed, 0, pass);
       break;
     }
-    case 3: {  // an arc arriving tangent to the first cut
+    case LEAD_TANGENT_ARC: {  // arriving tangent to the first cut
       const double R = p.leadInRadius, A = p.leadInAngle;
       if (std::fabs(R) <= kZero || std::fabs(A) <= kZero) break;
       geo_point_3d C;
-      if (*side == 0) {
-        const geo_point_3d left = Offset(t, -1, R, 0), right = Offset(t, 1, R, 0);
-        *side = Distance(left, start) <= Distance(right, start) ? -1 : 1;
-        C = *side == -1 ? left : right;
+      if (*side == LEAD_SIDE_UNDECIDED) {
+        const geo_point_3d left = Offset(t, LEAD_SIDE_LEFT, R, 0), right = Offset(t, LEAD_SIDE_RIGHT, R, 0);
+        *side = Distance(left, start) <= Distance(right, start) ? LEAD_SIDE_LEFT : LEAD_SIDE_RIGHT;
+        C = *side == LEAD_SIDE_LEFT ? left : right;
       } else {
         C = Offset(t, *side, R, 0);
       }
-      const int kind = *side == 1 ? MOVE_ARC_CW : MOVE_ARC_CCW;
+      const int kind = *side == LEAD_SIDE_RIGHT ? MOVE_ARC_CW : MOVE_ARC_CCW;
       const double a = Direction(C, S) + (kind == MOVE_ARC_CW ? 1 : -1) * Radians(A);
       const geo_point_3d Q = OnCircle(C, R, a);
       first->kind = static_cast<std::int16_t>(kind);
@@ -276,32 +284,34 @@ void AddLeadIn(ll_list* pass, std::int16_t* side, geo_point_3d start) {
     default:
       break;
   }
-  // Types 0 and 2, and a lead-in left out, decide no side: take the side facing the
-  // start point, so that a lead-out on the side of the lead-in can follow.
-  if (*side == 0) *side = NearerSide(t, 1.0, start);
+  // No lead, the tangent line, and a lead-in left out decide no side: take the side
+  // facing the start point, so that a lead-out on the side of the lead-in can follow.
+  if (*side == LEAD_SIDE_UNDECIDED) *side = NearerSide(t, 1.0, start);
 }
 
-void AddLeadOut(ll_list* pass, std::int16_t side) {
-  const MachiningParams& p = g_machiningParams;
+void AddLeadOut(const PathEngineContext& context, ll_list* pass, std::int16_t side) {
+  const MachiningParams& p = context.params;
+  const CamSettings& c = context.settings;
   const int type = p.leadOutType;
   if (!pass || pass->count < 4) return;
   const double distance = p.leadOutDistance, R = p.leadOutRadius, A = p.leadOutAngle;
-  if (type == 1 || type == 2) {
+  const bool straight = type == LEAD_PERPENDICULAR || type == LEAD_TANGENT_LINE;
+  if (straight) {
     if (std::fabs(distance) <= kZero) return;
-  } else if (type == 3) {
+  } else if (type == LEAD_TANGENT_ARC) {
     if (std::fabs(R) <= kZero || std::fabs(A) <= kZero) return;
   } else {
     return;
   }
-  if (type != 2 && side != 1 && side != -1) return;
+  if (type != LEAD_TANGENT_LINE && side != LEAD_SIDE_RIGHT && side != LEAD_SIDE_LEFT) return;
 
   // The last cut ends where the retract starts.
   const PathSegment t = CutOf(MoveAt(pass->tail->prev->prev), MoveAt(pass->tail->prev));
   const geo_point_3d E = t.end;
-  const double feed = g_camSettings.RegFeed, clear = p.clearanceZ;
-  if (type == 1 || type == 2) {
+  const double feed = c.RegFeed, clear = p.clearanceZ;
+  if (straight) {
     geo_point_3d P = E, u;
-    if (type == 1)
+    if (type == LEAD_PERPENDICULAR)
       P = Offset(t, side, distance, 1);
     else if (UnitTangent(t, 1, &u))
       P = {E.x + distance * u.x, E.y + distance * u.y, E.z};
@@ -309,12 +319,12 @@ void AddLeadOut(ll_list* pass, std::int16_t side) {
       return;
     std::free(ll_remove_list_item(pass, LL_TAIL, 0));
     AddMoveToList(MOVE_FEED, P, feed, 1, pass);
-    AddMoveToList(MOVE_RAPID, {P.x, P.y, clear}, g_camSettings.AirUpFeed, 1, pass);
+    AddMoveToList(MOVE_RAPID, {P.x, P.y, clear}, c.AirUpFeed, 1, pass);
     return;
   }
   const geo_point_3d C = Offset(t, side, R, 1);
-  const int kind = side == 1 ? MOVE_ARC_CW : MOVE_ARC_CCW;
-  const geo_point_3d Q = OnCircle(C, R, Direction(C, E) + (side == 1 ? -1 : 1) * Radians(A));
+  const int kind = side == LEAD_SIDE_RIGHT ? MOVE_ARC_CW : MOVE_ARC_CCW;
+  const geo_point_3d Q = OnCircle(C, R, Direction(C, E) + (side == LEAD_SIDE_RIGHT ? -1 : 1) * Radians(A));
   std::free(ll_remove_list_item(pass, LL_TAIL, 0));
   AddArcMoveToList(kind, Q, C, feed, 1, pass);
   geo_point_3d lastPoint = Q, u;
@@ -322,10 +332,10 @@ void AddLeadOut(ll_list* pass, std::int16_t side) {
     lastPoint = {Q.x + distance * u.x, Q.y + distance * u.y, Q.z};
     AddMoveToList(MOVE_FEED, lastPoint, feed, 1, pass);
   }
-  AddMoveToList(PositioningKind(), {lastPoint.x, lastPoint.y, clear}, g_camSettings.AirUpFeed, 1, pass);
+  AddMoveToList(PositioningKind(p), {lastPoint.x, lastPoint.y, clear}, c.AirUpFeed, 1, pass);
 }
 
-void EmitProfileChains(ll_list* chains) {
+void EmitProfileChains(const PathEngineContext& context, ll_list* chains) {
   if (!chains) return;
   g_levelsCapped = false;
   int first = 1;
@@ -338,10 +348,10 @@ void EmitProfileChains(ll_list* chains) {
         if (next && next->count) last = 0;
       }
       const double z0 = MoveAt(moves->head)->end.z;
-      if (g_machiningParams.linkChains)
-        EmitLinkedDepthLevels(moves, g_engineOutput, first, last, z0);
+      if (context.params.linkChains)
+        EmitLinkedDepthLevels(context, moves, g_engineOutput, first, last, z0);
       else
-        EmitDepthLevels(moves, g_engineOutput, first, z0);
+        EmitDepthLevels(context, moves, g_engineOutput, first, z0);
       first = 0;
     }
     FreeMoveList(moves);
@@ -349,12 +359,13 @@ void EmitProfileChains(ll_list* chains) {
   if (g_levelsCapped) win::message_box(kProfileLevelsCapped.text, {}, win::MB_OK | win::MB_ICONWARNING);
 }
 
-void EmitDepthLevels(ll_list* moves, ll_list* output, int first, double z0) {
-  EmitChain(moves, output, first, 1, z0, false);
+void EmitDepthLevels(const PathEngineContext& context, ll_list* moves, ll_list* output, int first, double z0) {
+  EmitChain(context, moves, output, first, 1, z0, false);
 }
 
-void EmitLinkedDepthLevels(ll_list* moves, ll_list* output, int first, int last, double z0) {
-  EmitChain(moves, output, first, last, z0, true);
+void EmitLinkedDepthLevels(const PathEngineContext& context, ll_list* moves, ll_list* output, int first, int last,
+                           double z0) {
+  EmitChain(context, moves, output, first, last, z0, true);
 }
 
 int ProfileLevelCount(double total, double maxDepth, bool* capped) {

@@ -198,6 +198,12 @@ class QtBackend::Impl : public QObject {
   static void fit(Peer& p, ui::Window& window);
   static int average_width(const QFont& font);
   void build_control(Peer& p, const ui::Control& c);
+  // The widget of a control of each kind, wired to pass the user's acts to the window.
+  QWidget* make_control(ui::Window* window, const ui::Control& c, QWidget* parent);
+  QWidget* make_edit(ui::Window* window, const ui::Control& c, QWidget* parent);
+  QWidget* make_combo(ui::Window* window, const ui::Control& c, QWidget* parent);
+  QWidget* make_list(ui::Window* window, const ui::Control& c, QWidget* parent);
+  QWidget* make_tree(ui::Window* window, const ui::Control& c, QWidget* parent);
   void apply(ui::Window& w, const ui::Control& c, QWidget* widget, Change what);
   void refresh(ui::Window& w, int id);
   void center(QWidget* top);
@@ -442,37 +448,84 @@ QWidget* QtBackend::Impl::active_window() {
   return active && active->isVisible() ? active : nullptr;
 }
 
-void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
-  ui::Window* window = p.window;
+QWidget* QtBackend::Impl::make_edit(ui::Window* window, const ui::Control& c, QWidget* parent) {
   const int id = c.id;
-  QWidget* parent = p.form;
-  QWidget* widget = nullptr;
+  if (c.style & ui::style::multi_line) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setReadOnly(c.style & ui::style::read_only);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, window, id, edit] {
+      act(window, id, [id, edit](ui::Window& w) { return w.user_text(id, us(edit->toPlainText())); });
+    });
+    return edit;
+  }
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(c.style & ui::style::read_only);
+  if (c.style & ui::style::lower_case) edit->setValidator(new LowerCase(edit));
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [this, window, id](const QString& text) {
+    act(window, id, [id, &text](ui::Window& w) { return w.user_text(id, us(text)); });
+  });
+  return edit;
+}
+
+QWidget* QtBackend::Impl::make_combo(ui::Window* window, const ui::Control& c, QWidget* parent) {
+  const int id = c.id;
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(c.style & ui::style::editable);
+  QObject::connect(combo, &QComboBox::activated, combo, [this, window, id](int index) {
+    act(window, id, [id, index](ui::Window& w) { return w.user_select(id, index); });
+  });
+  if (combo->isEditable())
+    QObject::connect(combo, &QComboBox::editTextChanged, combo, [this, window, id](const QString& text) {
+      act(window, id, [id, &text](ui::Window& w) { return w.user_text(id, us(text)); });
+    });
+  return combo;
+}
+
+QWidget* QtBackend::Impl::make_list(ui::Window* window, const ui::Control& c, QWidget* parent) {
+  const int id = c.id;
+  auto* list = new QListWidget(parent);
+  const bool multi = c.style & ui::style::multi_select;
+  list->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this, window, id, list, multi] {
+    act(window, id, [id, list, multi](ui::Window& w) {
+      if (!multi) return w.user_select(id, list->currentRow());
+      std::vector<int> rows;
+      for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected()) rows.push_back(i);
+      return w.user_select_items(id, rows);
+    });
+  });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this, window, id, list](QListWidgetItem* item) {
+    act(window, id, [id, row = list->row(item)](ui::Window& w) { return w.user_double_click(id, row); });
+  });
+  return list;
+}
+
+QWidget* QtBackend::Impl::make_tree(ui::Window* window, const ui::Control& c, QWidget* parent) {
+  const int id = c.id;
+  auto* tree = new QTreeWidget(parent);
+  tree->setHeaderHidden(true);
+  auto handle = [](QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; };
+  QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this, window, id, tree, handle] {
+    act(window, id, [id, h = handle(tree->currentItem())](ui::Window& w) { return w.user_select(id, h); });
+  });
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this, window, id, handle](QTreeWidgetItem* item) {
+    act(window, id, [id, h = handle(item)](ui::Window& w) { return w.user_double_click(id, h); });
+  });
+  return tree;
+}
+
+QWidget* QtBackend::Impl::make_control(ui::Window* window, const ui::Control& c, QWidget* parent) {
+  const int id = c.id;
   switch (c.kind) {
     case Kind::Static: {
       auto* label = new QLabel(parent);
       label->setWordWrap(c.cy > 10);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      widget = label;
-      break;
+      return label;
     }
     case Kind::Edit:
-      if (c.style & ui::style::multi_line) {
-        auto* edit = new QPlainTextEdit(parent);
-        edit->setReadOnly(c.style & ui::style::read_only);
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, window, id, edit] {
-          act(window, id, [id, edit](ui::Window& w) { return w.user_text(id, us(edit->toPlainText())); });
-        });
-        widget = edit;
-      } else {
-        auto* edit = new QLineEdit(parent);
-        edit->setReadOnly(c.style & ui::style::read_only);
-        if (c.style & ui::style::lower_case) edit->setValidator(new LowerCase(edit));
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [this, window, id](const QString& text) {
-          act(window, id, [id, &text](ui::Window& w) { return w.user_text(id, us(text)); });
-        });
-        widget = edit;
-      }
-      break;
+      return make_edit(window, c, parent);
     case Kind::Button:
     case Kind::Picture: {
       auto* button = c.kind == Kind::Picture ? new PictureButton(parent) : new QPushButton(parent);
@@ -480,8 +533,7 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       button->setFocusPolicy(Qt::TabFocus);  // the layer moves the focus on a click
       QObject::connect(button, &QPushButton::clicked, button,
                        [this, window, id] { act(window, id, [id](ui::Window& w) { return w.user_click(id); }); });
-      widget = button;
-      break;
+      return button;
     }
     case Kind::Check:
     case Kind::Radio: {
@@ -490,78 +542,42 @@ void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
       button->setFocusPolicy(Qt::TabFocus);
       QObject::connect(button, &QAbstractButton::clicked, button,
                        [this, window, id] { act(window, id, [id](ui::Window& w) { return w.user_click(id); }); });
-      widget = button;
-      break;
+      return button;
     }
     case Kind::Group: {
       auto* group = new QGroupBox(parent);
       group->setFocusPolicy(Qt::NoFocus);
-      widget = group;
-      break;
+      return group;
     }
-    case Kind::Combo: {
-      auto* combo = new QComboBox(parent);
-      combo->setEditable(c.style & ui::style::editable);
-      QObject::connect(combo, &QComboBox::activated, combo, [this, window, id](int index) {
-        act(window, id, [id, index](ui::Window& w) { return w.user_select(id, index); });
-      });
-      if (combo->isEditable())
-        QObject::connect(combo, &QComboBox::editTextChanged, combo, [this, window, id](const QString& text) {
-          act(window, id, [id, &text](ui::Window& w) { return w.user_text(id, us(text)); });
-        });
-      widget = combo;
-      break;
-    }
-    case Kind::List: {
-      auto* list = new QListWidget(parent);
-      const bool multi = c.style & ui::style::multi_select;
-      list->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-      QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this, window, id, list, multi] {
-        act(window, id, [id, list, multi](ui::Window& w) {
-          if (!multi) return w.user_select(id, list->currentRow());
-          std::vector<int> rows;
-          for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->isSelected()) rows.push_back(i);
-          return w.user_select_items(id, rows);
-        });
-      });
-      QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this, window, id, list](QListWidgetItem* item) {
-        act(window, id, [id, row = list->row(item)](ui::Window& w) { return w.user_double_click(id, row); });
-      });
-      widget = list;
-      break;
-    }
-    case Kind::Tree: {
-      auto* tree = new QTreeWidget(parent);
-      tree->setHeaderHidden(true);
-      auto handle = [](QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; };
-      QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this, window, id, tree, handle] {
-        act(window, id, [id, h = handle(tree->currentItem())](ui::Window& w) { return w.user_select(id, h); });
-      });
-      QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this, window, id, handle](QTreeWidgetItem* item) {
-        act(window, id, [id, h = handle(item)](ui::Window& w) { return w.user_double_click(id, h); });
-      });
-      widget = tree;
-      break;
-    }
+    case Kind::Combo:
+      return make_combo(window, c, parent);
+    case Kind::List:
+      return make_list(window, c, parent);
+    case Kind::Tree:
+      return make_tree(window, c, parent);
     case Kind::Bar:
-      widget = new Bar(parent);
-      break;
+      return new Bar(parent);
     case Kind::UpDown: {
       auto* spin = new UpDown(parent);
       for (auto [button, delta] : {std::pair{spin->up, -1}, std::pair{spin->down, 1}})
         QObject::connect(button, &QToolButton::clicked, spin, [this, window, id, delta = delta] {
           act(window, id, [id, delta](ui::Window& w) { return w.user_delta(id, delta); });
         });
-      widget = spin;
-      break;
+      return spin;
     }
     case Kind::View:
-      widget = make_gl_view(parent, [this, window, id](const ui::ViewEvent& e) {
+      return make_gl_view(parent, [this, window, id](const ui::ViewEvent& e) {
         act(window, id, [id, &e](ui::Window& w) { return w.user_view(id, e); });
       });
-      break;
   }
+  return nullptr;
+}
+
+void QtBackend::Impl::build_control(Peer& p, const ui::Control& c) {
+  ui::Window* window = p.window;
+  const int id = c.id;
+  QWidget* widget = make_control(window, c, p.form);
+  if (!widget) return;
   int height = py(p, c.cy);
   if (c.kind == Kind::Combo) height = std::min(height, widget->sizeHint().height());
   widget->setGeometry(px(p, c.x), py(p, c.y) + p.y_offset, px(p, c.cx), height);

@@ -360,12 +360,297 @@ QWidget* Frames::place(ui::Frame& frame, int place) {
 
 namespace {
 
+using Peer = Frames::Peer;
+
 QWidget* make_place(QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   return w;
+}
+
+// An action that runs command `id` of the frame and shows its state.
+QAction* command_action(Peer& p, const QString& text, int id) {
+  auto* a = new QAction(text, p.window);
+  ui::Frame* f = p.frame;
+  QObject::connect(a, &QAction::triggered, a, [f, id] { f->user_command(id); });
+  QObject::connect(a, &QAction::hovered, a, [f, id] { f->user_hover(id); });
+  const ui::CommandState s = f->state(id);
+  a->setEnabled(s.enabled);
+  if (s.checked) {
+    a->setCheckable(true);
+    a->setChecked(true);
+  }
+  p.actions.emplace(id, a);
+  return a;
+}
+
+QAction* menu_action(Peer& p, const ui::Menu::Entry& e) {
+  QAction* a = command_action(p, qs(e.text), e.id);
+  a->setProperty("karatool_menu", true);
+  return a;
+}
+
+void fill_menu(Peer& p, QMenu* m, const std::vector<ui::Menu::Entry>& entries) {
+  for (const ui::Menu::Entry& e : entries) {
+    if (e.kind == ui::MenuEntry::Separator)
+      m->addSeparator();
+    else if (e.kind == ui::MenuEntry::Popup)
+      fill_menu(p, m->addMenu(qs(e.text)), e.entries);
+    else
+      m->addAction(menu_action(p, e));
+  }
+}
+
+// The menu bar anew; the actions of the old menu go with it.
+void show_menu_bar(Peer& p, ui::Frame& frame) {
+  for (auto it = p.actions.begin(); it != p.actions.end();) {
+    if (it->second->property("karatool_menu").toBool()) {
+      it->second->deleteLater();
+      it = p.actions.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  QMenuBar* bar = p.window->menuBar();
+  bar->clear();
+  for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) m->deleteLater();
+  const std::vector<ui::Menu::Entry>& top = frame.menu().entries();
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    const ui::Menu::Entry& e = top[i];
+    if (e.kind == ui::MenuEntry::Popup) {
+      QMenu* m = bar->addMenu(qs(e.text));
+      fill_menu(p, m, e.entries);
+      ui::Frame* f = &frame;
+      const int index = static_cast<int>(i);
+      QObject::connect(m, &QMenu::aboutToShow, m, [f, index] { f->user_menu_opening(index); });
+      QObject::connect(m, &QMenu::aboutToHide, m, [f] { f->user_hover(0); });
+    } else if (e.kind == ui::MenuEntry::Item) {
+      bar->addAction(menu_action(p, e));
+    }
+  }
+}
+
+void show_accelerators(Peer& p, ui::Frame& frame) {
+  for (QAction* a : p.key_actions) {
+    p.window->removeAction(a);
+    a->deleteLater();
+  }
+  p.key_actions.clear();
+  for (const ui::Accelerator& key : frame.accelerators()) {
+    auto* a = new QAction(p.window);
+    a->setShortcuts(sequences(key.key));
+    a->setShortcutContext(Qt::WindowShortcut);
+    ui::Frame* f = &frame;
+    QObject::connect(a, &QAction::triggered, a, [f, k = key.key] { f->user_key(k); });
+    p.window->addAction(a);
+    p.key_actions.push_back(a);
+  }
+}
+
+void show_states(Peer& p, ui::Frame& frame) {
+  for (auto& [id, a] : p.actions) {
+    const ui::CommandState s = frame.state(id);
+    a->setEnabled(s.enabled);
+    a->setCheckable(s.checked != 0 || a->isCheckable());
+    a->setChecked(s.checked != 0);
+  }
+  for (auto& [id, label] : p.indicators) label->setText(qs(frame.indicator_text(id)));
+}
+
+// The bar of toolbar `t`, made the first time, emptied of its old buttons.
+QToolBar* empty_toolbar(Peer& p, const ui::Toolbar& t) {
+  QToolBar*& bar = p.toolbars[t.id()];
+  if (!bar) {
+    bar = p.window->addToolBar(QString());
+    bar->setObjectName(QString("toolbar%1").arg(t.id()));
+  }
+  for (QAction* a : bar->actions()) {
+    for (auto it = p.actions.begin(); it != p.actions.end();)
+      it = it->second == a ? p.actions.erase(it) : std::next(it);
+    a->deleteLater();
+  }
+  bar->clear();
+  return bar;
+}
+
+void show_toolbar(Peer& p, const FramesState& d, const ui::Toolbar& t) {
+  QToolBar* bar = empty_toolbar(p, t);
+  const QPixmap strip = bitmap_pixmap(t.bitmap());
+  const ui::Size image = t.image_size();
+  bar->setIconSize(QSize(image.cx, image.cy));
+  bool texts = false;
+  for (const ui::ToolButton& b : t.buttons()) texts = texts || !b.text.empty();
+  bar->setToolButtonStyle(texts ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+  for (std::size_t i = 0; i < t.buttons().size(); ++i) {
+    const ui::ToolButton& b = t.buttons()[i];
+    if (!b.command) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* a = command_action(p, qs(b.text), b.command);
+    if (!strip.isNull() && b.image >= 0) a->setIcon(QIcon(strip.copy(b.image * image.cx, 0, image.cx, image.cy)));
+    a->setToolTip(qs(t.tooltip(static_cast<int>(i))));
+    bar->addAction(a);
+    if (QWidget* w = bar->widgetForAction(a)) {
+      w->installEventFilter(p.leave.get());
+      // The toolbar's button size, widened (never narrowed) where the text
+      // under the icon would be cut in the desktop's font.
+      if (const ui::Size bs = t.button_size(); bs.cx > 0)
+        w->setFixedSize(std::max(d.sx(bs.cx), b.text.empty() ? 0 : w->sizeHint().width()),
+                        std::max(d.sy(bs.cy), b.text.empty() ? 0 : w->sizeHint().height()));
+    }
+  }
+  bar->setVisible(t.visible());
+}
+
+void show_status(Peer& p, ui::Frame& frame, FramesState& d) {
+  if (!frame.has_status_bar()) return;
+  QStatusBar* s = p.window->statusBar();
+  if (!p.message) {
+    p.message = new QLabel(s);
+    s->addWidget(p.message, 1);
+  }
+  if (!frame.indicators().empty() && !d.locks.isActive()) d.locks.start();
+  for (int id : frame.indicators())
+    if (!p.indicators.count(id)) {
+      // A sunken pane as wide as its text, empty while the command is off.
+      auto* label = new QLabel(s);
+      label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      label->setAlignment(Qt::AlignCenter);
+      label->setMinimumWidth(label->fontMetrics().horizontalAdvance(qs(ui::load_string(id))) + 8);
+      s->addPermanentWidget(label);
+      p.indicators[id] = label;
+    }
+  p.message->setText(qs(frame.status_text()));
+  s->setVisible(frame.status_bar_visible());
+}
+
+// The splitter and its panes, made the first time; the column widths when they changed.
+void show_splitter(Peer& p, const ui::Splitter& sp, const FramesState& d) {
+  if (!p.splitter) {
+    p.splitter = new QSplitter(sp.rows() > 1 && sp.columns() == 1 ? Qt::Vertical : Qt::Horizontal, p.window);
+    p.splitter->setChildrenCollapsible(false);
+    for (int r = 0; r < sp.rows(); ++r)
+      for (int c = 0; c < sp.columns(); ++c) {
+        QWidget* w = make_place(p.splitter);
+        p.splitter->addWidget(w);
+        p.places[ui::Splitter::pane_id(r, c)] = w;
+      }
+    p.window->setCentralWidget(p.splitter);
+  }
+  std::vector<int> widths;
+  for (int c = 0; c < sp.columns(); ++c) widths.push_back(sp.column_width(c));
+  if (widths == p.applied_widths || sp.rows() != 1) return;
+  p.applied_widths = widths;
+  QList<int> sizes;
+  int total = 0, fixed = 0, free = 0;
+  for (int w : widths) {
+    if (w >= 0)
+      fixed += d.sx(w);
+    else
+      ++free;
+  }
+  total = std::max(p.splitter->width(), fixed + 100 * free);
+  for (int w : widths) sizes << (w >= 0 ? d.sx(w) : (total - fixed) / std::max(free, 1));
+  p.splitter->setSizes(sizes);
+  // Panes of a set width keep it when the frame is sized; the others share the rest.
+  for (std::size_t i = 0; i < widths.size(); ++i)
+    p.splitter->setStretchFactor(static_cast<int>(i), widths[i] >= 0 ? 0 : 1);
+}
+
+// Passes the user's acts on a bar's dock window to the bar.
+void connect_dock(Peer& p, ui::DockBar& bar, DockWidget* dock, const FramesState& d) {
+  ui::DockBar* b = &bar;
+  Peer* peer = &p;
+  const FramesState* state = &d;
+  QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [peer, b, dock](bool visible) {
+    // Hidden by its close button (a minimised frame hides its bars too).
+    if (!visible && !dock->isVisible() && !peer->window->isMinimized() && peer->window->isVisible())
+      from_user(*peer, [b] { b->user_close(); });
+  });
+  QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [state, peer, b, dock](bool floating) {
+    from_user(*peer, [&] {
+      if (floating)
+        b->user_float();
+      else if (auto side = side_of(peer->window->dockWidgetArea(dock)))
+        b->user_dock(*side);
+    });
+    if (floating) {
+      const ui::Size s = b->floating_size();
+      dock->resize(state->sx(s.cx), state->sy(s.cy));
+    }
+  });
+  QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, [peer, b](Qt::DockWidgetArea area) {
+    if (auto side = side_of(area)) from_user(*peer, [&] { b->user_dock(*side); });
+  });
+  dock->on_resized = [state, peer, b, dock] {
+    from_user(*peer, [&] {
+      if (dock->isFloating())
+        b->user_resize_floating(state->ux(dock->width()), state->uy(dock->height()));
+      else
+        b->user_resize_docked(b->horizontal() ? state->uy(dock->height()) : state->ux(dock->width()));
+    });
+  };
+  dock->on_activated = [peer, b] { peer->frame->user_activate(b->id()); };
+}
+
+DockWidget* make_dock(Peer& p, ui::DockBar& bar, const FramesState& d) {
+  auto* dock = new DockWidget(qs(bar.title()), p.window);
+  dock->setObjectName(QString("dock%1").arg(bar.id()));
+  dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                    QDockWidget::DockWidgetFloatable);
+  dock->setMinimumWidth(d.sx(ui::DockBar::kMinimum));
+  dock->setMinimumHeight(d.sy(ui::DockBar::kMinimum));
+  QWidget* holder = make_place(dock);
+  dock->setWidget(holder);
+  p.places[bar.id()] = holder;
+  p.window->addDockWidget(area_of(bar.side()), dock);
+  connect_dock(p, bar, dock, d);
+  return dock;
+}
+
+void show_dock(Peer& p, ui::DockBar& bar, const FramesState& d) {
+  DockWidget*& dock = p.docks[bar.id()];
+  if (!dock) dock = make_dock(p, bar, d);
+  dock->setAllowedAreas(areas_of(bar.allowed()));
+  if (dock->isFloating() != bar.floating()) dock->setFloating(bar.floating());
+  if (!bar.floating()) {
+    if (p.window->dockWidgetArea(dock) != area_of(bar.side())) p.window->addDockWidget(area_of(bar.side()), dock);
+    const Qt::Orientation o = bar.horizontal() ? Qt::Vertical : Qt::Horizontal;
+    const int want = bar.horizontal() ? d.sy(bar.docked_extent()) : d.sx(bar.docked_extent());
+    if ((bar.horizontal() ? dock->height() : dock->width()) != want) p.window->resizeDocks({dock}, {want}, o);
+  }
+  dock->setVisible(bar.visible());
+}
+
+void show_layout(Peer& p, ui::Frame& frame, const FramesState& d) {
+  if (const ui::Splitter* sp = frame.splitter()) show_splitter(p, *sp, d);
+  for (const auto& bar : frame.dock_bars()) show_dock(p, *bar, d);
+  if (frame.size().cx > 0 && !p.shown_once && frame.sizable())
+    p.window->resize(d.sx(frame.size().cx), d.sy(frame.size().cy));
+}
+
+// Shows or hides the window; true the first time it is shown, when the panes' widths
+// are to be laid out again now that the frame has its size.
+bool show_window(Peer& p, ui::Frame& frame) {
+  if (!frame.window_visible()) {
+    p.window->hide();
+    return false;
+  }
+  if (!frame.sizable()) {
+    p.window->adjustSize();
+    p.window->setFixedSize(p.window->sizeHint());
+    p.window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  }
+  p.window->show();
+  if (p.shown_once) return false;
+  p.shown_once = true;
+  p.window->raise();
+  p.window->activateWindow();
+  return true;
 }
 
 }  // namespace
@@ -377,270 +662,32 @@ void Frames::changed(ui::Frame& frame, ui::FrameChange what) {
   FramesState& d = *d_;
   const bool was = p.syncing;
   p.syncing = true;
-  auto command_action = [&p](const QString& text, int id) {
-    auto* a = new QAction(text, p.window);
-    ui::Frame* f = p.frame;
-    QObject::connect(a, &QAction::triggered, a, [f, id] { f->user_command(id); });
-    QObject::connect(a, &QAction::hovered, a, [f, id] { f->user_hover(id); });
-    const ui::CommandState s = f->state(id);
-    a->setEnabled(s.enabled);
-    if (s.checked) {
-      a->setCheckable(true);
-      a->setChecked(true);
-    }
-    p.actions.emplace(id, a);
-    return a;
-  };
   switch (what) {
     case ui::FrameChange::Caption:
       p.window->setWindowTitle(qs(frame.caption()));
       break;
-    case ui::FrameChange::Menu: {
-      // Actions of the old menu go with it.
-      for (auto it = p.actions.begin(); it != p.actions.end();) {
-        if (it->second->property("karatool_menu").toBool()) {
-          it->second->deleteLater();
-          it = p.actions.erase(it);
-        } else {
-          ++it;
-        }
-      }
-      QMenuBar* bar = p.window->menuBar();
-      bar->clear();
-      for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) m->deleteLater();
-      std::function<void(QMenu*, const std::vector<ui::Menu::Entry>&)> fill =
-          [&](QMenu* m, const std::vector<ui::Menu::Entry>& es) {
-            for (const ui::Menu::Entry& e : es) {
-              if (e.kind == ui::MenuEntry::Separator) {
-                m->addSeparator();
-              } else if (e.kind == ui::MenuEntry::Popup) {
-                fill(m->addMenu(qs(e.text)), e.entries);
-              } else {
-                QAction* a = command_action(qs(e.text), e.id);
-                a->setProperty("karatool_menu", true);
-                m->addAction(a);
-              }
-            }
-          };
-      const std::vector<ui::Menu::Entry>& top = frame.menu().entries();
-      for (std::size_t i = 0; i < top.size(); ++i) {
-        const ui::Menu::Entry& e = top[i];
-        if (e.kind == ui::MenuEntry::Popup) {
-          QMenu* m = bar->addMenu(qs(e.text));
-          fill(m, e.entries);
-          ui::Frame* f = &frame;
-          const int index = static_cast<int>(i);
-          QObject::connect(m, &QMenu::aboutToShow, m, [f, index] { f->user_menu_opening(index); });
-          QObject::connect(m, &QMenu::aboutToHide, m, [f] { f->user_hover(0); });
-        } else if (e.kind == ui::MenuEntry::Item) {
-          QAction* a = command_action(qs(e.text), e.id);
-          a->setProperty("karatool_menu", true);
-          bar->addAction(a);
-        }
-      }
-      // Accelerators.
-      for (QAction* a : p.key_actions) {
-        p.window->removeAction(a);
-        a->deleteLater();
-      }
-      p.key_actions.clear();
-      for (const ui::Accelerator& key : frame.accelerators()) {
-        auto* a = new QAction(p.window);
-        a->setShortcuts(sequences(key.key));
-        a->setShortcutContext(Qt::WindowShortcut);
-        ui::Frame* f = &frame;
-        QObject::connect(a, &QAction::triggered, a, [f, k = key.key] { f->user_key(k); });
-        p.window->addAction(a);
-        p.key_actions.push_back(a);
-      }
+    case ui::FrameChange::Menu:
+      show_menu_bar(p, frame);
+      show_accelerators(p, frame);
       break;
-    }
     case ui::FrameChange::States:
-      for (auto& [id, a] : p.actions) {
-        const ui::CommandState s = frame.state(id);
-        a->setEnabled(s.enabled);
-        a->setCheckable(s.checked != 0 || a->isCheckable());
-        a->setChecked(s.checked != 0);
-      }
-      for (auto& [id, label] : p.indicators) label->setText(qs(frame.indicator_text(id)));
+      show_states(p, frame);
       break;
     case ui::FrameChange::Toolbars:
-      for (const auto& t : frame.toolbars()) {
-        QToolBar*& bar = p.toolbars[t->id()];
-        if (!bar) {
-          bar = p.window->addToolBar(QString());
-          bar->setObjectName(QString("toolbar%1").arg(t->id()));
-        }
-        for (QAction* a : bar->actions()) {
-          for (auto it = p.actions.begin(); it != p.actions.end();)
-            it = it->second == a ? p.actions.erase(it) : std::next(it);
-          a->deleteLater();
-        }
-        bar->clear();
-        const QPixmap strip = bitmap_pixmap(t->bitmap());
-        const ui::Size image = t->image_size();
-        bar->setIconSize(QSize(image.cx, image.cy));
-        bool texts = false;
-        for (const ui::ToolButton& b : t->buttons()) texts = texts || !b.text.empty();
-        bar->setToolButtonStyle(texts ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-        for (std::size_t i = 0; i < t->buttons().size(); ++i) {
-          const ui::ToolButton& b = t->buttons()[i];
-          if (!b.command) {
-            bar->addSeparator();
-            continue;
-          }
-          QAction* a = command_action(qs(b.text), b.command);
-          if (!strip.isNull() && b.image >= 0) a->setIcon(QIcon(strip.copy(b.image * image.cx, 0, image.cx, image.cy)));
-          a->setToolTip(qs(t->tooltip(static_cast<int>(i))));
-          bar->addAction(a);
-          if (QWidget* w = bar->widgetForAction(a)) {
-            w->installEventFilter(p.leave.get());
-            // The toolbar's button size, widened (never narrowed) where the text
-            // under the icon would be cut in the desktop's font.
-            if (const ui::Size bs = t->button_size(); bs.cx > 0)
-              w->setFixedSize(std::max(d.sx(bs.cx), b.text.empty() ? 0 : w->sizeHint().width()),
-                              std::max(d.sy(bs.cy), b.text.empty() ? 0 : w->sizeHint().height()));
-          }
-        }
-        bar->setVisible(t->visible());
-      }
+      for (const auto& t : frame.toolbars()) show_toolbar(p, d, *t);
       break;
     case ui::FrameChange::Status:
-      if (frame.has_status_bar()) {
-        QStatusBar* s = p.window->statusBar();
-        if (!p.message) {
-          p.message = new QLabel(s);
-          s->addWidget(p.message, 1);
-        }
-        if (!frame.indicators().empty() && !d_->locks.isActive()) d_->locks.start();
-        for (int id : frame.indicators())
-          if (!p.indicators.count(id)) {
-            // A sunken pane as wide as its text, empty while the command is off.
-            auto* label = new QLabel(s);
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            label->setAlignment(Qt::AlignCenter);
-            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(qs(ui::load_string(id))) + 8);
-            s->addPermanentWidget(label);
-            p.indicators[id] = label;
-          }
-        p.message->setText(qs(frame.status_text()));
-        s->setVisible(frame.status_bar_visible());
-      }
+      show_status(p, frame, d);
       break;
-    case ui::FrameChange::Layout: {
-      if (ui::Splitter* sp = frame.splitter()) {
-        if (!p.splitter) {
-          p.splitter = new QSplitter(sp->rows() > 1 && sp->columns() == 1 ? Qt::Vertical : Qt::Horizontal, p.window);
-          p.splitter->setChildrenCollapsible(false);
-          for (int r = 0; r < sp->rows(); ++r)
-            for (int c = 0; c < sp->columns(); ++c) {
-              QWidget* w = make_place(p.splitter);
-              p.splitter->addWidget(w);
-              p.places[ui::Splitter::pane_id(r, c)] = w;
-            }
-          p.window->setCentralWidget(p.splitter);
-        }
-        std::vector<int> widths;
-        for (int c = 0; c < sp->columns(); ++c) widths.push_back(sp->column_width(c));
-        if (widths != p.applied_widths && sp->rows() == 1) {
-          p.applied_widths = widths;
-          QList<int> sizes;
-          int total = 0, fixed = 0, free = 0;
-          for (int w : widths) {
-            if (w >= 0)
-              fixed += d.sx(w);
-            else
-              ++free;
-          }
-          total = std::max(p.splitter->width(), fixed + 100 * free);
-          for (int w : widths) sizes << (w >= 0 ? d.sx(w) : (total - fixed) / std::max(free, 1));
-          p.splitter->setSizes(sizes);
-          // Panes of a set width keep it when the frame is sized; the others share the rest.
-          for (std::size_t i = 0; i < widths.size(); ++i)
-            p.splitter->setStretchFactor(static_cast<int>(i), widths[i] >= 0 ? 0 : 1);
-        }
-      }
-      for (const auto& bar : frame.dock_bars()) {
-        DockWidget*& dock = p.docks[bar->id()];
-        if (!dock) {
-          dock = new DockWidget(qs(bar->title()), p.window);
-          dock->setObjectName(QString("dock%1").arg(bar->id()));
-          dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                            QDockWidget::DockWidgetFloatable);
-          dock->setMinimumWidth(d.sx(ui::DockBar::kMinimum));
-          dock->setMinimumHeight(d.sy(ui::DockBar::kMinimum));
-          QWidget* holder = make_place(dock);
-          dock->setWidget(holder);
-          p.places[bar->id()] = holder;
-          p.window->addDockWidget(area_of(bar->side()), dock);
-          ui::DockBar* b = bar.get();
-          Peer* peer = &p;
-          QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [peer, b, dock](bool visible) {
-            // Hidden by its close button (a minimised frame hides its bars too).
-            if (!visible && !dock->isVisible() && !peer->window->isMinimized() && peer->window->isVisible())
-              from_user(*peer, [b] { b->user_close(); });
-          });
-          QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [this, peer, b, dock](bool floating) {
-            from_user(*peer, [&] {
-              if (floating)
-                b->user_float();
-              else if (auto side = side_of(peer->window->dockWidgetArea(dock)))
-                b->user_dock(*side);
-            });
-            if (floating) {
-              const ui::Size s = b->floating_size();
-              dock->resize(d_->sx(s.cx), d_->sy(s.cy));
-            }
-          });
-          QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, [peer, b](Qt::DockWidgetArea area) {
-            if (auto side = side_of(area)) from_user(*peer, [&] { b->user_dock(*side); });
-          });
-          dock->on_resized = [this, peer, b, dock] {
-            from_user(*peer, [&] {
-              if (dock->isFloating())
-                b->user_resize_floating(d_->ux(dock->width()), d_->uy(dock->height()));
-              else
-                b->user_resize_docked(b->horizontal() ? d_->uy(dock->height()) : d_->ux(dock->width()));
-            });
-          };
-          dock->on_activated = [peer, b] { peer->frame->user_activate(b->id()); };
-        }
-        dock->setAllowedAreas(areas_of(bar->allowed()));
-        if (dock->isFloating() != bar->floating()) dock->setFloating(bar->floating());
-        if (!bar->floating()) {
-          if (p.window->dockWidgetArea(dock) != area_of(bar->side()))
-            p.window->addDockWidget(area_of(bar->side()), dock);
-          const Qt::Orientation o = bar->horizontal() ? Qt::Vertical : Qt::Horizontal;
-          const int want = bar->horizontal() ? d.sy(bar->docked_extent()) : d.sx(bar->docked_extent());
-          if ((bar->horizontal() ? dock->height() : dock->width()) != want) p.window->resizeDocks({dock}, {want}, o);
-        }
-        dock->setVisible(bar->visible());
-      }
-      if (frame.size().cx > 0 && !p.shown_once && frame.sizable())
-        p.window->resize(d.sx(frame.size().cx), d.sy(frame.size().cy));
+    case ui::FrameChange::Layout:
+      show_layout(p, frame, d);
       break;
-    }
     case ui::FrameChange::Shown:
-      if (frame.window_visible()) {
-        if (!frame.sizable()) {
-          p.window->adjustSize();
-          p.window->setFixedSize(p.window->sizeHint());
-          p.window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        }
-        p.window->show();
-        if (!p.shown_once) {
-          p.shown_once = true;
-          p.window->raise();
-          p.window->activateWindow();
-          // The panes' widths again, now that the frame has its size.
-          p.applied_widths.clear();
-          p.syncing = was;
-          changed(frame, ui::FrameChange::Layout);
-          p.syncing = true;
-        }
-      } else {
-        p.window->hide();
+      if (show_window(p, frame)) {
+        p.applied_widths.clear();
+        p.syncing = was;
+        changed(frame, ui::FrameChange::Layout);
+        p.syncing = true;
       }
       break;
     case ui::FrameChange::Active:

@@ -27,9 +27,9 @@ inline void EmptyMoves(ll_list* list) {
 
 // A pass over the segments as the profile builds it: a feed move to the first point,
 // the cuts and a retract to the clearance height. The segment list is freed.
-inline ll_list* PassOver(ll_list* segments) {
+inline ll_list* PassOver(const PathEngineContext& context, ll_list* segments) {
   ll_list* pass = ll_create_list();
-  SegmentsToMoves(segments, 0, pass, 1);
+  SegmentsToMoves(context, segments, 0, pass, 1);
   while (segments->count) std::free(ll_remove_list_item(segments, LL_HEAD, 0));
   ll_destroy_list(segments);
   return pass;
@@ -59,8 +59,6 @@ inline void ProfileBasics(MachiningParams& p, double& baseFeed) {
   p.noEntryPoint = 1;
   baseFeed = 10.0;
 }
-// The same into the program-wide values the emitters read.
-inline void ProfileBasics() { ProfileBasics(g_machiningParams, g_baseFeed); }
 
 // The segment a move travels, from the previous move's end.
 inline PathSegment Travel(const geo_point_3d& from, const PathMove& m) { return {m.kind, from, m.end, m.centre, 1}; }

@@ -1,5 +1,6 @@
 #include "engine/paths/chain.h"
 
+#include "engine/paths/engine_records.h"
 #include "engine/paths/segment_lists.h"
 #include "tests/engine/drawing.h"
 #include "tests/engine/engine_fixture.h"
@@ -27,13 +28,15 @@ class Chaining : public EngineTest {
   }
   // Chains once and builds the chain's segments.
   std::vector<PathSegment> Chain(int* closed) {
-    ChainElements(closed);
+    const PathEngineContext context(in_);
+    ChainElements(context, closed);
     ll_list* out = ll_create_list();
-    BuildChainSegments(out);
+    BuildChainSegments(context, out);
     std::vector<PathSegment> result = Segments(out);
     FreeSegmentList(out);
     return result;
   }
+  PathEngineInput in_;  // the parameters and settings the chaining reads
   Drawing d;
 };
 
@@ -57,7 +60,7 @@ TEST_F(Chaining, SingleLineRunsFromTheEndNearerTheEntryPoint) {
 // A square drawn with elements in a shuffled order and mixed directions, joints off by
 // less than the assembly tolerance, chains into one closed run of connected segments.
 TEST_F(Chaining, ShuffledSquareChainsClosed) {
-  g_camSettings.AssembleGeoAccy = 0.001;
+  in_.settings.AssembleGeoAccy = 0.001;
   Select({d.line(10, 10, 0, 10), d.line(0, 0, 10, 0), d.line(0, 0, 0, 10.0005), d.line(10, 0, 10, 10)});
   g_currentPoint = P3(-1, -1);
   int closed = 0;

@@ -110,12 +110,13 @@ TEST_F(PathMoves, AppendedMovesCarryFeedsAndPlaces) {
 }
 
 TEST_F(PathMoves, SegmentsToMovesSplitsArcsAndRetracts) {
-  g_machiningParams.clearanceZ = 5.0;
-  g_machiningParams.useRapids = 1;
+  PathEngineInput in;
+  in.params.clearanceZ = 5.0;
+  in.params.useRapids = 1;
   g_baseFeed = 100.0;
   ll_list* segments = List({Line(2, 0, 1, 0), Arc(SEG_ARC_CCW, 1, 0, -1, 0, 0, 0)});
   ll_list* moves = ll_create_list();
-  SegmentsToMoves(segments, 0, moves, 1);
+  SegmentsToMoves(PathEngineContext(in), segments, 0, moves, 1);
   const std::vector<PathMove> m = Moves(moves);
   ASSERT_EQ(m.size(), 5u);
   EXPECT_EQ(m[0].kind, MOVE_FEED);
@@ -133,8 +134,8 @@ TEST_F(PathMoves, SegmentsToMovesSplitsArcsAndRetracts) {
 
   // Reversed: the segments turn round in place and are walked from the tail.
   ll_list* back = ll_create_list();
-  g_machiningParams.useRapids = 0;
-  SegmentsToMoves(segments, 1, back, 0);
+  in.params.useRapids = 0;
+  SegmentsToMoves(PathEngineContext(in), segments, 1, back, 0);
   const std::vector<PathMove> r = Moves(back);
   ASSERT_EQ(r.size(), 4u);
   ExpectPoint(r[0].end, -1, 0);
@@ -151,12 +152,13 @@ TEST_F(PathMoves, SegmentsToMovesSplitsArcsAndRetracts) {
 }
 
 TEST_F(PathMoves, EmitSegmentPassPositionsWithRapids) {
-  g_machiningParams.clearanceZ = 3.0;
-  g_machiningParams.startDistance = 0.5;
-  g_machiningParams.useRapids = 0;  // the pass's positioning is rapid regardless
+  MachiningParams p;
+  p.clearanceZ = 3.0;
+  p.startDistance = 0.5;
+  p.useRapids = 0;  // the pass's positioning is rapid regardless
   g_engineOutput = ll_create_list();
   ll_list* segments = List({{SEG_LINE, P3(0, 0, -1), P3(1, 0, -1), P3(0, 0), 1}});
-  EmitSegmentPass(segments, 0);
+  EmitSegmentPass(p, CamSettings{}, segments, 0);
   const std::vector<PathMove> m = Moves(g_engineOutput);
   ASSERT_EQ(m.size(), 5u);
   const int kinds[] = {MOVE_RAPID, MOVE_RAPID, MOVE_FEED, MOVE_FEED, MOVE_RAPID};

@@ -15,7 +15,8 @@ class ProfileLevels : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ProfileBasics();
+    ProfileBasics(in_.params, in_.baseFeed);
+    g_baseFeed = in_.baseFeed;  // as the engine's scope lends it for a run
     out_ = ll_create_list();
     win::set_message_box_hook([this](std::string_view text, std::string_view, unsigned) {
       messages_.emplace_back(text);
@@ -30,16 +31,19 @@ class ProfileLevels : public EngineTest {
     }
     EngineTest::TearDown();
   }
-  ll_list* Square() { return pass_ = PassOver(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})); }
+  // The steps' context, from the record as the test has set it so far.
+  PathEngineContext Context() const { return PathEngineContext(in_); }
+  ll_list* Square() { return pass_ = PassOver(Context(), Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})); }
   ll_list* Straight(double length = 10, int pieces = 1) {
     ll_list* s = ll_create_list();
     for (int i = 0; i < pieces; ++i) Append(s, Line(length * i / pieces, 0, length * (i + 1) / pieces, 0));
-    return pass_ = PassOver(s);
+    return pass_ = PassOver(Context(), s);
   }
   std::vector<PathMove> Emit(ll_list* moves, int first = 1) {
-    EmitDepthLevels(moves, out_, first, 0.0);
+    EmitDepthLevels(Context(), moves, out_, first, 0.0);
     return MoveValues(out_);
   }
+  PathEngineInput in_;
   ll_list* out_ = nullptr;
   ll_list* pass_ = nullptr;
   std::vector<std::string> messages_;
@@ -84,9 +88,9 @@ TEST_F(ProfileLevels, LevelTables) {
       {-1.0, 0.0, {0.0}},                       // no maximum depth: one level, as drawn
   };
   for (const Case& c : cases) {
-    g_machiningParams.zTop = 0.0;
-    g_machiningParams.zBottom = c.bottom;
-    g_machiningParams.maxCutDepth = c.maxDepth;
+    in_.params.zTop = 0.0;
+    in_.params.zBottom = c.bottom;
+    in_.params.maxCutDepth = c.maxDepth;
     const auto heights = CutHeights(Emit(Square()));
     ASSERT_EQ(heights.size(), c.heights.size()) << c.bottom << " " << c.maxDepth;
     for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], c.heights[i], 1e-12);
@@ -112,13 +116,13 @@ TEST_F(ProfileLevels, LevelCountIsAtLeastOneAndCapped) {
 }
 
 TEST_F(ProfileLevels, TooManyLevelsAreCappedWithAWarning) {
-  g_machiningParams.zBottom = -1.0;
-  g_machiningParams.maxCutDepth = 1e-6;
+  in_.params.zBottom = -1.0;
+  in_.params.maxCutDepth = 1e-6;
   ll_list* chains = ll_create_list();
   ll_add_list_item(chains, LL_TAIL, Straight(), 0);
   pass_ = nullptr;
   g_engineOutput = out_;
-  EmitProfileChains(chains);
+  EmitProfileChains(Context(), chains);
   ll_destroy_list(chains);
   const auto heights = CutHeights(MoveValues(out_));
   ASSERT_EQ(heights.size(), static_cast<std::size_t>(kMaxProfileLevels));
@@ -130,7 +134,7 @@ TEST_F(ProfileLevels, TooManyLevelsAreCappedWithAWarning) {
 // With a lift of 0.05 between levels: a closed pass ends each level but the last 0.05
 // above its last cut and starts the next one from there; at the last level it retracts.
 TEST_F(ProfileLevels, ClosedPassLiftsBetweenLevels) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   p.zBottom = -0.6;
   p.maxCutDepth = 0.3;
   p.levelLift = 0.05;
@@ -154,7 +158,7 @@ TEST_F(ProfileLevels, ClosedPassLiftsBetweenLevels) {
 // and comes down to 0.05 above the level it cut; a negative lift leaves the lift out,
 // and the way down stops at the level cut.
 TEST_F(ProfileLevels, OpenPassReturnsOverTheClearanceHeight) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   p.zBottom = -0.6;
   p.maxCutDepth = 0.3;
   p.levelLift = 0.05;
@@ -170,7 +174,7 @@ TEST_F(ProfileLevels, OpenPassReturnsOverTheClearanceHeight) {
                       {MOVE_FEED, 0, 0, -0.6},
                       {MOVE_FEED, 10, 0, -0.6},
                       {MOVE_RAPID, 10, 0, 1}});
-  EXPECT_EQ(moves[2].feed, g_baseFeed * g_camSettings.EntryFeed * 0.01);
+  EXPECT_EQ(moves[2].feed, g_baseFeed * in_.settings.EntryFeed * 0.01);
   EmptyMoves(out_);
   ll_destroy_list(pass_);
   p.levelLift = -0.01;
@@ -189,7 +193,7 @@ TEST_F(ProfileLevels, OpenPassReturnsOverTheClearanceHeight) {
 // The first chain comes in from the start point; chains after it come down over their
 // own first point.
 TEST_F(ProfileLevels, ApproachFromTheStartPoint) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   p.noEntryPoint = 0;
   p.startX = -2;
   p.startY = 0;
@@ -211,16 +215,16 @@ TEST_F(ProfileLevels, ApproachFromTheStartPoint) {
 // Linked chains: only the last retracts; the next chain links on from where the previous
 // one ended, or, going back to the start point, lifts before crossing.
 TEST_F(ProfileLevels, LinkedChains) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   for (const int back : {0, 1}) {
     p.returnToStart = back;
     p.startX = -2;
     p.startY = 5;
     ll_list* a = Straight();
-    ll_list* b = PassOver(List({Line(10, 5, 0, 5)}));
+    ll_list* b = PassOver(Context(), List({Line(10, 5, 0, 5)}));
     pass_ = nullptr;
-    EmitLinkedDepthLevels(a, out_, 1, 0, 0.0);
-    EmitLinkedDepthLevels(b, out_, 0, 1, 0.0);
+    EmitLinkedDepthLevels(Context(), a, out_, 1, 0, 0.0);
+    EmitLinkedDepthLevels(Context(), b, out_, 0, 1, 0.0);
     ll_destroy_list(a);
     ll_destroy_list(b);
     const auto moves = MoveValues(out_);
@@ -242,7 +246,7 @@ TEST_F(ProfileLevels, LinkedChains) {
 // Arc lead-in of 90 degrees, radius 0.2, on the right of a cut towards +x from (0, 0):
 // centre (0, -0.2), starting at (-0.2, -0.2), clockwise, arriving tangent to the line.
 TEST_F(ProfileLevels, ArcLeadInGeometry) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   p.leadInType = 3;
   p.leadInAngle = 90;
   p.leadInRadius = 0.2;
@@ -251,7 +255,7 @@ TEST_F(ProfileLevels, ArcLeadInGeometry) {
     p.leadInDistance = runUp;
     ll_list* pass = Straight(1);
     std::int16_t side = 0;
-    AddLeadIn(pass, &side, P3(-5, 5));
+    AddLeadIn(Context(), pass, &side, P3(-5, 5));
     EXPECT_EQ(side, 1);
     const auto m = MoveValues(pass);
     const std::size_t q = runUp > 0 ? 1 : 0;
@@ -276,7 +280,7 @@ TEST_F(ProfileLevels, ArcLeadInGeometry) {
 }
 
 TEST_F(ProfileLevels, StraightLeads) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   struct Case {
     int type;
     double x, y;  // the lead-in's start
@@ -288,13 +292,13 @@ TEST_F(ProfileLevels, StraightLeads) {
     p.leadInDistance = 0.1;
     ll_list* pass = Straight(1);
     std::int16_t side = 0;
-    AddLeadIn(pass, &side, P3(0, -5));
+    AddLeadIn(Context(), pass, &side, P3(0, -5));
     const auto m = MoveValues(pass);
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0].kind, MOVE_FEED);
     EXPECT_NEAR(m[0].end.x, c.x, 1e-12);
     EXPECT_NEAR(m[0].end.y, c.y, 1e-12);
-    EXPECT_EQ(m[0].feed, g_baseFeed * g_camSettings.RegFeed * 0.01);
+    EXPECT_EQ(m[0].feed, g_baseFeed * in_.settings.RegFeed * 0.01);
     EXPECT_EQ(side, 1);
     EmptyMoves(pass);
     ll_destroy_list(pass);
@@ -303,20 +307,20 @@ TEST_F(ProfileLevels, StraightLeads) {
 }
 
 TEST_F(ProfileLevels, ArcLeadOut) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   p.leadOutType = 3;
   p.leadOutAngle = 90;
   p.leadOutRadius = 0.2;
   // A pass of three moves gets none.
   ll_list* shortPass = Straight(2, 1);
-  AddLeadOut(shortPass, 1);
+  AddLeadOut(Context(), shortPass, 1);
   EXPECT_EQ(shortPass->count, 3u);
   EmptyMoves(shortPass);
   ll_destroy_list(shortPass);
   // On the right of a cut ending at (2, 0) towards +x: clockwise about (2, -0.2) to
   // (2.2, -0.2), then up.
   ll_list* pass = Straight(2, 2);
-  AddLeadOut(pass, 1);
+  AddLeadOut(Context(), pass, 1);
   const auto m = MoveValues(pass);
   ASSERT_EQ(m.size(), 5u);
   EXPECT_EQ(m[3].kind, MOVE_ARC_CW);
@@ -332,7 +336,7 @@ TEST_F(ProfileLevels, ArcLeadOut) {
 // Without an offset or compensation side, a tangent lead-in decides none; the lead-out
 // then takes the side facing the start point, as the lead-in would.
 TEST_F(ProfileLevels, LeadOutWithoutASideTakesTheLeadInRule) {
-  MachiningParams& p = g_machiningParams;
+  MachiningParams& p = in_.params;
   p.leadInType = 2;
   p.leadInDistance = 0.1;
   p.leadOutType = 1;
@@ -340,8 +344,8 @@ TEST_F(ProfileLevels, LeadOutWithoutASideTakesTheLeadInRule) {
   for (const double startY : {5.0, -5.0}) {
     ll_list* pass = Straight(2, 2);
     std::int16_t side = 0;
-    AddLeadIn(pass, &side, P3(0, startY));
-    AddLeadOut(pass, side);
+    AddLeadIn(Context(), pass, &side, P3(0, startY));
+    AddLeadOut(Context(), pass, side);
     const auto m = MoveValues(pass);
     ASSERT_EQ(m.size(), 6u);
     EXPECT_NEAR(m[4].end.x, 2, 1e-12);

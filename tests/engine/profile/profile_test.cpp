@@ -3,6 +3,7 @@
 #include "tests/engine/drawing.h"
 #include "tests/engine/engine_fixture.h"
 #include "model/operation.h"
+#include "model/profile_codes.h"
 #include "model/tool_record.h"
 #include "tests/engine/move_checks.h"
 #include "platform/win/message_box.h"
@@ -118,6 +119,38 @@ TEST_F(Profile, SingleLineRunsFromTheEndNearerTheEntryPoint) {
   // With PRM_INT_12 0 every move is a rapid.
   in_.params.keepMoveKinds = 0;
   for (const PathMove& m : Run()) EXPECT_EQ(m.kind, MOVE_RAPID);
+}
+
+// A run reads its record alone: program-wide values that disagree with it (another
+// clearance height, tool radius and feed percentages) change nothing, and the record's
+// feed percentages are the ones that scale the base feed.
+TEST_F(Profile, ARunReadsItsRecordNotTheProgramWideValues) {
+  Select({d.line(0, 0, 10, 0)});
+  Entry(9, 1);
+  in_.params.offsetSide = OFFSET_SIDE_LEFT;
+  in_.settings.RegFeed = 80.0;
+  g_machiningParams.clearanceZ = 7.0;
+  g_machiningParams.offsetSide = OFFSET_SIDE_NONE;
+  g_currentTool.bodyRadius = 2.0;
+  g_dToolRadius = 2.0;
+  g_camSettings.RegFeed = 30.0;
+  const auto moves = Run();
+  const auto cuts = Cuts(moves);
+  ASSERT_EQ(cuts.size(), 1u);
+  // One tool radius (0.5) off the line, the record's clearance height 1.
+  EXPECT_NEAR(std::fabs(cuts[0].start.y), 0.5, 1e-12);
+  for (const PathMove& m : moves) EXPECT_LE(m.end.z, 1.0);
+  // The cut (the move along the whole line) at the base feed 10 times the record's
+  // RegFeed 80 %.
+  int cutMoves = 0;
+  for (std::size_t i = 1; i < moves.size(); ++i) {
+    if (Dist(moves[i - 1].end.x, moves[i - 1].end.y, moves[i].end.x, moves[i].end.y) < 9.0) continue;
+    ++cutMoves;
+    EXPECT_DOUBLE_EQ(moves[i].feed, 8.0) << i;
+  }
+  EXPECT_EQ(cutMoves, 1);
+  EXPECT_EQ(g_machiningParams.clearanceZ, 7.0);  // and writes none of them
+  EXPECT_EQ(g_dToolRadius, 2.0);
 }
 
 // The system's entry point: the operation's parameters loaded, the program-wide values
