@@ -614,13 +614,18 @@ void PrepareBoundaryLoops() {
   if (w.islandList->count > 1) MergeIslandPairs();
 }
 
-void BuildOffsetLoops() {
-  PocketWork& w = g_pocketWork;
-  ll_list* processList = PocketProcessList();
-  if (!processList->count) return;
-  // Every island stays available to every branch; an island applied to a process (its
-  // loop cut by it) is not tested again in that process's descendants, and each
-  // island's own loops are cut once.
+namespace {
+
+// The tree of offset loops, built inward: each process's innermost loop is offset again
+// until nothing is left, cut by the islands on the way. Every island stays available to
+// every branch; an island applied to a process (its loop cut by it) is not tested again in
+// that process's descendants, and each island's own loops are cut once.
+class OffsetLoopBuilder {
+ public:
+  OffsetLoopBuilder();
+  void run();
+
+ private:
   struct Island {
     ll_list* loop;
     ll_list* spacing;
@@ -628,125 +633,156 @@ void BuildOffsetLoops() {
     bool loopCut = false;
     bool spacingCut = false;
   };
-  std::vector<Island> islands;
-  {
-    std::vector<IslandEntry> entries = TakeIslandEntries();
-    for (const IslandEntry& e : entries) islands.push_back({e.loop, e.spacing, e.touching});
-  }
-  std::vector<PocketProcess*> processes;
-  for (ll_node* n = processList->head; n; n = n->next) processes.push_back(static_cast<PocketProcess*>(n->value));
-  std::vector<int> applied(processes.size(), -1);
-  auto sync = [&](int islandIndex) {
-    for (PocketProcess* p : NewProcesses(static_cast<std::uint32_t>(processes.size()))) {
-      processes.push_back(p);
-      applied.push_back(islandIndex);
-    }
-  };
-  g_pocketState.lastProcessId = static_cast<std::int32_t>(processes.size()) - 1;
-  auto addProcess = [&](std::int32_t parent, std::int32_t siblings, ll_list* loop) {
-    PocketProcess* p = CreateNewProcess(parent, ++g_pocketState.lastProcessId, siblings);
-    ll_add_list_item(&p->loops, LL_TAIL, loop, 0);
-    ll_add_list_item(processList, LL_TAIL, p, 0);
-    sync(-1);
-  };
-  auto removeLoop = [](PocketProcess* s, ll_list* loop) {
-    for (ll_node* n = s->loops.head; n; n = n->next)
-      if (n->value == loop) {
-        FreeSegmentList(static_cast<ll_list*>(TakeListNode(&s->loops, n)));
-        return;
-      }
-  };
+  // Takes up the processes made since, noting the island that made them (-1: none).
+  void sync(int islandIndex);
+  void addProcess(std::int32_t parent, std::int32_t siblings, ll_list* loop);
+  static void removeLoop(PocketProcess* s, ll_list* loop);
+  // True when an island ends loop L of the process at index (its branch moves on).
+  bool cutByIslands(std::size_t index, PocketProcess* S, ll_list* L);
+  // Offsets L once; true when the process moves on, else L becomes its new innermost loop.
+  bool offsetOnce(std::size_t index, PocketProcess* S, ll_list*& L, bool firstOffset);
 
-  const double r = g_dToolRadius;
-  const double tol = Tolerance(w.offsetDistance);
-  bool firstOffset = w.regionFlag == 0;
+  PocketWork& w_ = g_pocketWork;
+  ll_list* processList_ = PocketProcessList();
+  std::vector<Island> islands_;
+  std::vector<PocketProcess*> processes_;
+  std::vector<int> applied_;
+  double r_ = 0.0;
+  double tol_ = 0.0;
+};
+
+OffsetLoopBuilder::OffsetLoopBuilder() {
+  for (const IslandEntry& e : TakeIslandEntries()) islands_.push_back({e.loop, e.spacing, e.touching});
+  for (ll_node* n = processList_->head; n; n = n->next) processes_.push_back(static_cast<PocketProcess*>(n->value));
+  applied_.assign(processes_.size(), -1);
+  g_pocketState.lastProcessId = static_cast<std::int32_t>(processes_.size()) - 1;
+  r_ = g_dToolRadius;
+  tol_ = Tolerance(w_.offsetDistance);
+}
+
+void OffsetLoopBuilder::sync(int islandIndex) {
+  for (PocketProcess* p : NewProcesses(static_cast<std::uint32_t>(processes_.size()))) {
+    processes_.push_back(p);
+    applied_.push_back(islandIndex);
+  }
+}
+
+void OffsetLoopBuilder::addProcess(std::int32_t parent, std::int32_t siblings, ll_list* loop) {
+  PocketProcess* p = CreateNewProcess(parent, ++g_pocketState.lastProcessId, siblings);
+  ll_add_list_item(&p->loops, LL_TAIL, loop, 0);
+  ll_add_list_item(processList_, LL_TAIL, p, 0);
+  sync(-1);
+}
+
+void OffsetLoopBuilder::removeLoop(PocketProcess* s, ll_list* loop) {
+  for (ll_node* n = s->loops.head; n; n = n->next)
+    if (n->value == loop) {
+      FreeSegmentList(static_cast<ll_list*>(TakeListNode(&s->loops, n)));
+      return;
+    }
+}
+
+bool OffsetLoopBuilder::cutByIslands(std::size_t index, PocketProcess* S, ll_list* L) {
+  std::vector<char> skip(islands_.size(), 0);
+  for (std::int64_t p = static_cast<std::int64_t>(index); p >= 0 && p < static_cast<std::int64_t>(processes_.size());
+       p = processes_[static_cast<std::size_t>(p)]->parent)
+    if (applied_[static_cast<std::size_t>(p)] >= 0)
+      skip[static_cast<std::size_t>(applied_[static_cast<std::size_t>(p)])] = 1;
+  for (std::size_t i = 0; i < islands_.size(); ++i) {
+    if (skip[i]) continue;
+    Island& I = islands_[i];
+    if (!LoopBoxesMeet(L, I.loop)) continue;
+    const CombineResult result = CombineLoops(L, I.loop, COMBINE_DIFFERENCE);
+    auto cutSpacing = [&] {
+      if (I.spacing && !I.spacingCut) {
+        I.spacingCut = true;
+        addProcess(static_cast<std::int32_t>(index), -1, DuplicateSegmentList(I.spacing));
+      }
+    };
+    if (result == COMBINE_DONE) {
+      sync(static_cast<int>(i));
+      cutSpacing();
+      removeLoop(S, L);
+      return true;
+    }
+    if (LoopContainsFiltered(I.loop, L) == LOOP_A_HOLDS_B) {
+      if (!I.touching && !I.loopCut) {
+        I.loopCut = true;
+        addProcess(static_cast<std::int32_t>(index), -1, DuplicateSegmentList(I.loop));
+      }
+      cutSpacing();
+      removeLoop(S, L);
+      return true;
+    }
+    if (result == COMBINE_NO_LOOP && LoopEntersLoop(L, I.loop, tol_)) {
+      // The loops meet without closing a piece, and this loop runs into the island:
+      // its branch ends here rather than cut through it.
+      removeLoop(S, L);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OffsetLoopBuilder::offsetOnce(std::size_t index, PocketProcess* S, ll_list*& L, bool firstOffset) {
+  if (w_.loopsMade >= kMaxPocketLoops) {
+    ReportLoopCap();
+    return true;
+  }
+  double d = firstOffset ? w_.offsetDistance : w_.nominalStepover;
+  bool inserted = false;
+  ll_list* offset = OffsetLoopRight(L, d, &inserted);
+  if (!firstOffset && r_ + geo_tol(r_) < w_.nominalStepover && (inserted || SplitSelfIntersections(offset, 0, 1))) {
+    FreeSegmentList(offset);
+    d = r_;
+    offset = OffsetLoopRight(L, d);
+  }
+  FreeLoops(EngineLoopList());
+  const bool split = SplitOffsetLoop(offset, L, d);
+  std::vector<ll_list*> pieces = TakeAll(g_loopList);
+  KeepInside(pieces, L);
+  w_.loopsMade += static_cast<std::uint32_t>(pieces.size());
+  if (pieces.empty()) return true;
+  if (split) {
+    for (ll_list* piece : pieces)
+      addProcess(static_cast<std::int32_t>(index), static_cast<std::int32_t>(pieces.size()), piece);
+    return true;
+  }
+  ll_add_list_item(&S->loops, LL_TAIL, pieces[0], 0);
+  L = pieces[0];
+  return false;
+}
+
+void OffsetLoopBuilder::run() {
+  bool firstOffset = w_.regionFlag == 0;
   std::size_t next = 1;
   std::size_t index = 0;
-  PocketProcess* S = processes[0];
+  PocketProcess* S = processes_[0];
   ll_list* L = FirstLoop(&S->loops);
   for (;;) {
     g_pocketState.currentProcess = static_cast<std::int32_t>(index);
     bool moveOn = S->siblings == -1 || !L;
-    if (!moveOn && !firstOffset) {
-      std::vector<char> skip(islands.size(), 0);
-      for (std::int64_t p = static_cast<std::int64_t>(index); p >= 0 && p < static_cast<std::int64_t>(processes.size());
-           p = processes[static_cast<std::size_t>(p)]->parent)
-        if (applied[static_cast<std::size_t>(p)] >= 0)
-          skip[static_cast<std::size_t>(applied[static_cast<std::size_t>(p)])] = 1;
-      for (std::size_t i = 0; i < islands.size() && !moveOn; ++i) {
-        if (skip[i]) continue;
-        Island& I = islands[i];
-        if (!LoopBoxesMeet(L, I.loop)) continue;
-        const CombineResult result = CombineLoops(L, I.loop, COMBINE_DIFFERENCE);
-        auto cutSpacing = [&] {
-          if (I.spacing && !I.spacingCut) {
-            I.spacingCut = true;
-            addProcess(static_cast<std::int32_t>(index), -1, DuplicateSegmentList(I.spacing));
-          }
-        };
-        if (result == COMBINE_DONE) {
-          sync(static_cast<int>(i));
-          cutSpacing();
-          removeLoop(S, L);
-          moveOn = true;
-        } else if (LoopContainsFiltered(I.loop, L) == LOOP_A_HOLDS_B) {
-          if (!I.touching && !I.loopCut) {
-            I.loopCut = true;
-            addProcess(static_cast<std::int32_t>(index), -1, DuplicateSegmentList(I.loop));
-          }
-          cutSpacing();
-          removeLoop(S, L);
-          moveOn = true;
-        } else if (result == COMBINE_NO_LOOP && LoopEntersLoop(L, I.loop, tol)) {
-          // The loops meet without closing a piece, and this loop runs into the island:
-          // its branch ends here rather than cut through it.
-          removeLoop(S, L);
-          moveOn = true;
-        }
-      }
-    }
-    if (!moveOn) {
-      if (w.loopsMade >= kMaxPocketLoops) {
-        ReportLoopCap();
-        moveOn = true;
-      } else {
-        double d = firstOffset ? w.offsetDistance : w.nominalStepover;
-        bool inserted = false, split = false;
-        ll_list* offset = OffsetLoopRight(L, d, &inserted);
-        if (!firstOffset && r + geo_tol(r) < w.nominalStepover && (inserted || SplitSelfIntersections(offset, 0, 1))) {
-          FreeSegmentList(offset);
-          d = r;
-          offset = OffsetLoopRight(L, d);
-        }
-        FreeLoops(EngineLoopList());
-        split = SplitOffsetLoop(offset, L, d);
-        std::vector<ll_list*> pieces = TakeAll(g_loopList);
-        KeepInside(pieces, L);
-        w.loopsMade += static_cast<std::uint32_t>(pieces.size());
-        if (pieces.empty()) {
-          moveOn = true;
-        } else if (split) {
-          for (ll_list* piece : pieces)
-            addProcess(static_cast<std::int32_t>(index), static_cast<std::int32_t>(pieces.size()), piece);
-          moveOn = true;
-        } else {
-          ll_add_list_item(&S->loops, LL_TAIL, pieces[0], 0);
-          L = pieces[0];
-        }
-      }
-    }
+    if (!moveOn && !firstOffset) moveOn = cutByIslands(index, S, L);
+    if (!moveOn) moveOn = offsetOnce(index, S, L, firstOffset);
     firstOffset = false;
     if (moveOn) {
-      if (next >= processes.size()) break;
+      if (next >= processes_.size()) break;
       index = next++;
-      S = processes[index];
+      S = processes_[index];
       L = FirstLoop(&S->loops);
     }
   }
   // The islands stay with the region until its working lists are freed.
   std::vector<IslandEntry> rest;
-  for (const Island& I : islands) rest.push_back({I.loop, I.spacing, I.touching});
+  for (const Island& I : islands_) rest.push_back({I.loop, I.spacing, I.touching});
   PutIslandEntries(rest);
+}
+
+}  // namespace
+
+void BuildOffsetLoops() {
+  if (!PocketProcessList()->count) return;
+  OffsetLoopBuilder().run();
 }
 
 void OrderProcessTree() {

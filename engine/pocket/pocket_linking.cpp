@@ -66,6 +66,18 @@ class PassEmitter {
   int run();
 
  private:
+  // The processes to cut, parents before children, without empty loops and processes.
+  static std::vector<PocketProcess*> KeptProcesses(std::vector<PocketProcess*> procs);
+  // The loop to go over to another branch through: the record of the branch just left,
+  // or else the innermost loop of the waiting process it came from.
+  ConnectingLoop* connection(std::int32_t previousParent,
+                             const std::unordered_map<std::int32_t, PocketProcess*>& waiting, const geo_point_3d& p);
+  // Along the connecting loop (or lifted where that is shorter) to inner's nearest start.
+  void alongConnection(ConnectingLoop* conn, ll_list* inner, geo_point_3d* p);
+  // The rest of a process's own loop where it served as a connecting loop.
+  void finishOwnConnection(std::int32_t id, geo_point_3d* p);
+  // Cuts Z's loops, innermost first; true on reaching the root's last loop.
+  bool cutLoops(PocketProcess* Z, geo_point_3d* p, bool* firstLoop);
   bool clear(const geo_point_3d& a, const geo_point_3d& b) const {
     return IsLinkClear(a, b, work_.offsetDistance, work_.linkTestList) == 0;
   }
@@ -119,13 +131,7 @@ void PassEmitter::goTo(const geo_point_3d& b, double feed) {
     AppendMove(MOVE_FEED, b, feed, 1);
 }
 
-int PassEmitter::run() {
-  ll_list* list = PocketProcessList();
-  std::vector<PocketProcess*> procs;
-  for (ll_node* n = list->head; n; n = n->next) procs.push_back(static_cast<PocketProcess*>(n->value));
-  if (procs.empty() || (procs.size() == 1 && procs[0]->loops.count <= 1)) return 1;
-  while (list->count) ll_remove_list_item(list, LL_HEAD, 0);
-
+std::vector<PocketProcess*> PassEmitter::KeptProcesses(std::vector<PocketProcess*> procs) {
   // Loops without segments are nothing to cut; processes left without loops hand their
   // children to their own parent.
   for (PocketProcess* p : procs)
@@ -134,22 +140,106 @@ int PassEmitter::run() {
       if (!static_cast<ll_list*>(n->value)->count) FreeSegmentList(static_cast<ll_list*>(TakeListNode(&p->loops, n)));
       n = next;
     }
-  {
-    // Parents come before their children in the list.
-    std::unordered_map<std::int32_t, std::int32_t> emptyParent;
-    std::vector<PocketProcess*> kept;
-    for (PocketProcess* p : procs) {
-      for (auto it = emptyParent.find(p->parent); it != emptyParent.end(); it = emptyParent.find(p->parent))
-        p->parent = it->second;
-      if (p->loops.count) {
-        kept.push_back(p);
+  // Parents come before their children in the list.
+  std::unordered_map<std::int32_t, std::int32_t> emptyParent;
+  std::vector<PocketProcess*> kept;
+  for (PocketProcess* p : procs) {
+    for (auto it = emptyParent.find(p->parent); it != emptyParent.end(); it = emptyParent.find(p->parent))
+      p->parent = it->second;
+    if (p->loops.count) {
+      kept.push_back(p);
+    } else {
+      emptyParent[p->id] = p->parent;
+      FreeProcess(p);
+    }
+  }
+  return kept;
+}
+
+ConnectingLoop* PassEmitter::connection(std::int32_t previousParent,
+                                        const std::unordered_map<std::int32_t, PocketProcess*>& waiting,
+                                        const geo_point_3d& p) {
+  if (ConnectingLoop* conn = record(previousParent)) return conn;
+  const auto found = waiting.find(previousParent);
+  PocketProcess* owner = found == waiting.end() ? nullptr : found->second;
+  const bool rootOnly = owner && owner->parent == -1 && owner->loops.count <= 1;
+  if (!owner || rootOnly || !owner->loops.count) return nullptr;
+  auto* loop = static_cast<ll_list*>(ll_remove_list_item(&owner->loops, LL_TAIL, 0));
+  RotateLoopToNearestStart(loop, p, true);
+  records_.push_back({loop, 0, owner->parent, owner->id, false});
+  return &records_.back();
+}
+
+void PassEmitter::alongConnection(ConnectingLoop* conn, ll_list* inner, geo_point_3d* p) {
+  std::uint32_t i = 0, j = 0;
+  FindNearestStartPair(conn->loop, inner, &i, &j);
+  for (std::uint32_t r = 0; r < j; ++r) ll_add_list_item(inner, LL_TAIL, ll_remove_list_item(inner, LL_HEAD, 0), 0);
+  const std::vector<PathSegment*> segs = SegmentsOf(conn->loop);
+  const std::uint32_t k = i;
+  const geo_point_3d c = SegmentAt(segs, conn->index)->start;
+  goTo(c, cam_.FullCutFeed);
+  if (conn->passedStart) {
+    if (k != conn->index) {
+      double way = 0.0;
+      const bool forward = ChooseShorterWay(conn->loop, conn->index, k, &way);
+      const geo_point_3d target = SegmentAt(segs, k)->start;
+      const double straight = geo_distance_3d(&c, &target);
+      if (2.0 * straight > way) {
+        if (forward)
+          EmitLoopPart(conn->loop, conn->index, k, 1, cam_.RegFeed);
+        else
+          EmitLoopReversed(conn->loop, conn->index, k);
       } else {
-        emptyParent[p->id] = p->parent;
-        FreeProcess(p);
+        lifted(target);
       }
     }
-    procs = std::move(kept);
+  } else {
+    EmitLoopPart(conn->loop, conn->index, k, 2, cutFeed());
+    if (k < conn->index) conn->passedStart = true;
   }
+  conn->index = k;
+  *p = SegmentAt(segs, k)->start;
+}
+
+void PassEmitter::finishOwnConnection(std::int32_t id, geo_point_3d* p) {
+  ConnectingLoop* own = record(id);
+  if (!own) return;
+  if (!own->passedStart) {
+    const std::vector<PathSegment*> segs = SegmentsOf(own->loop);
+    goTo(SegmentAt(segs, own->index)->start, cam_.FullCutFeed);
+    EmitLoopPart(own->loop, own->index, static_cast<std::uint32_t>(segs.size()), 1, cutFeed());
+    *p = segs[0]->start;
+  }
+  FreeSegmentList(own->loop);
+  records_.erase(records_.begin() + (own - records_.data()));
+}
+
+bool PassEmitter::cutLoops(PocketProcess* Z, geo_point_3d* p, bool* firstLoop) {
+  while (Z->loops.count) {
+    if (Z->parent == -1 && Z->loops.count == 1) return true;
+    auto* loop = static_cast<ll_list*>(ll_remove_list_item(&Z->loops, LL_TAIL, 0));
+    RotateLoopToNearestStart(loop, *p, true);
+    *p = static_cast<const PathSegment*>(loop->head->value)->start;
+    if (*firstLoop) {
+      lifted(*p);
+    } else {
+      const geo_point_3d last = LastPoint(*p);
+      if (!geo_points_equal_3d(&last, p) && !clear(last, *p)) lifted(*p);
+    }
+    *firstLoop = false;
+    EmitLoopPart(loop, 0, loop->count, 1, cutFeed());
+    FreeSegmentList(loop);
+  }
+  return false;
+}
+
+int PassEmitter::run() {
+  ll_list* list = PocketProcessList();
+  std::vector<PocketProcess*> procs;
+  for (ll_node* n = list->head; n; n = n->next) procs.push_back(static_cast<PocketProcess*>(n->value));
+  if (procs.empty() || (procs.size() == 1 && procs[0]->loops.count <= 1)) return 1;
+  while (list->count) ll_remove_list_item(list, LL_HEAD, 0);
+  procs = KeptProcesses(std::move(procs));
   if (procs.size() == 1 && procs[0]->loops.count <= 1) {
     ll_add_list_item(list, LL_TAIL, procs[0], 0);
     return 1;
@@ -170,53 +260,12 @@ int PassEmitter::run() {
     PocketProcess* Z = procs.back();
     procs.pop_back();
     waiting.erase(Z->id);
-    ConnectingLoop* conn = nullptr;
     // Going over to another branch rather than up to the parent.
     const bool branching = previousParent != Z->id;
-    if (branching) {
-      conn = record(previousParent);
-      if (!conn) {
-        const auto found = waiting.find(previousParent);
-        PocketProcess* owner = found == waiting.end() ? nullptr : found->second;
-        const bool rootOnly = owner && owner->parent == -1 && owner->loops.count <= 1;
-        if (owner && !rootOnly && owner->loops.count) {
-          auto* loop = static_cast<ll_list*>(ll_remove_list_item(&owner->loops, LL_TAIL, 0));
-          RotateLoopToNearestStart(loop, p, true);
-          records_.push_back({loop, 0, owner->parent, owner->id, false});
-          conn = &records_.back();
-        }
-      }
-    }
+    ConnectingLoop* conn = branching ? connection(previousParent, waiting, p) : nullptr;
     auto* inner = Z->loops.count ? static_cast<ll_list*>(Z->loops.tail->value) : nullptr;
     if (inner && conn) {
-      std::uint32_t i = 0, j = 0;
-      FindNearestStartPair(conn->loop, inner, &i, &j);
-      for (std::uint32_t r = 0; r < j; ++r) ll_add_list_item(inner, LL_TAIL, ll_remove_list_item(inner, LL_HEAD, 0), 0);
-      const std::vector<PathSegment*> segs = SegmentsOf(conn->loop);
-      const std::uint32_t k = i;
-      const geo_point_3d c = SegmentAt(segs, conn->index)->start;
-      goTo(c, cam_.FullCutFeed);
-      if (conn->passedStart) {
-        if (k != conn->index) {
-          double way = 0.0;
-          const bool forward = ChooseShorterWay(conn->loop, conn->index, k, &way);
-          const geo_point_3d target = SegmentAt(segs, k)->start;
-          const double straight = geo_distance_3d(&c, &target);
-          if (2.0 * straight > way) {
-            if (forward)
-              EmitLoopPart(conn->loop, conn->index, k, 1, cam_.RegFeed);
-            else
-              EmitLoopReversed(conn->loop, conn->index, k);
-          } else {
-            lifted(target);
-          }
-        }
-      } else {
-        EmitLoopPart(conn->loop, conn->index, k, 2, cutFeed());
-        if (k < conn->index) conn->passedStart = true;
-      }
-      conn->index = k;
-      p = SegmentAt(segs, k)->start;
+      alongConnection(conn, inner, &p);
     } else if (inner && branching && !firstLoop) {
       RotateLoopToNearestStart(inner, p, true);
       const geo_point_3d q = static_cast<const PathSegment*>(inner->head->value)->start;
@@ -228,36 +277,14 @@ int PassEmitter::run() {
     }
     // Coming back to a process whose innermost loop served as a connecting loop: the
     // rest of that loop is cut.
-    if (ConnectingLoop* own = record(Z->id)) {
-      if (!own->passedStart) {
-        const std::vector<PathSegment*> segs = SegmentsOf(own->loop);
-        goTo(SegmentAt(segs, own->index)->start, cam_.FullCutFeed);
-        EmitLoopPart(own->loop, own->index, static_cast<std::uint32_t>(segs.size()), 1, cutFeed());
-        p = segs[0]->start;
-      }
-      FreeSegmentList(own->loop);
-      records_.erase(records_.begin() + (own - records_.data()));
-    }
-    while (Z->loops.count) {
-      if (Z->parent == -1 && Z->loops.count == 1) {
-        retract(p);
-        FreeProcess(Z);
-        for (PocketProcess* q : procs) FreeProcess(q);
-        freeRecords();
-        return 0;
-      }
-      auto* loop = static_cast<ll_list*>(ll_remove_list_item(&Z->loops, LL_TAIL, 0));
-      RotateLoopToNearestStart(loop, p, true);
-      p = static_cast<const PathSegment*>(loop->head->value)->start;
-      if (firstLoop) {
-        lifted(p);
-      } else {
-        const geo_point_3d last = LastPoint(p);
-        if (!geo_points_equal_3d(&last, &p) && !clear(last, p)) lifted(p);
-      }
-      firstLoop = false;
-      EmitLoopPart(loop, 0, loop->count, 1, cutFeed());
-      FreeSegmentList(loop);
+    finishOwnConnection(Z->id, &p);
+    if (cutLoops(Z, &p, &firstLoop)) {
+      // The root's last loop is the pocket's boundary: the pass ends inside it.
+      retract(p);
+      FreeProcess(Z);
+      for (PocketProcess* q : procs) FreeProcess(q);
+      freeRecords();
+      return 0;
     }
     previousParent = Z->parent;
     FreeProcess(Z);
