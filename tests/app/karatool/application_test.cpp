@@ -12,6 +12,7 @@
 #include <vector>
 #include <string>
 
+#include "app/common/core_services.h"
 #include "app/common/tool_dialog.h"
 #include "app/karatool/karatool_ids.h"
 #include "app/karatool/single_instance_app.h"
@@ -397,8 +398,12 @@ TEST_F(DesktopTest, FrontAndBackShowWhatTheToolpathListSaysFromTheFirstPaint) {
 }
 
 TEST_F(DesktopTest, TheViewIsPaintedOnceWhenTheCalculationIsOver) {
-  // Four passes, two of them on the model turned for side 2: the progress window
-  // pumps the events between them, and the view waits until the last one is done.
+  // Four passes, two of them on the model turned for side 2: the progress window (the
+  // program's own, as the program installs it once it is up) pumps the events between
+  // them, and the view waits until the last one is done.
+  CoreServices services{.document = &app.Hooks()};
+  services.progress.emplace();
+  InstallCoreServices(services);
   ASSERT_NO_FATAL_FAILURE(FrontAndBackWithTwoTools());
   const std::vector<std::uint8_t> before = Pixels();
   const int paints = script.view_paints(app.Frame().ViewPane(), kViewControl);
@@ -412,6 +417,7 @@ TEST_F(DesktopTest, TheViewIsPaintedOnceWhenTheCalculationIsOver) {
   ASSERT_GT(doc().m_nToolpathList, 0);
   EXPECT_NE(std::find(lists.begin(), lists.end(), doc().m_nToolpathList), lists.end());
   EXPECT_NE(std::find(lists.begin(), lists.end(), int(LIST_MODEL)), lists.end());
+  RemoveCoreServices();
 }
 
 TEST_F(DesktopTest, TheNcFileOffersTheModelsNameInTheNcFolder) {

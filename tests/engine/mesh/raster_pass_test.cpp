@@ -463,24 +463,29 @@ TEST_F(PassCancelTest, EveryStageReportsWithinAFewUnitsOfWork) {
 }
 
 // Cancel while a model's first pass picks its facets and works out their windings:
-// the pass ends, the record is put back, and no winding is kept half made.
+// the pass ends, the record is put back, and no winding is kept half made. With every
+// unit of work reported, the windings' vertex matching and edge pairing alone pump
+// the window once for each of their 3 x 256 partitions.
 TEST_F(PassCancelTest, ACancelWhileTheWindingsAreWorkedOutKeepsNone) {
   g_meshEngine.gridThreads = passInput.gridThreads = 1;
   g_meshEngine.reportEveryUnit = true;
-  int before = 0;  // cancels that came before the windings were known
-  for (int k = 1;; ++k) {
+  int before = 0;  // pumps of the first pass before its windings were known
+  progress.onPump = [&] { before += g_meshEngine.orientations.computed() == 0 ? 1 : 0; };
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
+  progress.onPump = nullptr;
+  doc.FreeMeshOperationPaths();
+  EXPECT_GT(before, 3 * 256);
+  for (int k = 1; k <= before; k += std::max(1, before / 16)) {
     g_meshEngine.orientations = FacetOrientationCache{};
     GiveRecordAList();
     g_displayLists.clear();
     progress.pumps = 0;
     progress.cancelAt = k;
-    ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 0) << "cancelled at pump " << k;
+    EXPECT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 0) << "cancelled at pump " << k;
     ExpectRecordUntouched();
+    EXPECT_EQ(g_meshEngine.orientations.computed(), 0) << "cancelled at pump " << k;
     doc.FreeMeshOperationPaths();
-    if (g_meshEngine.orientations.computed() > 0) break;
-    ++before;
   }
-  EXPECT_GT(before, 3);
 }
 
 TEST_F(PassCancelTest, RefusedGridEndsThePassLikeACancel) {
