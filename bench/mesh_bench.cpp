@@ -2,13 +2,16 @@
 // alone (banded against the plain serial drop), whole finishing and 5-level roughing
 // passes, three-axis, rotary and ring faces, with one thread and with every core; and
 // a three-axis finishing pass on a ring of 3,000,000 facets over a 0.05 mm grid; and
-// the facet orientation of the 300,000-facet ring.
+// the facet orientation of the 300,000-facet ring, and the facet tables of its first
+// pass with their progress reports.
 //   Arguments: tool (0 ball r 0.5, 1 flat r 0.5, 2 bull-nose r 0.5 corner 0.2),
 //   threads (0: every core).
 // The passes report cpu_s, main_cpu_s and cores (bench/cpu_time.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 #include "bench/cpu_time.h"
@@ -175,6 +178,51 @@ void BM_FacetOrientation(benchmark::State& state) {
                          : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
 
+// The facet tables of a model's first pass on the flat ring: the finite facets picked
+// and their windings worked out, each timed (the slower of the iterations), with the
+// longest stretch between two progress reports in them (what Cancel waits for at most,
+// besides the window's own pump) and the time from a stop asked halfway through the
+// windings to their end.
+void BM_FacetTablesAndCancel(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  Bench& b = Flat();
+  const int threads = static_cast<int>(state.range(0));
+  double picking = 0, winding = 0, gap = 0, latency = 0;
+  for (auto _ : state) {
+    Clock::time_point last = Clock::now();
+    const WorkProgress report = [&](double) {
+      const Clock::time_point now = Clock::now();
+      gap = std::max(gap, ms(now - last));
+      last = now;
+      return false;
+    };
+    const Clock::time_point t0 = Clock::now();
+    std::vector<const FacetGeometry*> facets;
+    if (FiniteFacetGeometries(b.doc.m_geometry, b.doc.m_geometry.size(), threads, report, &facets) != 0)
+      state.SkipWithError("picking stopped");
+    const Clock::time_point t1 = Clock::now();
+    if (!OutwardWinding(facets, threads, report)) state.SkipWithError("windings stopped");
+    const Clock::time_point t2 = Clock::now();
+    picking = std::max(picking, ms(t1 - t0));
+    winding = std::max(winding, ms(t2 - t1));
+    const Clock::time_point s0 = Clock::now();
+    std::optional<Clock::time_point> asked;
+    const WorkProgress stop = [&](double) {
+      if (!asked && Clock::now() - s0 >= (t2 - t1) / 2) asked = Clock::now();
+      return asked.has_value();
+    };
+    if (OutwardWinding(facets, threads, stop) || !asked) state.SkipWithError("the stop was not seen");
+    latency = std::max(latency, ms(Clock::now() - *asked));
+  }
+  state.counters["picking_ms"] = picking;
+  state.counters["winding_ms"] = winding;
+  state.counters["report_gap_ms"] = gap;
+  state.counters["cancel_latency_ms"] = latency;
+  state.SetLabel(threads ? std::to_string(threads) + " thread"
+                         : std::to_string(std::thread::hardware_concurrency()) + " threads");
+}
+
 char FinishPass(CKaratoolDoc& doc, const StrokeList& strokes) {
   return CalcFinishPass(doc, strokes, nullptr, MeshPassInput::Current());
 }
@@ -197,6 +245,7 @@ BENCHMARK(BM_FinishGridReference)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_FacetOrientation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FacetTablesAndCancel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_TEMPLATE(BM_Pass, FinishPass)->Name("BM_FinishPass")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Pass, RoughPass)->Name("BM_RoughPass5Levels")->Apply(ToolsAndThreads);
 BENCHMARK_TEMPLATE(BM_Pass, FinishPass, Large)

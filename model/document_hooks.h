@@ -53,6 +53,9 @@ class DocumentHooks {
   virtual void apply_view_transform(double /*rotX*/, double /*rotY*/, double /*rotZ*/, double /*scale*/) {}
   virtual void update_all_views() {}
   virtual void repaint() {}
+  // View: while held (nested holds count), the views note the repaints asked of them
+  // and paint once, when the last hold is let go.
+  virtual void hold_view_updates(bool /*hold*/) {}
   virtual void set_wait_cursor(bool /*wait*/) {}
 
   // File dialogs: the chosen path, or nothing when dismissed.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/mesh/mesh_drivers.h"
@@ -42,6 +44,24 @@ struct RunningMark {
   const MeshPassTexts* previous;
   RunningMark(const RunningMark&) = delete;
   RunningMark& operator=(const RunningMark&) = delete;
+};
+
+// Holds the views' repaints back while the passes run: each pass changes what the
+// view would show (its toolpath, the model turned for side 2), and painting it, with
+// its display lists compiled, would keep the interface thread from the next pass
+// while the workers wait. The view is brought up to date once, when the hold goes.
+class ViewUpdatesHeld {
+ public:
+  ViewUpdatesHeld() { GetDocumentHooks().hold_view_updates(true); }
+  ~ViewUpdatesHeld() { release(); }
+  void release() {
+    if (std::exchange(held_, false)) GetDocumentHooks().hold_view_updates(false);
+  }
+  ViewUpdatesHeld(const ViewUpdatesHeld&) = delete;
+  ViewUpdatesHeld& operator=(const ViewUpdatesHeld&) = delete;
+
+ private:
+  bool held_ = true;
 };
 
 double number(const std::string& text) {
@@ -158,17 +178,28 @@ bool copy_serves(KeptCopy from, KeptCopy to) {
   return from == to || (from == kSideOneCopy && to == kSideTwoCopy && g_camSettings.FixSurfNormals != 1);
 }
 
+// Turns the working copy over for side 2, the windings the passes found for it carried
+// over: a rotation keeps which side of each facet faces out, so they need not be
+// worked out again for the turned copy.
+void turn_over(StrokeList& mesh) {
+  const int threads = g_meshEngine.gridThreads;
+  const std::vector<const FacetGeometry*> facets = FacetGeometries(FiniteFacets(mesh, mesh.size(), threads), threads);
+  const std::optional<FacetOrientationCache::Digest> before = FacetOrientationCache::DigestOf(facets, threads);
+  RotateModel(mesh, kAxisX, 180.0);
+  if (before) g_meshEngine.orientations.Turned(*before, facets, threads);
+}
+
 // The working copy of the model for a 3-D pass: turned for side 2, where the extents
 // are the saved ones mirrored and the floor and top are exchanged and negated. A copy
 // the previous pass kept serves when it can (copy_serves).
 void set_up_side(CKaratoolDoc& doc, const SavedExtents& saved, bool sideTwo, KeptCopy kept) {
   const KeptCopy side = sideTwo ? kSideTwoCopy : kSideOneCopy;
   if (kept != kNoCopy && copy_serves(kept, side)) {
-    if (kept != side) RotateModel(doc.m_workMesh, kAxisX, 180.0);
+    if (kept != side) turn_over(doc.m_workMesh);
   } else {
     DeleteStrokes(doc.m_workMesh);
     CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
-    if (sideTwo) RotateModel(doc.m_workMesh, kAxisX, 180.0);
+    if (sideTwo) turn_over(doc.m_workMesh);
     if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(doc.m_workMesh);
   }
   if (!sideTwo) return;
@@ -387,6 +418,7 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   free_record_paths(doc);
   DeleteToolpathDisplayLists();
 
+  ViewUpdatesHeld viewHeld;
   Run run(doc, state);
   bool ok = false;
   if (g_nMachiningType == MACHINING_3D)
@@ -396,6 +428,7 @@ bool RunCalculation(CKaratoolDoc& doc, const CalculationInputs& inputs, Calculat
   else
     ok = run_ring_faces(doc, run, texts);
   ok = ok && run.passes() > 0;
+  viewHeld.release();
   if (!ok) {
     doc.m_nToolpathList = 0;
     doc.m_bShowToolpath = 0;

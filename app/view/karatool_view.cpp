@@ -107,7 +107,21 @@ CKaratoolView::~CKaratoolView() {
 }
 
 void CKaratoolView::Redraw() {
+  if (m_redrawHolds > 0) {
+    m_redrawAsked = true;
+    return;
+  }
   if (m_redraw) m_redraw();
+}
+
+void CKaratoolView::HoldRedraw(bool hold) {
+  if (hold) {
+    ++m_redrawHolds;
+    return;
+  }
+  if (m_redrawHolds == 0 || --m_redrawHolds > 0 || !m_redrawAsked) return;
+  m_redrawAsked = false;
+  Redraw();
 }
 
 // ---- window events

@@ -188,7 +188,12 @@ class CKaratoolView {
   bool OnPaint(gl::Context& context);
   // The function that asks the window to paint again (null: nothing is asked).
   void SetRedrawHandler(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+  // Asks the window to paint again; while held, only notes that it was asked.
   void Redraw();
+  // Holds the repaints back (nested holds count) and, when the last hold is let go,
+  // asks for one repaint if any was asked meanwhile: a calculation changes the scene
+  // pass by pass, and the window paints it once, when the calculation is over.
+  void HoldRedraw(bool hold);
 
   // ---- Scene, fitting and projection
   // Fits records 0 to 6 to the document's extents and the client rectangle.
@@ -323,6 +328,8 @@ class CKaratoolView {
   void LoadState(int width, int height);
 
   std::function<void()> m_redraw;
+  int m_redrawHolds = 0;
+  bool m_redrawAsked = false;  // a repaint was asked while held
   ViewPrintHook m_print;
   std::string m_printer;
   std::array<double, 16> m_orientation{};

@@ -13,6 +13,7 @@ void ViewDocumentHooks::apply_view_transform(double rotX, double rotY, double ro
 }
 void ViewDocumentHooks::update_all_views() { view_.Redraw(); }
 void ViewDocumentHooks::repaint() { view_.Redraw(); }
+void ViewDocumentHooks::hold_view_updates(bool hold) { view_.HoldRedraw(hold); }
 
 // The document is about to drop its drawing and operations: no selection or command
 // of the view may keep pointing at them.

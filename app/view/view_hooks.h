@@ -26,6 +26,7 @@ class ViewDocumentHooks final : public DocumentHooks {
   void apply_view_transform(double rotX, double rotY, double rotZ, double scale) override;
   void update_all_views() override;
   void repaint() override;
+  void hold_view_updates(bool hold) override;
 
   // Passed on.
   void clear_operation_tree() override;

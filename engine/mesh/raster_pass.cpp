@@ -44,17 +44,20 @@ constexpr std::size_t kRowSlice = 4;
 // order, on the worker threads.
 PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ,
                               int threads, PassProgress& progress, bool* cancelled) {
-  const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(strokes, strokes.size(), threads),
-                                                                   threads);
+  const GridFillProgress report = [&](double) { return progress.report(0.0); };
+  std::vector<const FacetGeometry*> source;
+  *cancelled = FiniteFacetGeometries(strokes, strokes.size(), threads, report, &source) != 0;
+  if (*cancelled) return PreparedFacets(0);
   // The file's winding is not trusted: a facet is passed over only when the closed
   // shell it belongs to shows that it faces down, hidden by the shell's own material.
-  const auto winding = g_meshEngine.orientations.Of(source, threads);
+  const auto winding = g_meshEngine.orientations.Of(source, threads, report);
+  *cancelled = winding == nullptr;
+  if (*cancelled) return PreparedFacets(0);
   auto dropped = [&](std::size_t k) {
     const FacetGeometry& g = *source[k];
     if ((*winding)[k] != 0 && (*winding)[k] * FacetNormal(g).z < -1e-9) return false;
     return !(skipBelowFloor && !(Max3(g.vertex[0].z, g.vertex[1].z, g.vertex[2].z) > floorZ));
   };
-  const GridFillProgress report = [&](double) { return progress.report(0.0); };
   const std::size_t slices = (source.size() + kFacetSlice - 1) / kFacetSlice;
   std::vector<std::size_t> at(slices + 1, 0);
   *cancelled = ForSlices(
@@ -84,25 +87,60 @@ PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, b
 
 }  // namespace
 
-std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t count, int threads) {
+namespace {
+
+int pick_finite(const StrokeList& strokes, std::size_t count, int threads, const WorkProgress& progress,
+                std::vector<const CEntity*>* facets) {
   count = std::min(count, strokes.size());
   std::vector<const CEntity*> all;
   std::size_t total = 0;
   for (std::size_t s = 0; s < count; ++s) total += strokes[s]->m_entities.size();
-  GrowOnWorkers(all, total, threads);
+  if (GrowOnWorkers(all, total, threads, progress) != 0) return 1;
   auto next = all.begin();
   for (std::size_t s = 0; s < count; ++s)
     next = std::copy(strokes[s]->m_entities.begin(), strokes[s]->m_entities.end(), next);
   std::vector<std::uint64_t> start;
-  const WorkerVector<std::uint32_t> picked = ByPartition(
-      all.size(), 1, 1, kFacetSlice, threads,
-      [&](std::size_t i) { return all[i]->m_kind == ENTITY_FACET && FacetIsFinite(all[i]->m_facet) ? 0 : 1; }, &start);
+  WorkerVector<std::uint32_t> picked;
+  if (ByPartition(
+          all.size(), 1, 1, kFacetSlice, threads,
+          [&](std::size_t i) { return all[i]->m_kind == ENTITY_FACET && FacetIsFinite(all[i]->m_facet) ? 0 : 1; },
+          &picked, &start, progress) != 0 ||
+      GrowOnWorkers(*facets, picked.size(), threads, progress) != 0)
+    return 1;
+  return ForSlices(
+      picked.size(), kFacetSlice, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) (*facets)[i] = all[picked[i]];
+      },
+      progress);
+}
+
+int geometries_of(const std::vector<const CEntity*>& facets, int threads, const WorkProgress& progress,
+                  std::vector<const FacetGeometry*>* geometry) {
+  if (GrowOnWorkers(*geometry, facets.size(), threads, progress) != 0) return 1;
+  return ForSlices(
+      facets.size(), kFacetSlice, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) (*geometry)[i] = &facets[i]->m_facet;
+      },
+      progress);
+}
+
+}  // namespace
+
+std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t count, int threads) {
   std::vector<const CEntity*> facets;
-  GrowOnWorkers(facets, picked.size(), threads);
-  ForSlices(picked.size(), kFacetSlice, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) facets[i] = all[picked[i]];
-  });
+  pick_finite(strokes, count, threads, {}, &facets);
   return facets;
+}
+
+int FiniteFacetGeometries(const StrokeList& strokes, std::size_t count, int threads, const WorkProgress& progress,
+                          std::vector<const FacetGeometry*>* geometry) {
+  std::vector<const CEntity*> facets;
+  return pick_finite(strokes, count, threads, progress, &facets) != 0 ||
+                 geometries_of(facets, threads, progress, geometry) != 0
+             ? 1
+             : 0;
 }
 
 SliceRunner PointSlices(const MeshPassInput& in) {
@@ -114,10 +152,7 @@ SliceRunner PointSlices(const MeshPassInput& in) {
 
 std::vector<const FacetGeometry*> FacetGeometries(const std::vector<const CEntity*>& facets, int threads) {
   std::vector<const FacetGeometry*> geometry;
-  GrowOnWorkers(geometry, facets.size(), threads);
-  ForSlices(facets.size(), kFacetSlice, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) geometry[i] = &facets[i]->m_facet;
-  });
+  geometries_of(facets, threads, {}, &geometry);
   return geometry;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/mesh/drop_cutter.h"
+#include "engine/mesh/worker_threads.h"
 #include "model/document.h"
 #include "model/raster_point.h"
 
@@ -105,6 +106,10 @@ SliceRunner PointSlices(const MeshPassInput& in);
 std::vector<const CEntity*> FiniteFacets(const StrokeList& strokes, std::size_t count, int threads);
 // Their geometries, in the same order.
 std::vector<const FacetGeometry*> FacetGeometries(const std::vector<const CEntity*>& facets, int threads);
+// The geometries of FiniteFacets, reporting to `progress` as the worker threads' work
+// does: 1 when it asked to stop (`geometry` then fit only to be dropped), else 0.
+int FiniteFacetGeometries(const StrokeList& strokes, std::size_t count, int threads, const WorkProgress& progress,
+                          std::vector<const FacetGeometry*>* geometry);
 
 // The roughing levels of a surface toolpath: `levels` levels from m_maxZ down to
 // in.floorZ + 0.001, each walking the surface (backwards on odd levels) with every

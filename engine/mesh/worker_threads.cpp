@@ -110,15 +110,13 @@ int RunOnWorkers(std::size_t units, int threads, const std::function<void(std::s
   const int helpers = static_cast<int>(std::min<std::size_t>(std::size_t(WorkerCount(threads)), units)) - 1;
   workers::Group group;
   workers::StartWorkers(group, helpers, job);
+  int stopped = 0;
   workers::WorkOrStop(job, group, [&] {
     job.work(workers::ReportEvery40Ms(job, progress));
     // The workers' last units: reported on while any is left.
-    group.wait([&] {
-      if (job.fraction() < 1.0 && !job.stopped() && progress && progress(job.fraction())) job.stop();
-    });
+    stopped = workers::WaitAndReport(job, group, progress);
   });
-  if (!job.stopped() && progress && progress(1.0)) job.stop();
-  return job.stopped() ? 1 : 0;
+  return stopped;
 }
 
 int ForSlices(std::size_t count, std::size_t slice, int threads,

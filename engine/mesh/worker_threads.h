@@ -166,6 +166,13 @@ void WorkOrStop(Job& job, Group& group, Work work) {
   }
 }
 
+// Reports `fraction` of a job that still runs to `progress`, and stops the job once the
+// report asks to.
+template <class Job>
+void ReportTo(Job& job, const WorkProgress& progress, double fraction) {
+  if (!job.stopped() && progress && progress(fraction)) job.stop();
+}
+
 // The poll of the calling thread while it works: reports the job's fraction done to
 // `progress` at most every 40 ms and stops the job once the report asks to.
 template <class Job>
@@ -174,8 +181,20 @@ auto ReportEvery40Ms(Job& job, const WorkProgress& progress) {
     const auto now = std::chrono::steady_clock::now();
     if (now - last < ReportInterval()) return;
     last = now;
-    if (progress && progress(job.fraction())) job.stop();
+    ReportTo(job, progress, job.fraction());
   };
+}
+
+// The calling thread's part once its own work is done: waits for the workers, reporting
+// their progress every 40 ms while units are left, then the whole; 1 when the job was
+// stopped.
+template <class Job>
+int WaitAndReport(Job& job, Group& group, const WorkProgress& progress) {
+  group.wait([&] {
+    if (job.fraction() < 1.0) ReportTo(job, progress, job.fraction());
+  });
+  ReportTo(job, progress, 1.0);
+  return job.stopped() ? 1 : 0;
 }
 
 // Runs job.work(poll) on up to `threads` worker threads while the calling thread
@@ -190,17 +209,10 @@ int Run(Job& job, int threads, const WorkProgress& progress) {
                                                    std::max<std::size_t>(1, job.units())));
   Group group;
   StartWorkers(group, threads, job);
-  if (group.empty()) {
-    job.work(ReportEvery40Ms(job, progress));
-  } else {
-    WorkOrStop(job, group, [&] {
-      group.wait([&] {
-        if (!job.stopped() && progress && progress(job.fraction())) job.stop();
-      });
-    });
-  }
-  if (!job.stopped() && progress && progress(1.0)) job.stop();
-  return job.stopped() ? 1 : 0;
+  if (group.empty()) job.work(ReportEvery40Ms(job, progress));
+  int stopped = 0;
+  WorkOrStop(job, group, [&] { stopped = WaitAndReport(job, group, progress); });
+  return stopped;
 }
 
 }  // namespace workers
@@ -253,13 +265,14 @@ template <class T>
 using WorkerVector = std::vector<T, WorkerAllocator<T>>;
 
 // Resizes `v` to `n` elements, the new ones value-initialised by the worker threads,
-// a large page's worth each.
+// a large page's worth each. 1 when `progress` stopped it (some new elements then
+// hold no value: the table is only fit to be dropped), else 0.
 template <class T>
-void GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads) {
+int GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads, const WorkProgress& progress = {}) {
   const std::size_t old = v.size();
   if (n <= old) {
     v.resize(n);
-    return;
+    return 0;
   }
   win::reserve_large(v, n);
   t_growingOnWorkers = true;
@@ -267,9 +280,12 @@ void GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads) {
   t_growingOnWorkers = false;
   T* room = v.data() + old;
   constexpr std::size_t kChunk = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
-  ForSlices(n - old, kChunk, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) ::new (static_cast<void*>(room + k)) T{};
-  });
+  return ForSlices(
+      n - old, kChunk, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) ::new (static_cast<void*>(room + k)) T{};
+      },
+      progress);
 }
 
 // Resizes `v` to `n` elements, the pages of its new room made present by the worker
@@ -317,29 +333,36 @@ inline std::vector<std::uint64_t> SliceOffsets(std::vector<std::uint64_t>& at, s
 
 // Sends items to partitions on the worker threads: the items [0, count * per) in
 // slices of `slice * per`, `part(i)` the partition of item i ([0, parts), or `parts`
-// to leave it out). Returns the items by partition, each partition's in item order,
-// and the start of each partition in `start` (parts + 1 entries).
+// to leave it out). Gives the items by partition in `items`, each partition's in item
+// order, and the start of each partition in `start` (parts + 1 entries). 1 when
+// `progress` stopped it (the tables then fit only to be dropped), else 0.
 template <class Part>
-WorkerVector<std::uint32_t> ByPartition(std::size_t count, std::size_t per, std::size_t parts, std::size_t slice,
-                                        int threads, Part part, std::vector<std::uint64_t>* start) {
+int ByPartition(std::size_t count, std::size_t per, std::size_t parts, std::size_t slice, int threads, Part part,
+                WorkerVector<std::uint32_t>* items, std::vector<std::uint64_t>* start,
+                const WorkProgress& progress = {}) {
   const std::size_t slices = (count + slice - 1) / slice;
   std::vector<std::uint64_t> at(slices * parts, 0);
-  ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
-    std::uint64_t* tally = at.data() + from / slice * parts;
-    for (std::size_t i = from * per; i < to * per; ++i) {
-      const std::size_t p = part(i);
-      if (p < parts) ++tally[p];
-    }
-  });
+  if (ForSlices(
+          count, slice, threads,
+          [&](std::size_t from, std::size_t to) {
+            std::uint64_t* tally = at.data() + from / slice * parts;
+            for (std::size_t i = from * per; i < to * per; ++i) {
+              const std::size_t p = part(i);
+              if (p < parts) ++tally[p];
+            }
+          },
+          progress) != 0)
+    return 1;
   *start = SliceOffsets(at, slices, parts);
-  WorkerVector<std::uint32_t> items;
-  GrowOnWorkers(items, (*start)[parts], threads);
-  ForSlices(count, slice, threads, [&](std::size_t from, std::size_t to) {
-    std::uint64_t* next = at.data() + from / slice * parts;
-    for (std::size_t i = from * per; i < to * per; ++i) {
-      const std::size_t p = part(i);
-      if (p < parts) items[next[p]++] = static_cast<std::uint32_t>(i);
-    }
-  });
-  return items;
+  if (GrowOnWorkers(*items, (*start)[parts], threads, progress) != 0) return 1;
+  return ForSlices(
+      count, slice, threads,
+      [&](std::size_t from, std::size_t to) {
+        std::uint64_t* next = at.data() + from / slice * parts;
+        for (std::size_t i = from * per; i < to * per; ++i) {
+          const std::size_t p = part(i);
+          if (p < parts) (*items)[next[p]++] = static_cast<std::uint32_t>(i);
+        }
+      },
+      progress);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/mesh/mesh_drivers.h"
+#include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
 #include "tests/wizard/passes_fixture.h"
@@ -116,6 +117,20 @@ TEST_F(CalculationTest, SideTwoOnSideOnesTurnedCopyCutsAsOnAFreshOne) {
   for (int n = 0; n < 4; ++n) {
     EXPECT_FALSE(fresh[std::size_t(n)].empty()) << n + 1;
     EXPECT_TRUE(turned[std::size_t(n)] == fresh[std::size_t(n)]) << "pass " << n + 1;
+  }
+}
+
+// Side 2 is side 1 turned over, a rotation, which keeps every facet's outward side:
+// the windings are worked out once for the whole run, on side 1's first pass. With
+// fixed normals each side's copy is fixed by its own up and works its own out.
+TEST_F(CalculationTest, FrontAndBackWorksOutTheWindingsOncePerCopy) {
+  g_nSideMode = SIDE_FRONT_BACK;
+  ChooseTools(2);
+  for (const int fixNormals : {0, 1}) {
+    g_camSettings.FixSurfNormals = fixNormals;
+    ResetMeshEngineState();
+    ASSERT_TRUE(RunCalculation(doc, inputs, state)) << fixNormals;
+    EXPECT_EQ(g_meshEngine.orientations.computed(), fixNormals ? 2 : 1) << fixNormals;
   }
 }
 

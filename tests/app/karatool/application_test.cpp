@@ -12,6 +12,7 @@
 #include <vector>
 #include <string>
 
+#include "app/common/core_services.h"
 #include "app/common/tool_dialog.h"
 #include "app/karatool/karatool_ids.h"
 #include "app/karatool/single_instance_app.h"
@@ -19,6 +20,7 @@
 #include "app/view/operation_tree.h"
 #include "model/wizard_state.h"
 #include "platform/ui/frame.h"
+#include "platform/win/display_lists.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/single_instance.h"
 #include "tests/app/karatool/model_colour.h"
@@ -76,6 +78,28 @@ class DesktopTest : public testsupport::ProgramTest {
     ASSERT_EQ(step(9).item(calculation::kToolpaths, 1), "Percorso lato 1 - Ut. 1");
     ASSERT_GT(doc().m_nMeshOps, 0);
     EXPECT_TRUE(doc().IsModified());
+  }
+  // The band through the wizard of front-and-back milling with two tools, up to the
+  // calculation step.
+  void FrontAndBackWithTwoTools() {
+    OpenBand();
+    ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
+    ASSERT_TRUE(step(3).user_click(type::kFrontBack));
+    ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
+    ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
+    ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
+    script.on_dialog(tool_dialog::kTemplate).click(win::IDOK);
+    script.on_dialog(tool_dialog::kTemplate).click(win::IDOK);
+    ui::Window& tools = step(12);
+    ASSERT_TRUE(tools.user_click(tool::kSelect1));
+    ASSERT_TRUE(tools.user_click(tool::kGrade1Custom));
+    ASSERT_TRUE(tools.user_text(tool::kStepover1, "0.5"));
+    ASSERT_TRUE(tools.user_click(tool::kTwoTools));
+    ASSERT_TRUE(tools.user_click(tool::kSelect2));
+    ASSERT_TRUE(tools.user_click(tool::kGrade2Custom));
+    ASSERT_TRUE(tools.user_text(tool::kStepover2, "0.5"));
+    ASSERT_TRUE(tools.user_click(IDC_STEP_NEXT));
+    ASSERT_EQ(shown(), &step(9));
   }
   // The box of the model's pixels (blue material) in the view, and the view's size.
   struct Seen {
@@ -363,24 +387,7 @@ TEST_F(DesktopTest, TheViewIsRefittedWhereverTheModelOrItsStockChanges) {
 }
 
 TEST_F(DesktopTest, FrontAndBackShowWhatTheToolpathListSaysFromTheFirstPaint) {
-  OpenBand();
-  ASSERT_TRUE(step(1).user_click(IDC_STEP1_NEXT));
-  ASSERT_TRUE(step(3).user_click(type::kFrontBack));
-  ASSERT_TRUE(step(3).user_click(IDC_STEP_NEXT));
-  ASSERT_TRUE(step(2).user_click(IDC_STEP_NEXT));
-  ASSERT_TRUE(step(4).user_click(IDC_STEP_NEXT));
-  script.on_dialog(tool_dialog::kTemplate).click(win::IDOK);
-  script.on_dialog(tool_dialog::kTemplate).click(win::IDOK);
-  ui::Window& tools = step(12);
-  ASSERT_TRUE(tools.user_click(tool::kSelect1));
-  ASSERT_TRUE(tools.user_click(tool::kGrade1Custom));
-  ASSERT_TRUE(tools.user_text(tool::kStepover1, "0.5"));
-  ASSERT_TRUE(tools.user_click(tool::kTwoTools));
-  ASSERT_TRUE(tools.user_click(tool::kSelect2));
-  ASSERT_TRUE(tools.user_click(tool::kGrade2Custom));
-  ASSERT_TRUE(tools.user_text(tool::kStepover2, "0.5"));
-  ASSERT_TRUE(tools.user_click(IDC_STEP_NEXT));
-  ASSERT_EQ(shown(), &step(9));
+  ASSERT_NO_FATAL_FAILURE(FrontAndBackWithTwoTools());
   ASSERT_TRUE(step(9).user_click(calculation::kCalculate));
   ASSERT_EQ(step(9).item_count(calculation::kToolpaths), 5);
   const int entry = step(9).selection(calculation::kToolpaths);
@@ -388,6 +395,29 @@ TEST_F(DesktopTest, FrontAndBackShowWhatTheToolpathListSaysFromTheFirstPaint) {
   // Choosing the entry the list shows changes nothing on screen.
   ASSERT_TRUE(step(9).user_select(calculation::kToolpaths, entry));
   EXPECT_TRUE(Pixels() == first) << "entry " << entry << ": " << step(9).item(calculation::kToolpaths, entry);
+}
+
+TEST_F(DesktopTest, TheViewIsPaintedOnceWhenTheCalculationIsOver) {
+  // Four passes, two of them on the model turned for side 2: the progress window (the
+  // program's own, as the program installs it once it is up) pumps the events between
+  // them, and the view waits until the last one is done.
+  CoreServices services{.document = &app.Hooks()};
+  services.progress.emplace();
+  InstallCoreServices(services);
+  ASSERT_NO_FATAL_FAILURE(FrontAndBackWithTwoTools());
+  const std::vector<std::uint8_t> before = Pixels();
+  const int paints = script.view_paints(app.Frame().ViewPane(), kViewControl);
+  ASSERT_TRUE(step(9).user_click(calculation::kCalculate));
+  ASSERT_EQ(step(9).item_count(calculation::kToolpaths), 5);
+  const std::vector<std::uint8_t> after = Pixels();
+  EXPECT_EQ(script.view_paints(app.Frame().ViewPane(), kViewControl), paints + 1);
+  // That one paint shows the outcome: the chosen pass's toolpath with the model.
+  EXPECT_FALSE(after == before);
+  const std::vector<int>& lists = app.View().DrawnLists();
+  ASSERT_GT(doc().m_nToolpathList, 0);
+  EXPECT_NE(std::find(lists.begin(), lists.end(), doc().m_nToolpathList), lists.end());
+  EXPECT_NE(std::find(lists.begin(), lists.end(), int(LIST_MODEL)), lists.end());
+  RemoveCoreServices();
 }
 
 TEST_F(DesktopTest, TheNcFileOffersTheModelsNameInTheNcFolder) {

@@ -328,6 +328,26 @@ TEST_F(ViewTest, PrintingSendsThePictureOfTheView) {
   EXPECT_FALSE(previewed);
 }
 
+TEST_F(ViewTest, HeldRepaintsComeOnceWhenTheLastHoldGoes) {
+  // Holds nest; a hold with nothing asked meanwhile asks nothing when it goes.
+  hooks.hold_view_updates(true);
+  hooks.hold_view_updates(false);
+  EXPECT_EQ(redraws, 0);
+  hooks.hold_view_updates(true);
+  hooks.hold_view_updates(true);
+  hooks.update_all_views();
+  hooks.repaint();
+  view.RefitView();
+  hooks.hold_view_updates(false);
+  EXPECT_EQ(redraws, 0);
+  hooks.hold_view_updates(false);
+  EXPECT_EQ(redraws, 1);
+  // Let go: repaints are asked at once again, and a stray release holds nothing.
+  hooks.hold_view_updates(false);
+  hooks.update_all_views();
+  EXPECT_EQ(redraws, 2);
+}
+
 TEST_F(ViewTest, ANewDocumentResetsOrientationAndProjection) {
   LoadBox({0, 0, 0}, {10, 10, 10});
   view.OnSize(400, 200);

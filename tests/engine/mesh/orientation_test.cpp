@@ -293,6 +293,30 @@ TEST_F(OrientationCacheTest, WorkedOutOnceForAMeshAndAgainForAnyChange) {
   }
 }
 
+TEST_F(OrientationCacheTest, AMeshTurnedOverKeepsItsWindings) {
+  std::vector<FacetGeometry> model = MixedModel();
+  const std::vector<std::int8_t> wound = Kept(model);
+  const auto before = FacetOrientationCache::DigestOf(Pointers(model), 0);
+  ASSERT_TRUE(before.has_value());
+  // Half a turn about X, exact in floats: every facet keeps its outward side.
+  for (FacetGeometry& f : model)
+    for (geo_point_3f& v : f.vertex) v = {v.x, -v.y, -v.z};
+  g_meshEngine.orientations.Turned(*before, Pointers(model), 0);
+  EXPECT_EQ(Kept(model), wound);
+  EXPECT_EQ(Kept(model), OutwardWinding(Pointers(model), 1));
+  EXPECT_EQ(Computed(), 1);
+  // A mesh whose windings were never worked out carries nothing: the turned one's are
+  // worked out when asked for.
+  std::vector<FacetGeometry> cube = Cube();
+  const auto unknown = FacetOrientationCache::DigestOf(Pointers(cube), 0);
+  for (FacetGeometry& f : cube)
+    for (geo_point_3f& v : f.vertex) v = {v.x, -v.y, -v.z};
+  g_meshEngine.orientations.Turned(*unknown, Pointers(cube), 0);
+  EXPECT_EQ(Computed(), 1);
+  EXPECT_EQ(Kept(cube), std::vector<std::int8_t>(12, 1));
+  EXPECT_EQ(Computed(), 2);
+}
+
 TEST_F(OrientationCacheTest, PassesOverAnUnchangedModelShareOneAndAPlacementGivesANewOne) {
   const Driver finishing = Drivers()[0], rotary = Drivers()[4];
   StrokeList& model = doc.m_geometry;

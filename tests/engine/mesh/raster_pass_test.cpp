@@ -431,7 +431,8 @@ TEST_F(PassCancelTest, TheBarFillsOnceAndEndsFull) {
 // reporting after every unit, no stage runs more than a few units between two pumps of
 // the window. The grid here gives each stage that scales with it more units than that
 // (the fine grid's 701 rows set up 16 at a time, the links and the copy of 101 rows 4
-// at a time); the few left between two pumps are the facet tables of a two-facet model.
+// at a time), and the model's windings, worked out on its first pass, match vertices
+// and edges in 256 partitions each.
 TEST_F(PassCancelTest, EveryStageReportsWithinAFewUnitsOfWork) {
   SetEnvelope(0, 0, 0, 10, 20, 2);
   DeleteStrokes(model);
@@ -444,17 +445,47 @@ TEST_F(PassCancelTest, EveryStageReportsWithinAFewUnitsOfWork) {
   passInput.tolerance = 1e-3;
   g_meshEngine.gridThreads = passInput.gridThreads = 1;
   g_meshEngine.reportEveryUnit = true;
-  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);  // the windings, kept for the next run
-  doc.FreeMeshOperationPaths();
-  std::uint64_t last = workers::UnitsDone(), widest = 0;
+  std::uint64_t last = 0, widest = 0;
   progress.onPump = [&] {
     widest = std::max(widest, workers::UnitsDone() - last);
     last = workers::UnitsDone();
   };
+  // The model's first pass works out its windings; the second finds them kept.
+  for (const char* run : {"first pass", "windings kept"}) {
+    last = workers::UnitsDone();
+    widest = 0;
+    ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1) << run;
+    EXPECT_LT(widest, 16u) << run;
+    EXPECT_LT(workers::UnitsDone() - last, 16u) << run;
+    doc.FreeMeshOperationPaths();
+  }
+  progress.onPump = nullptr;
+}
+
+// Cancel while a model's first pass picks its facets and works out their windings:
+// the pass ends, the record is put back, and no winding is kept half made. With every
+// unit of work reported, the windings' vertex matching and edge pairing alone pump
+// the window once for each of their 3 x 256 partitions.
+TEST_F(PassCancelTest, ACancelWhileTheWindingsAreWorkedOutKeepsNone) {
+  g_meshEngine.gridThreads = passInput.gridThreads = 1;
+  g_meshEngine.reportEveryUnit = true;
+  int before = 0;  // pumps of the first pass before its windings were known
+  progress.onPump = [&] { before += g_meshEngine.orientations.computed() == 0 ? 1 : 0; };
   ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
   progress.onPump = nullptr;
-  EXPECT_LT(widest, 16u);
-  EXPECT_LT(workers::UnitsDone() - last, 16u);
+  doc.FreeMeshOperationPaths();
+  EXPECT_GT(before, 3 * 256);
+  for (int k = 1; k <= before; k += std::max(1, before / 16)) {
+    g_meshEngine.orientations = FacetOrientationCache{};
+    GiveRecordAList();
+    g_displayLists.clear();
+    progress.pumps = 0;
+    progress.cancelAt = k;
+    EXPECT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 0) << "cancelled at pump " << k;
+    ExpectRecordUntouched();
+    EXPECT_EQ(g_meshEngine.orientations.computed(), 0) << "cancelled at pump " << k;
+    doc.FreeMeshOperationPaths();
+  }
 }
 
 TEST_F(PassCancelTest, RefusedGridEndsThePassLikeACancel) {
