@@ -6,8 +6,10 @@
 // a 0.05 mm raster, tolerance 0.005, the fine stepover 0.08) on every core.
 //   Argument of the calculation: threads (0: every core). The calculations report
 //   cpu_s, main_cpu_s and cores (bench/cpu_time.h), the points and NC lines of each
-//   pass, a digest of the points (points_digest) and the grid fills' facet tests per
-//   cell the part covers (tests_per_contact_cell).
+//   pass, a digest of the points (points_digest) and, per cell the part covers, the
+//   grid fills' exact facet tests (tests_per_contact_cell: the cell's contact with the
+//   facet worked out) and the cells they looked at for a facet (looks_per_contact_cell:
+//   those the facet's bounds passed over too).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -154,6 +156,7 @@ class FillCounting {
   void Report(benchmark::State& state) const {
     const double cells = double(tally_.contactCells.load());
     state.counters["tests_per_contact_cell"] = cells > 0 ? double(tally_.tests.load()) / cells : 0.0;
+    state.counters["looks_per_contact_cell"] = cells > 0 ? double(tally_.looks.load()) / cells : 0.0;
   }
 
  private:

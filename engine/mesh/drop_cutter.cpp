@@ -343,7 +343,10 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
 
 namespace {
 
-inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell) {
+// Count: *exact counts the cells whose contact is worked out (not passed over by the
+// bounds).
+template <bool Count = false>
+inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell, std::uint64_t* exact = nullptr) {
   if (!f.usable || !(cell->z < f.maxZ)) return 0;  // no contact lies above the highest vertex
   const double x = cell->x, y = cell->y;
   if (f.sphereBound) {
@@ -354,6 +357,7 @@ inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell
     if (BallCannotRise(tool, f.maxZ, dx, dy, cell->z)) return 0;
     if (ball_misses_disc(tool, f, x, y, cell->z)) return 0;
   }
+  if constexpr (Count) ++*exact;
   const double start = cell->z;
   if (f.face && over(f.fx, f.fy, f.fc, x, y)) {
     const double z = f.tz + f.pzx * (x - f.tx) + f.pzy * (y - f.ty) - f.faceDrop;
@@ -433,6 +437,13 @@ double ContactBound(const DropTool& tool, double maxZ, double dy) {
 
 void DropOnRow(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
   for (std::uint32_t i = i0; i < i1; ++i) drop_core(tool, f, row + i);
+}
+
+std::uint64_t DropOnRowCounted(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0,
+                               std::uint32_t i1) {
+  std::uint64_t exact = 0;
+  for (std::uint32_t i = i0; i < i1; ++i) drop_core<true>(tool, f, row + i, &exact);
+  return exact;
 }
 
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell) {

@@ -157,6 +157,10 @@ inline bool BallCannotRise(const DropTool& tool, double maxZ, double dx, double 
 }
 // DropOnCell for the cells i0 .. i1 - 1 of a row.
 void DropOnRow(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0, std::uint32_t i1);
+// The same, returning how many of the cells had the facet's contact worked out (the
+// others were passed over by its bounds), for benchmarks.
+std::uint64_t DropOnRowCounted(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0,
+                               std::uint32_t i1);
 
 // The same for one facet entity with the document's working tool.
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell);

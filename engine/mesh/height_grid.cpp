@@ -166,22 +166,33 @@ namespace {
 
 constexpr std::uint32_t kBlock = 8;
 
-// The facet tests (cells looked at for one facet) of the band this thread works on.
-thread_local std::uint64_t t_bandTests = 0;
+// What the band this thread works on did, while a tally counts it (FillTally).
+thread_local bool t_counting = false;
+thread_local std::uint64_t t_bandLooks = 0, t_bandTests = 0;
 
-// DropOnRow, the cells counted.
-inline void drop_row(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
-  if (i0 < i1) t_bandTests += i1 - i0;
-  DropOnRow(tool, f, row, i0, i1);
+void start_band(const FillTally* tally) {
+  t_counting = tally != nullptr;
+  t_bandLooks = t_bandTests = 0;
 }
 
-// Adds the band's facet tests, and its cells that a contact raised, to the tally.
+// DropOnRow, counted while a tally counts.
+inline void drop_row(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
+  if (!t_counting) {
+    DropOnRow(tool, f, row, i0, i1);
+    return;
+  }
+  if (i0 < i1) t_bandLooks += i1 - i0;
+  t_bandTests += DropOnRowCounted(tool, f, row, i0, i1);
+}
+
+// Adds what the band did, and its cells that a contact raised, to the tally.
 void tally_band(FillTally* tally, const HeightGridFrame& g, std::uint32_t rowLo, std::uint32_t rowHi) {
   if (!tally) return;
   const std::uint64_t stride = std::uint64_t{g.nx} + 1;
   std::uint64_t raised = 0;
   for (const RasterPoint* c = g.cells + rowLo * stride; c != g.cells + rowHi * stride; ++c)
     raised += c->z > RasterPoint{}.z ? 1 : 0;
+  tally->looks.fetch_add(t_bandLooks, std::memory_order_relaxed);
   tally->tests.fetch_add(t_bandTests, std::memory_order_relaxed);
   tally->contactCells.fetch_add(raised, std::memory_order_relaxed);
 }
@@ -303,7 +314,7 @@ class BandedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       std::uint64_t pending = 0;
-      t_bandTests = 0;
+      start_band(tally_);
       const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
       std::vector<double> floor(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
       // Highest facets first: cells reach their height early and most later facets are
@@ -613,7 +624,7 @@ class WrappedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       floor.assign(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
-      t_bandTests = 0;
+      start_band(tally_);
       // Highest first, as in the flat drop: most later facets are passed over at once.
       std::stable_sort(list_.begin() + std::ptrdiff_t(start_[b]), list_.begin() + std::ptrdiff_t(start_[b + 1]),
                        [](const WrapEntry& p, const WrapEntry& q) { return p.top > q.top; });

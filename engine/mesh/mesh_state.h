@@ -22,10 +22,13 @@ void FreeHeightGridCells(RasterPoint* cells);
 
 struct MeshPassTexts;
 
-// What the grid fills did while it is set (benchmarks): the facet tests their cells met
-// (each facet looked at for one cell) and the cells that a contact raised (the cells
-// the part covers), summed over every fill and thread. Without it the fills count nothing.
+// What the grid fills did while it is set (benchmarks), summed over every fill and
+// thread: the cells looked at for a facet, those among them whose contact with the
+// facet was worked out (the exact tests; the others passed over by its bounds), and
+// the cells that a contact raised (the cells the part covers). Without it the fills
+// count nothing.
 struct FillTally {
+  std::atomic<std::uint64_t> looks{0};
   std::atomic<std::uint64_t> tests{0};
   std::atomic<std::uint64_t> contactCells{0};
 };
