@@ -13,10 +13,6 @@ namespace {
 constexpr double kBinsPerFacet = 4.0;
 constexpr double kMaxBins = 1 << 22;
 
-// How far below the height found a bound must lie to pass facets over unread: far
-// beyond the roundings of a contact's own arithmetic, even at the rim of a ball.
-constexpr double kBoundMargin = 1e-7;
-
 // A fresh cell's height: no contact yet.
 const double kFresh = RasterPoint{}.z;
 
@@ -71,40 +67,12 @@ void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const 
   b.nx = static_cast<std::uint32_t>(std::max(1.0, std::ceil(w / b.sizeX)));
   b.ny = static_cast<std::uint32_t>(std::max(1.0, b.wrapY ? std::round(GEO_TWO_PI / b.sizeY)
                                                           : std::ceil((y1 - y0) / b.sizeY)));
-  // A ball's flat facets: each bin's list by the highest contact they can give in it.
-  const bool keyed = faceBoxes && SphereBound(tool_);
-  sort_into(boxes, tops, threads, b.start, b.list, !keyed);
+  sort_into(boxes, tops, threads, b.start, b.list);
   if (faceBoxes) sort_into(*faceBoxes, tops, threads, b.faceStart, b.faceList);
-  if (keyed)
-    ForSlices(std::uint64_t{b.nx} * b.ny, 1024, threads, [&](std::size_t from, std::size_t to) {
-      std::vector<std::pair<double, std::uint32_t>> keyed;
-      for (std::size_t k = from; k < to; ++k) {
-        keyed.clear();
-        for (std::uint64_t e = b.start[k]; e < b.start[k + 1]; ++e)
-          keyed.push_back({bin_top(reach_of_[b.list[e]], k), b.list[e]});
-        std::sort(keyed.begin(), keyed.end(), [](const auto& p, const auto& q) {
-          return p.first > q.first || (p.first == q.first && p.second < q.second);
-        });
-        for (std::uint64_t e = b.start[k]; e < b.start[k + 1]; ++e) b.list[e] = keyed[e - b.start[k]].second;
-      }
-    });
-}
-
-double SurfaceProbe::bin_top(const Reach& r, std::uint64_t k) const {
-  const Bins& b = bins_;
-  // The bin's square, widened past the roundings that put a point into it.
-  const double x0 = b.minX + double(k % b.nx) * b.sizeX, y0 = b.minY + double(k / b.nx) * b.sizeY;
-  const double wx = 1e-9 * (std::fabs(x0) + b.sizeX), wy = 1e-9 * (std::fabs(y0) + b.sizeY);
-  const double dx = std::max({0.0, r.minX - (x0 + b.sizeX + wx), x0 - wx - r.maxX});
-  const double dy = std::max({0.0, r.minY - (y0 + b.sizeY + wy), y0 - wy - r.maxY});
-  const double rest = tool_.rc * tool_.rc - (dx * dx + dy * dy);
-  if (!(rest > 0)) return -std::numeric_limits<double>::infinity();
-  return r.maxZ - tool_.rc + std::sqrt(rest);
 }
 
 void SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
-                             int threads, std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list,
-                             bool sorted) const {
+                             int threads, std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list) const {
   const Bins& b = bins_;
   const std::uint64_t count = std::uint64_t{b.nx} * b.ny;
   // Each facet into the bins its box meets: counted first, then listed.
@@ -138,7 +106,6 @@ void SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, co
   for (std::size_t f = 0; f < boxes.size(); ++f)
     if (boxes[f][0] <= boxes[f][2])
       visit(boxes[f], [&](std::uint64_t k) { list[next[k]++] = static_cast<std::uint32_t>(f); });
-  if (!sorted) return;
   ForSlices(count, 1024, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k)
       std::sort(list.begin() + std::ptrdiff_t(start[k]), list.begin() + std::ptrdiff_t(start[k + 1]),
@@ -269,19 +236,11 @@ double SurfaceProbe::drop_flat(double x, double y) const {
     if (px >= box[0] && px <= box[2] && py >= box[1] && py <= box[3])
       DropOnCell(tool_, facets_[bins_.faceList[e]], &cell);
   }
-  // A facet the drop's own first tests pass over is not read at all. A ball's facets
-  // come by the highest contact they can give anywhere in the bin: once that lies
-  // clearly below the height found, no later facet can raise it (the point's own
-  // bound below, the drop's first, lies lower still); other tools' by their highest
-  // vertex.
+  // A facet the drop's own first tests pass over is not read at all.
   const bool sphere = SphereBound(tool_);
   for (std::uint64_t e = bins_.start[k]; e < bins_.start[k + 1]; ++e) {
     const Reach& r = reach_of_[bins_.list[e]];
-    if (sphere) {
-      if (bin_top(r, k) <= cell.z - kBoundMargin * (1.0 + std::fabs(cell.z))) break;
-    } else if (!(cell.z < r.maxZ)) {
-      break;  // highest first: no later facet rises above the height found
-    }
+    if (!(cell.z < r.maxZ)) break;  // highest first: no later facet rises above the height found
     if (sphere && BallCannotRise(tool_, r.maxZ, box_distance(px, r.minX, r.maxX), box_distance(py, r.minY, r.maxY),
                                  cell.z))
       continue;

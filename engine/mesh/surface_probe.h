@@ -57,13 +57,11 @@ class SurfaceProbe {
   void build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
              const std::vector<std::array<double, 4>>* faceBoxes = nullptr);
   void sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
-                 std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list, bool sorted = true) const;
+                 std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list) const;
 
   // Flat facets (facets_): what the drop looks at first, and the bins with the face lists.
   void build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
   double drop_flat(double x, double y) const;
-  // For a ball: no contact of the facet anywhere in bin k rises above this.
-  double bin_top(const Reach& r, std::uint64_t k) const;
   double drop_rotary(double x, double y) const;
 
   DropTool tool_;
