@@ -199,7 +199,7 @@ void enclosing_disc(const geo_point_3d& n, DropFacet* f) {
 // contact's own arithmetic far below it.
 inline bool ball_misses_disc(const DropTool& tool, const DropFacet& f, double x, double y, double z) {
   const double cz = z + tool.rc;
-  const double margin = 1e-9 * (tool.rc + std::fabs(cz) + f.radius);
+  const double margin = 1e-7 * (tool.rc + std::fabs(cz) + f.radius);
   if (!(f.maxZ < cz - margin)) return false;
   if (f.normal.x == 0.0 && f.normal.y == 0.0 && f.normal.z == 0.0) return false;
   const double dx = x - f.centre.x, dy = y - f.centre.y, dz = cz - f.centre.z;
