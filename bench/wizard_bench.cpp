@@ -5,13 +5,18 @@
 // calculation also runs at the shipped millimetre settings (examples/KaratoolCAM.INI:
 // a 0.05 mm raster, tolerance 0.005, the fine stepover 0.08) on every core.
 //   Argument of the calculation: threads (0: every core). The calculations report
-//   cpu_s, main_cpu_s and cores (bench/cpu_time.h), and the points and NC lines of
-//   each pass.
+//   cpu_s, main_cpu_s and cores (bench/cpu_time.h), the points and NC lines of each
+//   pass, a digest of the points (points_digest) and, per cell the part covers, the
+//   grid fills' exact facet tests (tests_per_contact_cell: the cell's contact with the
+//   facet worked out) and the cells they looked at for a facet (looks_per_contact_cell:
+//   those the facet's bounds passed over too).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +109,28 @@ std::size_t PointCount(const CKaratoolDoc& doc) {
   return n;
 }
 
+// A digest of every point of every pass (their coordinates' bits and kinds, in order):
+// two builds whose calculations agree bit for bit report the same one. 32 bits, so that
+// the counter holds it exactly.
+double PointsDigest(const CKaratoolDoc& doc) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](std::uint64_t v) {
+    for (int b = 0; b < 8; ++b, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+  };
+  for (int k = 1; k <= doc.m_nMeshOps; ++k) {
+    const RasterPath& points = doc.m_meshOps[static_cast<std::size_t>(k)].points;
+    if (!points) continue;
+    mix(points->size());
+    for (const RasterPoint& p : *points) {
+      mix(std::bit_cast<std::uint64_t>(p.x));
+      mix(std::bit_cast<std::uint64_t>(p.y));
+      mix(std::bit_cast<std::uint64_t>(p.z));
+      mix(static_cast<std::uint32_t>(p.kind));
+    }
+  }
+  return double((h ^ (h >> 32)) & 0xffffffffull);
+}
+
 // The points of each pass, and the lines of its NC file written alone for the generic
 // 3-axis mill: counters points_N and nc_lines_N for the passes N = 1 ...
 void PassCounters(Bench& b, benchmark::State& state) {
@@ -121,25 +148,46 @@ void PassCounters(Bench& b, benchmark::State& state) {
   }
 }
 
+// Counts the grid fills' work while it lives.
+class FillCounting {
+ public:
+  FillCounting() { g_meshEngine.fillTally = &tally_; }
+  ~FillCounting() { g_meshEngine.fillTally = nullptr; }
+  void Report(benchmark::State& state) const {
+    const double cells = double(tally_.contactCells.load());
+    state.counters["tests_per_contact_cell"] = cells > 0 ? double(tally_.tests.load()) / cells : 0.0;
+    state.counters["looks_per_contact_cell"] = cells > 0 ? double(tally_.looks.load()) / cells : 0.0;
+  }
+
+ private:
+  FillTally tally_;
+};
+
 void BM_CalculationFrontAndBack(benchmark::State& state) {
   Bench& b = TheBench();
   const int threads = static_cast<int>(state.range(0));
+  FillCounting counting;
   benchcpu::CpuClock clock;
   for (auto _ : state)
     if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
   clock.Report(state);
+  counting.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
+  state.counters["points_digest"] = PointsDigest(b.doc);
   PassCounters(b, state);
   state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
 
 void BM_CalculationAtShippedSettings(benchmark::State& state) {
   Bench& b = TheShippedBench();
+  FillCounting counting;
   benchcpu::CpuClock clock;
   for (auto _ : state)
     if (!b.Calculate(0)) state.SkipWithError("calculation failed");
   clock.Report(state);
+  counting.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
+  state.counters["points_digest"] = PointsDigest(b.doc);
   PassCounters(b, state);
 }
 

@@ -175,6 +175,41 @@ double flat_edge(const DropTool& tl, const geo_point_3d& s, const geo_point_3d& 
 
 constexpr int kEdgeEnds[3][2] = {{0, 1}, {0, 2}, {1, 2}};
 
+// The disc about the facet's centroid in the plane of normal n that holds its vertices.
+void enclosing_disc(const geo_point_3d& n, DropFacet* f) {
+  const geo_point_3d m{(f->v[0].x + f->v[1].x + f->v[2].x) / 3, (f->v[0].y + f->v[1].y + f->v[2].y) / 3,
+                       (f->v[0].z + f->v[1].z + f->v[2].z) / 3};
+  double r2 = 0, off = 0;
+  for (const geo_point_3d& p : f->v) {
+    const double dx = p.x - m.x, dy = p.y - m.y, dz = p.z - m.z;
+    r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
+    off = std::max(off, std::fabs(n.x * dx + n.y * dy + n.z * dz));
+  }
+  f->centre = m;
+  f->normal = n;
+  f->radius = std::sqrt(r2);
+  f->offPlane = off;
+}
+
+// For a ball without a cone: true when the facet cannot raise a cell at height z, since
+// no point of it lies above the ball's centre or within the ball: the distance of the
+// centre from the facet is at least its distance from the facet's plane (less the
+// vertices' offset from it) and from the disc that holds the facet in that plane. A
+// contact would need the ball to reach the facet; the margin keeps the roundings of the
+// contact's own arithmetic far below it.
+inline bool ball_misses_disc(const DropTool& tool, const DropFacet& f, double x, double y, double z) {
+  const double cz = z + tool.rc;
+  const double margin = 1e-7 * (tool.rc + std::fabs(cz) + f.radius);
+  if (!(f.maxZ < cz - margin)) return false;
+  if (f.normal.x == 0.0 && f.normal.y == 0.0 && f.normal.z == 0.0) return false;
+  const double dx = x - f.centre.x, dy = y - f.centre.y, dz = cz - f.centre.z;
+  const double h = std::fabs(f.normal.x * dx + f.normal.y * dy + f.normal.z * dz);
+  const double across = std::max(0.0, h - f.offPlane);
+  const double along = std::max(0.0, std::sqrt(std::max(0.0, dx * dx + dy * dy + dz * dz - h * h)) - f.radius);
+  const double reach = tool.rc + margin;
+  return across * across + along * along >= reach * reach;
+}
+
 }  // namespace
 
 DropTool MakeDropTool(const ToolRecord& tool) {
@@ -267,6 +302,7 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
   f.minY = Min3(f.v[0].y, f.v[1].y, f.v[2].y);
   f.maxY = Max3(f.v[0].y, f.v[1].y, f.v[2].y);
   for (int k = 0; k < 3; ++k) f.edge[k] = make_edge(f.v[kEdgeEnds[k][0]], f.v[kEdgeEnds[k][1]], inverseLength[k]);
+  enclosing_disc(n, &f);
 
   if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) return;  // no area: edges only
   // The horizontal direction of the normal, towards which the contact shifts.
@@ -307,7 +343,10 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
 
 namespace {
 
-inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell) {
+// Count: *exact counts the cells whose contact is worked out (not passed over by the
+// bounds).
+template <bool Count = false>
+inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell, std::uint64_t* exact = nullptr) {
   if (!f.usable || !(cell->z < f.maxZ)) return 0;  // no contact lies above the highest vertex
   const double x = cell->x, y = cell->y;
   if (f.sphereBound) {
@@ -316,7 +355,9 @@ inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell
     const double dx = x < f.minX ? f.minX - x : (x > f.maxX ? x - f.maxX : 0.0);
     const double dy = y < f.minY ? f.minY - y : (y > f.maxY ? y - f.maxY : 0.0);
     if (BallCannotRise(tool, f.maxZ, dx, dy, cell->z)) return 0;
+    if (ball_misses_disc(tool, f, x, y, cell->z)) return 0;
   }
+  if constexpr (Count) ++*exact;
   const double start = cell->z;
   if (f.face && over(f.fx, f.fy, f.fc, x, y)) {
     const double z = f.tz + f.pzx * (x - f.tx) + f.pzy * (y - f.ty) - f.faceDrop;
@@ -352,6 +393,13 @@ void TurnDropFacet(const DropFacet& facet, double c, double s, double dy, DropFa
   f.maxX = Max3(f.v[0].x, f.v[1].x, f.v[2].x);
   f.minY = Min3(f.v[0].y, f.v[1].y, f.v[2].y);
   f.maxY = Max3(f.v[0].y, f.v[1].y, f.v[2].y);
+  const geo_point_3d m = facet.centre, n = facet.normal;
+  f.centre = {m.x * c - m.y * s, m.x * s + m.y * c + dy, m.z};
+  f.normal = {n.x * c - n.y * s, n.x * s + n.y * c, n.z};
+  // The turn moves the vertices off the turned disc by its rounding at most.
+  const double slack = 1e-12 * (facet.radius + std::fabs(m.x) + std::fabs(m.y) + std::fabs(dy));
+  f.offPlane = facet.offPlane + slack;
+  f.radius = facet.radius + slack;
   for (DropEdge& e : f.edge) {
     if (e.vertical) continue;
     const double ux = e.ux, uy = e.uy;
@@ -389,6 +437,13 @@ double ContactBound(const DropTool& tool, double maxZ, double dy) {
 
 void DropOnRow(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
   for (std::uint32_t i = i0; i < i1; ++i) drop_core(tool, f, row + i);
+}
+
+std::uint64_t DropOnRowCounted(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0,
+                               std::uint32_t i1) {
+  std::uint64_t exact = 0;
+  for (std::uint32_t i = i0; i < i1; ++i) drop_core<true>(tool, f, row + i, &exact);
+  return exact;
 }
 
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell) {

@@ -76,6 +76,12 @@ struct DropFacet {
   double tx = 0, ty = 0, tz = 0;  // its first vertex
   double pzx = 0, pzy = 0;        // slopes of its plane
   double faceDrop = 0;            // subtracted from the plane's height (rc or 0)
+  // A disc in the facet's plane that holds it, for a ball's bound: its centre, the
+  // unit normal (0 without area), its radius and how far a vertex lies off the plane
+  // as the normal was worked out.
+  geo_point_3d centre{};
+  geo_point_3d normal{};
+  double radius = 0, offPlane = 0;
 };
 
 // Prepared facets in storage of their own, set up in place (new (data() + k) DropFacet)
@@ -151,6 +157,10 @@ inline bool BallCannotRise(const DropTool& tool, double maxZ, double dx, double 
 }
 // DropOnCell for the cells i0 .. i1 - 1 of a row.
 void DropOnRow(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0, std::uint32_t i1);
+// The same, returning how many of the cells had the facet's contact worked out (the
+// others were passed over by its bounds), for benchmarks.
+std::uint64_t DropOnRowCounted(const DropTool& tool, const DropFacet& facet, RasterPoint* row, std::uint32_t i0,
+                               std::uint32_t i1);
 
 // The same for one facet entity with the document's working tool.
 int DropCutter(const CKaratoolDoc& doc, const CEntity& facet, RasterPoint* cell);

@@ -165,6 +165,37 @@ int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode) {
 namespace {
 
 constexpr std::uint32_t kBlock = 8;
+
+// What the band this thread works on did, while a tally counts it (FillTally).
+thread_local bool t_counting = false;
+thread_local std::uint64_t t_bandLooks = 0, t_bandTests = 0;
+
+void start_band(const FillTally* tally) {
+  t_counting = tally != nullptr;
+  t_bandLooks = t_bandTests = 0;
+}
+
+// DropOnRow, counted while a tally counts.
+inline void drop_row(const DropTool& tool, const DropFacet& f, RasterPoint* row, std::uint32_t i0, std::uint32_t i1) {
+  if (!t_counting) {
+    DropOnRow(tool, f, row, i0, i1);
+    return;
+  }
+  if (i0 < i1) t_bandLooks += i1 - i0;
+  t_bandTests += DropOnRowCounted(tool, f, row, i0, i1);
+}
+
+// Adds what the band did, and its cells that a contact raised, to the tally.
+void tally_band(FillTally* tally, const HeightGridFrame& g, std::uint32_t rowLo, std::uint32_t rowHi) {
+  if (!tally) return;
+  const std::uint64_t stride = std::uint64_t{g.nx} + 1;
+  std::uint64_t raised = 0;
+  for (const RasterPoint* c = g.cells + rowLo * stride; c != g.cells + rowHi * stride; ++c)
+    raised += c->z > RasterPoint{}.z ? 1 : 0;
+  tally->looks.fetch_add(t_bandLooks, std::memory_order_relaxed);
+  tally->tests.fetch_add(t_bandTests, std::memory_order_relaxed);
+  tally->contactCells.fetch_add(raised, std::memory_order_relaxed);
+}
 // Facets per slice of the plans' work on the worker threads.
 constexpr std::size_t kPlanSlice = 16384;
 
@@ -227,8 +258,8 @@ struct FacetRows {
 
 class BandedFill {
  public:
-  BandedFill(const HeightGridFrame& g, const DropTool& tool, std::span<const DropFacet> facets)
-      : g_(g), tool_(tool), facets_(facets), reach_(DropReach(tool)) {}
+  BandedFill(const HeightGridFrame& g, const DropTool& tool, std::span<const DropFacet> facets, FillTally* tally)
+      : g_(g), tool_(tool), facets_(facets), reach_(DropReach(tool)), tally_(tally) {}
 
   // Which facets each band lists, in facet order, worked out slice by slice of the
   // facets on the worker threads; each band sorts its own list when it is taken.
@@ -283,6 +314,7 @@ class BandedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       std::uint64_t pending = 0;
+      start_band(tally_);
       const std::uint64_t blocksPerRow = (stride + kBlock - 1) / kBlock;
       std::vector<double> floor(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
       // Highest facets first: cells reach their height early and most later facets are
@@ -307,7 +339,7 @@ class BandedFill {
           const std::uint32_t j1 = std::min(GridLineIndex(f.maxY + oy, g_.minY, g_.dy, g_.ny), rowHi);
           const std::uint32_t i0 = GridLineIndex(f.minX + ox, g_.minX, g_.dx, g_.nx);
           const std::uint32_t i1 = GridLineIndex(f.maxX + ox, g_.minX, g_.dx, g_.nx);
-          for (std::uint32_t j = j0; j < j1; ++j) DropOnRow(tool_, f, g_.cells + j * stride, i0, i1);
+          for (std::uint32_t j = j0; j < j1; ++j) drop_row(tool_, f, g_.cells + j * stride, i0, i1);
         }
       }
       for (std::uint64_t e = start_[b]; e < start_[b + 1]; ++e) {
@@ -328,11 +360,11 @@ class BandedFill {
           if (f.sphereBound) {
             drop_blocks(row, stride, blockFloor, i0, i1, top, [&](std::uint32_t i, std::uint32_t end) {
               if (!ball_block_clear(tool_, f, row, i, end, dyd, blockFloor[i / kBlock]))
-                DropOnRow(tool_, f, row, i, end);
+                drop_row(tool_, f, row, i, end);
             });
           } else {
             drop_blocks(row, stride, blockFloor, i0, i1, top,
-                        [&](std::uint32_t i, std::uint32_t end) { DropOnRow(tool_, f, row, i, end); });
+                        [&](std::uint32_t i, std::uint32_t end) { drop_row(tool_, f, row, i, end); });
           }
         }
         if (++pending == 64) {
@@ -343,6 +375,7 @@ class BandedFill {
         }
       }
       done_.fetch_add(pending, std::memory_order_relaxed);
+      tally_band(tally_, g_, rowLo, rowHi);
     }
   }
 
@@ -351,6 +384,7 @@ class BandedFill {
   const DropTool& tool_;
   std::span<const DropFacet> facets_;
   double reach_;
+  FillTally* tally_;
   std::uint64_t band_ = 1;
   std::size_t bands_ = 0;
   WorkerVector<FacetRows> rows_;
@@ -365,10 +399,10 @@ class BandedFill {
 }  // namespace
 
 int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, std::span<const DropFacet> facets, int threads,
-                   const GridFillProgress& progress) {
+                   const GridFillProgress& progress, FillTally* tally) {
   if (!grid.cells) return 0;
   threads = WorkerCount(threads);
-  BandedFill fill(grid, tool, facets);
+  BandedFill fill(grid, tool, facets, tally);
   fill.plan(threads);
   return workers::Run(fill, threads, progress);
 }
@@ -421,10 +455,11 @@ struct WrapEntry {
 
 class WrappedFill {
  public:
-  WrappedFill(const HeightGridFrame& g, const DropTool& tool, const WrappedModel& model, double skip)
+  WrappedFill(const HeightGridFrame& g, const DropTool& tool, const WrappedModel& model, double skip, FillTally* tally)
       : g_(g),
         tool_(tool),
         model_(model),
+        tally_(tally),
         skip_(skip),
         reach_(DropReach(tool)),
         rotary_(model.kind == WrapKind::rotary) {}
@@ -589,6 +624,7 @@ class WrappedFill {
       const std::uint32_t rowLo = static_cast<std::uint32_t>(b * band_);
       const std::uint32_t rowHi = static_cast<std::uint32_t>(std::min<std::uint64_t>((b + 1) * band_, g_.ny + 1ull));
       floor.assign(std::size_t((rowHi - rowLo) * blocksPerRow), -std::numeric_limits<double>::infinity());
+      start_band(tally_);
       // Highest first, as in the flat drop: most later facets are passed over at once.
       std::stable_sort(list_.begin() + std::ptrdiff_t(start_[b]), list_.begin() + std::ptrdiff_t(start_[b + 1]),
                        [](const WrapEntry& p, const WrapEntry& q) { return p.top > q.top; });
@@ -659,7 +695,7 @@ class WrappedFill {
                       [&](std::uint32_t from, std::uint32_t to) {
                         if (!prepared) prepare_wrapped(entry, j, v, &f);
                         prepared = true;
-                        DropOnRow(tool_, f, row, from, to);
+                        drop_row(tool_, f, row, from, to);
                       });
         }
         if (++pending == 64) {
@@ -669,6 +705,7 @@ class WrappedFill {
         }
       }
       done_.fetch_add(rowHi - rowLo, std::memory_order_relaxed);
+      tally_band(tally_, g_, rowLo, rowHi);
     }
   }
 
@@ -676,6 +713,7 @@ class WrappedFill {
   HeightGridFrame g_;
   const DropTool& tool_;
   const WrappedModel& model_;
+  FillTally* tally_;
   // The facet of a rotary row as the row sees it (v, turned to row j), prepared with
   // its own normal and lengths turned with it.
   void prepare_wrapped(const WrapEntry& entry, std::uint32_t j, const geo_point_3d v[3], DropFacet* f) const {
@@ -690,7 +728,7 @@ class WrappedFill {
     const double ox = f.face ? f.tx - f.v[0].x : 0.0;
     const std::uint32_t i0 = GridLineIndex(minX + ox, g_.minX, g_.dx, g_.nx);
     const std::uint32_t i1 = GridLineIndex(maxX + ox, g_.minX, g_.dx, g_.nx);
-    DropOnRow(tool_, f, row, i0, i1);
+    drop_row(tool_, f, row, i0, i1);
   }
 
   // The turn of face row j (cosine c, sine s) and the vertices of the face's prepared
@@ -736,7 +774,7 @@ class WrappedFill {
                 [&](std::uint32_t from, std::uint32_t to) {
                   if (!turned) TurnDropFacet(base, c, s, y, &f);
                   turned = true;
-                  DropOnRow(tool_, f, row, from, to);
+                  drop_row(tool_, f, row, from, to);
                 });
   }
 
@@ -796,10 +834,10 @@ void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, do
 }
 
 int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model, double skipAtOrBelow,
-                    int threads, const GridFillProgress& progress) {
+                    int threads, const GridFillProgress& progress, FillTally* tally) {
   if (!grid.cells) return 0;
   threads = WorkerCount(threads);
-  WrappedFill fill(grid, tool, model, skipAtOrBelow);
+  WrappedFill fill(grid, tool, model, skipAtOrBelow, tally);
   fill.plan(threads);
   return workers::Run(fill, threads, progress);
 }

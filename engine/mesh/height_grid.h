@@ -75,9 +75,10 @@ using GridFillProgress = WorkProgress;
 // bands that worker threads take one by one; each band sees the facets in their list
 // order, so the grid is the same whatever the number of threads. The calling thread
 // reports progress at least every 40 ms meanwhile. threads 0: one per core. Returns
-// 1 when the progress function stopped it, else 0.
+// 1 when the progress function stopped it, else 0. `tally`, when given, gets the
+// facet tests and the cells a contact raised added to it.
 int FillHeightGrid(const HeightGridFrame& grid, const DropTool& tool, std::span<const DropFacet> facets, int threads,
-                   const GridFillProgress& progress);
+                   const GridFillProgress& progress, FillTally* tally = nullptr);
 
 // ---- Grids around the ring's axis ----------------------------------------------------
 //
@@ -125,4 +126,4 @@ void WrappedTriangle(WrapKind kind, const std::array<geo_point_3d, 3>& facet, do
 // (below height 0), where the tool never stands. A facet whose highest point in a row lies at
 // or below `skipAtOrBelow` is not dropped in that row. Threads and progress as there.
 int FillWrappedGrid(const HeightGridFrame& grid, const DropTool& tool, const WrappedModel& model, double skipAtOrBelow,
-                    int threads, const GridFillProgress& progress);
+                    int threads, const GridFillProgress& progress, FillTally* tally = nullptr);

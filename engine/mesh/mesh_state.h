@@ -5,7 +5,9 @@
 // drop may use worker threads inside a pass, which read this state but never write it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/mesh/facet_orientation.h"
@@ -19,6 +21,17 @@ RasterPoint* AllocateHeightGridCells(std::size_t cells);
 void FreeHeightGridCells(RasterPoint* cells);
 
 struct MeshPassTexts;
+
+// What the grid fills did while it is set (benchmarks), summed over every fill and
+// thread: the cells looked at for a facet, those among them whose contact with the
+// facet was worked out (the exact tests; the others passed over by its bounds), and
+// the cells that a contact raised (the cells the part covers). Without it the fills
+// count nothing.
+struct FillTally {
+  std::atomic<std::uint64_t> looks{0};
+  std::atomic<std::uint64_t> tests{0};
+  std::atomic<std::uint64_t> contactCells{0};
+};
 
 // Tool shape codes of the drop cutter.
 enum MeshToolShape : int {
@@ -51,6 +64,8 @@ struct MeshEngineState {
   FacetOrientationCache orientations;
   // The texts the passes show, given by the program that runs them (MeshTexts).
   const MeshPassTexts* texts = nullptr;
+  // Benchmarks: where the grid fills add up their work (none in the programs).
+  FillTally* fillTally = nullptr;
 
   void reset() {
     FreeHeightGridCells(heightGrid);

@@ -271,10 +271,10 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
   PreparedFacets facets(0);
   if (wrapped) {
-    cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report) != 0;
+    cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report, in.fillTally) != 0;
   } else {
     facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress, &cancelled);
-    cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report) != 0;
+    cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report, in.fillTally) != 0;
   }
   GridCells alongCells;
   HeightGridFrame along = grid;
@@ -283,9 +283,9 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
       make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along, report);
       cancelled = !alongCells || part(0.45, 0.85);
       if (!cancelled && wrapped)
-        cancelled = FillWrappedGrid(along, tool, *wrapped, skip, in.gridThreads, report) != 0;
+        cancelled = FillWrappedGrid(along, tool, *wrapped, skip, in.gridThreads, report, in.fillTally) != 0;
       else if (!cancelled)
-        cancelled = FillHeightGrid(along, tool, facets.span(), in.gridThreads, report) != 0;
+        cancelled = FillHeightGrid(along, tool, facets.span(), in.gridThreads, report, in.fillTally) != 0;
     }
   }
   if (cancelled) {
@@ -486,6 +486,7 @@ MeshPassInput MeshPassInput::Current() {
   in.inch = g_units == UNITS_MM ? 25.4 : 1.0;
   in.rotaryOffset = g_camSettings.RotaryOffset;
   in.gridThreads = g_meshEngine.gridThreads;
+  in.fillTally = g_meshEngine.fillTally;
   in.passCaption = g_strPassCaption;
   in.stockWidth = g_dStockWidth;
   in.rotaryRadius = g_dRotaryRadius;

@@ -22,6 +22,7 @@
 
 class PassProgress;
 struct WrappedModel;
+struct FillTally;
 
 // What one pass reads besides the document and its running slot.
 struct MeshPassInput {
@@ -38,6 +39,7 @@ struct MeshPassInput {
   double inch = 1.0;             // one inch in the working unit (g_units): 1, or 25.4 in millimetres
   double rotaryOffset = 0.1;     // [PARAMETERS] RotaryOffset
   int gridThreads = 0;           // g_meshEngine.gridThreads
+  FillTally* fillTally = nullptr;  // g_meshEngine.fillTally
   std::string passCaption;       // g_strPassCaption: the progress window's message
   DropTool tool;                 // the working tool, as PrepareMeshPass left it
   // Read by the drivers (mesh_drivers.h) that set up the passes of rotary and ring-face work.

@@ -34,7 +34,7 @@ std::uint64_t SurfaceProbe::Bins::bin(double x, double y) const {
 }
 
 void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
-                         int threads) {
+                         int threads, const std::vector<std::array<double, 4>>* faceBoxes) {
   Bins& b = bins_;
   // The bins' extent: the boxes' (for wrapped Y: the whole turn, set by the caller).
   double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
@@ -50,6 +50,7 @@ void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const 
   if (!used) {
     b.nx = b.ny = 0;
     b.start.assign(1, 0);
+    b.faceStart.assign(1, 0);
     return;
   }
   if (b.wrapY) {
@@ -66,6 +67,13 @@ void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const 
   b.nx = static_cast<std::uint32_t>(std::max(1.0, std::ceil(w / b.sizeX)));
   b.ny = static_cast<std::uint32_t>(std::max(1.0, b.wrapY ? std::round(GEO_TWO_PI / b.sizeY)
                                                           : std::ceil((y1 - y0) / b.sizeY)));
+  sort_into(boxes, tops, threads, b.start, b.list);
+  if (faceBoxes) sort_into(*faceBoxes, tops, threads, b.faceStart, b.faceList);
+}
+
+void SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
+                             int threads, std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list) const {
+  const Bins& b = bins_;
   const std::uint64_t count = std::uint64_t{b.nx} * b.ny;
   // Each facet into the bins its box meets: counted first, then listed.
   auto visit = [&](const std::array<double, 4>& box, auto each) {
@@ -89,18 +97,18 @@ void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const 
         each(static_cast<std::uint64_t>(i) + static_cast<std::uint64_t>(jj) * b.nx);
     }
   };
-  b.start.assign(count + 1, 0);
+  start.assign(count + 1, 0);
   for (const auto& box : boxes)
-    if (box[0] <= box[2]) visit(box, [&](std::uint64_t k) { ++b.start[k + 1]; });
-  for (std::uint64_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
-  b.list.resize(b.start[count]);
-  std::vector<std::uint64_t> next(b.start.begin(), b.start.end() - 1);
+    if (box[0] <= box[2]) visit(box, [&](std::uint64_t k) { ++start[k + 1]; });
+  for (std::uint64_t k = 0; k < count; ++k) start[k + 1] += start[k];
+  list.resize(start[count]);
+  std::vector<std::uint64_t> next(start.begin(), start.end() - 1);
   for (std::size_t f = 0; f < boxes.size(); ++f)
     if (boxes[f][0] <= boxes[f][2])
-      visit(boxes[f], [&](std::uint64_t k) { b.list[next[k]++] = static_cast<std::uint32_t>(f); });
+      visit(boxes[f], [&](std::uint64_t k) { list[next[k]++] = static_cast<std::uint32_t>(f); });
   ForSlices(count, 1024, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k)
-      std::sort(b.list.begin() + std::ptrdiff_t(b.start[k]), b.list.begin() + std::ptrdiff_t(b.start[k + 1]),
+      std::sort(list.begin() + std::ptrdiff_t(start[k]), list.begin() + std::ptrdiff_t(start[k + 1]),
                 [&](std::uint32_t p, std::uint32_t q) { return tops[p] > tops[q] || (tops[p] == tops[q] && p < q); });
   });
 }
@@ -115,7 +123,22 @@ SurfaceProbe::SurfaceProbe(const DropTool& tool, std::span<const DropFacet> face
     boxes[k] = f.usable ? std::array<double, 4>{f.minX - reach_, f.minY - reach_, f.maxX + reach_, f.maxY + reach_}
                         : std::array<double, 4>{1, 0, 0, 0};
   }
-  build(boxes, tops, threads);
+  build_flat(boxes, tops, threads);
+}
+
+void SurfaceProbe::build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
+                              int threads) {
+  const std::size_t n = facets_.size();
+  reach_of_.resize(n);
+  faceBox_.assign(n, {1, 0, 0, 0});
+  for (std::size_t k = 0; k < n; ++k) {
+    const DropFacet& f = facets_[k];
+    reach_of_[k] = {f.maxZ, f.minX, f.minY, f.maxX, f.maxY};
+    if (!f.face || !(boxes[k][0] <= boxes[k][2])) continue;
+    const double ox = f.tx - f.v[0].x, oy = f.ty - f.v[0].y;
+    faceBox_[k] = {f.minX + ox, f.minY + oy, f.maxX + ox, f.maxY + oy};
+  }
+  build(boxes, tops, threads, &faceBox_);
 }
 
 SurfaceProbe::SurfaceProbe(const DropTool& tool, const WrappedModel& model, double skipAtOrBelow, int threads)
@@ -151,7 +174,7 @@ SurfaceProbe::SurfaceProbe(const DropTool& tool, const WrappedModel& model, doub
       boxes[k] = {f.minX - reach_, f.minY - reach_, f.maxX + reach_, f.maxY + reach_};
     }
     facets_ = faceFacets_;
-    build(boxes, tops, threads);
+    build_flat(boxes, tops, threads);
     return;
   }
   // Rotary: bins over the grid's X (minus the position along the axis) and the angle.
@@ -203,21 +226,25 @@ double SurfaceProbe::drop_flat(double x, double y) const {
   cell.y = py;
   const std::uint64_t k = bins_.bin(px, py);
   if (k == UINT64_MAX) return cell.z;
-  const std::uint64_t first = bins_.start[k], end = bins_.start[k + 1];
   // First the facets whose face contact may lie under the point (their offset
-  // triangle's box holds it): the point soon stands near its height, and the drop of
-  // every facet within reach below passes over most of them. Each contact is worked
-  // out on its own, so the order changes no bit of the height.
-  for (std::uint64_t e = first; e < end; ++e) {
-    const DropFacet& f = facets_[bins_.list[e]];
-    if (!f.face) continue;
-    const double ox = f.tx - f.v[0].x, oy = f.ty - f.v[0].y;
-    if (px >= f.minX + ox && px <= f.maxX + ox && py >= f.minY + oy && py <= f.maxY + oy) DropOnCell(tool_, f, &cell);
+  // triangle's box holds it), from the bin's own list of them: the point soon stands
+  // near its height, and the drop of every facet within reach below passes over most
+  // of them. Each contact is worked out on its own, so the order changes no bit of the
+  // height.
+  for (std::uint64_t e = bins_.faceStart[k]; e < bins_.faceStart[k + 1]; ++e) {
+    const std::array<double, 4>& box = faceBox_[bins_.faceList[e]];
+    if (px >= box[0] && px <= box[2] && py >= box[1] && py <= box[3])
+      DropOnCell(tool_, facets_[bins_.faceList[e]], &cell);
   }
-  for (std::uint64_t e = first; e < end; ++e) {
-    const DropFacet& f = facets_[bins_.list[e]];
-    if (!(cell.z < f.maxZ)) break;  // highest first: no later facet rises above the height found
-    DropOnCell(tool_, f, &cell);
+  // A facet the drop's own first tests pass over is not read at all.
+  const bool sphere = SphereBound(tool_);
+  for (std::uint64_t e = bins_.start[k]; e < bins_.start[k + 1]; ++e) {
+    const Reach& r = reach_of_[bins_.list[e]];
+    if (!(cell.z < r.maxZ)) break;  // highest first: no later facet rises above the height found
+    if (sphere && BallCannotRise(tool_, r.maxZ, box_distance(px, r.minX, r.maxX), box_distance(py, r.minY, r.maxY),
+                                 cell.z))
+      continue;
+    DropOnCell(tool_, facets_[bins_.list[e]], &cell);
   }
   return cell.z;
 }

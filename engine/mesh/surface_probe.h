@@ -41,13 +41,26 @@ class SurfaceProbe {
     double yPerLength = 1;             // Y units of a bin per unit of its size in X
     std::vector<std::uint64_t> start;  // per bin, into `list`; one more at the end
     std::vector<std::uint32_t> list;   // facet indices, highest first in each bin
+    // Flat facets: those whose face contact's box meets the bin, in the same order.
+    std::vector<std::uint64_t> faceStart;
+    std::vector<std::uint32_t> faceList;
     std::uint64_t bin(double x, double y) const;
+  };
+  // What a flat facet's drop first looks at, kept apart from it so that the facets a
+  // point passes over are read from a few bytes each.
+  struct Reach {
+    double maxZ, minX, minY, maxX, maxY;
   };
   // Sorts the facets into the bins: facet k into every bin its box (x0, y0, x1, y1,
   // widened already) meets, none when x0 > x1; `tops` orders each bin, sorted on the
-  // worker threads.
-  void build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
+  // worker threads. `faceBoxes`, when given, are sorted into the face lists alike.
+  void build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
+             const std::vector<std::array<double, 4>>* faceBoxes = nullptr);
+  void sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
+                 std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list) const;
 
+  // Flat facets (facets_): what the drop looks at first, and the bins with the face lists.
+  void build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
   double drop_flat(double x, double y) const;
   double drop_rotary(double x, double y) const;
 
@@ -60,5 +73,7 @@ class SurfaceProbe {
   double faceSign_ = 1;                // ring faces: +1 from the top, -1 from the bottom (turned half a turn)
   std::vector<DropFacet> faceFacets_;  // ring faces: the model's facets in the face's frame
   std::vector<double> top_;            // rotary: each facet's farthest point from the axis
+  std::vector<Reach> reach_of_;        // flat: each facet's
+  std::vector<std::array<double, 4>> faceBox_;  // flat: each facet's face contact's box
   Bins bins_;
 };

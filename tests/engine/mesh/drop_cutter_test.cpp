@@ -333,4 +333,68 @@ TEST_F(DropCutterTest, TurnedFacetsTouchAsTheTurnedTriangles) {
   }
 }
 
+TEST_F(DropCutterTest, ABallsBoundsPassOverNoFacetThatWouldRaiseTheCell) {
+  // A ball passes a facet over, unworked, when its bounds show that the facet cannot
+  // raise the cell. Whatever the facet (a long thin one across the axes, a steep wall,
+  // a level one, one above the ball's centre, a turned one), a cell that stands a
+  // little below the facet's contact must still be raised to exactly that contact,
+  // and one a little above it must stay. (A facet in doubles keeps its box in floats:
+  // a turned one is held to a hundredth of a micrometre less.)
+  std::vector<std::array<geo_point_3d, 3>> facets = {
+      {geo_point_3d{0, 0, 0}, {3, 2.875, 0.375}, {3.03125, 3, 0.40625}},  // long, thin, diagonal
+      {geo_point_3d{0, 0, 0}, {2, 0, 0}, {0, 0.0078125, 1.5}},  // nearly vertical
+      {geo_point_3d{0, 0, 1}, {1, 0, 1}, {0, 1, 1}},            // level
+      {geo_point_3d{-1, -1, -2}, {1, -1, 0}, {0, 1, -1}},       // tilted
+  };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> pos(-1.0, 1.0), size(-0.6, 0.6);
+  for (int n = 0; n < 40; ++n) {
+    std::array<geo_point_3d, 3> t;
+    auto single = [](double v) { return double(float(v)); };
+    t[0] = {single(pos(rng)), single(pos(rng)), single(pos(rng))};
+    for (int k = 1; k < 3; ++k)
+      t[std::size_t(k)] = {single(t[0].x + size(rng)), single(t[0].y + size(rng)), single(t[0].z + size(rng))};
+    facets.push_back(t);
+  }
+  for (const double r : {0.3, 0.6}) {
+    const DropTool tool = UseTool(BallTool(r), SHAPE_BALL);
+    for (std::size_t n = 0; n < facets.size(); ++n) {
+      DropFacet f, turned;
+      PrepareDropTriangle(tool, facets[n].data(), &f);
+      TurnDropFacet(f, std::cos(0.7), std::sin(0.7), 0.25, &turned);
+      for (const DropFacet* facet : {&f, &turned}) {
+        for (int i = 0; i <= 40; ++i) {
+          for (int j = 0; j <= 40; ++j) {
+            RasterPoint fresh;
+            fresh.x = facet->minX - r + (facet->maxX - facet->minX + 2 * r) * i / 40;
+            fresh.y = facet->minY - r + (facet->maxY - facet->minY + 2 * r) * j / 40;
+            DropOnCell(tool, *facet, &fresh);
+            if (fresh.z == RasterPoint{}.z) continue;
+            for (const double delta : {1e-2, 1e-4, facet == &f ? 1e-6 : 1e-4}) {
+              RasterPoint below = fresh, above = fresh;
+              below.z = fresh.z - delta;
+              above.z = fresh.z + delta;
+              EXPECT_EQ(DropOnCell(tool, *facet, &below), 1);
+              EXPECT_EQ(below.z, fresh.z) << "ball " << r << ", facet " << n << " at " << fresh.x << ", " << fresh.y;
+              EXPECT_EQ(DropOnCell(tool, *facet, &above), 0);
+            }
+          }
+        }
+      }
+    }
+    // At the rim: the ball hangs by its side on a small level facet, which stands
+    // above the centre of the ball let down a hundredth.
+    const double side = 1.0 / 8192;
+    const geo_point_3d level[3] = {{0, 0, 1}, {side, 0, 1}, {0, side, 1}};
+    DropFacet f;
+    PrepareDropTriangle(tool, level, &f);
+    RasterPoint cell;
+    cell.x = -r * (1 - 1e-7);
+    cell.y = 0;
+    cell.z = 1 - r + r * std::sqrt(1 - (1 - 1e-7) * (1 - 1e-7)) - 1e-2;
+    EXPECT_EQ(DropOnCell(tool, f, &cell), 1) << "ball " << r << " at the rim";
+    EXPECT_NEAR(cell.z, 1 - r + r * std::sqrt(1 - (1 - 1e-7) * (1 - 1e-7)), 1e-12);
+  }
+}
+
 }  // namespace
