@@ -26,22 +26,22 @@ struct FillTally;
 
 // What one pass reads besides the document and its running slot.
 struct MeshPassInput {
-  int passNumber = 0;            // g_nPassNumber: the record the result goes to
-  int machiningType = 0;         // g_nMachiningType
-  bool roundStock = true;        // g_bRectangularStock == 0
-  double floorZ = 0;             // g_dFloorZ
-  bool fillToFloor = false;      // g_bFillToFloor == 1: cells below the floor rise to it
-  bool trimFloorPoints = false;  // g_bTrimFloorPoints == 1
-  bool optimizeToolPath = true;  // g_bOptimizeToolPath == 1: rows keep only the ends of straight runs
-  bool columnPasses = false;     // g_bColumnPasses == 1: the sweep runs along Y (set by the pass)
-  double tolerance = 0.001;      // [PARAMETERS] Tolerance
-  double rasterPixs = 25.0;      // [PARAMETERS] RasterPixs
-  double inch = 1.0;             // one inch in the working unit (g_units): 1, or 25.4 in millimetres
-  double rotaryOffset = 0.1;     // [PARAMETERS] RotaryOffset
-  int gridThreads = 0;           // g_meshEngine.gridThreads
+  int passNumber = 0;              // g_nPassNumber: the record the result goes to
+  int machiningType = 0;           // g_nMachiningType
+  bool roundStock = true;          // g_bRectangularStock == 0
+  double floorZ = 0;               // g_dFloorZ
+  bool fillToFloor = false;        // g_bFillToFloor == 1: cells below the floor rise to it
+  bool trimFloorPoints = false;    // g_bTrimFloorPoints == 1
+  bool optimizeToolPath = true;    // g_bOptimizeToolPath == 1: rows keep only the ends of straight runs
+  bool columnPasses = false;       // g_bColumnPasses == 1: the sweep runs along Y (set by the pass)
+  double tolerance = 0.001;        // [PARAMETERS] Tolerance
+  double rasterPixs = 25.0;        // [PARAMETERS] RasterPixs
+  double inch = 1.0;               // one inch in the working unit (g_units): 1, or 25.4 in millimetres
+  double rotaryOffset = 0.1;       // [PARAMETERS] RotaryOffset
+  int gridThreads = 0;             // g_meshEngine.gridThreads
   FillTally* fillTally = nullptr;  // g_meshEngine.fillTally
-  std::string passCaption;       // g_strPassCaption: the progress window's message
-  DropTool tool;                 // the working tool, as PrepareMeshPass left it
+  std::string passCaption;         // g_strPassCaption: the progress window's message
+  DropTool tool;                   // the working tool, as PrepareMeshPass left it
   // Read by the drivers (mesh_drivers.h) that set up the passes of rotary and ring-face work.
   double stockWidth = 0;         // g_dStockWidth
   double rotaryRadius = 0;       // g_dRotaryRadius

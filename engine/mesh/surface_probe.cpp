@@ -33,8 +33,8 @@ std::uint64_t SurfaceProbe::Bins::bin(double x, double y) const {
   return static_cast<std::uint64_t>(fx) + static_cast<std::uint64_t>(j) * nx;
 }
 
-void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
-                         int threads, const std::vector<std::array<double, 4>>* faceBoxes) {
+void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
+                         const std::vector<std::array<double, 4>>* faceBoxes) {
   Bins& b = bins_;
   // The bins' extent: the boxes' (for wrapped Y: the whole turn, set by the caller).
   double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
@@ -241,8 +241,8 @@ double SurfaceProbe::drop_flat(double x, double y) const {
   for (std::uint64_t e = bins_.start[k]; e < bins_.start[k + 1]; ++e) {
     const Reach& r = reach_of_[bins_.list[e]];
     if (!(cell.z < r.maxZ)) break;  // highest first: no later facet rises above the height found
-    if (sphere && BallCannotRise(tool_, r.maxZ, box_distance(px, r.minX, r.maxX), box_distance(py, r.minY, r.maxY),
-                                 cell.z))
+    if (sphere &&
+        BallCannotRise(tool_, r.maxZ, box_distance(px, r.minX, r.maxX), box_distance(py, r.minY, r.maxY), cell.z))
       continue;
     DropOnCell(tool_, facets_[bins_.list[e]], &cell);
   }

@@ -69,11 +69,11 @@ class SurfaceProbe {
   std::span<const DropFacet> facets_;
   const WrappedModel* model_ = nullptr;
   double skip_ = 0;
-  double faceRadius_ = 0;              // ring faces: arc length per radian of the rows
-  double faceSign_ = 1;                // ring faces: +1 from the top, -1 from the bottom (turned half a turn)
-  std::vector<DropFacet> faceFacets_;  // ring faces: the model's facets in the face's frame
-  std::vector<double> top_;            // rotary: each facet's farthest point from the axis
-  std::vector<Reach> reach_of_;        // flat: each facet's
+  double faceRadius_ = 0;                       // ring faces: arc length per radian of the rows
+  double faceSign_ = 1;                         // ring faces: +1 from the top, -1 from the bottom (turned half a turn)
+  std::vector<DropFacet> faceFacets_;           // ring faces: the model's facets in the face's frame
+  std::vector<double> top_;                     // rotary: each facet's farthest point from the axis
+  std::vector<Reach> reach_of_;                 // flat: each facet's
   std::vector<std::array<double, 4>> faceBox_;  // flat: each facet's face contact's box
   Bins bins_;
 };

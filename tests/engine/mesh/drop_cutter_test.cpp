@@ -342,9 +342,9 @@ TEST_F(DropCutterTest, ABallsBoundsPassOverNoFacetThatWouldRaiseTheCell) {
   // a turned one is held to a hundredth of a micrometre less.)
   std::vector<std::array<geo_point_3d, 3>> facets = {
       {geo_point_3d{0, 0, 0}, {3, 2.875, 0.375}, {3.03125, 3, 0.40625}},  // long, thin, diagonal
-      {geo_point_3d{0, 0, 0}, {2, 0, 0}, {0, 0.0078125, 1.5}},  // nearly vertical
-      {geo_point_3d{0, 0, 1}, {1, 0, 1}, {0, 1, 1}},            // level
-      {geo_point_3d{-1, -1, -2}, {1, -1, 0}, {0, 1, -1}},       // tilted
+      {geo_point_3d{0, 0, 0}, {2, 0, 0}, {0, 0.0078125, 1.5}},            // nearly vertical
+      {geo_point_3d{0, 0, 1}, {1, 0, 1}, {0, 1, 1}},                      // level
+      {geo_point_3d{-1, -1, -2}, {1, -1, 0}, {0, 1, -1}},                 // tilted
   };
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> pos(-1.0, 1.0), size(-0.6, 0.6);
