@@ -3,7 +3,8 @@
 // levels and finishing on each side, four passes), with one thread and with every
 // core; then the NC file of those four passes for the generic 3-axis mill. The same
 // calculation also runs at the shipped millimetre settings (examples/KaratoolCAM.INI:
-// a 0.05 mm raster, tolerance 0.005, the fine stepover 0.08) on every core.
+// a 0.05 mm raster, tolerance 0.005, the fine stepover 0.08), with one thread and with
+// every core.
 //   Argument of the calculation: threads (0: every core). The calculations report
 //   cpu_s, main_cpu_s and cores (bench/cpu_time.h), the points and NC lines of each
 //   pass, a digest of the points (points_digest) and, per cell the part covers, the
@@ -180,15 +181,17 @@ void BM_CalculationFrontAndBack(benchmark::State& state) {
 
 void BM_CalculationAtShippedSettings(benchmark::State& state) {
   Bench& b = TheShippedBench();
+  const int threads = static_cast<int>(state.range(0));
   FillCounting counting;
   benchcpu::CpuClock clock;
   for (auto _ : state)
-    if (!b.Calculate(0)) state.SkipWithError("calculation failed");
+    if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
   clock.Report(state);
   counting.Report(state);
   state.counters["points"] = double(PointCount(b.doc));
   state.counters["points_digest"] = PointsDigest(b.doc);
   PassCounters(b, state);
+  state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
 
 void BM_NcFileOfTheFourPasses(benchmark::State& state) {
@@ -209,7 +212,7 @@ void BM_NcFileOfTheFourPasses(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CalculationFrontAndBack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CalculationAtShippedSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CalculationAtShippedSettings)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_NcFileOfTheFourPasses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
