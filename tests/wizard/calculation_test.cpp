@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/mesh/mesh_drivers.h"
+#include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
 #include "model/wizard_state.h"
 #include "tests/wizard/passes_fixture.h"
@@ -371,6 +372,41 @@ TEST_F(CalculationTest, ADuplicatedFaceIsFreedOnceWhenRunAgain) {
                                                      "Percorso lato 2 - Ut. 1", "Percorso rotativo - Ut. 1"}));
   EXPECT_EQ(doc.m_meshOps[1].points, doc.m_meshOps[2].points);
   EXPECT_NE(doc.m_meshOps[3].points, nullptr);
+}
+
+// What the ring's drivers change stays in the wizard's state and the settings after
+// the run: the last record and its caption, the floor and support thickness of face
+// finishing without a core, its round stock and trimmed floor leads, and the
+// subdivision angle the unwrap took (also when the unwrap is then refused).
+TEST_F(CalculationTest, TheRunKeepsWhatTheRingDriversChanged) {
+  g_nRingStyle = RING_TWO_FACES_FULL;
+  LoadRingAlongX(MACHINING_RING);
+  wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
+  InitToolStep(face);
+  InitToolStep(rotary);
+  TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
+  ChooseTwoTools(face);
+  TakeTool(face, 2, wizardtest::BallTool("Sferica 0.6 mm", 0.3), doc.m_faceTool);
+  face.stepover1 = face.stepover2 = "0.5";
+  ASSERT_EQ(AppendFaceRecords(doc, face, rotary), 4);
+  g_bCoreAndSupports = 0;
+  g_dSupportThickness = 0.7;
+  g_bRectangularStock = 1;
+  g_dFloorZ = -3;
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(g_nPassNumber, 4);
+  EXPECT_EQ(g_strPassCaption, kRightSideCaption.text);
+  EXPECT_EQ(g_dSupportThickness, 0.0);
+  EXPECT_EQ(g_dFloorZ, 0.0);
+  EXPECT_EQ(g_bRectangularStock, 0);
+  EXPECT_EQ(g_bTrimFloorPoints, 1);
+
+  g_camSettings.SubDivideMesh = 1;
+  g_camSettings.Degrees = 0.005;
+  g_meshEngine.maxUnwrappedFacets = 10;
+  EXPECT_FALSE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(messages.back(), kTooManyFacets.text);
+  EXPECT_EQ(g_camSettings.Degrees, 0.5);
 }
 
 TEST_F(CalculationTest, ComputedSafeHeightByKindAndZeroChoice) {
