@@ -228,21 +228,20 @@ constexpr PassRun kPassRuns[] = {
      .secondEntry = &CalculationTexts::rotaryAloneEntry},
 };
 static_assert(KindRowsComplete(kPassRuns), "every kind of pass has one run, in the kinds' order");
-// Every kind has its entry; a kind with a driver or a running slot has both, and its
-// caption; the second texts come in pairs; the records a driver fills after its own
-// are kinds without a driver of their own.
+// Every kind has its entry, and a running slot exactly when it has a caption; the
+// second texts come in pairs; the records a driver fills after its own are kinds with
+// no running slot of their own.
 static_assert(
     [] {
       for (std::size_t i = 0; i < std::size(kPassRuns); ++i) {
         const PassRun& r = kPassRuns[i];
-        if (!r.entry || (!r.slot != !r.caption) || (r.driver && !r.slot) || !r.secondCaption != !r.secondEntry)
-          return false;
+        if (!r.entry || !r.slot != !r.caption || !r.secondCaption != !r.secondEntry) return false;
         for (int k = 1; k < r.records; ++k)
           if (i + std::size_t(k) >= std::size(kPassRuns) || kPassRuns[i + std::size_t(k)].slot) return false;
       }
       return true;
     }(),
-    "a kind of pass's run lacks a text, a slot or a driver");
+    "a kind of pass's run lacks a text or a running slot");
 
 const PassRun& pass_run(int kind) { return kPassRuns[MeshOperationKindOf(kind) - kMeshOperationKinds]; }
 
