@@ -40,8 +40,19 @@ class CalculationTest : public WizardFixture {
     Load("dome-binary.stl");
     ResetCalculationStep(state);
   }
+  // A full ring with faces loaded and both tool steps shown, the face step's tool 1 a
+  // 1 mm ball at a 0.5 stepover.
+  void StartRingFaces() {
+    g_nRingStyle = RING_TWO_FACES_FULL;
+    LoadRingAlongX(MACHINING_RING);
+    InitToolStep(face);
+    InitToolStep(rotary);
+    TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
+    face.stepover1 = "0.5";
+  }
   CalculationState state;
   CalculationInputs inputs;
+  wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
 };
 
 TEST_F(CalculationTest, ThreeAxisWithoutRecordsLeavesHideToolpathAndNoNext) {
@@ -256,7 +267,6 @@ TEST_P(PlugInPassTexts, AreEnglishInTheWindowAndTheMemoryRefusal) {
   } else {
     g_nRingStyle = RING_TWO_FACES_FULL;
     LoadRingAlongX(c.machiningType);
-    ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
     InitToolStep(face);
     InitToolStep(rotary);
     TakeTool(face, 1, wizardtest::BallTool("Ball 1 mm", 0.5), doc.m_faceTool);
@@ -351,13 +361,7 @@ TEST_F(CalculationTest, APassWithNothingToCutIsNamedWhenTheRunEnds) {
 // which a run after a cancelled one frees once (the sanitizer build sees leaks and
 // double frees).
 TEST_F(CalculationTest, ADuplicatedFaceIsFreedOnceWhenRunAgain) {
-  g_nRingStyle = RING_TWO_FACES_FULL;
-  LoadRingAlongX(MACHINING_RING);
-  wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
-  InitToolStep(face);
-  InitToolStep(rotary);
-  TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
-  face.stepover1 = "0.5";
+  StartRingFaces();
   ASSERT_EQ(AppendFaceRecords(doc, face, rotary), 2);
   rotary.stepover1 = "0.5";
   ASSERT_EQ(AppendRotaryRecords(doc, rotary), 1);
@@ -379,15 +383,10 @@ TEST_F(CalculationTest, ADuplicatedFaceIsFreedOnceWhenRunAgain) {
 // finishing without a core, its round stock and trimmed floor leads, and the
 // subdivision angle the unwrap took (also when the unwrap is then refused).
 TEST_F(CalculationTest, TheRunKeepsWhatTheRingDriversChanged) {
-  g_nRingStyle = RING_TWO_FACES_FULL;
-  LoadRingAlongX(MACHINING_RING);
-  wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
-  InitToolStep(face);
-  InitToolStep(rotary);
-  TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
+  StartRingFaces();
   ChooseTwoTools(face);
   TakeTool(face, 2, wizardtest::BallTool("Sferica 0.6 mm", 0.3), doc.m_faceTool);
-  face.stepover1 = face.stepover2 = "0.5";
+  face.stepover2 = "0.5";
   ASSERT_EQ(AppendFaceRecords(doc, face, rotary), 4);
   g_bCoreAndSupports = 0;
   g_dSupportThickness = 0.7;
