@@ -104,7 +104,7 @@ void RunGrid(benchmark::State& state, int threads, Drop drop) {
   PrepareMeshPass(b.doc, b.doc.m_finishOp, false, MeshPassInput::Current());
   double step = kGrid;
   b.doc.m_dRasterStep = kGrid;
-  AllocHeightGrid(b.doc, 1, &step);
+  AllocHeightGrid(b.doc, SWEEP_ROWS, &step);
   const DropTool tool = MakeDropTool(b.doc.m_machTool);
   const HeightGridFrame g = CurrentHeightGrid(b.doc);
   const std::uint64_t cells = (g.nx + 1ull) * (g.ny + 1ull);
@@ -145,13 +145,14 @@ void BM_Pass(benchmark::State& state) {
   Label(state);
 }
 
-template <char (*Driver)(CKaratoolDoc&)>
+template <char (*Driver)(CKaratoolDoc&, MeshPassInput&)>
 void BM_Rotary(benchmark::State& state) {
   Bench& b = Rotary();
   benchcpu::CpuClock clock;
   for (auto _ : state) {
     b.prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!Driver(b.doc)) state.SkipWithError("pass failed");
+    MeshPassInput in = MeshPassInput::Current();
+    if (!Driver(b.doc, in)) state.SkipWithError("pass failed");
     state.counters["points"] = double(b.doc.m_meshOps[1].points ? b.doc.m_meshOps[1].points->size() : 0);
     b.doc.FreeMeshOperationPaths();
   }

@@ -108,20 +108,9 @@ bool StartTextEditor(const std::string& path) {
 }
 
 int MeshOperationSide(int type, int record) {
-  switch (type) {
-    case MESHOP_TOOL1:
-      return record > 1 ? 2 : 1;
-    case MESHOP_TOOL2:
-      return record > 2 ? 2 : 1;
-    case MESHOP_FACE1_TOOL1:
-    case MESHOP_FACE1_TOOL2:
-      return 1;
-    case MESHOP_FACE2_TOOL1:
-    case MESHOP_FACE2_TOOL2:
-      return 2;
-    default:
-      return 0;
-  }
+  const MeshOperationKind* row = MeshOperationKindOf(type);
+  if (!row) return 0;
+  return row->lastSideOneRecord > 0 && record > row->lastSideOneRecord ? 2 : row->side;
 }
 
 // ---- Life cycle

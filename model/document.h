@@ -13,7 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,59 @@ enum MeshOperationType : std::int32_t {
   MESHOP_FACE2_TOOL2 = 7,   // ring face 2, tool 2
   MESHOP_ROTARY_TOOL2 = 8,  // rotary, tool 2
 };
+
+// What a kind of pass is, one row per MeshOperationType in their order: whether it
+// cuts a ring face, and the side of the part it cuts (1 or 2; 0 for the rotary passes,
+// which need no turning). 3-D milling front and back turns the part after a record:
+// later records of the kind cut side 2. Tables of higher layers keyed by kind (the NC
+// writer's routes, the calculation's runs) hold a row per kind in the same order,
+// which KindRowsComplete checks.
+struct MeshOperationKind {
+  MeshOperationType kind;
+  bool face = false;
+  int side = 0;
+  int lastSideOneRecord = 0;  // 0: the side is the same for every record
+};
+inline constexpr MeshOperationKind kMeshOperationKinds[] = {
+    {.kind = MESHOP_TOOL1, .side = 1, .lastSideOneRecord = 1},
+    {.kind = MESHOP_TOOL2, .side = 1, .lastSideOneRecord = 2},
+    {.kind = MESHOP_FACE1_TOOL1, .face = true, .side = 1},
+    {.kind = MESHOP_FACE2_TOOL1, .face = true, .side = 2},
+    {.kind = MESHOP_ROTARY_TOOL1},
+    {.kind = MESHOP_FACE1_TOOL2, .face = true, .side = 1},
+    {.kind = MESHOP_FACE2_TOOL2, .face = true, .side = 2},
+    {.kind = MESHOP_ROTARY_TOOL2},
+};
+inline constexpr std::size_t kMeshOperationKindCount = std::size(kMeshOperationKinds);
+
+// True when `rows` hold one row per kind of pass (their member `kind`), in the kinds' order.
+template <class Row, std::size_t N>
+constexpr bool KindRowsComplete(const Row (&rows)[N]) {
+  if (N != kMeshOperationKindCount) return false;
+  for (std::size_t i = 0; i < N; ++i)
+    if (rows[i].kind != kMeshOperationKinds[i].kind) return false;
+  return true;
+}
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kMeshOperationKindCount; ++i)
+        if (kMeshOperationKinds[i].kind != MESHOP_TOOL1 + static_cast<int>(i)) return false;
+      return true;
+    }(),
+    "the kinds of pass are numbered from MESHOP_TOOL1 on, one row each");
+
+// The row of a kind of pass; null for a type that is none.
+constexpr const MeshOperationKind* MeshOperationKindOf(int type) {
+  return type >= MESHOP_TOOL1 && type < MESHOP_TOOL1 + static_cast<int>(kMeshOperationKindCount)
+             ? &kMeshOperationKinds[type - MESHOP_TOOL1]
+             : nullptr;
+}
+
+// Whether a pass of this type cuts a ring face.
+constexpr bool IsFacePass(int type) {
+  const MeshOperationKind* row = MeshOperationKindOf(type);
+  return row && row->face;
+}
 
 // The side of the part a pass of record `record` cuts: 1 or 2 for the ring faces and
 // for 3-D milling (front and back: record 1's roughing and record 2's finishing are
@@ -187,15 +242,22 @@ class CKaratoolDoc {
   // labels, the extents and radius (SetExtents), then the stock lists. A model without
   // a facet is not measured; the extents stay as they were.
   void BuildModelDisplayList(int listId, const StrokeList& strokes);
+  // The same for work of `machiningType` (a mesh pass's own, which its record holds).
+  void BuildModelDisplayList(int listId, const StrokeList& strokes, int machiningType);
   // Compiles the envelope and stock lists from the extents, the stock radii and
-  // g_nMachiningType.
+  // g_nMachiningType (or the machining type given).
   void BuildStockDisplayLists();
+  void BuildStockDisplayLists(int machiningType);
   // Compiles the fixture list from m_fixture.
   void BuildFixtureDisplayList();
   // Compiles toolpath list `listId` from the points, mapped by g_nMachiningType; 0, or
   // -1 when the points must be wrapped onto the stock and m_stockRadius is not
   // positive (the list is then empty).
   int BuildToolpathDisplayList(int listId, const RasterPointList& points, const SliceRunner& slices = {});
+  // The same mapped by a mesh pass's own values (its record's): the machining type, and
+  // for rotary work whether it goes all the way round or from which angle.
+  int BuildToolpathDisplayList(int listId, const RasterPointList& points, int machiningType, bool noAngleRange,
+                               double startAngle, const SliceRunner& slices);
   // The generated stroke after the model (model/stock_meshes.h): the stock faces, the
   // core with its supports, the tube supports; false when the values refuse it
   // (nothing is added then). Callers compile the model list afterwards.

@@ -18,25 +18,36 @@ StockSource stock_source(const CKaratoolDoc& doc) {
 }  // namespace
 
 void CKaratoolDoc::BuildModelDisplayList(int listId, const StrokeList& strokes) {
+  BuildModelDisplayList(listId, strokes, g_nMachiningType);
+}
+
+void CKaratoolDoc::BuildModelDisplayList(int listId, const StrokeList& strokes, int machiningType) {
   ModelExtents e{};
-  if (CompileModelLists(g_displayLists, listId, strokes, g_nMachiningType, &e)) {
+  if (CompileModelLists(g_displayLists, listId, strokes, machiningType, &e)) {
     GetDocumentHooks().show_model_size(win::format("X: %.4f", e.maxX - e.minX), win::format("Y: %.4f", e.maxY - e.minY),
                                        win::format("Z: %.4f", e.maxZ - e.minZ));
     SetExtents(e.minX, e.minY, e.minZ, e.maxX, e.maxY, e.maxZ, e.radius);
   }
-  BuildStockDisplayLists();
+  BuildStockDisplayLists(machiningType);
 }
 
-void CKaratoolDoc::BuildStockDisplayLists() {
+void CKaratoolDoc::BuildStockDisplayLists() { BuildStockDisplayLists(g_nMachiningType); }
+
+void CKaratoolDoc::BuildStockDisplayLists(int machiningType) {
   CompileStockLists(g_displayLists,
-                    {m_minX, m_minY, m_minZ, m_maxX, m_maxY, m_maxZ, m_stockRadius, m_stockRadius2, g_nMachiningType});
+                    {m_minX, m_minY, m_minZ, m_maxX, m_maxY, m_maxZ, m_stockRadius, m_stockRadius2, machiningType});
 }
 
 void CKaratoolDoc::BuildFixtureDisplayList() { CompileFixtureList(g_displayLists, m_fixture); }
 
 int CKaratoolDoc::BuildToolpathDisplayList(int listId, const RasterPointList& points, const SliceRunner& slices) {
-  return CompileToolpathList(g_displayLists, listId, points, g_nMachiningType, m_stockRadius, g_bNoAngleRange == 1,
-                             g_dRotaryStartAngle, slices);
+  return BuildToolpathDisplayList(listId, points, g_nMachiningType, g_bNoAngleRange == 1, g_dRotaryStartAngle, slices);
+}
+
+int CKaratoolDoc::BuildToolpathDisplayList(int listId, const RasterPointList& points, int machiningType,
+                                           bool noAngleRange, double startAngle, const SliceRunner& slices) {
+  return CompileToolpathList(g_displayLists, listId, points, machiningType, m_stockRadius, noAngleRange, startAngle,
+                             slices);
 }
 
 bool CKaratoolDoc::BuildStockFaces() {

@@ -10,11 +10,21 @@
 #include <utility>
 #include <vector>
 
+// Kinds of the points of a toolpath list (RasterPoint::kind): the kind of a point picks
+// the feed of the move to it.
+enum RasterPointKind : std::int32_t {
+  POINT_NONE = -1,        // a cell of the height grid, not yet a toolpath point
+  POINT_CUT = 1,          // any other point: the cutting feed
+  POINT_FIRST_ROW = 2,    // the first row of a level, the first point of a path: the full-depth feed
+  POINT_LEVEL_START = 3,  // the first point of a roughing level: the plunge feed
+  POINT_IN_WINDOW = 4,    // a cut of a rotary pass inside the clock-hour window (the NC writer's alone)
+};
+
 struct RasterPoint {
   double x = 0;
   double y = 0;
-  double z = -1000000.0;   // tool-tip height; no contact yet in a fresh cell
-  std::int32_t kind = -1;  // in toolpath lists: 3 first point of a level, 2 first row, 1 other
+  double z = -1000000.0;           // tool-tip height; no contact yet in a fresh cell
+  std::int32_t kind = POINT_NONE;  // RasterPointKind
   float lowZ = 1000000.0f;
   float highZ = -1000000.0f;
 };

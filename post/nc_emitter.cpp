@@ -127,7 +127,7 @@ NcPoint map_xyz(const RasterPoint& s, int&, const NcPointFrame& f) { return {s.x
 
 NcPoint map_rotary(const RasterPoint& s, int& kind, const NcPointFrame& f) {
   const double a = s.y / f.radius * kDegreesPerRadian + f.startAngle;
-  if (kind == 1 && f.in_window(a)) kind = 4;
+  if (kind == POINT_CUT && f.in_window(a)) kind = POINT_IN_WINDOW;
   return {s.x, a, s.z};
 }
 

@@ -94,17 +94,17 @@ extern int& g_bFeedWritten;
 
 // The four feeds of a pass.
 struct PassFeeds {
-  double plunge = 0;     // points of kind 3, and the plunge of the start blocks
-  double fullDepth = 0;  // kind 2
-  double window = 0;     // kind 4 (rotary clock-hour window)
+  double plunge = 0;     // POINT_LEVEL_START, and the plunge of the start blocks
+  double fullDepth = 0;  // POINT_FIRST_ROW
+  double window = 0;     // POINT_IN_WINDOW (rotary clock-hour window)
   double cut = 0;        // every other kind
   double for_kind(int kind) const {
     switch (kind) {
-      case 3:
+      case POINT_LEVEL_START:
         return plunge;
-      case 2:
+      case POINT_FIRST_ROW:
         return fullDepth;
-      case 4:
+      case POINT_IN_WINDOW:
         return window;
       default:
         return cut;
@@ -131,7 +131,7 @@ struct NcPassSlots {
 // One post dialect: everything the emitter and the writer need to know of it. The rows
 // are the four static members; a new dialect is a new row.
 struct NcDialect {
-  // The written axes of a stored point; may turn a kind 1 into 4 (the rotary window).
+  // The written axes of a stored point; may turn a POINT_CUT into POINT_IN_WINDOW (the rotary window).
   NcPoint (*map)(const RasterPoint& point, int& kind, const NcPointFrame& frame);
   NcAxes axes;
   bool usesStockRadius;   // the mapping divides by the stock radius

@@ -39,26 +39,30 @@ std::string fill(const PostText& text, std::string_view a, std::string_view b = 
 }
 
 // How a kind of pass is written: the dialect and the pass number (the dialect's row
-// gives the document's point slot and work slot of that pass).
+// gives the document's point slot and work slot of that pass). One row per kind, in
+// the kinds' order.
 struct JobRoute {
+  MeshOperationType kind;
   const NcDialect* dialect;
   int pass;
   bool clearsRasterSlot = false;  // face roughing leaves the raster-output slot 0 empty
 };
 
+constexpr JobRoute kRoutes[] = {
+    {.kind = MESHOP_TOOL1, .dialect = &NcDialect::Xyz, .pass = 0},
+    {.kind = MESHOP_TOOL2, .dialect = &NcDialect::Xyz, .pass = 1},
+    {.kind = MESHOP_FACE1_TOOL1, .dialect = &NcDialect::Xyz, .pass = 0, .clearsRasterSlot = true},
+    {.kind = MESHOP_FACE2_TOOL1, .dialect = &NcDialect::Xyz, .pass = 0, .clearsRasterSlot = true},
+    {.kind = MESHOP_ROTARY_TOOL1, .dialect = &NcDialect::Rotary, .pass = 0},
+    {.kind = MESHOP_FACE1_TOOL2, .dialect = &NcDialect::Wrapped, .pass = 1},
+    {.kind = MESHOP_FACE2_TOOL2, .dialect = &NcDialect::Flipped, .pass = 1},
+    {.kind = MESHOP_ROTARY_TOOL2, .dialect = &NcDialect::Rotary, .pass = 1},
+};
+static_assert(KindRowsComplete(kRoutes), "every kind of pass has one route, in the kinds' order");
+
 const JobRoute* route_of(int kind) {
-  static const JobRoute kRoutes[8] = {
-      {&NcDialect::Xyz, 0},        // MESHOP_TOOL1
-      {&NcDialect::Xyz, 1},        // MESHOP_TOOL2
-      {&NcDialect::Xyz, 0, true},  // MESHOP_FACE1_TOOL1
-      {&NcDialect::Xyz, 0, true},  // MESHOP_FACE2_TOOL1
-      {&NcDialect::Rotary, 0},     // MESHOP_ROTARY_TOOL1
-      {&NcDialect::Wrapped, 1},    // MESHOP_FACE1_TOOL2
-      {&NcDialect::Flipped, 1},    // MESHOP_FACE2_TOOL2
-      {&NcDialect::Rotary, 1},     // MESHOP_ROTARY_TOOL2
-  };
-  if (kind < MESHOP_TOOL1 || kind > MESHOP_ROTARY_TOOL2) return nullptr;
-  return &kRoutes[kind - 1];
+  const MeshOperationKind* row = MeshOperationKindOf(kind);
+  return row ? &kRoutes[row - kMeshOperationKinds] : nullptr;
 }
 
 bool has_points(const PostJob& job) { return job.operation && PassHasCuttingMoves(*job.operation); }
@@ -174,10 +178,7 @@ int fixture_of(const CKaratoolDoc& doc, const PostJob& job) {
   if (job.kind == MESHOP_ROTARY_TOOL1 || job.kind == MESHOP_ROTARY_TOOL2) {
     const auto records = doc.m_meshOps.begin() + 1;
     const bool faces = std::any_of(records, records + std::clamp(doc.m_nMeshOps, 0, kMeshOpSlots - 1),
-                                   [](const MeshOperation& m) {
-                                     return m.type == MESHOP_FACE1_TOOL1 || m.type == MESHOP_FACE2_TOOL1 ||
-                                            m.type == MESHOP_FACE1_TOOL2 || m.type == MESHOP_FACE2_TOOL2;
-                                   });
+                                   [](const MeshOperation& m) { return IsFacePass(m.type); });
     return faces ? kOnMandrel : 0;
   }
   return MeshOperationSide(job.kind, static_cast<int>(op - doc.m_meshOps.data()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <utility>
@@ -69,11 +70,6 @@ double number(const std::string& text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-bool is_face(int type) {
-  return type == MESHOP_FACE1_TOOL1 || type == MESHOP_FACE2_TOOL1 || type == MESHOP_FACE1_TOOL2 ||
-         type == MESHOP_FACE2_TOOL2;
-}
-
 // A record of 3-D milling cut with the model turned for side 2.
 bool is_side_two(int type, int n) {
   return (type == MESHOP_TOOL1 || type == MESHOP_TOOL2) && MeshOperationSide(type, n) == 2;
@@ -108,12 +104,37 @@ struct PassSnapshot {
   }
 };
 
+// The record a pass runs on: the wizard's values, the settings and the engine's as they
+// stand, for record n under the caption.
+MeshPassInput pass_input(int n, std::string_view caption, unsigned char trim) {
+  MeshPassInput in = MeshPassInput::Current();
+  in.passNumber = n;
+  in.trimFloorPoints = trim == 1;
+  in.passCaption = caption;
+  return in;
+}
+
+// What a pass's record brings back once its driver has run, the one place the run
+// writes it: the last record filled, the floor and support thickness it stood on, its
+// caption and trim switch, round stock for the ring faces, and the subdivision angle
+// as the unwrap took it.
+void keep_pass_values(const MeshPassInput& in) {
+  g_nPassNumber = in.passNumber;
+  g_bTrimFloorPoints = in.trimFloorPoints ? 1 : 0;
+  g_strPassCaption = in.passCaption;
+  g_dFloorZ = in.floorZ;
+  g_dSupportThickness = in.supportThickness;
+  if (in.roundStock) g_bRectangularStock = 0;
+  g_camSettings.Degrees = in.subdivisionDegrees;
+}
+
 class Run {
  public:
   Run(CKaratoolDoc& doc, CalculationState& state) : doc_(doc), state_(state) {}
 
-  // One pass: the record copied into its running slot, the caption set, the driver
-  // run. On failure the document is put back as it was before the pass. The working
+  // One pass: the record copied into its running slot, the driver run on the pass's
+  // input record (pass_input), what it changed kept (keep_pass_values). On failure the
+  // document is put back as it was before the pass. The working
   // copy of the model goes with the pass, unless `keepWorkMesh` keeps it, after a pass
   // that succeeded, for the next pass over the same copy.
   template <class Driver>
@@ -121,13 +142,11 @@ class Run {
             bool keepWorkMesh = false) {
     const PassSnapshot before = PassSnapshot::Of(doc_);
     slot = record(doc_, n);
-    g_nPassNumber = n;
-    g_bTrimFloorPoints = trim;
-    g_strPassCaption = caption;
+    MeshPassInput in = pass_input(n, caption, trim);
     ++passes_;
     bool ok = false;
     try {
-      ok = driver() != 0;
+      ok = driver(in) != 0;
     } catch (const std::bad_alloc&) {
       // The passes say themselves what they need; this is an allocation of a driver's
       // own set-up (the copy of the model, its unwrapped form).
@@ -135,6 +154,7 @@ class Run {
       CloseProgressWindow();
       win::message_box(kGridAllocFailed.text, {}, win::MB_OK | win::MB_ICONSTOP);
     }
+    keep_pass_values(in);
     if (!ok) {
       DeleteStrokes(doc_.m_workMesh);
       doc_.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc_.m_geometry);
@@ -151,7 +171,7 @@ class Run {
     // The view shows each finished pass that lies on the model as it stands (side 2
     // and the faces are cut on a turned model: the combo shows them).
     const int type = record(doc_, n).type;
-    if (is_side_two(type, n) || is_face(type) || !record(doc_, n).points) return;
+    if (is_side_two(type, n) || IsFacePass(type) || !record(doc_, n).points) return;
     doc_.m_bShowToolpath = 1;
     doc_.m_nToolpathList = ToolpathListId(n);
     state_.selected = static_cast<int>(state_.entries.size()) - 1;
@@ -165,6 +185,98 @@ class Run {
   CalculationState& state_;
   int passes_ = 0;
 };
+
+// How the run computes a record of each kind of pass, one row per kind in the kinds'
+// order: the running slot the record is copied into, whether its rows keep only a
+// lead of their floor, its driver, and the texts it shows (the progress caption and
+// the combo entry). The second texts are 3-D milling's for side 2 and rotary
+// finishing's with no rotary roughing before it. Kinds without a driver are computed
+// otherwise: 3-D milling by run_three_axis, face 2 by face 1's driver, which fills the
+// record after its own (`records`) with the face 2 row's entry.
+using PassText = std::string_view CalculationTexts::*;
+struct PassRun {
+  MeshOperationType kind;
+  MeshOperation CKaratoolDoc::*slot = nullptr;
+  unsigned char trim = 0;
+  char (*driver)(CKaratoolDoc&, MeshPassInput&) = nullptr;
+  PassText caption = nullptr, entry = nullptr;
+  PassText secondCaption = nullptr, secondEntry = nullptr;
+  int records = 1;
+  bool roundStock = false;  // the driver works on round stock
+};
+constexpr PassRun kPassRuns[] = {
+    {.kind = MESHOP_TOOL1,
+     .slot = &CKaratoolDoc::m_roughOp,
+     .caption = &CalculationTexts::side1Tool1Caption,
+     .entry = &CalculationTexts::side1Tool1Entry,
+     .secondCaption = &CalculationTexts::side2Tool1Caption,
+     .secondEntry = &CalculationTexts::side2Tool1Entry},
+    {.kind = MESHOP_TOOL2,
+     .slot = &CKaratoolDoc::m_finishOp,
+     .caption = &CalculationTexts::side1Tool2Caption,
+     .entry = &CalculationTexts::side1Tool2Entry,
+     .secondCaption = &CalculationTexts::side2Tool2Caption,
+     .secondEntry = &CalculationTexts::side2Tool2Entry},
+    {.kind = MESHOP_FACE1_TOOL1,
+     .slot = &CKaratoolDoc::m_roughOp,
+     .driver = &CalcFaceRoughing,
+     .caption = &CalculationTexts::face1Tool1Caption,
+     .entry = &CalculationTexts::face1Tool1Entry,
+     .records = 2},
+    {.kind = MESHOP_FACE2_TOOL1, .entry = &CalculationTexts::face2Tool1Entry},
+    {.kind = MESHOP_ROTARY_TOOL1,
+     .slot = &CKaratoolDoc::m_roughOp,
+     .driver = &CalcRotaryRoughing,
+     .caption = &CalculationTexts::rotaryTool1Caption,
+     .entry = &CalculationTexts::rotaryTool1Entry},
+    {.kind = MESHOP_FACE1_TOOL2,
+     .slot = &CKaratoolDoc::m_finishOp,
+     .trim = 1,
+     .driver = &CalcFaceFinishing,
+     .caption = &CalculationTexts::face1Tool2Caption,
+     .entry = &CalculationTexts::face1Tool2Entry,
+     .records = 2,
+     .roundStock = true},
+    {.kind = MESHOP_FACE2_TOOL2, .entry = &CalculationTexts::face2Tool2Entry},
+    {.kind = MESHOP_ROTARY_TOOL2,
+     .slot = &CKaratoolDoc::m_rotaryFinishOp,
+     .trim = 1,
+     .driver = &CalcRotaryFinishing,
+     .caption = &CalculationTexts::rotaryTool2Caption,
+     .entry = &CalculationTexts::rotaryTool2Entry,
+     .secondCaption = &CalculationTexts::rotaryAloneCaption,
+     .secondEntry = &CalculationTexts::rotaryAloneEntry},
+};
+static_assert(KindRowsComplete(kPassRuns), "every kind of pass has one run, in the kinds' order");
+// Every kind has its entry, and a running slot exactly when it has a caption; the
+// second texts come in pairs; the records a driver fills after its own are kinds with
+// no running slot of their own.
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < std::size(kPassRuns); ++i) {
+        const PassRun& r = kPassRuns[i];
+        if (!r.entry || !r.slot != !r.caption || !r.secondCaption != !r.secondEntry) return false;
+        for (int k = 1; k < r.records; ++k)
+          if (i + std::size_t(k) >= std::size(kPassRuns) || kPassRuns[i + std::size_t(k)].slot) return false;
+      }
+      return true;
+    }(),
+    "a kind of pass's run lacks a text or a running slot");
+
+const PassRun& pass_run(int kind) { return kPassRuns[MeshOperationKindOf(kind) - kMeshOperationKinds]; }
+
+// Record n computed by its kind's driver, and its entries (the second texts when
+// `second`).
+bool run_kind(CKaratoolDoc& doc, Run& run, int n, const PassRun& row, const CalculationTexts& t, bool second) {
+  if (!run.pass(n, doc.*row.slot, t.*(second ? row.secondCaption : row.caption), row.trim, [&](MeshPassInput& in) {
+        if (row.roundStock) in.roundStock = true;
+        return row.driver(doc, in);
+      }))
+    return false;
+  run.entry(n, t.*(second ? row.secondEntry : row.entry));
+  for (int k = 1; k < row.records; ++k) run.entry(n + k, t.*pass_run(row.kind + k).entry);
+  return true;
+}
 
 // The side whose working copy of the model the previous pass left (0: none).
 enum KeptCopy { kNoCopy = 0, kSideOneCopy = 1, kSideTwoCopy = 2 };
@@ -240,27 +352,27 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
     const KeptCopy side = sideTwo ? kSideTwoCopy : kSideOneCopy;
     const bool keep = next <= last &&
                       copy_serves(side, is_side_two(record(doc, next).type, next) ? kSideTwoCopy : kSideOneCopy);
-    const std::string_view caption = rough ? (sideTwo ? t.side2Tool1Caption : t.side1Tool1Caption)
-                                           : (sideTwo ? t.side2Tool2Caption : t.side1Tool2Caption);
-    MeshOperation& slot = rough ? doc.m_roughOp : doc.m_finishOp;
+    const PassRun& row = pass_run(type);
+    const std::string_view caption = t.*(sideTwo ? row.secondCaption : row.caption);
+    MeshOperation& slot = doc.*row.slot;
     ok = run.pass(
-        n, slot, caption, 0,
-        [&]() -> char {
+        n, slot, caption, row.trim,
+        [&](const MeshPassInput& in) -> char {
           set_up_side(doc, state.saved, sideTwo, kept);
+          // The side's floor, as set_up_side turned it for side 2; the run's own stays.
+          MeshPassInput onSide = in;
+          onSide.floorZ = g_dFloorZ;
           const int passes = std::max(1, slot.passes);
-          slot.levelDepth = rough ? (doc.m_maxZ - std::max(g_dFloorZ, doc.m_minZ)) / passes
+          slot.levelDepth = rough ? (doc.m_maxZ - std::max(onSide.floorZ, doc.m_minZ)) / passes
                                   : (doc.m_maxZ - doc.m_minZ) / passes;
-          const MeshPassInput in = MeshPassInput::Current();
-          const char done = rough ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in)
-                                  : CalcFinishPass(doc, doc.m_workMesh, nullptr, in);
+          const char done = rough ? CalcRoughPass(doc, doc.m_workMesh, nullptr, onSide)
+                                  : CalcFinishPass(doc, doc.m_workMesh, nullptr, onSide);
           if (done && sideTwo) tear_down_side_two(doc, state.saved);
           return done;
         },
         keep);
     kept = ok && keep ? side : kNoCopy;
-    if (ok)
-      run.entry(n, rough ? (sideTwo ? t.side2Tool1Entry : t.side1Tool1Entry)
-                         : (sideTwo ? t.side2Tool2Entry : t.side1Tool2Entry));
+    if (ok) run.entry(n, t.*(sideTwo ? row.secondEntry : row.entry));
   }
   return ok;
 }
@@ -268,52 +380,23 @@ bool run_three_axis(CKaratoolDoc& doc, CalculationState& state, Run& run, const 
 bool run_rotary(CKaratoolDoc& doc, Run& run, const CalculationTexts& t) {
   if (g_nMachiningType == MACHINING_ROTARY) g_bNoAngleRange = 1;
   if (doc.m_nMeshOps < 1) return true;
-  if (!run.pass(1, doc.m_roughOp, t.rotaryTool1Caption, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
-  run.entry(1, t.rotaryTool1Entry);
+  if (!run_kind(doc, run, 1, pass_run(MESHOP_ROTARY_TOOL1), t, false)) return false;
   if (g_bTwoTools != 1 || doc.m_nMeshOps < 2) return true;
-  if (!run.pass(2, doc.m_rotaryFinishOp, t.rotaryTool2Caption, 1, [&] { return CalcRotaryFinishing(doc); }))
-    return false;
-  run.entry(2, t.rotaryTool2Entry);
-  return true;
+  return run_kind(doc, run, 2, pass_run(MESHOP_ROTARY_TOOL2), t, false);
 }
 
 bool run_ring_faces(CKaratoolDoc& doc, Run& run, const CalculationTexts& t) {
   g_nPassNumber = 0;
   bool rotaryRoughed = false;
   for (int n = 1; n <= std::min(doc.m_nMeshOps, kMeshOpSlots - 1); ++n) {
-    switch (record(doc, n).type) {
-      case MESHOP_FACE1_TOOL1:
-        if (!run.pass(n, doc.m_roughOp, t.face1Tool1Caption, 0, [&] { return CalcFaceRoughing(doc); })) return false;
-        run.entry(n, t.face1Tool1Entry);
-        run.entry(n + 1, t.face2Tool1Entry);
-        ++n;
-        break;
-      case MESHOP_ROTARY_TOOL1:
-        if (!run.pass(n, doc.m_roughOp, t.rotaryTool1Caption, 0, [&] { return CalcRotaryRoughing(doc); })) return false;
-        run.entry(n, t.rotaryTool1Entry);
-        rotaryRoughed = true;
-        break;
-      case MESHOP_FACE1_TOOL2:
-        if (!run.pass(n, doc.m_finishOp, t.face1Tool2Caption, 1, [&] {
-              g_bRectangularStock = 0;
-              return CalcFaceFinishing(doc);
-            }))
-          return false;
-        run.entry(n, t.face1Tool2Entry);
-        run.entry(n + 1, t.face2Tool2Entry);
-        ++n;
-        break;
-      case MESHOP_ROTARY_TOOL2: {
-        const bool second = g_nRingStyle == RING_TWO_FACES_PARTIAL || rotaryRoughed;
-        if (!run.pass(n, doc.m_rotaryFinishOp, second ? t.rotaryTool2Caption : t.rotaryAloneCaption, 1,
-                      [&] { return CalcRotaryFinishing(doc); }))
-          return false;
-        run.entry(n, second ? t.rotaryTool2Entry : t.rotaryAloneEntry);
-        break;
-      }
-      default:
-        break;
-    }
+    const int type = record(doc, n).type;
+    if (!MeshOperationKindOf(type) || !pass_run(type).driver) continue;
+    const PassRun& row = pass_run(type);
+    // Rotary finishing stands alone with no rotary roughing before it, but on a partial ring.
+    const bool alone = row.kind == MESHOP_ROTARY_TOOL2 && g_nRingStyle != RING_TWO_FACES_PARTIAL && !rotaryRoughed;
+    if (!run_kind(doc, run, n, row, t, alone)) return false;
+    if (row.kind == MESHOP_ROTARY_TOOL1) rotaryRoughed = true;
+    n += row.records - 1;
   }
   return true;
 }
@@ -472,7 +555,7 @@ void SelectToolpathEntry(CKaratoolDoc& doc, CalculationState& state, int entry) 
     doc.m_nToolpathList = 0;
     if (previous > 0 && is_side_two(prevType, previous))
       turn_model(doc, kAxisX, -180.0, LIST_MODEL);
-    else if (previous > 0 && is_face(prevType))
+    else if (previous > 0 && IsFacePass(prevType))
       turn_model(doc, kAxisY, -90.0, LIST_MODEL_FIRST_STROKE);
   } else if (g_nMachiningType == MACHINING_3D && g_nSideMode == SIDE_FRONT_BACK) {
     if (previous > 0 && is_side_two(prevType, previous)) turn_model(doc, kAxisX, -180.0, LIST_MODEL);
@@ -481,8 +564,8 @@ void SelectToolpathEntry(CKaratoolDoc& doc, CalculationState& state, int entry) 
     doc.m_nToolpathList = ToolpathListId(entry);
   } else if (ring) {
     const SavedExtents keep = SavedExtents::Of(doc);
-    const bool face = is_face(record_type(doc, entry));
-    if (previous > 0 && is_face(prevType)) RotateModel(doc.m_geometry, kAxisY, -90.0);
+    const bool face = IsFacePass(record_type(doc, entry));
+    if (previous > 0 && IsFacePass(prevType)) RotateModel(doc.m_geometry, kAxisY, -90.0);
     if (face) RotateModel(doc.m_geometry, kAxisY, 90.0);
     doc.m_bShowToolpath = 1;
     doc.m_nToolpathList = ToolpathListId(entry);

@@ -57,73 +57,89 @@ struct CalculationTexts {
 inline constexpr MessageText kEmptyPasses{
     0, "Nessun movimento di taglio nei percorsi:\n%s\nPer questi percorsi non verrà scritto il file NC."};
 inline constexpr CalculationTexts kProgramCalculationTexts{
-    kCaptionSide1Tool1.text,  kEntrySide1Tool1.text,  kCaptionSide2Tool1.text,  kEntrySide2Tool1.text,
-    kCaptionSide1Tool2.text,  kEntrySide1Tool2.text,  kCaptionSide2Tool2.text,  kEntrySide2Tool2.text,
-    kCaptionSide1Tool1.text,  kEntrySide1Tool1.text,  kEntrySide2Tool1.text,    kCaptionSide1Tool2.text,
-    kEntrySide1Tool2.text,    kEntrySide2Tool2.text,  kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
-    kCaptionRotaryTool2.text, kEntryRotaryTool2.text, kCaptionRotaryTool1.text, kEntryRotaryTool1.text,
-    kHideToolpathItalian,     kHideToolpath,          kHideToolpathItalian,     kEmptyPasses.text,
-    kProgramMeshPassTexts};
+    .side1Tool1Caption = kCaptionSide1Tool1.text,
+    .side1Tool1Entry = kEntrySide1Tool1.text,
+    .side2Tool1Caption = kCaptionSide2Tool1.text,
+    .side2Tool1Entry = kEntrySide2Tool1.text,
+    .side1Tool2Caption = kCaptionSide1Tool2.text,
+    .side1Tool2Entry = kEntrySide1Tool2.text,
+    .side2Tool2Caption = kCaptionSide2Tool2.text,
+    .side2Tool2Entry = kEntrySide2Tool2.text,
+    .face1Tool1Caption = kCaptionSide1Tool1.text,
+    .face1Tool1Entry = kEntrySide1Tool1.text,
+    .face2Tool1Entry = kEntrySide2Tool1.text,
+    .face1Tool2Caption = kCaptionSide1Tool2.text,
+    .face1Tool2Entry = kEntrySide1Tool2.text,
+    .face2Tool2Entry = kEntrySide2Tool2.text,
+    .rotaryTool1Caption = kCaptionRotaryTool1.text,
+    .rotaryTool1Entry = kEntryRotaryTool1.text,
+    .rotaryTool2Caption = kCaptionRotaryTool2.text,
+    .rotaryTool2Entry = kEntryRotaryTool2.text,
+    .rotaryAloneCaption = kCaptionRotaryTool1.text,
+    .rotaryAloneEntry = kEntryRotaryTool1.text,
+    .hideAtStart = kHideToolpathItalian,
+    .hideAfterThreeAxisFailure = kHideToolpath,
+    .hideAfterFailure = kHideToolpathItalian,
+    .emptyPasses = kEmptyPasses.text,
+    .pass = kProgramMeshPassTexts,
+};
 // The plug-in's calculation page.
-inline constexpr CalculationTexts kPlugInCalculationTexts{"Creating Side 1 Toolpath - Tool 1",
-                                                          "Side 1 Toolpath - Tool 1",
-                                                          "Creating Side 2 Toolpath - Tool 1",
-                                                          "Side 2 Toolpath - Tool 1",
-                                                          "Creating Side 1 Toolpath - Tool 2",
-                                                          "Side 1 Toolpath - Tool 2",
-                                                          "Creating Side 2 Toolpath - Tool 2",
-                                                          "Side 2 Toolpath - Tool 2",
-                                                          "Creating Left Toolpath - Tool 1",
-                                                          "Left Toolpath - Tool 1",
-                                                          "Right Toolpath - Tool 1",
-                                                          "Creating Left Toolpath - Tool 2",
-                                                          "Left Toolpath - Tool 2",
-                                                          "Right Toolpath - Tool 2",
-                                                          "Creating Rotary Toolpath - Tool 1",
-                                                          "Rotary Toolpath - Tool 1",
-                                                          "Creating Rotary Toolpath - Tool 2",
-                                                          "Rotary Toolpath - Tool 2",
-                                                          "Creating Rotary Toolpath",
-                                                          "Rotary Toolpath",
-                                                          kHideToolpath,
-                                                          kHideToolpath,
-                                                          kHideToolpath,
-                                                          "No cutting move in the toolpaths:\n%s\nNo NC file will be "
-                                                          "written for them.",
-                                                          {
-                                                              "There is not enough memory to execute this command.\n"
-                                                              "Increase the Windows Pagefile and try again.",
-                                                              "Insufficient memory available to create toolpath...",
-                                                              "Processing Roughing Levels...",
-                                                              "Assembling toolpath...",
-                                                              "Optimizing toolpath...",
-                                                              "Processing 2nd Pass toolpaths...",
-                                                              "Bottoming toolpath...",
-                                                              "Creating Right Toolpath - Tool 1",
-                                                              "Creating Right Toolpath - Tool 2",
-                                                              "The toolpath step is not valid.",
-                                                              "The work area is narrower than one toolpath step.",
-                                                              "The stock radius must be greater than zero.",
-                                                              "The tool's sizes are not valid.",
-                                                              "The unwrapped model has too many triangles.\n"
-                                                              "Increase the subdivision angle.",
-                                                              "There is not enough memory to execute this command.",
-                                                              "Memory ran out while the toolpath was calculated.",
-                                                              "The calculation needs about %s of memory; %s is "
-                                                              "available.",
-                                                              "%zu triangles far from the rest of the model (up to "
-                                                              "%.4g from its middle) widen the work area to %.4g x "
-                                                              "%.4g: delete them from the model.",
-                                                              "The grid the moves are checked against (%s) comes "
-                                                              "from the tool's corner radius (%.4g) with the "
-                                                              "Tolerance %.4g: raise the Tolerance or use a tool "
-                                                              "with a larger corner radius.",
-                                                              "The toolpath grid (%s) comes from the step %.4g and "
-                                                              "the resolution RasterPixs %.4g: raise the step or "
-                                                              "lower the resolution.",
-                                                              "The model has %zu triangles: reduce their number.",
-                                                              "Add memory to the system.",
-                                                          }};
+inline constexpr CalculationTexts kPlugInCalculationTexts{
+    .side1Tool1Caption = "Creating Side 1 Toolpath - Tool 1",
+    .side1Tool1Entry = "Side 1 Toolpath - Tool 1",
+    .side2Tool1Caption = "Creating Side 2 Toolpath - Tool 1",
+    .side2Tool1Entry = "Side 2 Toolpath - Tool 1",
+    .side1Tool2Caption = "Creating Side 1 Toolpath - Tool 2",
+    .side1Tool2Entry = "Side 1 Toolpath - Tool 2",
+    .side2Tool2Caption = "Creating Side 2 Toolpath - Tool 2",
+    .side2Tool2Entry = "Side 2 Toolpath - Tool 2",
+    .face1Tool1Caption = "Creating Left Toolpath - Tool 1",
+    .face1Tool1Entry = "Left Toolpath - Tool 1",
+    .face2Tool1Entry = "Right Toolpath - Tool 1",
+    .face1Tool2Caption = "Creating Left Toolpath - Tool 2",
+    .face1Tool2Entry = "Left Toolpath - Tool 2",
+    .face2Tool2Entry = "Right Toolpath - Tool 2",
+    .rotaryTool1Caption = "Creating Rotary Toolpath - Tool 1",
+    .rotaryTool1Entry = "Rotary Toolpath - Tool 1",
+    .rotaryTool2Caption = "Creating Rotary Toolpath - Tool 2",
+    .rotaryTool2Entry = "Rotary Toolpath - Tool 2",
+    .rotaryAloneCaption = "Creating Rotary Toolpath",
+    .rotaryAloneEntry = "Rotary Toolpath",
+    .hideAtStart = kHideToolpath,
+    .hideAfterThreeAxisFailure = kHideToolpath,
+    .hideAfterFailure = kHideToolpath,
+    .emptyPasses = "No cutting move in the toolpaths:\n%s\nNo NC file will be written for them.",
+    .pass =
+        {
+            .gridMemoryLow = "There is not enough memory to execute this command.\n"
+                             "Increase the Windows Pagefile and try again.",
+            .gridAllocFailed = "Insufficient memory available to create toolpath...",
+            .roughLevels = "Processing Roughing Levels...",
+            .assembling = "Assembling toolpath...",
+            .optimizing = "Optimizing toolpath...",
+            .secondPass = "Processing 2nd Pass toolpaths...",
+            .closing = "Bottoming toolpath...",
+            .rightSideRough = "Creating Right Toolpath - Tool 1",
+            .rightSideFinish = "Creating Right Toolpath - Tool 2",
+            .badGridStep = "The toolpath step is not valid.",
+            .envelopeTooNarrow = "The work area is narrower than one toolpath step.",
+            .badStockRadius = "The stock radius must be greater than zero.",
+            .badMeshTool = "The tool's sizes are not valid.",
+            .tooManyFacets = "The unwrapped model has too many triangles.\nIncrease the subdivision angle.",
+            .memoryRefused = "There is not enough memory to execute this command.",
+            .memoryRanOut = "Memory ran out while the toolpath was calculated.",
+            .memoryNeeded = "The calculation needs about %s of memory; %s is available.",
+            .memoryFarFacets = "%zu triangles far from the rest of the model (up to %.4g from its middle) widen the "
+                               "work area to %.4g x %.4g: delete them from the model.",
+            .memoryFineGrid = "The grid the moves are checked against (%s) comes from the tool's corner radius "
+                              "(%.4g) with the Tolerance %.4g: raise the Tolerance or use a tool with a larger corner "
+                              "radius.",
+            .memoryGrid = "The toolpath grid (%s) comes from the step %.4g and the resolution RasterPixs %.4g: raise "
+                          "the step or lower the resolution.",
+            .memoryFacets = "The model has %zu triangles: reduce their number.",
+            .memoryAddMemory = "Add memory to the system.",
+        },
+};
 
 // What the program says when the wizard pane, a new or opened document or a view
 // command is asked for while a pass runs.

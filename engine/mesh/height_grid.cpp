@@ -23,7 +23,7 @@ void show(std::string_view text) { win::message_box(text, {}, win::MB_OK | win::
 }  // namespace
 
 void HeightGridSteps(double width, double height, int mode, double step, double raster, double* nx, double* ny) {
-  if (mode == 1) {
+  if (mode == SWEEP_ROWS) {
     *ny = std::ceil(height / step);
     *nx = std::ceil(width / raster);
   } else {
@@ -43,7 +43,7 @@ int AllocHeightGrid(CKaratoolDoc& doc, int mode, double* step) {
     show(MeshTexts().envelopeTooNarrow);
     return 1;
   }
-  const bool rows = mode == 1;
+  const bool rows = mode == SWEEP_ROWS;
   double nx = 0, ny = 0;
   HeightGridSteps(width, height, mode, *step, doc.m_dRasterStep, &nx, &ny);
   if (!std::isfinite(nx) || !std::isfinite(ny) || nx > kMaxGridSteps || ny > kMaxGridSteps) {
@@ -148,7 +148,7 @@ int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode) {
     DropOnCell(tool, f, g.cells + i + j * stride);
     return g_bProgressCancel != 0;
   };
-  if (mode == 1) {
+  if (mode == SWEEP_ROWS) {
     for (std::uint32_t j = j0; j < j1; ++j)
       for (std::uint32_t i = i0; i < i1; ++i)
         if (visit(i, j)) return 1;

@@ -25,8 +25,14 @@ inline constexpr std::uint64_t kHeightGridCellBytes = 40;
 // No axis of a grid gets more steps than this.
 inline constexpr double kMaxGridSteps = 50000000.0;
 
+// How the passes of a grid run: the mode its allocation, drop and sweep take.
+enum SweepMode : int {
+  SWEEP_COLUMNS = 0,  // columns along Y
+  SWEEP_ROWS = 1,     // rows along X
+};
+
 // Sizes the grid over the extents and allocates it (its cells set up on the worker
-// threads, g_meshEngine.gridThreads). Mode 1: rows along X, the
+// threads, g_meshEngine.gridThreads). SWEEP_ROWS: rows along X, the
 // stepover (*step) across them in Y and the raster step m_dRasterStep along them,
 // both counts rounded up; any other mode: columns along Y, counts rounded down. Both
 // spacings are written back equalised (the stepover through `step`). Returns 0, or 1
@@ -64,7 +70,7 @@ inline std::uint32_t GridLineIndex(double c, double min, double spacing, std::ui
 }
 
 // Drops the document's working tool along one facet onto every cell within reach of
-// its box, row by row (mode 1) or column by column (other modes). Reads the cancel
+// its box, row by row (SWEEP_ROWS) or column by column (other modes). Reads the cancel
 // flag after every cell: 1 when it was set, else 0.
 int DropOnHeightGrid(CKaratoolDoc& doc, const CEntity& facet, int mode);
 

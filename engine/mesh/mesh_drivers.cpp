@@ -12,7 +12,6 @@
 #include "engine/mesh/raster_pass.h"
 #include "engine/mesh/worker_threads.h"
 #include "kernel/geo_3d.h"
-#include "model/cam_settings.h"
 #include "platform/win/display_lists.h"
 #include "model/document_box.h"
 #include "model/placement.h"
@@ -33,8 +32,8 @@ CEntity* work_facet(const FacetGeometry& g) {
   return e;
 }
 
-void fix_normals_when_set(StrokeList& strokes) {
-  if (g_camSettings.FixSurfNormals == 1) FixTriangleNormals(strokes);
+void fix_normals_when_set(StrokeList& strokes, const MeshPassInput& in) {
+  if (in.fixSurfNormals) FixTriangleNormals(strokes);
 }
 
 // The arc length the rotary passes cover: the whole turn, or the wizard's angle window.
@@ -46,15 +45,15 @@ double rotary_arc(double radius, const MeshPassInput& in) {
 double rotary_turn(const MeshPassInput& in) { return in.noAngleRange ? 0.0 : in.rotaryStartAngle; }
 
 // Measures the working copy (list 16 and the extents) and fixes its normals when set.
-void measure_work_mesh(CKaratoolDoc& doc) {
-  doc.BuildModelDisplayList(LIST_UNWRAPPED, doc.m_workMesh);
-  fix_normals_when_set(doc.m_workMesh);
+void measure_work_mesh(CKaratoolDoc& doc, const MeshPassInput& in) {
+  doc.BuildModelDisplayList(LIST_UNWRAPPED, doc.m_workMesh, in.machiningType);
+  fix_normals_when_set(doc.m_workMesh, in);
 }
 
 // The end of every driver: the model's lists and extents measured again, the stock
 // radius put back, the working copy gone.
-void finish_driver(CKaratoolDoc& doc, double stockRadius) {
-  doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_geometry);
+void finish_driver(CKaratoolDoc& doc, const MeshPassInput& in, double stockRadius) {
+  doc.BuildModelDisplayList(LIST_MODEL_FIRST_STROKE, doc.m_geometry, in.machiningType);
   doc.m_stockRadius = stockRadius;
   DeleteStrokes(doc.m_workMesh);
 }
@@ -285,10 +284,9 @@ bool SubdivideFacet(FacetGeometry& facet, std::vector<FacetGeometry>& pieces, do
   }
 }
 
-double SubdivisionLength(double stockRadius) {
-  if (!(g_camSettings.Degrees >= 0.01)) g_camSettings.Degrees = 0.5;
-  return GEO_TWO_PI * stockRadius * g_camSettings.Degrees / 360.0;
-}
+double SubdivisionDegrees(double degrees) { return degrees >= 0.01 ? degrees : 0.5; }
+
+double SubdivisionLength(double stockRadius, double degrees) { return GEO_TWO_PI * stockRadius * degrees / 360.0; }
 
 namespace {
 
@@ -303,20 +301,20 @@ geo_matrix axis_frame(double turnAboutX) {
 
 // The strokes of the model that rotary and face work machine: only the first in ring
 // milling with faces.
-std::size_t wrapped_strokes(const CKaratoolDoc& doc) {
-  return g_nMachiningType == MACHINING_RING && g_nRingStyle >= RING_TWO_FACES_PARTIAL
+std::size_t wrapped_strokes(const CKaratoolDoc& doc, const MeshPassInput& in) {
+  return in.machiningType == MACHINING_RING && in.ringStyle >= RING_TWO_FACES_PARTIAL
              ? std::min<std::size_t>(1, doc.m_geometry.size())
              : doc.m_geometry.size();
 }
 
 }  // namespace
 
-WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX) {
+WrappedModel WrapModel(const CKaratoolDoc& doc, const MeshPassInput& pass, WrapKind kind, double turnAboutX) {
   WrappedModel w;
   w.kind = kind;
   w.radius = doc.m_stockRadius;
   const geo_matrix m = axis_frame(turnAboutX);
-  const std::size_t strokes = wrapped_strokes(doc);
+  const std::size_t strokes = wrapped_strokes(doc, pass);
   const int threads = g_meshEngine.gridThreads;
   const std::vector<const FacetGeometry*> source = FacetGeometries(FiniteFacets(doc.m_geometry, strokes, threads),
                                                                    threads);
@@ -339,7 +337,7 @@ WrappedModel WrapModel(const CKaratoolDoc& doc, WrapKind kind, double turnAboutX
   return w;
 }
 
-bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
+bool UnwrapModel(CKaratoolDoc& doc, MeshPassInput& pass, int keepFaceFrame, double turnAboutX) {
   const double radius = doc.m_stockRadius;
   if (!(radius > 0) || !std::isfinite(radius)) {
     win::message_box(MeshTexts().badStockRadius, {}, win::MB_OK | win::MB_ICONSTOP);
@@ -348,9 +346,10 @@ bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
   if (doc.m_workMesh.empty()) {
     // The model turned so that the ring's axis lies along Z (the model itself stays).
     const geo_matrix m = axis_frame(turnAboutX);
-    const bool subdivide = g_camSettings.SubDivideMesh == 1;
-    const double maxEdge = subdivide ? SubdivisionLength(radius) : 0.0;
-    const std::size_t strokes = wrapped_strokes(doc);
+    const bool subdivide = pass.subDivideMesh;
+    if (subdivide) pass.subdivisionDegrees = SubdivisionDegrees(pass.subdivisionDegrees);
+    const double maxEdge = subdivide ? SubdivisionLength(radius, pass.subdivisionDegrees) : 0.0;
+    const std::size_t strokes = wrapped_strokes(doc, pass);
     auto* work = new CStroke;
     std::vector<FacetGeometry> pending;
     bool refused = false;
@@ -403,14 +402,13 @@ bool UnwrapModel(CKaratoolDoc& doc, int keepFaceFrame, double turnAboutX) {
 
 // ---- Drivers --------------------------------------------------------------------------------
 
-char CalcFaceRoughing(CKaratoolDoc& doc) {
-  MeshPassInput in = MeshPassInput::Current();
-  const int type = g_nMachiningType;
+char CalcFaceRoughing(CKaratoolDoc& doc, MeshPassInput& in) {
+  const int type = in.machiningType;
   const double radius = doc.m_stockRadius;
   DeleteStrokes(doc.m_workMesh);
   CopyModelTriangles(doc.m_geometry, doc.m_workMesh);
   RotateModel(doc.m_workMesh, kAxisY, 90.0);
-  measure_work_mesh(doc);
+  measure_work_mesh(doc, in);
   const double half = in.stockWidth / 2.0;
   auto zRange = [&] {
     doc.m_minZ = -half;
@@ -418,51 +416,52 @@ char CalcFaceRoughing(CKaratoolDoc& doc) {
   };
   zRange();
   doc.m_roughOp.levelDepth = half / std::max(1, doc.m_roughOp.passes);
-  g_nMachiningType = in.machiningType = MACHINING_FACE_SIDE1;
-  g_dFloorZ = in.floorZ = 0.0;
+  in.machiningType = MACHINING_FACE_SIDE1;
+  in.floorZ = 0.0;
   char ok = in.roughLeft ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in) : 1;
   if (ok) {
     if (in.duplicateSide) {
       const int n = in.passNumber;
       const RasterPath points = n >= 0 && n < kMeshOpSlots ? doc.m_meshOps[std::size_t(n)].points : nullptr;
-      g_nPassNumber = n + 1;
+      in.passNumber = n + 1;
       if (n + 1 >= 0 && n + 1 < kMeshOpSlots) {
         doc.m_meshOps[std::size_t(n + 1)].points = points;
-        if (points && n + 1 >= 1) doc.BuildToolpathDisplayList(ToolpathListId(n + 1), *points, PointSlices(in));
+        if (points && n + 1 >= 1)
+          doc.BuildToolpathDisplayList(ToolpathListId(n + 1), *points, in.machiningType, in.noAngleRange,
+                                       in.rotaryStartAngle, PointSlices(in));
       }
     } else {
       RotateModel(doc.m_workMesh, kAxisX, 180.0);
-      measure_work_mesh(doc);
+      measure_work_mesh(doc, in);
       zRange();
-      g_nMachiningType = in.machiningType = MACHINING_FACE_SIDE2;
-      g_dFloorZ = in.floorZ = 0.0;
-      g_nPassNumber = ++in.passNumber;
-      g_strPassCaption = in.passCaption = MeshTexts().rightSideRough;
+      in.machiningType = MACHINING_FACE_SIDE2;
+      in.floorZ = 0.0;
+      ++in.passNumber;
+      in.passCaption = MeshTexts().rightSideRough;
       ok = in.roughRight ? CalcRoughPass(doc, doc.m_workMesh, nullptr, in) : 1;
       RotateModel(doc.m_workMesh, kAxisX, -180.0);
     }
   }
-  g_nMachiningType = type;
-  finish_driver(doc, radius);
+  in.machiningType = type;
+  finish_driver(doc, in, radius);
   return ok;
 }
 
-char CalcFaceFinishing(CKaratoolDoc& doc) {
-  MeshPassInput in = MeshPassInput::Current();
-  const int type = g_nMachiningType;
+char CalcFaceFinishing(CKaratoolDoc& doc, MeshPassInput& in) {
+  const int type = in.machiningType;
   DeleteStrokes(doc.m_workMesh);
-  if (!UnwrapModel(doc, 1)) return 0;
+  if (!UnwrapModel(doc, in, 1)) return 0;
   const double radius = doc.m_stockRadius;
   const double offset = in.rotaryOffset;
-  WrappedModel model = WrapModel(doc, WrapKind::faceTop);
+  WrappedModel model = WrapModel(doc, in, WrapKind::faceTop);
   auto side = [&](int sideType) {
-    measure_work_mesh(doc);
+    measure_work_mesh(doc, in);
     doc.m_stockRadius = radius;
     doc.m_minY = 0.0;
     doc.m_maxY = GEO_TWO_PI * radius;
-    g_nMachiningType = in.machiningType = sideType;
-    if (!in.coreAndSupports) g_dSupportThickness = in.supportThickness = 0.0;
-    g_dFloorZ = in.floorZ = in.supportThickness;
+    in.machiningType = sideType;
+    if (!in.coreAndSupports) in.supportThickness = 0.0;
+    in.floorZ = in.supportThickness;
   };
   side(MACHINING_FACE_SIDE1);
   doc.m_minX -= offset;
@@ -471,58 +470,56 @@ char CalcFaceFinishing(CKaratoolDoc& doc) {
     RotateModel(doc.m_workMesh, kAxisY, -180.0);
     side(MACHINING_FACE_SIDE2);
     doc.m_maxX += offset;
-    g_nPassNumber = ++in.passNumber;
-    g_strPassCaption = in.passCaption = MeshTexts().rightSideFinish;
+    ++in.passNumber;
+    in.passCaption = MeshTexts().rightSideFinish;
     model.kind = WrapKind::faceBottom;
     ok = CalcFinishPass(doc, doc.m_workMesh, &model, in);
     RotateModel(doc.m_workMesh, kAxisY, 180.0);
   }
-  g_nMachiningType = type;
-  finish_driver(doc, radius);
+  in.machiningType = type;
+  finish_driver(doc, in, radius);
   return ok;
 }
 
-char CalcRotaryRoughing(CKaratoolDoc& doc) {
-  MeshPassInput in = MeshPassInput::Current();
+char CalcRotaryRoughing(CKaratoolDoc& doc, MeshPassInput& in) {
   DeleteStrokes(doc.m_workMesh);
-  if (!UnwrapModel(doc, 0, rotary_turn(in))) return 0;
+  if (!UnwrapModel(doc, in, 0, rotary_turn(in))) return 0;
   const double radius = doc.m_stockRadius;
   const DocumentBox model = DocumentBox::Of(doc);
-  measure_work_mesh(doc);
+  measure_work_mesh(doc, in);
   doc.m_stockRadius = radius;
   const double grow = (in.stockWidth - (model.maxX - model.minX)) / 2.0;
   doc.m_minX = model.minX - grow;
   doc.m_maxX = model.maxX + grow;
-  g_dFloorZ = in.floorZ = doc.m_minZ;
+  in.floorZ = doc.m_minZ;
   doc.m_minY = 0.0;
   doc.m_maxY = rotary_arc(radius, in);
   doc.m_maxZ = in.rotaryRadius;
   doc.m_roughOp.levelDepth = (doc.m_maxZ - doc.m_minZ) / std::max(1, doc.m_roughOp.passes);
-  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn(in));
+  const WrappedModel wrapped = WrapModel(doc, in, WrapKind::rotary, rotary_turn(in));
   const char ok = CalcRoughPass(doc, doc.m_workMesh, &wrapped, in);
-  finish_driver(doc, radius);
+  finish_driver(doc, in, radius);
   model.RestoreTo(doc);
   return ok;
 }
 
-char CalcRotaryFinishing(CKaratoolDoc& doc) {
-  MeshPassInput in = MeshPassInput::Current();
+char CalcRotaryFinishing(CKaratoolDoc& doc, MeshPassInput& in) {
   DeleteStrokes(doc.m_workMesh);
-  if (!UnwrapModel(doc, 0, rotary_turn(in))) return 0;
+  if (!UnwrapModel(doc, in, 0, rotary_turn(in))) return 0;
   const MeshOperation finishSlot = doc.m_finishOp;
   doc.m_finishOp = doc.m_rotaryFinishOp;
   const double radius = doc.m_stockRadius;
   const DocumentBox model = DocumentBox::Of(doc);
-  measure_work_mesh(doc);
+  measure_work_mesh(doc, in);
   doc.m_stockRadius = radius;
   doc.m_minY = 0.0;
   doc.m_maxY = rotary_arc(radius, in);
   doc.m_minX = model.minX - in.rotaryOffset;
   doc.m_maxX = model.maxX + in.rotaryOffset;
-  g_dFloorZ = in.floorZ = doc.m_minZ;
-  const WrappedModel wrapped = WrapModel(doc, WrapKind::rotary, rotary_turn(in));
+  in.floorZ = doc.m_minZ;
+  const WrappedModel wrapped = WrapModel(doc, in, WrapKind::rotary, rotary_turn(in));
   const char ok = CalcFinishPass(doc, doc.m_workMesh, &wrapped, in);
-  finish_driver(doc, radius);
+  finish_driver(doc, in, radius);
   model.RestoreTo(doc);
   doc.m_finishOp = finishSlot;
   return ok;

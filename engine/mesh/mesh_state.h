@@ -47,7 +47,7 @@ struct MeshEngineState {
   int toolShape = SHAPE_FLAT;          // g_nToolShape
   double taperOffset = 0.0;            // g_dTaperOffset: height offset of the cone of a tapered tool
   double ballTaperDrop = 0.0;          // g_dBallTaperDrop: rc (1 - cos angle)
-  unsigned char columnPasses = 0;      // g_bColumnPasses: 1 while the passes run along Y
+  unsigned char columnPasses = 0;      // g_bColumnPasses: the older steps' switch; a pass's own is in its record
   unsigned char optimizeToolPath = 1;  // g_bOptimizeToolPath: rows keep only the ends of straight runs
   // Threads that drop the tool onto the height grid; 0 uses every core.
   int gridThreads = 0;
@@ -140,12 +140,28 @@ struct MeshPassTexts {
 };
 // The desktop program's: its string table's.
 inline constexpr MeshPassTexts kProgramMeshPassTexts{
-    kGridMemoryLow.text,     kGridAllocFailed.text,     kRoughLevelsMessage.text, kAssemblingMessage.text,
-    kOptimizingMessage.text, kSecondPassMessage.text,   kClosingMessage.text,     kRightSideRoughCaption.text,
-    kRightSideCaption.text,  kBadGridStep.text,         kEnvelopeTooNarrow.text,  kBadStockRadius.text,
-    kBadMeshTool.text,       kTooManyFacets.text,       kPassMemoryRefused.text,  kPassMemoryRanOut.text,
-    kPassMemoryNeeded.text,  kPassMemoryFarFacets.text, kPassMemoryFineGrid.text, kPassMemoryGrid.text,
-    kPassMemoryFacets.text,  kPassMemoryAddMemory.text,
+    .gridMemoryLow = kGridMemoryLow.text,
+    .gridAllocFailed = kGridAllocFailed.text,
+    .roughLevels = kRoughLevelsMessage.text,
+    .assembling = kAssemblingMessage.text,
+    .optimizing = kOptimizingMessage.text,
+    .secondPass = kSecondPassMessage.text,
+    .closing = kClosingMessage.text,
+    .rightSideRough = kRightSideRoughCaption.text,
+    .rightSideFinish = kRightSideCaption.text,
+    .badGridStep = kBadGridStep.text,
+    .envelopeTooNarrow = kEnvelopeTooNarrow.text,
+    .badStockRadius = kBadStockRadius.text,
+    .badMeshTool = kBadMeshTool.text,
+    .tooManyFacets = kTooManyFacets.text,
+    .memoryRefused = kPassMemoryRefused.text,
+    .memoryRanOut = kPassMemoryRanOut.text,
+    .memoryNeeded = kPassMemoryNeeded.text,
+    .memoryFarFacets = kPassMemoryFarFacets.text,
+    .memoryFineGrid = kPassMemoryFineGrid.text,
+    .memoryGrid = kPassMemoryGrid.text,
+    .memoryFacets = kPassMemoryFacets.text,
+    .memoryAddMemory = kPassMemoryAddMemory.text,
 };
 
 // The texts the passes show now: the running program's (g_meshEngine.texts), the

@@ -115,8 +115,8 @@ PassMemory EstimatePassMemory(const CKaratoolDoc& doc, const MeshPassInput& in, 
   HeightGridSteps(m.width, m.height, mode, stepover, raster, &m.nx, &m.ny);
   m.nx = std::max(m.nx, 1.0);
   m.ny = std::max(m.ny, 1.0);
-  // The grid along the passes: finer along X in mode 1, along Y otherwise.
-  const bool byRows = mode == 1;
+  // The grid along the passes: finer along X in rows, along Y otherwise.
+  const bool byRows = mode == SWEEP_ROWS;
   const std::uint32_t k = AlongDivisions(in.tool, in.tolerance, byRows ? m.width / m.nx : m.height / m.ny);
   m.kx = byRows ? k : 1;
   m.ky = byRows ? 1 : k;

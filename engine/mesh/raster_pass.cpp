@@ -166,7 +166,7 @@ enum class SweepKind { finish, rough };
 // Which cells of a row become points and the kinds they get.
 struct RowRule {
   bool floorTest;      // only cells at or above the floor
-  bool firstYielding;  // kind 2 for the first row that yields a point (else for row 0)
+  bool firstYielding;  // POINT_FIRST_ROW for the first row that yields a point (else for row 0)
 };
 
 RowRule row_rule(SweepKind kind, const MeshPassInput& in) {
@@ -177,8 +177,8 @@ RowRule row_rule(SweepKind kind, const MeshPassInput& in) {
   return {!allCells, !allCells};
 }
 
-// The points of row r of the closed grid (mode 1: row r along X; else column r along
-// Y), in zig-zag order: every cell the rule takes, kind 1.
+// The points of row r of the closed grid (SWEEP_ROWS: row r along X; else column r along
+// Y), in zig-zag order: every cell the rule takes, POINT_CUT.
 void BuildRow(const HeightGridFrame& grid, bool byRows, std::uint32_t r, const RowRule& rule, double floorZ,
               RasterPointList& row) {
   row.clear();
@@ -194,7 +194,7 @@ void BuildRow(const HeightGridFrame& grid, bool byRows, std::uint32_t r, const R
     p.x = c.x;
     p.y = c.y;
     p.z = c.z;
-    p.kind = 1;
+    p.kind = POINT_CUT;
     row.push_back(p);
   }
 }
@@ -258,7 +258,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   // moves between the grid's points are checked against (move_refine.h).
   const DropTool& tool = in.tool;
   const HeightGridFrame grid = CurrentHeightGrid(doc);
-  const bool byRows = mode == 1;
+  const bool byRows = mode == SWEEP_ROWS;
   // Along the passes, a grid finer by k: its cells are drops at the points the moves
   // are first checked at, filled as fast as the grid is (the pass's memory check counts it).
   const std::uint32_t k = AlongDivisions(tool, in.tolerance, byRows ? grid.dx : grid.dy);
@@ -392,7 +392,7 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     bool yielded = false;
     for (std::uint32_t r = 0; r < rowCount; ++r) {
       const bool firstRow = rule.firstYielding ? !yielded : r == 0;
-      if (firstRow && !rows[r].empty()) rows[r].front().kind = 2;
+      if (firstRow && !rows[r].empty()) rows[r].front().kind = POINT_FIRST_ROW;
       if (yields[r]) yielded = true;
     }
   }
@@ -480,7 +480,6 @@ MeshPassInput MeshPassInput::Current() {
   in.fillToFloor = g_bFillToFloor == 1;
   in.trimFloorPoints = g_bTrimFloorPoints == 1;
   in.optimizeToolPath = g_bOptimizeToolPath == 1;
-  in.columnPasses = g_bColumnPasses == 1;
   in.tolerance = g_camSettings.Tolerance;
   in.rasterPixs = g_camSettings.RasterPixs;
   in.inch = g_units == UNITS_MM ? 25.4 : 1.0;
@@ -498,6 +497,10 @@ MeshPassInput MeshPassInput::Current() {
   in.duplicateSide = g_bDuplicateSide != 0;
   in.coreAndSupports = g_bCoreAndSupports != 0;
   in.supportThickness = g_dSupportThickness;
+  in.ringStyle = g_nRingStyle;
+  in.fixSurfNormals = g_camSettings.FixSurfNormals == 1;
+  in.subDivideMesh = g_camSettings.SubDivideMesh == 1;
+  in.subdivisionDegrees = g_camSettings.Degrees;
   return in;
 }
 
@@ -568,9 +571,8 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedM
     if (!PrepareMeshPass(doc, slot, false, in)) return 0;
     MeshPassInput pass = in;
     pass.tool = MakeDropTool(doc.m_machTool);
-    const int mode = slot.crosswise == 0 && slot.column == 1 ? 0 : 1;
-    g_bColumnPasses = mode == 0 ? 1 : 0;
-    pass.columnPasses = mode == 0;
+    const int mode = slot.crosswise == 0 && slot.column == 1 ? SWEEP_COLUMNS : SWEEP_ROWS;
+    pass.columnPasses = mode == SWEEP_COLUMNS;
     open_window(false, pass.passCaption);
     PassProgress progress;
     const bool crosswise = slot.crosswise == 1;
@@ -580,12 +582,11 @@ char CalcFinishPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedM
     int cancelled = SweepFinishGrid(doc, pass, mode, strokes, out, progress, wrapped);
     if (!cancelled && crosswise) {
       SetProgressMessage(MeshTexts().secondPass);
-      g_bColumnPasses = 1;
       pass.columnPasses = true;
       progress.stage(50, 100);
-      memory = EstimatePassMemory(doc, pass, 0, slot.stepover, strokes, wrapped, out.size(), 0);
-      if (!CheckPassMemory(memory) || AllocHeightGrid(doc, 0, &slot.stepover)) return refuse_grid();
-      cancelled = SweepFinishGrid(doc, pass, 0, strokes, out, progress, wrapped);
+      memory = EstimatePassMemory(doc, pass, SWEEP_COLUMNS, slot.stepover, strokes, wrapped, out.size(), 0);
+      if (!CheckPassMemory(memory) || AllocHeightGrid(doc, SWEEP_COLUMNS, &slot.stepover)) return refuse_grid();
+      cancelled = SweepFinishGrid(doc, pass, SWEEP_COLUMNS, strokes, out, progress, wrapped);
     }
     CloseProgressWindow();
     if (cancelled || PassProgress::cancelled()) return 0;
@@ -605,14 +606,13 @@ char CalcRoughPass(CKaratoolDoc& doc, const StrokeList& strokes, const WrappedMo
     if (!PrepareMeshPass(doc, slot, true, in)) return 0;
     MeshPassInput pass = in;
     pass.tool = MakeDropTool(doc.m_machTool);
-    g_bColumnPasses = 0;
     pass.columnPasses = false;
     open_window(true, pass.passCaption);
     PassProgress progress;
     progress.stage(0, 50);
-    memory = EstimatePassMemory(doc, pass, 1, slot.stepover, strokes, wrapped, 0, std::max(1, slot.passes));
-    if (!CheckPassMemory(memory) || AllocHeightGrid(doc, 1, &slot.stepover)) return refuse_grid();
-    bool cancelled = SweepRoughGrid(doc, pass, 1, strokes, surface, progress, wrapped) != 0;
+    memory = EstimatePassMemory(doc, pass, SWEEP_ROWS, slot.stepover, strokes, wrapped, 0, std::max(1, slot.passes));
+    if (!CheckPassMemory(memory) || AllocHeightGrid(doc, SWEEP_ROWS, &slot.stepover)) return refuse_grid();
+    bool cancelled = SweepRoughGrid(doc, pass, SWEEP_ROWS, strokes, surface, progress, wrapped) != 0;
     if (!cancelled) {
       SetProgressMessage(MeshTexts().roughLevels);
       progress.stage(50, 100);
@@ -646,24 +646,24 @@ std::size_t BuildRoughLevel(const RasterPointList& surface, double level, bool o
     q.z = z;
     switch (state) {
       case 0:
-        q.kind = 3;
+        q.kind = POINT_LEVEL_START;
         state = 1;
         break;
       case 1:
-        q.kind = 2;
+        q.kind = POINT_FIRST_ROW;
         firstY = q.y;
         state = 2;
         break;
       case 2:
         if (std::fabs(q.y - firstY) < 0.001) {
-          q.kind = 2;
+          q.kind = POINT_FIRST_ROW;
         } else {
-          q.kind = 1;
+          q.kind = POINT_CUT;
           state = 3;
         }
         break;
       default:
-        if (odd && q.kind > 1) q.kind = 1;
+        if (odd && q.kind > POINT_CUT) q.kind = POINT_CUT;
         break;
     }
     *dst++ = q;
@@ -934,7 +934,8 @@ void StorePassResult(CKaratoolDoc& doc, MeshOperation& running, RasterPath point
   // The display list first: when it cannot be had, no record has changed.
   if (n >= 1 && n < kMeshOpSlots) {
     try {
-      doc.BuildToolpathDisplayList(ToolpathListId(n), *points, PointSlices(in));
+      doc.BuildToolpathDisplayList(ToolpathListId(n), *points, in.machiningType, in.noAngleRange, in.rotaryStartAngle,
+                                   PointSlices(in));
     } catch (...) {
       g_displayLists.remove(ToolpathListId(n), 1);
       throw;

@@ -5,8 +5,8 @@
 //
 // The passes read the running slot of the document (m_finishOp, m_roughOp), the
 // extents as the envelope, and a MeshPassInput: the floor and switches of the wizard
-// and the settings, gathered once by the pass's caller (MeshPassInput::Current in the
-// wizard's calculation and the drivers of mesh_drivers.h). The result becomes the point
+// and the settings, gathered once by the wizard's calculation (MeshPassInput::Current)
+// and handed on by the drivers of mesh_drivers.h. The result becomes the point
 // list of record `passNumber` (and of the running slot), compiled as toolpath display
 // list ToolpathListId(passNumber). A cancelled or refused pass returns 0 and leaves
 // every record as it was.
@@ -24,7 +24,9 @@ class PassProgress;
 struct WrappedModel;
 struct FillTally;
 
-// What one pass reads besides the document and its running slot.
+// What one pass reads besides the document and its running slot. The mesh drivers
+// (mesh_drivers.h) read it alone and leave in it what they change, for their caller to
+// write back.
 struct MeshPassInput {
   int passNumber = 0;              // g_nPassNumber: the record the result goes to
   int machiningType = 0;           // g_nMachiningType
@@ -33,7 +35,7 @@ struct MeshPassInput {
   bool fillToFloor = false;        // g_bFillToFloor == 1: cells below the floor rise to it
   bool trimFloorPoints = false;    // g_bTrimFloorPoints == 1
   bool optimizeToolPath = true;    // g_bOptimizeToolPath == 1: rows keep only the ends of straight runs
-  bool columnPasses = false;       // g_bColumnPasses == 1: the sweep runs along Y (set by the pass)
+  bool columnPasses = false;       // the sweep runs along Y (set by the pass from its slot)
   double tolerance = 0.001;        // [PARAMETERS] Tolerance
   double rasterPixs = 25.0;        // [PARAMETERS] RasterPixs
   double inch = 1.0;               // one inch in the working unit (g_units): 1, or 25.4 in millimetres
@@ -43,18 +45,23 @@ struct MeshPassInput {
   std::string passCaption;         // g_strPassCaption: the progress window's message
   DropTool tool;                   // the working tool, as PrepareMeshPass left it
   // Read by the drivers (mesh_drivers.h) that set up the passes of rotary and ring-face work.
-  double stockWidth = 0;         // g_dStockWidth
-  double rotaryRadius = 0;       // g_dRotaryRadius
-  bool noAngleRange = true;      // g_bNoAngleRange == 1: the rotary passes go all the way round
-  double rotaryStartAngle = 0;   // g_dRotaryStartAngle
-  double rotaryEndAngle = 0;     // g_dRotaryEndAngle
-  bool roughLeft = true;         // g_bRoughLeft: rough ring face 1
-  bool roughRight = true;        // g_bRoughRight: rough ring face 2
-  bool duplicateSide = false;    // g_bDuplicateSide: face 2 takes face 1's roughing
-  bool coreAndSupports = false;  // g_bCoreAndSupports
-  double supportThickness = 0;   // g_dSupportThickness: the ring-face floor with a core
+  double stockWidth = 0;          // g_dStockWidth
+  double rotaryRadius = 0;        // g_dRotaryRadius
+  bool noAngleRange = true;       // g_bNoAngleRange == 1: the rotary passes go all the way round
+  double rotaryStartAngle = 0;    // g_dRotaryStartAngle
+  double rotaryEndAngle = 0;      // g_dRotaryEndAngle
+  bool roughLeft = true;          // g_bRoughLeft: rough ring face 1
+  bool roughRight = true;         // g_bRoughRight: rough ring face 2
+  bool duplicateSide = false;     // g_bDuplicateSide: face 2 takes face 1's roughing
+  bool coreAndSupports = false;   // g_bCoreAndSupports
+  double supportThickness = 0;    // g_dSupportThickness: the ring-face floor with a core
+  int ringStyle = 0;              // g_nRingStyle: ring milling with faces unwraps only the first stroke
+  bool fixSurfNormals = false;    // [PARAMETERS] FixSurfNormals == 1: the working copies' facets face up
+  bool subDivideMesh = false;     // [MESH] SubDivideMesh == 1: unwrapped facets span at most subdivisionDegrees
+  double subdivisionDegrees = 2;  // [MESH] Degrees (0.5 once a subdivision found it below 0.01)
 
-  // The values of the engine's state, the wizard and the settings as they stand now.
+  // The values of the engine's state, the wizard and the settings as they stand now:
+  // the record the wizard's calculation gives its drivers.
   static MeshPassInput Current();
 };
 

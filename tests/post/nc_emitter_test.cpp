@@ -149,7 +149,8 @@ TEST_F(EmitterTest, RotaryPassByPass) {
   // The stored kinds stay as they were.
   int kinds[4], i = 0;
   for (const RasterPoint& p : points) kinds[i++] = p.kind;
-  EXPECT_EQ(std::vector<int>(kinds, kinds + 4), (std::vector<int>{3, 1, 1, 2}));
+  EXPECT_EQ(std::vector<int>(kinds, kinds + 4),
+            (std::vector<int>{POINT_LEVEL_START, POINT_CUT, POINT_CUT, POINT_FIRST_ROW}));
 }
 
 TEST_F(EmitterTest, RotaryStartAngleAndMultiplier) {
@@ -239,11 +240,11 @@ TEST_F(EmitterTest, PassFeedsFromThePercentages) {
   EXPECT_DOUBLE_EQ(f.window, 1000);
   g_dPlungeFeedPct = 50;
   EXPECT_DOUBLE_EQ(ComputePassFeeds(t).plunge, 500);
-  EXPECT_EQ(f.for_kind(3), f.plunge);
-  EXPECT_EQ(f.for_kind(2), f.fullDepth);
-  EXPECT_EQ(f.for_kind(4), f.window);
-  EXPECT_EQ(f.for_kind(1), f.cut);
-  EXPECT_EQ(f.for_kind(0), f.cut);
+  EXPECT_EQ(f.for_kind(POINT_LEVEL_START), f.plunge);
+  EXPECT_EQ(f.for_kind(POINT_FIRST_ROW), f.fullDepth);
+  EXPECT_EQ(f.for_kind(POINT_IN_WINDOW), f.window);
+  EXPECT_EQ(f.for_kind(POINT_CUT), f.cut);
+  EXPECT_EQ(f.for_kind(0), f.cut);  // no kind at all
 }
 
 // ---- The document's emitters read their pass's point slot and work slot.

@@ -40,8 +40,19 @@ class CalculationTest : public WizardFixture {
     Load("dome-binary.stl");
     ResetCalculationStep(state);
   }
+  // A full ring with faces loaded and both tool steps shown, the face step's tool 1 a
+  // 1 mm ball at a 0.5 stepover.
+  void StartRingFaces() {
+    g_nRingStyle = RING_TWO_FACES_FULL;
+    LoadRingAlongX(MACHINING_RING);
+    InitToolStep(face);
+    InitToolStep(rotary);
+    TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
+    face.stepover1 = "0.5";
+  }
   CalculationState state;
   CalculationInputs inputs;
+  wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
 };
 
 TEST_F(CalculationTest, ThreeAxisWithoutRecordsLeavesHideToolpathAndNoNext) {
@@ -270,7 +281,6 @@ TEST_P(PlugInPassTexts, AreEnglishInTheWindowAndTheMemoryRefusal) {
   } else {
     g_nRingStyle = RING_TWO_FACES_FULL;
     LoadRingAlongX(c.machiningType);
-    ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
     InitToolStep(face);
     InitToolStep(rotary);
     TakeTool(face, 1, wizardtest::BallTool("Ball 1 mm", 0.5), doc.m_faceTool);
@@ -365,13 +375,7 @@ TEST_F(CalculationTest, APassWithNothingToCutIsNamedWhenTheRunEnds) {
 // which a run after a cancelled one frees once (the sanitizer build sees leaks and
 // double frees).
 TEST_F(CalculationTest, ADuplicatedFaceIsFreedOnceWhenRunAgain) {
-  g_nRingStyle = RING_TWO_FACES_FULL;
-  LoadRingAlongX(MACHINING_RING);
-  wizard::ToolStepFields face = FaceToolStepDefaults(), rotary = RotaryToolStepDefaults();
-  InitToolStep(face);
-  InitToolStep(rotary);
-  TakeTool(face, 1, wizardtest::BallTool("Sferica 1 mm", 0.5), doc.m_faceTool);
-  face.stepover1 = "0.5";
+  StartRingFaces();
   ASSERT_EQ(AppendFaceRecords(doc, face, rotary), 2);
   rotary.stepover1 = "0.5";
   ASSERT_EQ(AppendRotaryRecords(doc, rotary), 1);
@@ -386,6 +390,36 @@ TEST_F(CalculationTest, ADuplicatedFaceIsFreedOnceWhenRunAgain) {
                                                      "Percorso lato 2 - Ut. 1", "Percorso rotativo - Ut. 1"}));
   EXPECT_EQ(doc.m_meshOps[1].points, doc.m_meshOps[2].points);
   EXPECT_NE(doc.m_meshOps[3].points, nullptr);
+}
+
+// What the ring's drivers change stays in the wizard's state and the settings after
+// the run: the last record and its caption, the floor and support thickness of face
+// finishing without a core, its round stock and trimmed floor leads, and the
+// subdivision angle the unwrap took (also when the unwrap is then refused).
+TEST_F(CalculationTest, TheRunKeepsWhatTheRingDriversChanged) {
+  StartRingFaces();
+  ChooseTwoTools(face);
+  TakeTool(face, 2, wizardtest::BallTool("Sferica 0.6 mm", 0.3), doc.m_faceTool);
+  face.stepover2 = "0.5";
+  ASSERT_EQ(AppendFaceRecords(doc, face, rotary), 4);
+  g_bCoreAndSupports = 0;
+  g_dSupportThickness = 0.7;
+  g_bRectangularStock = 1;
+  g_dFloorZ = -3;
+  ASSERT_TRUE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(g_nPassNumber, 4);
+  EXPECT_EQ(g_strPassCaption, kRightSideCaption.text);
+  EXPECT_EQ(g_dSupportThickness, 0.0);
+  EXPECT_EQ(g_dFloorZ, 0.0);
+  EXPECT_EQ(g_bRectangularStock, 0);
+  EXPECT_EQ(g_bTrimFloorPoints, 1);
+
+  g_camSettings.SubDivideMesh = 1;
+  g_camSettings.Degrees = 0.005;
+  g_meshEngine.maxUnwrappedFacets = 10;
+  EXPECT_FALSE(RunCalculation(doc, inputs, state));
+  EXPECT_EQ(messages.back(), kTooManyFacets.text);
+  EXPECT_EQ(g_camSettings.Degrees, 0.5);
 }
 
 TEST_F(CalculationTest, ComputedSafeHeightByKindAndZeroChoice) {

@@ -23,7 +23,7 @@ class DropCutterTest : public MeshFixture {
     SetEnvelope(lo, lo, -10, hi, hi, 10);
     doc.m_dRasterStep = (hi - lo) / steps;
     double step = (hi - lo) / steps;
-    EXPECT_EQ(AllocHeightGrid(doc, 1, &step), 0);
+    EXPECT_EQ(AllocHeightGrid(doc, SWEEP_ROWS, &step), 0);
     const HeightGridFrame g = CurrentHeightGrid(doc);
     FillHeightGrid(g, tool, Prepared(tool, facets), 2, [](double) { return false; });
     return g;

@@ -30,7 +30,7 @@ class HeightGridTest : public MeshFixture {
     SetEnvelope(0, 0, -1, 10, 10, 3);
     doc.m_dRasterStep = 1;
     double step = 1;
-    ASSERT_EQ(AllocHeightGrid(doc, 1, &step), 0);
+    ASSERT_EQ(AllocHeightGrid(doc, SWEEP_ROWS, &step), 0);
   }
 };
 
@@ -39,7 +39,7 @@ TEST_F(HeightGridTest, RowsRoundUpColumnsRoundDownAndStepsAreEqualised) {
   struct Case {
     int mode;
     std::uint32_t nx, ny;
-  } cases[] = {{1, 25, 17}, {0, 33, 12}};
+  } cases[] = {{SWEEP_ROWS, 25, 17}, {SWEEP_COLUMNS, 33, 12}};
   for (const Case& c : cases) {
     doc.m_dRasterStep = 0.4;
     double step = 0.3;
@@ -47,13 +47,13 @@ TEST_F(HeightGridTest, RowsRoundUpColumnsRoundDownAndStepsAreEqualised) {
     EXPECT_EQ(doc.m_nGridX, c.nx);
     EXPECT_EQ(doc.m_nGridY, c.ny);
     // The stepover lies across the passes and the raster step along them.
-    EXPECT_DOUBLE_EQ(c.mode == 1 ? step : doc.m_dRasterStep, 5.0 / c.ny);
-    EXPECT_DOUBLE_EQ(c.mode == 1 ? doc.m_dRasterStep : step, 10.0 / c.nx);
+    EXPECT_DOUBLE_EQ(c.mode == SWEEP_ROWS ? step : doc.m_dRasterStep, 5.0 / c.ny);
+    EXPECT_DOUBLE_EQ(c.mode == SWEEP_ROWS ? doc.m_dRasterStep : step, 10.0 / c.nx);
     const RasterPoint& last = g_pHeightGrid[(c.nx + 1) * (c.ny + 1) - 1];
     EXPECT_NEAR(last.x, 10, 1e-12);
     EXPECT_NEAR(last.y, 5, 1e-12);
     EXPECT_EQ(last.z, -1000000.0);
-    EXPECT_EQ(last.kind, -1);
+    EXPECT_EQ(last.kind, POINT_NONE);
     EXPECT_EQ(last.lowZ, 1000000.0f);
     EXPECT_EQ(last.highZ, -1000000.0f);
     EXPECT_EQ(g_pHeightGrid[c.nx + 1].y, 5.0 / c.ny);  // the first cell of the second row
@@ -67,11 +67,13 @@ TEST_F(HeightGridTest, UnusableSizesAreRefusedBeforeAllocating) {
     int mode;
     std::string_view message;
   } cases[] = {
-      {10, 0, 0.1, 1, kBadGridStep.text},          {10, -1, 0.1, 1, kBadGridStep.text},
-      {10, NAN, 0.1, 1, kBadGridStep.text},        {10, 0.5, INFINITY, 1, kBadGridStep.text},
-      {0, 0.5, 0.1, 1, kEnvelopeTooNarrow.text},    // no width at all
-      {0.3, 0.5, 0.1, 0, kEnvelopeTooNarrow.text},  // narrower than one stepover
-      {10, 1e-300, 0.1, 1, kGridMemoryLow.text},    // more steps than any grid holds
+      {10, 0, 0.1, SWEEP_ROWS, kBadGridStep.text},
+      {10, -1, 0.1, SWEEP_ROWS, kBadGridStep.text},
+      {10, NAN, 0.1, SWEEP_ROWS, kBadGridStep.text},
+      {10, 0.5, INFINITY, SWEEP_ROWS, kBadGridStep.text},
+      {0, 0.5, 0.1, SWEEP_ROWS, kEnvelopeTooNarrow.text},       // no width at all
+      {0.3, 0.5, 0.1, SWEEP_COLUMNS, kEnvelopeTooNarrow.text},  // narrower than one stepover
+      {10, 1e-300, 0.1, SWEEP_ROWS, kGridMemoryLow.text},       // more steps than any grid holds
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -98,7 +100,7 @@ TEST_F(HeightGridTest, MemoryCheckCountsFortyBytesPerCell) {
     });
     double step = 0.1;
     const bool enough = available >= needed;
-    EXPECT_EQ(AllocHeightGrid(doc, 1, &step), enough ? 0 : 1);
+    EXPECT_EQ(AllocHeightGrid(doc, SWEEP_ROWS, &step), enough ? 0 : 1);
     EXPECT_EQ(g_pHeightGrid != nullptr, enough);
     EXPECT_EQ(messages.size(), enough ? 0u : 1u);
     if (!enough) {
@@ -111,7 +113,7 @@ TEST_F(HeightGridTest, IndexCountsGridLinesWithTheGridsOwnSpacing) {
   SetEnvelope(0, 0, 0, 10, 5, 1);
   doc.m_dRasterStep = 1;
   double step = 1;
-  ASSERT_EQ(AllocHeightGrid(doc, 1, &step), 0);  // 10 x 5 steps of 1
+  ASSERT_EQ(AllocHeightGrid(doc, SWEEP_ROWS, &step), 0);  // 10 x 5 steps of 1
   EXPECT_EQ(HeightGridIndex(doc, 0, -3), 0u);
   EXPECT_EQ(HeightGridIndex(doc, 0, 0), 1u);
   EXPECT_EQ(HeightGridIndex(doc, 0, 4.95), 5u);  // cells 0 to 4 lie at or below 4.95
@@ -128,7 +130,7 @@ TEST_F(HeightGridTest, EveryCellWithinReachOfAFacetIsVisited) {
   AllocUnitGrid();
   UseTool(BallTool(1.0), SHAPE_BALL);
   CEntity* e = FacetEntity(Tri({5.95f, 4, 1}, {8, 4, 1}, {8, 6, 1}));
-  EXPECT_EQ(DropOnHeightGrid(doc, *e, 1), 0);
+  EXPECT_EQ(DropOnHeightGrid(doc, *e, SWEEP_ROWS), 0);
   EXPECT_NEAR(g_pHeightGrid[5 + 4 * 11].z, std::sqrt(1 - 0.95f * 0.95f), 1e-6);
   delete e;
 }
@@ -138,7 +140,7 @@ TEST_F(HeightGridTest, DropStopsAfterTheFirstCellOnCancel) {
   UseTool(FlatTool(0.5), SHAPE_FLAT);
   CEntity* e = FacetEntity(Tri({2, 2, 1}, {8, 2, 1}, {8, 8, 1}));
   g_bProgressCancel = 1;
-  EXPECT_EQ(DropOnHeightGrid(doc, *e, 1), 1);
+  EXPECT_EQ(DropOnHeightGrid(doc, *e, SWEEP_ROWS), 1);
   int raised = 0;
   for (int k = 0; k < 121; ++k) raised += g_pHeightGrid[k].z > -1000000.0 ? 1 : 0;
   EXPECT_LE(raised, 1);
@@ -239,7 +241,7 @@ class BandedDropTest : public HeightGridTest {
       const DropTool tool = MakeDropTool(doc.m_machTool);
       doc.m_dRasterStep = step;
       double across = step * 1.5;
-      ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
+      ASSERT_EQ(AllocHeightGrid(doc, SWEEP_ROWS, &across), 0);
       const std::vector<DropFacet> prepared = Prepared(tool, facets);
       ExpectSameCells([&](const HeightGridFrame& g) { ReferenceFill(g, tool, facets); },
                       [&](const HeightGridFrame& g, int threads) {
@@ -320,7 +322,7 @@ TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
                           {WrapKind::faceBottom, -R, 2.0}};
   const std::vector<ToolCase> shapes = AllShapes();
   for (const Frame& frame : frames) {
-    const WrappedModel model = WrapModel(doc, frame.kind);
+    const WrappedModel model = WrapModel(doc, MeshPassInput::Current(), frame.kind);
     ASSERT_GT(model.facets.size(), 1000u);
     for (const ToolCase& t : {shapes[0], shapes[1], shapes[4]}) {
       MeshOperation slot;
@@ -335,7 +337,7 @@ TEST_F(BandedDropTest, DropAboutTheAxisPassesOverNoContact) {
       const DropTool tool = MakeDropTool(doc.m_machTool);
       doc.m_dRasterStep = 0.4;
       double across = GEO_TWO_PI * R / 70;
-      ASSERT_EQ(AllocHeightGrid(doc, 1, &across), 0);
+      ASSERT_EQ(AllocHeightGrid(doc, SWEEP_ROWS, &across), 0);
       // The rotary tool never stands beyond the axis: contacts below 0 are not sought.
       // Facets hidden by their own shell are passed over: an edge they share with a
       // facet that is dropped may give its contact rounded the other way.
@@ -362,7 +364,7 @@ TEST_F(BandedDropTest, ProgressCanStopTheDrop) {
   const DropTool tool = UseTool(BallTool(0.5), SHAPE_BALL);
   doc.m_dRasterStep = 0.01;
   double step = 0.01;
-  ASSERT_EQ(AllocHeightGrid(doc, 1, &step), 0);
+  ASSERT_EQ(AllocHeightGrid(doc, SWEEP_ROWS, &step), 0);
   const std::vector<DropFacet> facets = Prepared(tool, RandomMesh(5, 2000));
   int reports = 0;
   EXPECT_EQ(FillHeightGrid(CurrentHeightGrid(doc), tool, facets, 2,

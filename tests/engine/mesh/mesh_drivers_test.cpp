@@ -45,7 +45,8 @@ class UnwrapTest : public MeshFixture {
     RotateModel(doc.m_geometry, 1, -90.0);
   }
   std::vector<FacetGeometry> Unwrapped(int keepFaceFrame = 1) {
-    EXPECT_TRUE(UnwrapModel(doc, keepFaceFrame));
+    MeshPassInput in = MeshPassInput::Current();
+    EXPECT_TRUE(UnwrapModel(doc, in, keepFaceFrame));
     std::vector<FacetGeometry> out = FacetsOf(doc.m_workMesh);
     DeleteStrokes(doc.m_workMesh);
     return out;
@@ -133,10 +134,17 @@ TEST_F(UnwrapTest, SubdivisionTilesTheFacetWithShortPieces) {
     EXPECT_GT(FacetNormal(g).x, 0);  // same winding as the facet cut
   }
   EXPECT_NEAR(area / 2, 7.5, 1e-3);
-  // [MESH] Degrees below 0.01 gives half a degree, also afterwards.
-  g_camSettings.Degrees = 0.005;
-  EXPECT_NEAR(SubdivisionLength(kRadius), GEO_TWO_PI * kRadius * 0.5 / 360, 1e-15);
-  EXPECT_EQ(g_camSettings.Degrees, 0.5);
+  // [MESH] Degrees below 0.01 gives half a degree, which the unwrap leaves in its record
+  // for the calculation to keep in the settings.
+  EXPECT_NEAR(SubdivisionLength(kRadius, 0.5), GEO_TWO_PI * kRadius * 0.5 / 360, 1e-15);
+  for (const double degrees : {0.005, -1.0, double(NAN)}) EXPECT_EQ(SubdivisionDegrees(degrees), 0.5) << degrees;
+  EXPECT_EQ(SubdivisionDegrees(0.01), 0.01);
+  SetModel({Tri(AtAngle(1.0, 9, 0), AtAngle(1.1, 9, 0), AtAngle(1.05, 9, 1))});
+  MeshPassInput in = MeshPassInput::Current();
+  in.subDivideMesh = true;
+  in.subdivisionDegrees = 0.005;
+  ASSERT_TRUE(UnwrapModel(doc, in, 1));
+  EXPECT_EQ(in.subdivisionDegrees, 0.5);
 }
 
 TEST_F(UnwrapTest, RunawaySubdivisionIsRefused) {
@@ -144,7 +152,8 @@ TEST_F(UnwrapTest, RunawaySubdivisionIsRefused) {
   g_meshEngine.maxUnwrappedFacets = 2000;
   doc.m_stockRadius = 1e-4;  // pieces of a millionth of a unit
   SetModel({Tri(AtAngle(1.0, 9, 0), AtAngle(1.1, 9, 0), AtAngle(1.05, 9, 1))});
-  EXPECT_FALSE(UnwrapModel(doc, 1));
+  MeshPassInput in = MeshPassInput::Current();
+  EXPECT_FALSE(UnwrapModel(doc, in, 1));
   EXPECT_TRUE(doc.m_workMesh.empty());
   EXPECT_EQ(messages, (std::vector<std::string>{std::string(kTooManyFacets.text)}));
 }
@@ -154,8 +163,9 @@ TEST_F(UnwrapTest, StockRadiusMustBePositive) {
   for (double r : {0.0, -2.0, double(NAN)}) {
     messages.clear();
     doc.m_stockRadius = r;
-    EXPECT_FALSE(UnwrapModel(doc, 0));
-    EXPECT_EQ(CalcRotaryFinishing(doc), 0);
+    MeshPassInput in = MeshPassInput::Current();
+    EXPECT_FALSE(UnwrapModel(doc, in, 0));
+    EXPECT_EQ(RunDriver(CalcRotaryFinishing, doc), 0);
     EXPECT_TRUE(doc.m_workMesh.empty());
     EXPECT_EQ(messages, (std::vector<std::string>(2, std::string(kBadStockRadius.text))));
   }
@@ -258,9 +268,9 @@ TEST_F(DriverTest, RotaryPassesLeaveTheModelAndTheDocumentAsTheyWere) {
   ASSERT_NEAR(doc.m_stockRadius, 5, 1e-5);
   const std::vector<float> before = ModelVertices();
   const State state = Now();
-  ASSERT_EQ(CalcRotaryFinishing(doc), 1);
+  ASSERT_EQ(RunDriver(CalcRotaryFinishing, doc), 1);
   g_nPassNumber = 2;
-  ASSERT_EQ(CalcRotaryRoughing(doc), 1);
+  ASSERT_EQ(RunDriver(CalcRotaryRoughing, doc), 1);
   EXPECT_EQ(ModelVertices(), before);
   EXPECT_EQ(doc.m_geometry.size(), 1u);
   EXPECT_TRUE(doc.m_workMesh.empty());
@@ -282,11 +292,11 @@ TEST_F(DriverTest, RotaryPassesLeaveTheModelAndTheDocumentAsTheyWere) {
 TEST_F(DriverTest, FullTurnCutsTheFirstRowOnce) {
   // Rows at fixed angles all the way round: the row at the full turn is the row at 0.
   const double turn = GEO_TWO_PI * doc.m_stockRadius;
-  ASSERT_EQ(CalcRotaryFinishing(doc), 1);
+  ASSERT_EQ(RunDriver(CalcRotaryFinishing, doc), 1);
   g_nPassNumber = 2;
-  ASSERT_EQ(CalcRotaryRoughing(doc), 1);
+  ASSERT_EQ(RunDriver(CalcRotaryRoughing, doc), 1);
   g_nPassNumber = 3;
-  ASSERT_EQ(CalcFaceFinishing(doc), 1);
+  ASSERT_EQ(RunDriver(CalcFaceFinishing, doc), 1);
   for (int n = 1; n <= 4; ++n) {
     const RasterPointList* path = doc.m_meshOps[std::size_t(n)].points.get();
     ASSERT_NE(path, nullptr);
@@ -301,12 +311,14 @@ TEST_F(DriverTest, FullTurnCutsTheFirstRowOnce) {
 
 TEST_F(DriverTest, FaceFinishingComputesBothSides) {
   const State state = Now();
-  ASSERT_EQ(CalcFaceFinishing(doc), 1);
-  EXPECT_EQ(g_nPassNumber, 2);
+  MeshPassInput left;
+  ASSERT_EQ(RunDriver(CalcFaceFinishing, doc, &left), 1);
+  EXPECT_EQ(left.passNumber, 2);
   EXPECT_NE(doc.m_meshOps[1].points, nullptr);
   EXPECT_NE(doc.m_meshOps[2].points, nullptr);
   EXPECT_NE(doc.m_meshOps[1].points, doc.m_meshOps[2].points);
-  EXPECT_EQ(g_nMachiningType, state.type);
+  EXPECT_EQ(left.machiningType, state.type);
+  EXPECT_EQ(Now(), state);
   EXPECT_EQ(doc.m_stockRadius, state.radius);
   EXPECT_TRUE(doc.m_workMesh.empty());
 }
@@ -314,20 +326,22 @@ TEST_F(DriverTest, FaceFinishingComputesBothSides) {
 TEST_F(DriverTest, CancelledFirstSideSkipsTheSecond) {
   const State state = Now();
   progress.cancelAt = 1;
-  EXPECT_EQ(CalcFaceFinishing(doc), 0);
-  EXPECT_EQ(g_nPassNumber, 1);
+  MeshPassInput left;
+  EXPECT_EQ(RunDriver(CalcFaceFinishing, doc, &left), 0);
+  EXPECT_EQ(left.passNumber, 1);
   EXPECT_EQ(doc.m_meshOps[1].points, nullptr);
   EXPECT_EQ(doc.m_meshOps[2].points, nullptr);
   EXPECT_EQ(progress.opened, 1);
-  EXPECT_EQ(g_nMachiningType, state.type);
+  EXPECT_EQ(left.machiningType, state.type);
   EXPECT_EQ(doc.m_stockRadius, state.radius);
   EXPECT_TRUE(doc.m_workMesh.empty());
 }
 
 TEST_F(DriverTest, FaceRoughingCanDuplicateTheFirstSide) {
   g_bDuplicateSide = 1;
-  ASSERT_EQ(CalcFaceRoughing(doc), 1);
-  EXPECT_EQ(g_nPassNumber, 2);
+  MeshPassInput left;
+  ASSERT_EQ(RunDriver(CalcFaceRoughing, doc, &left), 1);
+  EXPECT_EQ(left.passNumber, 2);
   ASSERT_NE(doc.m_meshOps[1].points, nullptr);
   EXPECT_EQ(doc.m_meshOps[2].points, doc.m_meshOps[1].points);
   EXPECT_EQ(progress.opened, 1);  // one side computed
@@ -340,10 +354,10 @@ TEST_F(DriverTest, FaceRoughingCanDuplicateTheFirstSide) {
   // Without duplication the second side is computed on the copy turned over.
   g_bDuplicateSide = 0;
   g_nPassNumber = 1;
-  ASSERT_EQ(CalcFaceRoughing(doc), 1);
+  ASSERT_EQ(RunDriver(CalcFaceRoughing, doc, &left), 1);
   EXPECT_EQ(progress.opened, 3);
   EXPECT_NE(doc.m_meshOps[2].points, doc.m_meshOps[1].points);
-  EXPECT_EQ(g_strPassCaption, "Creazione percorso lato dx - Ut. 1");  // the second face is the right one
+  EXPECT_EQ(left.passCaption, "Creazione percorso lato dx - Ut. 1");  // the second face is the right one
 }
 
 }  // namespace
@@ -362,8 +376,9 @@ TEST_F(DriverTest, FaceRoughingFollowsTheLeftAndRightChoices) {
     g_nPassNumber = 1;
     g_bRoughLeft = c.left;
     g_bRoughRight = c.right;
-    ASSERT_EQ(CalcFaceRoughing(doc), 1);
-    EXPECT_EQ(g_nPassNumber, 2);  // both faces are counted either way
+    MeshPassInput left;
+    ASSERT_EQ(RunDriver(CalcFaceRoughing, doc, &left), 1);
+    EXPECT_EQ(left.passNumber, 2);  // both faces are counted either way
     EXPECT_EQ(doc.m_meshOps[1].points != nullptr, c.left == 1) << int(c.left) << int(c.right);
     EXPECT_EQ(doc.m_meshOps[2].points != nullptr, c.right == 1) << int(c.left) << int(c.right);
     EXPECT_EQ(progress.opened, c.left + c.right);
@@ -410,7 +425,7 @@ TEST_F(FaceCoverageTest, FaceFinishingReachesEveryAngleAtCoarseRasters) {
     doc.FreeMeshOperationPaths();
     LoadRing(c.ring);
     g_camSettings.RasterPixs = c.rasterPixs;
-    ASSERT_EQ(CalcFaceFinishing(doc), 1);
+    ASSERT_EQ(RunDriver(CalcFaceFinishing, doc), 1);
     // The rows' points by their angle about the axis (y is the arc at the stock radius),
     // in 10 degree sectors: every sector of both faces holds points on the band's face.
     const double radius = doc.m_stockRadius;

@@ -135,4 +135,14 @@ class MeshFixture : public testsupport::CleanStateTest {
   std::vector<std::string> messages;
 };
 
+// A mesh driver run as the wizard's calculation runs it, on the record of the values
+// as they stand now; `left`, when given, gets the record as the driver left it.
+template <class Driver>
+char RunDriver(Driver driver, CKaratoolDoc& doc, MeshPassInput* left = nullptr) {
+  MeshPassInput in = MeshPassInput::Current();
+  const char ok = driver(doc, in);
+  if (left) *left = in;
+  return ok;
+}
+
 }  // namespace meshtest

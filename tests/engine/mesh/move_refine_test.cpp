@@ -149,22 +149,22 @@ class MoveRefineTest : public MeshFixture {
         break;
       case Pass::rotaryFinish:
         g_nMachiningType = MACHINING_ROTARY;
-        ok = CalcRotaryFinishing(doc);
+        ok = RunDriver(CalcRotaryFinishing, doc);
         frames = {Frame::rotary};
         break;
       case Pass::rotaryRough:
         g_nMachiningType = MACHINING_ROTARY;
-        ok = CalcRotaryRoughing(doc);
+        ok = RunDriver(CalcRotaryRoughing, doc);
         frames = {Frame::rotary};
         break;
       case Pass::faceFinish:
         g_nMachiningType = MACHINING_ROTARY;
-        ok = CalcFaceFinishing(doc);
+        ok = RunDriver(CalcFaceFinishing, doc);
         frames = {Frame::face1, Frame::face2};
         break;
       case Pass::faceRough:
         g_nMachiningType = MACHINING_ROTARY;
-        ok = CalcFaceRoughing(doc);
+        ok = RunDriver(CalcFaceRoughing, doc);
         break;
     }
     *what = std::string(Name(pass)) + ", " + t.name + ", raster " + std::to_string(1 / g_camSettings.RasterPixs);

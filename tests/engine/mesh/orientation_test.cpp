@@ -44,10 +44,10 @@ std::vector<Driver> Drivers() {
            [](CKaratoolDoc& d) { return CalcFinishPass(d, d.m_geometry, nullptr, MeshPassInput::Current()); }},
           {"three-axis roughing", false,
            [](CKaratoolDoc& d) { return CalcRoughPass(d, d.m_geometry, nullptr, MeshPassInput::Current()); }},
-          {"face roughing", true, CalcFaceRoughing},
-          {"face finishing", true, CalcFaceFinishing},
-          {"rotary finishing", true, CalcRotaryFinishing},
-          {"rotary roughing", true, CalcRotaryRoughing}};
+          {"face roughing", true, [](CKaratoolDoc& d) { return RunDriver(CalcFaceRoughing, d); }},
+          {"face finishing", true, [](CKaratoolDoc& d) { return RunDriver(CalcFaceFinishing, d); }},
+          {"rotary finishing", true, [](CKaratoolDoc& d) { return RunDriver(CalcRotaryFinishing, d); }},
+          {"rotary roughing", true, [](CKaratoolDoc& d) { return RunDriver(CalcRotaryRoughing, d); }}};
 }
 
 class OrientationTest : public MeshFixture {

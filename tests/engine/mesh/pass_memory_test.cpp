@@ -55,7 +55,7 @@ TEST_F(PassMemoryTest, AGridOfThirtyGigabytesIsRefusedByTheSmallestLimit) {
   passInput.tolerance = 0.001;
   passInput.passNumber = 1;
   passInput.tool = MakeDropTool(FlatTool(1));
-  const PassMemory estimate = EstimatePassMemory(doc, passInput, 1, 0.04, model, nullptr, 0, 0);
+  const PassMemory estimate = EstimatePassMemory(doc, passInput, SWEEP_ROWS, 0.04, model, nullptr, 0, 0);
   EXPECT_NEAR(estimate.grid, 27501.0 * 27501.0 * 40.0, 1.0);
   EXPECT_EQ(estimate.fineGrid, 0.0);
   struct Case {

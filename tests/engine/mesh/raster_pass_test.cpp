@@ -82,8 +82,8 @@ TEST_F(RasterPassTest, CrosswisePassAppendsColumnsAlongY) {
     EXPECT_EQ(b.x, i);
     EXPECT_EQ(a.y, i % 2 == 0 ? 0 : 5);
     EXPECT_EQ(b.y, i % 2 == 0 ? 5 : 0);
-    EXPECT_EQ(a.kind, 1);  // the columns go on from the rows: no second plunge
-    EXPECT_EQ(b.kind, 1);
+    EXPECT_EQ(a.kind, POINT_CUT);  // the columns go on from the rows: no second plunge
+    EXPECT_EQ(b.kind, POINT_CUT);
   }
   EXPECT_NE(std::find(progress.pumpMessages.begin(), progress.pumpMessages.end(), kSecondPassMessage.text),
             progress.pumpMessages.end());
@@ -163,7 +163,7 @@ TEST_F(RasterPassTest, RoughingPassGrowsTheSurfaceByTheAllowance) {
   int starts = 0;
   double lowest = 1e9;
   for (const P& p : points) {
-    starts += p.kind == 3 ? 1 : 0;
+    starts += p.kind == POINT_LEVEL_START ? 1 : 0;
     lowest = std::min(lowest, p.z);
   }
   EXPECT_EQ(starts, 3);

@@ -337,13 +337,13 @@ class WrappedToolpathTest : public ToolpathCheckTest {
     std::vector<PathFrame> frames{PathFrame::rotary};
     switch (pass) {
       case WrappedPass::rotaryFinishing:
-        ok = CalcRotaryFinishing(doc);
+        ok = RunDriver(CalcRotaryFinishing, doc);
         break;
       case WrappedPass::rotaryRoughing:
-        ok = CalcRotaryRoughing(doc);
+        ok = RunDriver(CalcRotaryRoughing, doc);
         break;
       case WrappedPass::faceFinishing:
-        ok = CalcFaceFinishing(doc);
+        ok = RunDriver(CalcFaceFinishing, doc);
         frames = {PathFrame::faceSide1, PathFrame::faceSide2};
         break;
     }
