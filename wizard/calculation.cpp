@@ -21,6 +21,7 @@
 #include "platform/win/progress.h"
 #include "wizard/mesh_records.h"
 #include "wizard/step_graph.h"
+#include "wizard/step_graph.h"
 
 namespace wizard {
 
@@ -587,7 +588,7 @@ void CalculationBack(CKaratoolDoc& doc, CalculationState& state) {
     state.saved.RestoreTo(doc);
     state.extentsSaved = false;
   }
-  RemoveRecordsOnBack(doc, 9);
+  RemoveRecordsOnBack(doc, STEP_CALCULATION);
   state.calculateEnabled = true;
   state.nextEnabled = false;
   doc.m_bShowToolpath = 0;
