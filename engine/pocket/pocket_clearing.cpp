@@ -142,12 +142,12 @@ void PutIslandEntries(const std::vector<IslandEntry>& entries) {
 }
 
 // b's island taken into a: the loop becomes `loop`, the spacing loops are joined.
-void Absorb(IslandEntry& a, IslandEntry& b, ll_list* loop) {
+void Absorb(const PathEngineContext& context, IslandEntry& a, IslandEntry& b, ll_list* loop) {
   if (a.loop != loop) FreeSegmentList(a.loop);
   if (b.loop != loop) FreeSegmentList(b.loop);
   a.loop = loop;
   if (a.spacing && b.spacing) {
-    JoinLoopsAtNearest(a.spacing, b.spacing);
+    JoinLoopsAtNearest(context, a.spacing, b.spacing);
     FreeSegmentList(b.spacing);
   } else if (b.spacing) {
     a.spacing = b.spacing;
@@ -158,7 +158,7 @@ void Absorb(IslandEntry& a, IslandEntry& b, ll_list* loop) {
 // Tries to unite a with b: a crossing makes the union's outermost loop (its holes
 // become regions), an island inside the other is dropped. False when neither applies:
 // the two stay separate keep-outs.
-bool MergeInto(IslandEntry& a, IslandEntry& b) {
+bool MergeInto(const PathEngineContext& context, IslandEntry& a, IslandEntry& b) {
   if (!LoopBoxesMeet(a.loop, b.loop)) return false;
   const std::uint32_t before = PocketProcessList()->count;
   const CombineResult r = CombineLoops(a.loop, b.loop, COMBINE_UNION);
@@ -180,17 +180,17 @@ bool MergeInto(IslandEntry& a, IslandEntry& b) {
       FreeAll(holes);
       return false;
     }
-    Absorb(a, b, merged);
+    Absorb(context, a, b, merged);
     for (ll_list* hole : holes) QueueRegion(hole, 1);
     return true;
   }
   const LoopContainment c = LoopContainsFiltered(a.loop, b.loop);
   if (c == LOOP_A_HOLDS_B) {
-    Absorb(a, b, a.loop);
+    Absorb(context, a, b, a.loop);
     return true;
   }
   if (c == LOOP_B_HOLDS_A) {
-    Absorb(a, b, b.loop);
+    Absorb(context, a, b, b.loop);
     return true;
   }
   return false;
@@ -199,12 +199,12 @@ bool MergeInto(IslandEntry& a, IslandEntry& b) {
 // Takes the first island, unites it with the first of the others it meets and starts
 // again with the result; an island that meets none is set aside. The set-aside
 // islands come first in the result.
-void MergeEntries(std::vector<IslandEntry>& entries) {
+void MergeEntries(const PathEngineContext& context, std::vector<IslandEntry>& entries) {
   std::vector<IslandEntry> aside;
   while (entries.size() >= 2) {
     bool merged = false;
     for (std::size_t j = 1; j < entries.size(); ++j) {
-      if (!MergeInto(entries[0], entries[j])) continue;
+      if (!MergeInto(context, entries[0], entries[j])) continue;
       entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(j));
       merged = true;
       break;
@@ -453,7 +453,7 @@ bool LoopNearWalls(const ll_list* loop, const ll_list* walls, double distance) {
   return false;
 }
 
-IslandOffsetResult OffsetIslands() {
+IslandOffsetResult OffsetIslands(const PathEngineContext& context) {
   PocketWork& w = g_pocketWork;
   const std::uint32_t count = w.islandList ? w.islandList->count : 0;
   if (count == 0) return ISLANDS_NONE;
@@ -479,32 +479,32 @@ IslandOffsetResult OffsetIslands() {
     ll_add_list_item(w.islandCopyList, LL_TAIL, DuplicateSegmentList(pieces[0]), 0);
     for (std::size_t k = 1; k < pieces.size(); ++k) QueueRegion(pieces[k], 1);
   }
-  if (count >= 2) MergeOverlappingIslands();
+  if (count >= 2) MergeOverlappingIslands(context);
   return ISLANDS_DONE;
 }
 
-void MergeOverlappingIslands() {
+void MergeOverlappingIslands(const PathEngineContext& context) {
   std::vector<IslandEntry> entries = TakeIslandEntries();
-  MergeEntries(entries);
+  MergeEntries(context, entries);
   PutIslandEntries(entries);
 }
 
-void MergeIslandPairs() {
+void MergeIslandPairs(const PathEngineContext& context) {
   std::vector<IslandEntry> entries = TakeIslandEntries();
   // The free islands with their spacing loops first, the touching ones set aside; then
   // everything once more.
   std::vector<IslandEntry> paired, others;
   for (const IslandEntry& e : entries) (e.spacing ? paired : others).push_back(e);
   if (paired.size() > 1) {
-    MergeEntries(paired);
+    MergeEntries(context, paired);
     paired.insert(paired.end(), others.begin(), others.end());
     entries = std::move(paired);
   }
-  MergeEntries(entries);
+  MergeEntries(context, entries);
   PutIslandEntries(entries);
 }
 
-void JoinLoopsAtNearest(ll_list* a, ll_list* b) {
+void JoinLoopsAtNearest(const PathEngineContext& context, ll_list* a, ll_list* b) {
   if (!a || !b || !b->count) return;
   std::uint32_t i = 0, j = 0;
   FindNearestStartPair(a, b, &i, &j);
@@ -512,7 +512,7 @@ void JoinLoopsAtNearest(ll_list* a, ll_list* b) {
   const geo_point_3d p = sa[i]->start, q = sb[j]->start;
   const PocketWork& w = g_pocketWork;
   const bool lifted = IsLinkClear(p, q, w.offsetDistance, w.linkTestList) != 0;
-  const double clear = g_machiningParams.clearanceZ, lift = g_machiningParams.startDistance;
+  const double clear = context.params.clearanceZ, lift = context.params.startDistance;
   auto link = [&](ll_list* out, const geo_point_3d& from, const geo_point_3d& to) {
     if (!lifted) {
       AddLineSegment(out, from, to);
@@ -537,7 +537,7 @@ void JoinLoopsAtNearest(ll_list* a, ll_list* b) {
   ll_destroy_list(joined);
 }
 
-double FindIslandClearance(ll_list* loop, ll_list* island, double r) {
+double FindIslandClearance(ll_list* loop, ll_list* island, double r, int units) {
   double d = r;
   for (int attempt = 0; attempt < 6; ++attempt) {
     ll_list* copy = DuplicateSegmentList(island);
@@ -554,10 +554,10 @@ double FindIslandClearance(ll_list* loop, ll_list* island, double r) {
     if (clear) return std::fabs(d - r) <= geo_tol(d) ? d * 0.5 : d * 0.95;
     d *= 0.25;
   }
-  return g_settingsUnits == UNITS_MM ? 0.001 : 0.0001;
+  return units == UNITS_MM ? 0.001 : 0.0001;
 }
 
-void PrepareBoundaryLoops() {
+void PrepareBoundaryLoops(const PathEngineContext& context) {
   PocketWork& w = g_pocketWork;
   if (!w.boundaryCopyList) w.boundaryCopyList = ll_create_list();
   if (!w.spacingList) w.spacingList = ll_create_list();
@@ -575,7 +575,8 @@ void PrepareBoundaryLoops() {
     FreeAll(local);
     return;
   }
-  const double r = g_dToolRadius;
+  const double r = context.toolRadius;
+  const int units = context.settings.settingsUnits;
   const double stepover = w.nominalStepover;
   std::vector<ll_list*> touching;
   const std::uint32_t count = w.islandList->count;
@@ -589,9 +590,9 @@ void PrepareBoundaryLoops() {
       continue;
     }
     double spacing = 1e10;
-    for (ll_list* loop : local) spacing = std::fmin(spacing, FindIslandClearance(loop, island, r));
+    for (ll_list* loop : local) spacing = std::fmin(spacing, FindIslandClearance(loop, island, r, units));
     for (const ll_node* n = w.islandList->head; n; n = n->next)
-      spacing = std::fmin(spacing, FindIslandClearance(static_cast<ll_list*>(n->value), island, r));
+      spacing = std::fmin(spacing, FindIslandClearance(static_cast<ll_list*>(n->value), island, r, units));
     if (stepover + geo_tol(stepover) < spacing) spacing = stepover;
     ll_list* source = DuplicateSegmentList(island);
     std::vector<ll_list*> pieces = OffsetPieces(source, spacing);
@@ -611,7 +612,7 @@ void PrepareBoundaryLoops() {
   for (ll_list* island : touching) ll_add_list_item(w.islandList, LL_TAIL, island, kTouching);
   w.touchingIslands = static_cast<std::uint32_t>(touching.size());
   FreeAll(local);
-  if (w.islandList->count > 1) MergeIslandPairs();
+  if (w.islandList->count > 1) MergeIslandPairs(context);
 }
 
 namespace {
@@ -622,7 +623,7 @@ namespace {
 // that process's descendants, and each island's own loops are cut once.
 class OffsetLoopBuilder {
  public:
-  OffsetLoopBuilder();
+  explicit OffsetLoopBuilder(double toolRadius);
   void run();
 
  private:
@@ -647,16 +648,15 @@ class OffsetLoopBuilder {
   std::vector<Island> islands_;
   std::vector<PocketProcess*> processes_;
   std::vector<int> applied_;
-  double r_ = 0.0;
+  double r_;
   double tol_ = 0.0;
 };
 
-OffsetLoopBuilder::OffsetLoopBuilder() {
+OffsetLoopBuilder::OffsetLoopBuilder(double toolRadius) : r_(toolRadius) {
   for (const IslandEntry& e : TakeIslandEntries()) islands_.push_back({e.loop, e.spacing, e.touching});
   for (ll_node* n = processList_->head; n; n = n->next) processes_.push_back(static_cast<PocketProcess*>(n->value));
   applied_.assign(processes_.size(), -1);
   g_pocketState.lastProcessId = static_cast<std::int32_t>(processes_.size()) - 1;
-  r_ = g_dToolRadius;
   tol_ = Tolerance(w_.offsetDistance);
 }
 
@@ -780,12 +780,12 @@ void OffsetLoopBuilder::run() {
 
 }  // namespace
 
-void BuildOffsetLoops() {
+void BuildOffsetLoops(const PathEngineContext& context) {
   if (!PocketProcessList()->count) return;
-  OffsetLoopBuilder().run();
+  OffsetLoopBuilder(context.toolRadius).run();
 }
 
-void OrderProcessTree() {
+void OrderProcessTree(const PathEngineContext& context) {
   ll_list* list = PocketProcessList();
   if (list->count < 2) return;
   std::vector<PocketProcess*> all;
@@ -800,10 +800,10 @@ void OrderProcessTree() {
   for (std::size_t g = 1; g < groups.size(); ++g) {
     std::vector<PocketProcess*>& group = groups[g];
     if (group.size() < 2) continue;
-    if (g_machiningParams.cutDirection == 1) std::reverse(group.begin(), group.end());
+    if (context.params.cutDirection == 1) std::reverse(group.begin(), group.end());
     std::vector<PocketProcess*> islandsOf, others;
     for (PocketProcess* p : group) (p->siblings == -1 ? islandsOf : others).push_back(p);
-    if (g_machiningParams.islandsLast != 1) {
+    if (context.params.islandsLast != 1) {
       islandsOf.insert(islandsOf.end(), others.begin(), others.end());
       group = islandsOf;
     } else {
@@ -840,12 +840,12 @@ void OrderProcessTree() {
   }
 }
 
-void CutSinglePass() {
+void CutSinglePass(const PathEngineContext& context) {
   PocketWork& w = g_pocketWork;
   const geo_point_3d saved = g_currentPoint;
   ll_list* boundary = FirstLoop(w.boundaryList);
   if (!boundary) return;
-  const int reverse = g_machiningParams.cutDirection == 0 ? 1 : 0;
+  const int reverse = context.params.cutDirection == 0 ? 1 : 0;
   ll_list* copy = DuplicateSegmentList(boundary);
   std::vector<ll_list*> originals = OffsetPieces(copy, w.offsetDistance);
   KeepInside(originals, copy);
@@ -858,7 +858,7 @@ void CutSinglePass() {
   for (ll_list* loop : originals) collected.push_back({DuplicateSegmentList(loop), {}});
   std::vector<IslandEntry> islands;
   if (w.islandList && w.islandList->count) {
-    const int result = OffsetIslands();
+    const int result = OffsetIslands(context);
     if (result < 0) {
       if (result == ISLANDS_OFFSET_FAILED) ReportIslandFailure();
       for (Piece& p : collected) FreeSegmentList(p.loop);
@@ -890,7 +890,7 @@ void CutSinglePass() {
         dropped = true;
       }
     }
-    if (!dropped) EmitSegmentPass(g_machiningParams, g_camSettings, s, reverse);
+    if (!dropped) EmitSegmentPass(context.params, context.settings, s, reverse);
     FreeSegmentList(s);
     collected[k].loop = nullptr;
   }
@@ -898,7 +898,7 @@ void CutSinglePass() {
     bool inside = false;
     for (const ll_list* loop : originals)
       if (LoopContainsFiltered(loop, islands[i].loop) == LOOP_A_HOLDS_B) inside = true;
-    if (!consumed[i] && inside) EmitSegmentPass(g_machiningParams, g_camSettings, islands[i].loop, reverse);
+    if (!consumed[i] && inside) EmitSegmentPass(context.params, context.settings, islands[i].loop, reverse);
   }
   PutIslandEntries(islands);
   FreeAll(originals);
