@@ -47,7 +47,6 @@ std::vector<ll_list*> Pocket() {
 static void BM_Pocket100x60FiveIslands(benchmark::State& state) {
   ResetEngineState();
   ResetModelState();
-  g_settingsUnits = UNITS_MM;  // the offsets' unit
   g_engineState.boxFilter = state.range(0) != 0;
   PathEngineInput in;
   in.settings.settingsUnits = UNITS_MM;

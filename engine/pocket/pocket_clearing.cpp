@@ -49,9 +49,11 @@ void FreeAll(std::vector<ll_list*>& loops) {
   loops.clear();
 }
 
-// Offsets and splits: the valid pieces, the remaining offset loop first.
-std::vector<ll_list*> OffsetPieces(ll_list* source, double d, bool* split = nullptr, bool* inserted = nullptr) {
-  ll_list* offset = OffsetLoopRight(source, d, inserted);
+// Offsets and splits (joints at the context's accuracy): the valid pieces, the
+// remaining offset loop first.
+std::vector<ll_list*> OffsetPieces(const PathEngineContext& context, ll_list* source, double d, bool* split = nullptr,
+                                   bool* inserted = nullptr) {
+  ll_list* offset = OffsetLoopRight(source, d, context.settings.OffsetPointCloseAccy, inserted);
   FreeLoops(EngineLoopList());
   const bool wasSplit = SplitOffsetLoop(offset, source, d);
   if (split) *split = wasSplit;
@@ -349,13 +351,13 @@ void QueueRegion(ll_list* loop, int flag) {
   ll_add_list_item(w.regionList, LL_TAIL, region, 0);
 }
 
-bool LoadRegionLoops(ll_list* region, bool orient) {
+bool LoadRegionLoops(const PathEngineContext& context, ll_list* region, bool orient) {
   PocketWork& w = g_pocketWork;
   if (!w.boundaryList) w.boundaryList = ll_create_list();
   if (!w.islandList) w.islandList = ll_create_list();
   bool first = true;
   for (ll_list* loop : TakeAll(region)) {
-    if (orient) OrientLoop(loop, first ? -1 : 1);
+    if (orient) OrientLoop(loop, first ? -1 : 1, context.settings.settingsUnits, context.settings.OffsetPointCloseAccy);
     ll_add_list_item(first ? w.boundaryList : w.islandList, LL_TAIL, loop, 0);
     first = false;
   }
@@ -363,10 +365,10 @@ bool LoadRegionLoops(ll_list* region, bool orient) {
   return true;
 }
 
-ll_list* OffsetLoopRight(ll_list* loop, double distance, bool* inserted) {
+ll_list* OffsetLoopRight(ll_list* loop, double distance, double closeAccuracy, bool* inserted) {
   ll_list* out = ll_create_list();
   OffsetSegments(loop, out, 1, distance, 1);
-  const bool joined = JoinOffsetCorners(loop, out, 1, 1, 1);
+  const bool joined = JoinOffsetCorners(loop, out, 1, 1, 1, closeAccuracy);
   if (inserted) *inserted = joined;
   // The offset starts in the middle of the source's longest segment; its two halves
   // are made one again, or every further offset would carry one segment more.
@@ -461,7 +463,7 @@ IslandOffsetResult OffsetIslands(const PathEngineContext& context) {
   const ll_list* boundary = FirstLoop(w.boundaryList);
   for (std::uint32_t i = 0; i < count; ++i) {
     auto* island = static_cast<ll_list*>(ll_remove_list_item(w.islandList, LL_HEAD, 0));
-    std::vector<ll_list*> pieces = OffsetPieces(island, w.offsetDistance);
+    std::vector<ll_list*> pieces = OffsetPieces(context, island, w.offsetDistance);
     // An island without a tool-centre loop around it is not left out: the region is
     // refused.
     const bool around = !pieces.empty() && SortPieces(pieces) &&
@@ -537,11 +539,12 @@ void JoinLoopsAtNearest(const PathEngineContext& context, ll_list* a, ll_list* b
   ll_destroy_list(joined);
 }
 
-double FindIslandClearance(ll_list* loop, ll_list* island, double r, int units) {
+double FindIslandClearance(const PathEngineContext& context, ll_list* loop, ll_list* island) {
+  const double r = context.toolRadius;
   double d = r;
   for (int attempt = 0; attempt < 6; ++attempt) {
     ll_list* copy = DuplicateSegmentList(island);
-    std::vector<ll_list*> pieces = OffsetPieces(copy, d);
+    std::vector<ll_list*> pieces = OffsetPieces(context, copy, d);
     FreeSegmentList(copy);
     bool clear = true;
     for (const ll_list* piece : pieces)
@@ -554,7 +557,7 @@ double FindIslandClearance(ll_list* loop, ll_list* island, double r, int units) 
     if (clear) return std::fabs(d - r) <= geo_tol(d) ? d * 0.5 : d * 0.95;
     d *= 0.25;
   }
-  return units == UNITS_MM ? 0.001 : 0.0001;
+  return context.settings.settingsUnits == UNITS_MM ? 0.001 : 0.0001;
 }
 
 void PrepareBoundaryLoops(const PathEngineContext& context) {
@@ -566,7 +569,7 @@ void PrepareBoundaryLoops(const PathEngineContext& context) {
   ll_list* boundary = FirstLoop(w.boundaryList);
   if (!boundary) return;
   ll_list* copy = DuplicateSegmentList(boundary);
-  std::vector<ll_list*> local = OffsetPieces(copy, w.offsetDistance);
+  std::vector<ll_list*> local = OffsetPieces(context, copy, w.offsetDistance);
   KeepInside(local, copy);
   FreeSegmentList(copy);
   for (const ll_list* loop : local) ll_add_list_item(w.boundaryCopyList, LL_TAIL, DuplicateSegmentList(loop), 0);
@@ -575,8 +578,6 @@ void PrepareBoundaryLoops(const PathEngineContext& context) {
     FreeAll(local);
     return;
   }
-  const double r = context.toolRadius;
-  const int units = context.settings.settingsUnits;
   const double stepover = w.nominalStepover;
   std::vector<ll_list*> touching;
   const std::uint32_t count = w.islandList->count;
@@ -590,12 +591,12 @@ void PrepareBoundaryLoops(const PathEngineContext& context) {
       continue;
     }
     double spacing = 1e10;
-    for (ll_list* loop : local) spacing = std::fmin(spacing, FindIslandClearance(loop, island, r, units));
+    for (ll_list* loop : local) spacing = std::fmin(spacing, FindIslandClearance(context, loop, island));
     for (const ll_node* n = w.islandList->head; n; n = n->next)
-      spacing = std::fmin(spacing, FindIslandClearance(static_cast<ll_list*>(n->value), island, r, units));
+      spacing = std::fmin(spacing, FindIslandClearance(context, static_cast<ll_list*>(n->value), island));
     if (stepover + geo_tol(stepover) < spacing) spacing = stepover;
     ll_list* source = DuplicateSegmentList(island);
-    std::vector<ll_list*> pieces = OffsetPieces(source, spacing);
+    std::vector<ll_list*> pieces = OffsetPieces(context, source, spacing);
     FreeSegmentList(source);
     ll_list* keepOut = nullptr;
     if (!pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B) {
@@ -623,7 +624,7 @@ namespace {
 // that process's descendants, and each island's own loops are cut once.
 class OffsetLoopBuilder {
  public:
-  explicit OffsetLoopBuilder(double toolRadius);
+  explicit OffsetLoopBuilder(const PathEngineContext& context);
   void run();
 
  private:
@@ -649,10 +650,12 @@ class OffsetLoopBuilder {
   std::vector<PocketProcess*> processes_;
   std::vector<int> applied_;
   double r_;
+  double accuracy_;  // OffsetPointCloseAccy
   double tol_ = 0.0;
 };
 
-OffsetLoopBuilder::OffsetLoopBuilder(double toolRadius) : r_(toolRadius) {
+OffsetLoopBuilder::OffsetLoopBuilder(const PathEngineContext& context)
+    : r_(context.toolRadius), accuracy_(context.settings.OffsetPointCloseAccy) {
   for (const IslandEntry& e : TakeIslandEntries()) islands_.push_back({e.loop, e.spacing, e.touching});
   for (ll_node* n = processList_->head; n; n = n->next) processes_.push_back(static_cast<PocketProcess*>(n->value));
   applied_.assign(processes_.size(), -1);
@@ -731,11 +734,11 @@ bool OffsetLoopBuilder::offsetOnce(std::size_t index, PocketProcess* S, ll_list*
   }
   double d = firstOffset ? w_.offsetDistance : w_.nominalStepover;
   bool inserted = false;
-  ll_list* offset = OffsetLoopRight(L, d, &inserted);
+  ll_list* offset = OffsetLoopRight(L, d, accuracy_, &inserted);
   if (!firstOffset && r_ + geo_tol(r_) < w_.nominalStepover && (inserted || SplitSelfIntersections(offset, 0, 1))) {
     FreeSegmentList(offset);
     d = r_;
-    offset = OffsetLoopRight(L, d);
+    offset = OffsetLoopRight(L, d, accuracy_);
   }
   FreeLoops(EngineLoopList());
   const bool split = SplitOffsetLoop(offset, L, d);
@@ -782,7 +785,7 @@ void OffsetLoopBuilder::run() {
 
 void BuildOffsetLoops(const PathEngineContext& context) {
   if (!PocketProcessList()->count) return;
-  OffsetLoopBuilder(context.toolRadius).run();
+  OffsetLoopBuilder(context).run();
 }
 
 void OrderProcessTree(const PathEngineContext& context) {
@@ -847,7 +850,7 @@ void CutSinglePass(const PathEngineContext& context) {
   if (!boundary) return;
   const int reverse = context.params.cutDirection == 0 ? 1 : 0;
   ll_list* copy = DuplicateSegmentList(boundary);
-  std::vector<ll_list*> originals = OffsetPieces(copy, w.offsetDistance);
+  std::vector<ll_list*> originals = OffsetPieces(context, copy, w.offsetDistance);
   KeepInside(originals, copy);
   FreeSegmentList(copy);
   struct Piece {

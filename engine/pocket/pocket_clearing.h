@@ -81,9 +81,9 @@ void FreeQueuedRegion(QueuedRegion* region);
 void FreeRegionList();
 
 // Moves the region's first loop to the boundary list and the others to the island
-// list; with orient the boundary is made clockwise and each island counter-clockwise.
-// Frees the region's list header.
-bool LoadRegionLoops(ll_list* region, bool orient);
+// list; with orient the boundary is made clockwise and each island counter-clockwise
+// (their sense found at the context's unit and accuracy). Frees the region's list header.
+bool LoadRegionLoops(const PathEngineContext& context, ll_list* region, bool orient);
 
 // The islands' tool-centre loops.
 IslandOffsetResult OffsetIslands(const PathEngineContext& context);
@@ -96,9 +96,9 @@ void MergeIslandPairs(const PathEngineContext& context);
 void JoinLoopsAtNearest(const PathEngineContext& context, ll_list* a, ll_list* b);
 // The boundary's first offset, the islands' classification and their spacing.
 void PrepareBoundaryLoops(const PathEngineContext& context);
-// The spacing for a free island: half the tool radius r, or less where that would meet
-// the loop; at the least a small length in the units (UNITS_INCH, UNITS_MM).
-double FindIslandClearance(ll_list* loop, ll_list* island, double r, int units);
+// The spacing for a free island: half the context's tool radius, or less where that
+// would meet the loop; at the least a small length in the context's unit.
+double FindIslandClearance(const PathEngineContext& context, ll_list* loop, ll_list* island);
 // Fills the process list with the tree of clearing loops for the context's tool radius.
 void BuildOffsetLoops(const PathEngineContext& context);
 // Orders the process list so that every parent comes before its children, sibling
@@ -114,9 +114,9 @@ void CutSinglePass(const PathEngineContext& context);
 // `before` ones (CombineLoops' results) out of it, in order; the processes are freed.
 std::vector<ll_list*> TakeNewProcessLoops(std::uint32_t before);
 // The offset of a loop to the right with rounded corners, the loop first made to start
-// at the middle of its longest segment; *inserted tells whether the corner join had to
-// insert a segment.
-ll_list* OffsetLoopRight(ll_list* loop, double distance, bool* inserted = nullptr);
+// at the middle of its longest segment, its joints at closeAccuracy (OffsetPointCloseAccy);
+// *inserted tells whether the corner join had to insert a segment.
+ll_list* OffsetLoopRight(ll_list* loop, double distance, double closeAccuracy, bool* inserted = nullptr);
 // True when the loop comes nearer than `distance` - tolerance to any segment of the
 // loops in `walls` (a list of loops), judged by exact segment distances.
 bool LoopNearWalls(const ll_list* loop, const ll_list* walls, double distance);

@@ -303,7 +303,7 @@ bool LoadRegion(const PathEngineContext& context, QueuedRegion* region) {
   PocketWork& w = g_pocketWork;
   CopyLoopList(region->walls ? region->walls : region->loops, w.linkTestList);
   w.regionFlag = region->flag;
-  LoadRegionLoops(region->loops, true);
+  LoadRegionLoops(context, region->loops, true);
   region->loops = nullptr;
   FreeQueuedRegion(region);
   double maxX, minX, maxY, minY;
@@ -403,7 +403,7 @@ PocketResult MachinePocketLoops(const PathEngineContext& context, ll_list* loops
     }
     CreatePocketWorkLists();
     if (facing) {
-      LoadRegionLoops(region->loops, false);
+      LoadRegionLoops(context, region->loops, false);
       region->loops = nullptr;
       FreeQueuedRegion(region);
       CutRasterFacing(context);
@@ -441,7 +441,7 @@ PocketResult MachinePocketLoops(const PathEngineContext& context, ll_list* loops
         FreeLoops(w.linkTestList);
         CopyLoopList(walls, w.linkTestList);
         w.regionFlag = 0;
-        LoadRegionLoops(part, true);
+        LoadRegionLoops(context, part, true);
         if (ClearRegion(context) == Clearing::Cancelled) cancelled = true;
         FinishRegion(context, accumulator);
       }

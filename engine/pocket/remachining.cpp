@@ -297,7 +297,7 @@ int OffsetForPreviousTool(const PathEngineContext& context, ll_list* boundary, l
     FreeSegmentList(boundary);
     return 1;
   }
-  ll_list* offset = OffsetLoopRight(boundary, a);
+  ll_list* offset = OffsetLoopRight(boundary, a, context.settings.OffsetPointCloseAccy);
   FreeLoops(EngineLoopList());
   SplitOffsetLoop(offset, boundary, a);
   std::vector<ll_list*> pending;

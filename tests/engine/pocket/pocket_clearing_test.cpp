@@ -22,7 +22,7 @@ class Clearing : public PocketTest {
       ll_add_list_item(g_pocketWork.linkTestList, LL_TAIL, DuplicateSegmentList(loop), 0);
       ll_add_list_item(region, LL_TAIL, loop, 0);
     }
-    LoadRegionLoops(region, true);
+    LoadRegionLoops(Context(), region, true);
   }
   void BuildTree() {
     PocketProcess* root = CreateNewProcess(-1, 0, 1);

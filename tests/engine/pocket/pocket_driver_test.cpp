@@ -187,6 +187,7 @@ TEST_F(PocketDriver, ARunReadsItsRecordNotTheProgramWideValues) {
     g_camSettings.AirUpFeed = 150.0;
     g_camSettings.InAirFeed = 250.0;
     g_camSettings.DrillInFeed = 30.0;
+    g_camSettings.OffsetPointCloseAccy = 0.5;
     const std::vector<PathMove> again = run();
     ASSERT_EQ(again.size(), own.size()) << c.name;
     for (std::size_t i = 0; i < own.size(); ++i) {

@@ -26,7 +26,7 @@ class PocketLevelsTest : public PocketTest {
   // the contour, two cuts and the retract.
   void Template() {
     const MachiningParams& prm = in_.params;
-    const CamSettings& cam = g_camSettings;
+    const CamSettings& cam = in_.settings;
     g_contourZ = 0.0;
     AddMoveToList(MOVE_RAPID, {0, 0, prm.clearanceZ}, cam.InAirFeed, 1, g_engineOutput);
     AddMoveToList(MOVE_RAPID, {0, 0, prm.startDistance}, cam.AirDnFeed, 1, g_engineOutput);

@@ -18,7 +18,7 @@ class Facing : public PocketTest {
     CreatePocketWorkLists();
     ll_list* region = ll_create_list();
     ll_add_list_item(region, LL_TAIL, boundary, 0);
-    LoadRegionLoops(region, false);
+    LoadRegionLoops(Context(), region, false);
     EXPECT_EQ(CutRasterFacing(Context()), 0);
   }
   // The rows: feed moves at the face level running the whole width, as (from, to).
