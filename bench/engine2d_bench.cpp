@@ -8,6 +8,7 @@
 #include "engine/offset/offset.h"
 #include "engine/paths/path_moves.h"
 #include "engine/offset/pocket_process.h"
+#include "model/cam_settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ static void BM_OffsetAndSplit2000x50(benchmark::State& state) {
       const double d = 0.05 * step;
       ll_list* offset = ll_create_list();
       OffsetSegments(source, offset, 1, d, 0);
-      JoinOffsetCorners(source, offset, 1, 1, 1);
+      JoinOffsetCorners(source, offset, 1, 1, 1, CamSettings{}.OffsetPointCloseAccy);
       SplitOffsetLoop(offset, source, d);
       loops += g_loopList->count;
       FreeLoops(g_loopList);

@@ -47,24 +47,26 @@ std::vector<ll_list*> Pocket() {
 static void BM_Pocket100x60FiveIslands(benchmark::State& state) {
   ResetEngineState();
   ResetModelState();
-  g_settingsUnits = UNITS_MM;
   g_engineState.boxFilter = state.range(0) != 0;
-  g_dToolRadius = 1.5;
-  MachiningParams& p = g_machiningParams;
+  PathEngineInput in;
+  in.settings.settingsUnits = UNITS_MM;
+  in.toolRadius = 1.5;
+  MachiningParams& p = in.params;
   p.stepover = 0.4 * 3.0;
   p.clearanceZ = 5;
   p.startDistance = 0.254;
   p.cutDirection = 1;
   p.useRapids = 1;
+  const PathEngineContext context(in);
   g_engineOutput = ll_create_list();
   std::size_t moves = 0;
   for (auto _ : state) {
     g_pocketWork.reset();
-    g_pocketWork.offsetDistance = g_dToolRadius;
+    g_pocketWork.offsetDistance = context.toolRadius;
     g_pocketWork.nominalStepover = p.stepover;
     ll_list* loops = ll_create_list();
     for (ll_list* loop : Pocket()) ll_add_list_item(loops, LL_TAIL, loop, 0);
-    MachinePocketLoops(loops);
+    MachinePocketLoops(context, loops);
     ll_destroy_list(loops);
     moves = g_engineOutput->count;
     while (g_engineOutput->count) std::free(ll_remove_list_item(g_engineOutput, LL_HEAD, 0));

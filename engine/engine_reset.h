@@ -19,8 +19,9 @@
 //                                        island counts and marks, g_entryWarningArmed and
 //                                        the other once-per-operation warnings
 //
-// What the engines read but other layers own, each put back by its own layer's row:
+// What the engines use but other layers own, each put back by its own layer's row:
 // g_machiningParams, g_currentTool, g_dToolRadius and g_camSettings (ResetModelState),
+// which only the entry points read (into the input record) and write back, and
 // g_pocketCancel (ResetPlatformState). A run's PathEngineContext is no state: it lives
 // for the one computation that made it.
 #pragma once

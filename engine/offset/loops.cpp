@@ -432,12 +432,12 @@ class SourceIndex {
 
 // Trial offset of a copy of the loop to one side: +1 when its box grew on more sides
 // than it shrank, -1 for the opposite, 0 for a tie.
-int TrialGrowth(const ll_list* loop, int side, double t) {
+int TrialGrowth(const ll_list* loop, int side, double t, double closeAccuracy) {
   ll_list* copy = DuplicateSegmentList(loop);
   ll_list* trial = ll_create_list();
   ll_list* pending = g_loopList;  // the caller's loops stay out of the trial's way
   g_loopList = nullptr;
-  OffsetAndSplit(copy, trial, side, 1, t, 1);
+  OffsetAndSplit(copy, trial, side, 1, t, 1, closeAccuracy);
   if (g_loopList) ll_destroy_list(g_loopList);
   g_loopList = pending;
   double lx, nx, ly, ny, tx, mx, ty, my;
@@ -473,14 +473,12 @@ void PruneInvalidLoops(ll_list* loops, SourceIndex& source, double d) {
 
 }  // namespace
 
-void OrientLoop(ll_list* loop, int side) {
+void OrientLoop(ll_list* loop, int side, int units, double closeAccuracy) {
   if ((side != 1 && side != -1) || !loop || !loop->head) return;
-  const double t = g_settingsUnits == UNITS_MM ? 0.01 : 0.001;
-  const double savedAccy = g_camSettings.OffsetPointCloseAccy;
+  const double t = units == UNITS_MM ? 0.01 : 0.001;
   for (ll_node* n = loop->head; n; n = n->next) static_cast<PathSegment*>(n->value)->mark = 1;
-  int sense = TrialGrowth(loop, 1, t);  // a right offset grows a counter-clockwise loop
-  if (sense == 0) sense = -TrialGrowth(loop, -1, t);
-  g_camSettings.OffsetPointCloseAccy = savedAccy;
+  int sense = TrialGrowth(loop, 1, t, closeAccuracy);  // a right offset grows a counter-clockwise loop
+  if (sense == 0) sense = -TrialGrowth(loop, -1, t, closeAccuracy);
   if (sense == 0 || sense == side) return;
   ReverseSegments(loop);
   ll_add_list_item(loop, LL_HEAD, ll_remove_list_item(loop, LL_TAIL, 0), 0);

@@ -15,9 +15,10 @@
 struct ll_list;
 
 // side 1 makes the loop counter-clockwise, -1 clockwise; other values do nothing. The
-// sense is found from a trial offset; a loop that must turn is reversed with its old
-// first segment kept first.
-void OrientLoop(ll_list* loop, int side);
+// sense is found from a trial offset (a small length in the units, UNITS_INCH or
+// UNITS_MM, its joints at closeAccuracy); a loop that must turn is reversed with its
+// old first segment kept first.
+void OrientLoop(ll_list* loop, int side, int units, double closeAccuracy);
 
 // Cuts the offset loop at its self-intersections and keeps the pieces that are valid
 // offsets of `source` at distance d in g_loopList, the remaining offset loop (when

@@ -5,7 +5,6 @@
 #include "engine/paths/segment_lists.h"
 #include "engine/paths/segment_geometry.h"
 #include "engine/paths/segment_index.h"
-#include "model/cam_settings.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -73,9 +72,9 @@ void InsertAfter(ll_list* list, ll_node* node, const PathSegment& value) {
 // Repairs the joint between P and N (V the source corner); true when it inserted a
 // segment. `before` is P as it was before its start was repaired.
 bool JoinAt(ll_list* offset, ll_node* pNode, PathSegment* N, const PathSegment& before, const geo_point_3d& V, int side,
-            int arcCorners) {
+            int arcCorners, double closeAccuracy) {
   auto* P = static_cast<PathSegment*>(pNode->value);
-  if (PointsWithin(N->start, P->end, g_camSettings.OffsetPointCloseAccy)) return false;
+  if (PointsWithin(N->start, P->end, closeAccuracy)) return false;
   geo_point_3d pEnd, dP, nStart, dN, unused;
   SegmentTangent(P, 1, &pEnd, &dP);
   SegmentTangent(N, 0, &nStart, &dN);
@@ -146,7 +145,7 @@ void OffsetSegments(ll_list* in, ll_list* out, int side, double distance, int pr
     ll_add_list_item(out, LL_TAIL, NewSegment(OffsetOf(static_cast<const PathSegment*>(n->value), side, distance)), 0);
 }
 
-bool JoinOffsetCorners(ll_list* source, ll_list* offset, int closed, int side, int arcCorners) {
+bool JoinOffsetCorners(ll_list* source, ll_list* offset, int closed, int side, int arcCorners, double closeAccuracy) {
   if (!offset || offset->count < 2) return false;
   std::vector<ll_node*> nodes;
   for (ll_node* n = offset->head; n; n = n->next) nodes.push_back(n);
@@ -160,26 +159,28 @@ bool JoinOffsetCorners(ll_list* source, ll_list* offset, int closed, int side, i
     auto* N = static_cast<PathSegment*>(nodes[k]->value);
     const PathSegment nBefore = *N;
     const geo_point_3d V = k < corners.size() ? corners[k]->start : N->start;
-    if (JoinAt(offset, nodes[j], N, before, V, side, arcCorners)) inserted = true;
+    if (JoinAt(offset, nodes[j], N, before, V, side, arcCorners, closeAccuracy)) inserted = true;
     before = nBefore;
   }
   return inserted;
 }
 
-void OffsetAndSplit(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners) {
+void OffsetAndSplit(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners,
+                    double closeAccuracy) {
   OffsetSegments(in, out, side, distance, closed);
-  JoinOffsetCorners(in, out, closed, side, arcCorners);
+  JoinOffsetCorners(in, out, closed, side, arcCorners, closeAccuracy);
   SplitSelfIntersections(out, 1, closed);
   FreeLoops(g_loopList);
 }
 
-void OffsetContour(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners) {
+void OffsetContour(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners,
+                   double closeAccuracy) {
   if (!closed) {
-    OffsetAndSplit(in, out, side, closed, distance, arcCorners);
+    OffsetAndSplit(in, out, side, closed, distance, arcCorners, closeAccuracy);
     return;
   }
   OffsetSegments(in, out, side, distance, closed);
-  JoinOffsetCorners(in, out, closed, side, arcCorners);
+  JoinOffsetCorners(in, out, closed, side, arcCorners, closeAccuracy);
   int valid = 0;
   SplitOffsetLoop(out, in, distance, &valid);
   ll_list* loops = EngineLoopList();

@@ -21,14 +21,17 @@ struct ll_list;
 // centre) are removed from it and freed.
 void OffsetSegments(ll_list* in, ll_list* out, int side, double distance, int prepare);
 // Trims overlapping joints, extends or rounds gaping ones and bridges joints that
-// cannot be trimmed with segments marked -1; true when it inserted a segment.
-bool JoinOffsetCorners(ll_list* source, ll_list* offset, int closed, int side, int arcCorners);
+// cannot be trimmed with segments marked -1; true when it inserted a segment. Ends
+// within closeAccuracy (the OffsetPointCloseAccy setting) of each other already join.
+bool JoinOffsetCorners(ll_list* source, ll_list* offset, int closed, int side, int arcCorners, double closeAccuracy);
 // OffsetSegments, JoinOffsetCorners, cutting off the self-intersections; the pieces cut
 // off are freed.
-void OffsetAndSplit(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners);
+void OffsetAndSplit(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners,
+                    double closeAccuracy);
 // The profile's offset: open contours as OffsetAndSplit; closed ones keep the valid
 // offset loop, or the first valid piece when the loop itself is not valid.
-void OffsetContour(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners);
+void OffsetContour(ll_list* in, ll_list* out, int side, int closed, double distance, int arcCorners,
+                   double closeAccuracy);
 // The start (atEnd 0) or end (atEnd 1) of the segment moved by the offset rule; z kept.
 // Other atEnd values and segment kinds leave `out` untouched.
 void OffsetPoint(const PathSegment* segment, int side, double distance, int atEnd, geo_point_3d* out);

@@ -93,16 +93,17 @@ int FirstFreeLineDirection(const geo_point_3d& p, double length, double rE) {
 }
 
 // The positioning to the ramp's start and the descent to the start distance above it.
-void AddRampApproach(const geo_point_3d& s, double zFrom, double startDistance, ll_list* out) {
-  const MachiningParams& prm = g_machiningParams;
-  const CamSettings& cam = g_camSettings;
-  const int kind = PositioningKind(g_machiningParams);
+void AddRampApproach(const PathEngineContext& context, const geo_point_3d& s, double zFrom, double startDistance,
+                     ll_list* out) {
+  const MachiningParams& prm = context.params;
+  const CamSettings& cam = context.settings;
+  const int kind = PositioningKind(prm);
   AddMoveToList(kind, {s.x, s.y, prm.clearanceZ}, cam.InAirFeed, 1, out);
   AddMoveToList(kind, {s.x, s.y, zFrom + startDistance}, cam.AirDnFeed, 1, out);
 }
 
-int PiecesFor(double length) {
-  const double n = std::ceil(length / RampStepLength());
+int PiecesFor(double length, int units) {
+  const double n = std::ceil(length / RampStepLength(units));
   if (!(n <= kMaxEntryPoints)) return kMaxEntryPoints + 1;
   return n < 3.0 ? 3 : static_cast<int>(n);
 }
@@ -111,14 +112,15 @@ bool Differs(double zFrom, double zTo) { return std::fabs(zFrom - zTo) > geo_tol
 
 }  // namespace
 
-double RampStepLength() { return g_settingsUnits == UNITS_INCH ? 0.08 : 2.032; }
+double RampStepLength(int units) { return units == UNITS_INCH ? 0.08 : 2.032; }
 
-int EntryMoves(const geo_point_3d& p, double zFrom, double zTo, double startDistance, double rE, ll_list* out) {
-  const MachiningParams& prm = g_machiningParams;
-  const CamSettings& cam = g_camSettings;
+int EntryMoves(const PathEngineContext& context, const geo_point_3d& p, double zFrom, double zTo, double startDistance,
+               double rE, ll_list* out) {
+  const MachiningParams& prm = context.params;
+  const CamSettings& cam = context.settings;
   const double dz = zFrom - zTo;
   if (!out || !IsRampingEntry(prm.entryMethod) || !Differs(zFrom, zTo)) return 0;
-  const int kind = PositioningKind(g_machiningParams);
+  const int kind = PositioningKind(prm);
   switch (prm.entryMethod) {
     case ENTRY_OPEN_SIDE:
       AddMoveToList(kind, {prm.startX, prm.startY, prm.clearanceZ}, cam.InAirFeed, 1, out);
@@ -127,7 +129,7 @@ int EntryMoves(const geo_point_3d& p, double zFrom, double zTo, double startDist
     case ENTRY_STRAIGHT_RAMP: {
       geo_point_3d s;
       if (!StraightRampStart(p, zFrom, zTo, prm.rampAngle, rE, &s)) return 0;
-      AddRampApproach(s, zFrom, startDistance, out);
+      AddRampApproach(context, s, zFrom, startDistance, out);
       AddMoveToList(MOVE_FEED, s, cam.EntryFeed, 1, out);
       return 1;
     }
@@ -139,13 +141,13 @@ int EntryMoves(const geo_point_3d& p, double zFrom, double zTo, double startDist
   if (prm.entryMethod == ENTRY_CURVED_RAMP) {
     if (!(r > GEO_TOL) || dz - geo_tol(dz) > r) return 0;
     const double theta = std::acos((r - dz) / r);
-    const int n = PiecesFor(theta * r);
+    const int n = PiecesFor(theta * r, cam.settingsUnits);
     if (n > kMaxEntryPoints || !CurvedRampPoints(p, zFrom, zTo, r, n, rE, &points)) return 0;
   } else {
-    const int n = PiecesFor(geo_degrees_to_radians(prm.rampAngle) * r);
+    const int n = PiecesFor(geo_degrees_to_radians(prm.rampAngle) * r, cam.settingsUnits);
     if (n > kMaxEntryPoints || !HelixPoints(p, zFrom, zTo, r, prm.rampAngle, n, rE, &points)) return 0;
   }
-  AddRampApproach(points.front(), zFrom, startDistance, out);
+  AddRampApproach(context, points.front(), zFrom, startDistance, out);
   for (const geo_point_3d& q : points) AddMoveToList(MOVE_FEED, q, cam.EntryFeed, 1, out);
   return 1;
 }
@@ -335,9 +337,9 @@ bool AngleInsideArc(double startAngle, double endAngle, int kind, const geo_poin
   return endAngle + tE < a && a < startAngle - tS;
 }
 
-void AddPreDrilledHoles() {
+void AddPreDrilledHoles(const PathEngineContext& context) {
   if (!g_engineOutput || !g_engineOutput->count || !g_preDrillList) return;
-  const MachiningParams& prm = g_machiningParams;
+  const MachiningParams& prm = context.params;
   const double clear = prm.clearanceZ;
   std::vector<const PathMove*> moves;
   for (const ll_node* n = g_engineOutput->head; n; n = n->next) moves.push_back(static_cast<const PathMove*>(n->value));
@@ -346,7 +348,7 @@ void AddPreDrilledHoles() {
     const geo_point_3d& at = moves[i]->end;
     AddDrillMove(MOVE_RAPID, {at.x, at.y, clear}, 0.0, 1, g_preDrillList);
     AddDrillMove(MOVE_RAPID, {at.x, at.y, prm.zTop + prm.startDistance}, 0.0, 1, g_preDrillList);
-    AddDrillMove(MOVE_FEED, {at.x, at.y, prm.zBottom}, g_camSettings.DrillInFeed, 1, g_preDrillList);
+    AddDrillMove(MOVE_FEED, {at.x, at.y, prm.zBottom}, context.settings.DrillInFeed, 1, g_preDrillList);
     AddDrillMove(MOVE_RAPID, {at.x, at.y, clear}, 0.0, 1, g_preDrillList);
   }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct ll_list;
+struct PathEngineContext;
 
 // The drilling cycles of the pre-drilled-hole entry (PathMove). The pocket driver
 // creates it empty for that method and leaves it none otherwise.
@@ -26,14 +27,17 @@ void FreePreDrillList(ll_list*& list);
 // cannot be placed.
 inline constexpr int kMaxEntryPoints = 100000;
 
-// The length of one piece of a ramp or helix: 0.08 inch, or the same in millimetres.
-double RampStepLength();
+// The length of one piece of a ramp or helix in the units (UNITS_INCH, UNITS_MM): 0.08
+// inch, or the same in millimetres.
+double RampStepLength(int units);
 
 // The entry moves at P (x and y) from the height zFrom down to zTo, appended to `out`
 // in cutting order for the ramping methods (PRM_ENTRY_METHOD 2, 3, 5, 6). 1 when moves
 // were made; 0, `out` unchanged, when the method is not a ramping one or cannot be
-// placed. rE is the footprint radius the placement is tested with.
-int EntryMoves(const geo_point_3d& p, double zFrom, double zTo, double startDistance, double rE, ll_list* out);
+// placed. rE is the footprint radius the placement is tested with. The method, its
+// sizes, the heights, the feeds and the unit are the context's.
+int EntryMoves(const PathEngineContext& context, const geo_point_3d& p, double zFrom, double zTo, double startDistance,
+               double rE, ll_list* out);
 
 // The start S (at zFrom) of a straight ramp at `angle` degrees from the horizontal that
 // ends at P at zTo. 1 when found, else 0.
@@ -67,4 +71,4 @@ bool AngleInsideArc(double startAngle, double endAngle, int kind, const geo_poin
 
 // Appends to g_preDrillList a drilling cycle at every entry point of g_engineOutput (a
 // move at the clearance height followed by one below it).
-void AddPreDrilledHoles();
+void AddPreDrilledHoles(const PathEngineContext& context);

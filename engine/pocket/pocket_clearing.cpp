@@ -49,9 +49,11 @@ void FreeAll(std::vector<ll_list*>& loops) {
   loops.clear();
 }
 
-// Offsets and splits: the valid pieces, the remaining offset loop first.
-std::vector<ll_list*> OffsetPieces(ll_list* source, double d, bool* split = nullptr, bool* inserted = nullptr) {
-  ll_list* offset = OffsetLoopRight(source, d, inserted);
+// Offsets and splits (joints at the context's accuracy): the valid pieces, the
+// remaining offset loop first.
+std::vector<ll_list*> OffsetPieces(const PathEngineContext& context, ll_list* source, double d, bool* split = nullptr,
+                                   bool* inserted = nullptr) {
+  ll_list* offset = OffsetLoopRight(source, d, context.settings.OffsetPointCloseAccy, inserted);
   FreeLoops(EngineLoopList());
   const bool wasSplit = SplitOffsetLoop(offset, source, d);
   if (split) *split = wasSplit;
@@ -142,12 +144,12 @@ void PutIslandEntries(const std::vector<IslandEntry>& entries) {
 }
 
 // b's island taken into a: the loop becomes `loop`, the spacing loops are joined.
-void Absorb(IslandEntry& a, IslandEntry& b, ll_list* loop) {
+void Absorb(const PathEngineContext& context, IslandEntry& a, IslandEntry& b, ll_list* loop) {
   if (a.loop != loop) FreeSegmentList(a.loop);
   if (b.loop != loop) FreeSegmentList(b.loop);
   a.loop = loop;
   if (a.spacing && b.spacing) {
-    JoinLoopsAtNearest(a.spacing, b.spacing);
+    JoinLoopsAtNearest(context, a.spacing, b.spacing);
     FreeSegmentList(b.spacing);
   } else if (b.spacing) {
     a.spacing = b.spacing;
@@ -158,7 +160,7 @@ void Absorb(IslandEntry& a, IslandEntry& b, ll_list* loop) {
 // Tries to unite a with b: a crossing makes the union's outermost loop (its holes
 // become regions), an island inside the other is dropped. False when neither applies:
 // the two stay separate keep-outs.
-bool MergeInto(IslandEntry& a, IslandEntry& b) {
+bool MergeInto(const PathEngineContext& context, IslandEntry& a, IslandEntry& b) {
   if (!LoopBoxesMeet(a.loop, b.loop)) return false;
   const std::uint32_t before = PocketProcessList()->count;
   const CombineResult r = CombineLoops(a.loop, b.loop, COMBINE_UNION);
@@ -180,17 +182,17 @@ bool MergeInto(IslandEntry& a, IslandEntry& b) {
       FreeAll(holes);
       return false;
     }
-    Absorb(a, b, merged);
+    Absorb(context, a, b, merged);
     for (ll_list* hole : holes) QueueRegion(hole, 1);
     return true;
   }
   const LoopContainment c = LoopContainsFiltered(a.loop, b.loop);
   if (c == LOOP_A_HOLDS_B) {
-    Absorb(a, b, a.loop);
+    Absorb(context, a, b, a.loop);
     return true;
   }
   if (c == LOOP_B_HOLDS_A) {
-    Absorb(a, b, b.loop);
+    Absorb(context, a, b, b.loop);
     return true;
   }
   return false;
@@ -199,12 +201,12 @@ bool MergeInto(IslandEntry& a, IslandEntry& b) {
 // Takes the first island, unites it with the first of the others it meets and starts
 // again with the result; an island that meets none is set aside. The set-aside
 // islands come first in the result.
-void MergeEntries(std::vector<IslandEntry>& entries) {
+void MergeEntries(const PathEngineContext& context, std::vector<IslandEntry>& entries) {
   std::vector<IslandEntry> aside;
   while (entries.size() >= 2) {
     bool merged = false;
     for (std::size_t j = 1; j < entries.size(); ++j) {
-      if (!MergeInto(entries[0], entries[j])) continue;
+      if (!MergeInto(context, entries[0], entries[j])) continue;
       entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(j));
       merged = true;
       break;
@@ -349,13 +351,13 @@ void QueueRegion(ll_list* loop, int flag) {
   ll_add_list_item(w.regionList, LL_TAIL, region, 0);
 }
 
-bool LoadRegionLoops(ll_list* region, bool orient) {
+bool LoadRegionLoops(const PathEngineContext& context, ll_list* region, bool orient) {
   PocketWork& w = g_pocketWork;
   if (!w.boundaryList) w.boundaryList = ll_create_list();
   if (!w.islandList) w.islandList = ll_create_list();
   bool first = true;
   for (ll_list* loop : TakeAll(region)) {
-    if (orient) OrientLoop(loop, first ? -1 : 1);
+    if (orient) OrientLoop(loop, first ? -1 : 1, context.settings.settingsUnits, context.settings.OffsetPointCloseAccy);
     ll_add_list_item(first ? w.boundaryList : w.islandList, LL_TAIL, loop, 0);
     first = false;
   }
@@ -363,10 +365,10 @@ bool LoadRegionLoops(ll_list* region, bool orient) {
   return true;
 }
 
-ll_list* OffsetLoopRight(ll_list* loop, double distance, bool* inserted) {
+ll_list* OffsetLoopRight(ll_list* loop, double distance, double closeAccuracy, bool* inserted) {
   ll_list* out = ll_create_list();
   OffsetSegments(loop, out, 1, distance, 1);
-  const bool joined = JoinOffsetCorners(loop, out, 1, 1, 1);
+  const bool joined = JoinOffsetCorners(loop, out, 1, 1, 1, closeAccuracy);
   if (inserted) *inserted = joined;
   // The offset starts in the middle of the source's longest segment; its two halves
   // are made one again, or every further offset would carry one segment more.
@@ -453,7 +455,7 @@ bool LoopNearWalls(const ll_list* loop, const ll_list* walls, double distance) {
   return false;
 }
 
-IslandOffsetResult OffsetIslands() {
+IslandOffsetResult OffsetIslands(const PathEngineContext& context) {
   PocketWork& w = g_pocketWork;
   const std::uint32_t count = w.islandList ? w.islandList->count : 0;
   if (count == 0) return ISLANDS_NONE;
@@ -461,7 +463,7 @@ IslandOffsetResult OffsetIslands() {
   const ll_list* boundary = FirstLoop(w.boundaryList);
   for (std::uint32_t i = 0; i < count; ++i) {
     auto* island = static_cast<ll_list*>(ll_remove_list_item(w.islandList, LL_HEAD, 0));
-    std::vector<ll_list*> pieces = OffsetPieces(island, w.offsetDistance);
+    std::vector<ll_list*> pieces = OffsetPieces(context, island, w.offsetDistance);
     // An island without a tool-centre loop around it is not left out: the region is
     // refused.
     const bool around = !pieces.empty() && SortPieces(pieces) &&
@@ -479,32 +481,32 @@ IslandOffsetResult OffsetIslands() {
     ll_add_list_item(w.islandCopyList, LL_TAIL, DuplicateSegmentList(pieces[0]), 0);
     for (std::size_t k = 1; k < pieces.size(); ++k) QueueRegion(pieces[k], 1);
   }
-  if (count >= 2) MergeOverlappingIslands();
+  if (count >= 2) MergeOverlappingIslands(context);
   return ISLANDS_DONE;
 }
 
-void MergeOverlappingIslands() {
+void MergeOverlappingIslands(const PathEngineContext& context) {
   std::vector<IslandEntry> entries = TakeIslandEntries();
-  MergeEntries(entries);
+  MergeEntries(context, entries);
   PutIslandEntries(entries);
 }
 
-void MergeIslandPairs() {
+void MergeIslandPairs(const PathEngineContext& context) {
   std::vector<IslandEntry> entries = TakeIslandEntries();
   // The free islands with their spacing loops first, the touching ones set aside; then
   // everything once more.
   std::vector<IslandEntry> paired, others;
   for (const IslandEntry& e : entries) (e.spacing ? paired : others).push_back(e);
   if (paired.size() > 1) {
-    MergeEntries(paired);
+    MergeEntries(context, paired);
     paired.insert(paired.end(), others.begin(), others.end());
     entries = std::move(paired);
   }
-  MergeEntries(entries);
+  MergeEntries(context, entries);
   PutIslandEntries(entries);
 }
 
-void JoinLoopsAtNearest(ll_list* a, ll_list* b) {
+void JoinLoopsAtNearest(const PathEngineContext& context, ll_list* a, ll_list* b) {
   if (!a || !b || !b->count) return;
   std::uint32_t i = 0, j = 0;
   FindNearestStartPair(a, b, &i, &j);
@@ -512,7 +514,7 @@ void JoinLoopsAtNearest(ll_list* a, ll_list* b) {
   const geo_point_3d p = sa[i]->start, q = sb[j]->start;
   const PocketWork& w = g_pocketWork;
   const bool lifted = IsLinkClear(p, q, w.offsetDistance, w.linkTestList) != 0;
-  const double clear = g_machiningParams.clearanceZ, lift = g_machiningParams.startDistance;
+  const double clear = context.params.clearanceZ, lift = context.params.startDistance;
   auto link = [&](ll_list* out, const geo_point_3d& from, const geo_point_3d& to) {
     if (!lifted) {
       AddLineSegment(out, from, to);
@@ -537,11 +539,12 @@ void JoinLoopsAtNearest(ll_list* a, ll_list* b) {
   ll_destroy_list(joined);
 }
 
-double FindIslandClearance(ll_list* loop, ll_list* island, double r) {
+double FindIslandClearance(const PathEngineContext& context, ll_list* loop, ll_list* island) {
+  const double r = context.toolRadius;
   double d = r;
   for (int attempt = 0; attempt < 6; ++attempt) {
     ll_list* copy = DuplicateSegmentList(island);
-    std::vector<ll_list*> pieces = OffsetPieces(copy, d);
+    std::vector<ll_list*> pieces = OffsetPieces(context, copy, d);
     FreeSegmentList(copy);
     bool clear = true;
     for (const ll_list* piece : pieces)
@@ -554,10 +557,10 @@ double FindIslandClearance(ll_list* loop, ll_list* island, double r) {
     if (clear) return std::fabs(d - r) <= geo_tol(d) ? d * 0.5 : d * 0.95;
     d *= 0.25;
   }
-  return g_settingsUnits == UNITS_MM ? 0.001 : 0.0001;
+  return context.settings.settingsUnits == UNITS_MM ? 0.001 : 0.0001;
 }
 
-void PrepareBoundaryLoops() {
+void PrepareBoundaryLoops(const PathEngineContext& context) {
   PocketWork& w = g_pocketWork;
   if (!w.boundaryCopyList) w.boundaryCopyList = ll_create_list();
   if (!w.spacingList) w.spacingList = ll_create_list();
@@ -566,7 +569,7 @@ void PrepareBoundaryLoops() {
   ll_list* boundary = FirstLoop(w.boundaryList);
   if (!boundary) return;
   ll_list* copy = DuplicateSegmentList(boundary);
-  std::vector<ll_list*> local = OffsetPieces(copy, w.offsetDistance);
+  std::vector<ll_list*> local = OffsetPieces(context, copy, w.offsetDistance);
   KeepInside(local, copy);
   FreeSegmentList(copy);
   for (const ll_list* loop : local) ll_add_list_item(w.boundaryCopyList, LL_TAIL, DuplicateSegmentList(loop), 0);
@@ -575,7 +578,6 @@ void PrepareBoundaryLoops() {
     FreeAll(local);
     return;
   }
-  const double r = g_dToolRadius;
   const double stepover = w.nominalStepover;
   std::vector<ll_list*> touching;
   const std::uint32_t count = w.islandList->count;
@@ -589,12 +591,12 @@ void PrepareBoundaryLoops() {
       continue;
     }
     double spacing = 1e10;
-    for (ll_list* loop : local) spacing = std::fmin(spacing, FindIslandClearance(loop, island, r));
+    for (ll_list* loop : local) spacing = std::fmin(spacing, FindIslandClearance(context, loop, island));
     for (const ll_node* n = w.islandList->head; n; n = n->next)
-      spacing = std::fmin(spacing, FindIslandClearance(static_cast<ll_list*>(n->value), island, r));
+      spacing = std::fmin(spacing, FindIslandClearance(context, static_cast<ll_list*>(n->value), island));
     if (stepover + geo_tol(stepover) < spacing) spacing = stepover;
     ll_list* source = DuplicateSegmentList(island);
-    std::vector<ll_list*> pieces = OffsetPieces(source, spacing);
+    std::vector<ll_list*> pieces = OffsetPieces(context, source, spacing);
     FreeSegmentList(source);
     ll_list* keepOut = nullptr;
     if (!pieces.empty() && SortPieces(pieces) && LoopContainsFiltered(pieces[0], island) == LOOP_A_HOLDS_B) {
@@ -611,7 +613,7 @@ void PrepareBoundaryLoops() {
   for (ll_list* island : touching) ll_add_list_item(w.islandList, LL_TAIL, island, kTouching);
   w.touchingIslands = static_cast<std::uint32_t>(touching.size());
   FreeAll(local);
-  if (w.islandList->count > 1) MergeIslandPairs();
+  if (w.islandList->count > 1) MergeIslandPairs(context);
 }
 
 namespace {
@@ -622,7 +624,7 @@ namespace {
 // that process's descendants, and each island's own loops are cut once.
 class OffsetLoopBuilder {
  public:
-  OffsetLoopBuilder();
+  explicit OffsetLoopBuilder(const PathEngineContext& context);
   void run();
 
  private:
@@ -647,16 +649,17 @@ class OffsetLoopBuilder {
   std::vector<Island> islands_;
   std::vector<PocketProcess*> processes_;
   std::vector<int> applied_;
-  double r_ = 0.0;
+  double r_;
+  double accuracy_;  // OffsetPointCloseAccy
   double tol_ = 0.0;
 };
 
-OffsetLoopBuilder::OffsetLoopBuilder() {
+OffsetLoopBuilder::OffsetLoopBuilder(const PathEngineContext& context)
+    : r_(context.toolRadius), accuracy_(context.settings.OffsetPointCloseAccy) {
   for (const IslandEntry& e : TakeIslandEntries()) islands_.push_back({e.loop, e.spacing, e.touching});
   for (ll_node* n = processList_->head; n; n = n->next) processes_.push_back(static_cast<PocketProcess*>(n->value));
   applied_.assign(processes_.size(), -1);
   g_pocketState.lastProcessId = static_cast<std::int32_t>(processes_.size()) - 1;
-  r_ = g_dToolRadius;
   tol_ = Tolerance(w_.offsetDistance);
 }
 
@@ -731,11 +734,11 @@ bool OffsetLoopBuilder::offsetOnce(std::size_t index, PocketProcess* S, ll_list*
   }
   double d = firstOffset ? w_.offsetDistance : w_.nominalStepover;
   bool inserted = false;
-  ll_list* offset = OffsetLoopRight(L, d, &inserted);
+  ll_list* offset = OffsetLoopRight(L, d, accuracy_, &inserted);
   if (!firstOffset && r_ + geo_tol(r_) < w_.nominalStepover && (inserted || SplitSelfIntersections(offset, 0, 1))) {
     FreeSegmentList(offset);
     d = r_;
-    offset = OffsetLoopRight(L, d);
+    offset = OffsetLoopRight(L, d, accuracy_);
   }
   FreeLoops(EngineLoopList());
   const bool split = SplitOffsetLoop(offset, L, d);
@@ -780,12 +783,12 @@ void OffsetLoopBuilder::run() {
 
 }  // namespace
 
-void BuildOffsetLoops() {
+void BuildOffsetLoops(const PathEngineContext& context) {
   if (!PocketProcessList()->count) return;
-  OffsetLoopBuilder().run();
+  OffsetLoopBuilder(context).run();
 }
 
-void OrderProcessTree() {
+void OrderProcessTree(const PathEngineContext& context) {
   ll_list* list = PocketProcessList();
   if (list->count < 2) return;
   std::vector<PocketProcess*> all;
@@ -800,10 +803,10 @@ void OrderProcessTree() {
   for (std::size_t g = 1; g < groups.size(); ++g) {
     std::vector<PocketProcess*>& group = groups[g];
     if (group.size() < 2) continue;
-    if (g_machiningParams.cutDirection == 1) std::reverse(group.begin(), group.end());
+    if (context.params.cutDirection == 1) std::reverse(group.begin(), group.end());
     std::vector<PocketProcess*> islandsOf, others;
     for (PocketProcess* p : group) (p->siblings == -1 ? islandsOf : others).push_back(p);
-    if (g_machiningParams.islandsLast != 1) {
+    if (context.params.islandsLast != 1) {
       islandsOf.insert(islandsOf.end(), others.begin(), others.end());
       group = islandsOf;
     } else {
@@ -840,14 +843,14 @@ void OrderProcessTree() {
   }
 }
 
-void CutSinglePass() {
+void CutSinglePass(const PathEngineContext& context) {
   PocketWork& w = g_pocketWork;
   const geo_point_3d saved = g_currentPoint;
   ll_list* boundary = FirstLoop(w.boundaryList);
   if (!boundary) return;
-  const int reverse = g_machiningParams.cutDirection == 0 ? 1 : 0;
+  const int reverse = context.params.cutDirection == 0 ? 1 : 0;
   ll_list* copy = DuplicateSegmentList(boundary);
-  std::vector<ll_list*> originals = OffsetPieces(copy, w.offsetDistance);
+  std::vector<ll_list*> originals = OffsetPieces(context, copy, w.offsetDistance);
   KeepInside(originals, copy);
   FreeSegmentList(copy);
   struct Piece {
@@ -858,7 +861,7 @@ void CutSinglePass() {
   for (ll_list* loop : originals) collected.push_back({DuplicateSegmentList(loop), {}});
   std::vector<IslandEntry> islands;
   if (w.islandList && w.islandList->count) {
-    const int result = OffsetIslands();
+    const int result = OffsetIslands(context);
     if (result < 0) {
       if (result == ISLANDS_OFFSET_FAILED) ReportIslandFailure();
       for (Piece& p : collected) FreeSegmentList(p.loop);
@@ -890,7 +893,7 @@ void CutSinglePass() {
         dropped = true;
       }
     }
-    if (!dropped) EmitSegmentPass(g_machiningParams, g_camSettings, s, reverse);
+    if (!dropped) EmitSegmentPass(context.params, context.settings, s, reverse);
     FreeSegmentList(s);
     collected[k].loop = nullptr;
   }
@@ -898,7 +901,7 @@ void CutSinglePass() {
     bool inside = false;
     for (const ll_list* loop : originals)
       if (LoopContainsFiltered(loop, islands[i].loop) == LOOP_A_HOLDS_B) inside = true;
-    if (!consumed[i] && inside) EmitSegmentPass(g_machiningParams, g_camSettings, islands[i].loop, reverse);
+    if (!consumed[i] && inside) EmitSegmentPass(context.params, context.settings, islands[i].loop, reverse);
   }
   PutIslandEntries(islands);
   FreeAll(originals);

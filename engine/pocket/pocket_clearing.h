@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+struct PathEngineContext;
+
 // A region waiting to be machined: its loops (the boundary first, then its islands)
 // and its flag: 0 for a region of the nesting, 1 for one the clearing itself adds,
 // whose boundary is already a tool-centre loop. `walls` (flag 1 only) holds copies of
@@ -79,40 +81,42 @@ void FreeQueuedRegion(QueuedRegion* region);
 void FreeRegionList();
 
 // Moves the region's first loop to the boundary list and the others to the island
-// list; with orient the boundary is made clockwise and each island counter-clockwise.
-// Frees the region's list header.
-bool LoadRegionLoops(ll_list* region, bool orient);
+// list; with orient the boundary is made clockwise and each island counter-clockwise
+// (their sense found at the context's unit and accuracy). Frees the region's list header.
+bool LoadRegionLoops(const PathEngineContext& context, ll_list* region, bool orient);
 
 // The islands' tool-centre loops.
-IslandOffsetResult OffsetIslands();
+IslandOffsetResult OffsetIslands(const PathEngineContext& context);
 // Unites islands whose loops cross, and drops an island that lies inside another.
-void MergeOverlappingIslands();
+void MergeOverlappingIslands(const PathEngineContext& context);
 // The same for the keep-out loops of the free islands, joining their spacing loops.
-void MergeIslandPairs();
-// Splices loop b into loop a at their nearest starts, with direct or lifted links.
-void JoinLoopsAtNearest(ll_list* a, ll_list* b);
+void MergeIslandPairs(const PathEngineContext& context);
+// Splices loop b into loop a at their nearest starts, with direct or lifted links (up
+// to the context's clearance height, down to its start distance above the target).
+void JoinLoopsAtNearest(const PathEngineContext& context, ll_list* a, ll_list* b);
 // The boundary's first offset, the islands' classification and their spacing.
-void PrepareBoundaryLoops();
-// The spacing for a free island: half the tool radius, or less where that would meet
-// the loop.
-double FindIslandClearance(ll_list* loop, ll_list* island, double r);
-// Fills the process list with the tree of clearing loops.
-void BuildOffsetLoops();
-// Orders the process list so that every parent comes before its children.
-void OrderProcessTree();
+void PrepareBoundaryLoops(const PathEngineContext& context);
+// The spacing for a free island: half the context's tool radius, or less where that
+// would meet the loop; at the least a small length in the context's unit.
+double FindIslandClearance(const PathEngineContext& context, ll_list* loop, ll_list* island);
+// Fills the process list with the tree of clearing loops for the context's tool radius.
+void BuildOffsetLoops(const PathEngineContext& context);
+// Orders the process list so that every parent comes before its children, sibling
+// groups in the order of the context's cut direction and island choice.
+void OrderProcessTree(const PathEngineContext& context);
 // Tells the user, once per operation, that a region was left out because one of its
 // islands has no tool-centre loop.
 void ReportIslandFailure();
 // The stepover-0 cut: one loop inside the boundary and one around each island.
-void CutSinglePass();
+void CutSinglePass(const PathEngineContext& context);
 
 // Takes the loops of the processes appended to the process list after its first
 // `before` ones (CombineLoops' results) out of it, in order; the processes are freed.
 std::vector<ll_list*> TakeNewProcessLoops(std::uint32_t before);
 // The offset of a loop to the right with rounded corners, the loop first made to start
-// at the middle of its longest segment; *inserted tells whether the corner join had to
-// insert a segment.
-ll_list* OffsetLoopRight(ll_list* loop, double distance, bool* inserted = nullptr);
+// at the middle of its longest segment, its joints at closeAccuracy (OffsetPointCloseAccy);
+// *inserted tells whether the corner join had to insert a segment.
+ll_list* OffsetLoopRight(ll_list* loop, double distance, double closeAccuracy, bool* inserted = nullptr);
 // True when the loop comes nearer than `distance` - tolerance to any segment of the
 // loops in `walls` (a list of loops), judged by exact segment distances.
 bool LoopNearWalls(const ll_list* loop, const ll_list* walls, double distance);

@@ -43,34 +43,6 @@ class SavedSettings {
   geo_point_3d point_;
 };
 
-// The pocket's steps still read the operation's parameters, tool and tool radius from
-// g_machiningParams, g_currentTool and g_dToolRadius: for one computation those hold
-// the input record's, and on the way out the parameters as the pocket left them (its
-// corrections in) go into the output record and the three are put back.
-class PocketParameterLoan {
- public:
-  PocketParameterLoan(const PathEngineInput& in, PathEngineOutput& out)
-      : out_(out), params_(g_machiningParams), tool_(g_currentTool), radius_(g_dToolRadius) {
-    g_machiningParams = in.params;
-    g_currentTool = in.tool;
-    g_dToolRadius = in.toolRadius;
-  }
-  ~PocketParameterLoan() {
-    out_.params = g_machiningParams;
-    g_machiningParams = params_;
-    g_currentTool = tool_;
-    g_dToolRadius = radius_;
-  }
-  PocketParameterLoan(const PocketParameterLoan&) = delete;
-  PocketParameterLoan& operator=(const PocketParameterLoan&) = delete;
-
- private:
-  PathEngineOutput& out_;
-  MachiningParams params_;
-  ToolRecord tool_;
-  double radius_;
-};
-
 // A node of the nesting tree.
 struct RegionNode {
   ll_list* loop;
@@ -288,15 +260,15 @@ double FirstZ(const ll_list* loops) {
 enum class Clearing { Done, Skipped, Cancelled };
 
 // Contour-parallel clearing of the region in the working lists into g_engineOutput.
-Clearing ClearRegion() {
+Clearing ClearRegion(const PathEngineContext& context) {
   PocketWork& w = g_pocketWork;
-  const int islands = OffsetIslands();
+  const int islands = OffsetIslands(context);
   if (islands == ISLANDS_SWALLOW_BOUNDARY) return Clearing::Skipped;
   if (islands == ISLANDS_OFFSET_FAILED) {
     ReportIslandFailure();
     return Clearing::Skipped;
   }
-  PrepareBoundaryLoops();
+  PrepareBoundaryLoops(context);
   if (g_pocketCancel) return Clearing::Cancelled;
   const ll_list* boundary = static_cast<const ll_list*>(w.boundaryList->head->value);
   PocketProcess* root = CreateNewProcess(-1, 0, 1);
@@ -305,21 +277,21 @@ Clearing ClearRegion() {
   ll_list* processes = PocketProcessList();
   FreeProcessList(processes);
   ll_add_list_item(processes, LL_TAIL, root, 0);
-  BuildOffsetLoops();
-  OrderProcessTree();
-  EmitPocketPasses();
+  BuildOffsetLoops(context);
+  OrderProcessTree(context);
+  EmitPocketPasses(context);
   DropCoincidentMoves(g_engineOutput);
   return Clearing::Done;
 }
 
 // The level step of a region's moves and their move onto the accumulator.
-void FinishRegion(ll_list* accumulator) {
+void FinishRegion(const PathEngineContext& context, ll_list* accumulator) {
   PocketWork& w = g_pocketWork;
-  const MachiningParams& prm = g_machiningParams;
-  if (prm.entryMethod == ENTRY_PREDRILLED) AddPreDrilledHoles();
+  const MachiningParams& prm = context.params;
+  if (prm.entryMethod == ENTRY_PREDRILLED) AddPreDrilledHoles(context);
   if (std::fabs(prm.zTop - prm.zBottom) > geo_tol(prm.zBottom)) {
     if (w.singleContour) StartSingleContourAtExtreme(g_engineOutput);
-    ExpandDepthLevels();
+    ExpandDepthLevels(context);
   }
   w.singleContour = false;
   SpliceList(accumulator, g_engineOutput, 1);
@@ -327,17 +299,17 @@ void FinishRegion(ll_list* accumulator) {
 
 // Takes the walls of the region into the link-test list and its loops into the
 // boundary and island lists; false when the tool cannot enter its box.
-bool LoadRegion(QueuedRegion* region) {
+bool LoadRegion(const PathEngineContext& context, QueuedRegion* region) {
   PocketWork& w = g_pocketWork;
   CopyLoopList(region->walls ? region->walls : region->loops, w.linkTestList);
   w.regionFlag = region->flag;
-  LoadRegionLoops(region->loops, true);
+  LoadRegionLoops(context, region->loops, true);
   region->loops = nullptr;
   FreeQueuedRegion(region);
   double maxX, minX, maxY, minY;
   GetSegmentListBox(static_cast<const ll_list*>(w.boundaryList->head->value), &maxX, &minX, &maxY, &minY);
   g_contourZ = FirstZ(w.boundaryList);
-  return !ToolExceedsBox(g_dToolRadius, maxX, minX, maxY, minY);
+  return !ToolExceedsBox(context.toolRadius, maxX, minX, maxY, minY);
 }
 
 QueuedRegion* TakeRegion(bool fromTail) {
@@ -399,9 +371,9 @@ bool BuildRegions(ll_list* loops, ll_list* regions) {
   return true;
 }
 
-PocketResult MachinePocketLoops(ll_list* loops) {
+PocketResult MachinePocketLoops(const PathEngineContext& context, ll_list* loops) {
   PocketWork& w = g_pocketWork;
-  const MachiningParams& prm = g_machiningParams;
+  const MachiningParams& prm = context.params;
   if (g_pocketCancel) {
     FreeLoops(loops);
     return POCKET_DONE;
@@ -431,31 +403,31 @@ PocketResult MachinePocketLoops(ll_list* loops) {
     }
     CreatePocketWorkLists();
     if (facing) {
-      LoadRegionLoops(region->loops, false);
+      LoadRegionLoops(context, region->loops, false);
       region->loops = nullptr;
       FreeQueuedRegion(region);
-      CutRasterFacing();
+      CutRasterFacing(context);
       FreePocketWorkLists();
       FreeRegionList();
       ll_destroy_list(accumulator);
       return POCKET_DONE;
     }
-    if (!LoadRegion(region)) {
+    if (!LoadRegion(context, region)) {
       FreePocketWorkLists();
       continue;
     }
     if (prm.pocketStyle != 2 || std::fabs(w.nominalStepover) <= GEO_TOL) {
       if (std::fabs(w.nominalStepover) <= GEO_TOL) {
-        CutSinglePass();
-      } else if (ClearRegion() == Clearing::Cancelled) {
+        CutSinglePass(context);
+      } else if (ClearRegion(context) == Clearing::Cancelled) {
         cancelled = true;
         FreePocketWorkLists();
         break;
       }
-      FinishRegion(accumulator);
+      FinishRegion(context, accumulator);
     } else {
       ll_list* parts = ll_create_list();
-      BuildRemachineRegions(w.boundaryList, w.islandList, prm.remachineRadius, w.offsetDistance, parts);
+      BuildRemachineRegions(context, w.boundaryList, w.islandList, prm.remachineRadius, w.offsetDistance, parts);
       if (prm.boundarySegmentation) SegmentRegionBoundaries(parts);
       ll_list* walls = ll_create_list();
       CopyLoopList(w.linkTestList, walls);
@@ -469,9 +441,9 @@ PocketResult MachinePocketLoops(ll_list* loops) {
         FreeLoops(w.linkTestList);
         CopyLoopList(walls, w.linkTestList);
         w.regionFlag = 0;
-        LoadRegionLoops(part, true);
-        if (ClearRegion() == Clearing::Cancelled) cancelled = true;
-        FinishRegion(accumulator);
+        LoadRegionLoops(context, part, true);
+        if (ClearRegion(context) == Clearing::Cancelled) cancelled = true;
+        FinishRegion(context, accumulator);
       }
       FreeLoops(parts);
       ll_destroy_list(parts);
@@ -497,22 +469,24 @@ PocketResult CreatePocketToolpath() {
   return result;
 }
 
-PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
-  const PathEngineScope scope(in, out);
-  const PocketParameterLoan loan(in, out);
-  const PathEngineContext context(in);
+namespace {
+
+// The driver's run over its context: the parameters' corrections are made in the
+// context, where the steps after them read them.
+PocketResult RunPocket(PathEngineContext& context) {
   // A cancel left over from an earlier window must not stop this computation.
   g_pocketCancel = 0;
   const SavedSettings saved;
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = context.params;
   PocketWork& w = g_pocketWork;
-  const double r = g_dToolRadius;
+  const double r = context.toolRadius;
   if (prm.pocketStyle == 2 && prm.finishStock + r >= prm.remachineRadius) {
     win::message_box("Tool Radius is too big\nfor cutting remaing material", kPocketCaption,
                      win::MB_SYSTEMMODAL | win::MB_ICONWARNING);
     return POCKET_TOOL_TOO_BIG;
   }
-  if (std::fabs(prm.startDistance) <= GEO_TOL) prm.startDistance = g_settingsUnits == UNITS_MM ? 0.254 : 0.01;
+  if (std::fabs(prm.startDistance) <= GEO_TOL)
+    prm.startDistance = context.settings.settingsUnits == UNITS_MM ? 0.254 : 0.01;
   if (prm.pocketStyle == 1 && (std::fabs(prm.stepover) <= GEO_TOL || prm.stepover > 2.0 * r + geo_tol(2.0 * r)))
     prm.stepover = r;
   // A negative stepover would grow the loops outward without end.
@@ -535,7 +509,7 @@ PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
   ll_list* loops = ll_create_list();
   BuildInputLoops(context, loops);
   const bool facing = prm.pocketStyle == 1;
-  const PocketResult result = MachinePocketLoops(loops);
+  const PocketResult result = MachinePocketLoops(context, loops);
   FreeLoops(loops);
   ll_destroy_list(loops);
   saved.restore();
@@ -546,12 +520,22 @@ PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
   const int kind = PositioningKind(prm);
   auto* first = static_cast<PathMove*>(g_engineOutput->head->value);
   first->kind = static_cast<std::int16_t>(kind);
-  first->feed = kind == MOVE_RAPID ? 0.0 : g_baseFeed * g_camSettings.InAirFeed * 0.01;
+  first->feed = kind == MOVE_RAPID ? 0.0 : g_baseFeed * context.settings.InAirFeed * 0.01;
   if (std::fabs(g_currentPoint.z - prm.clearanceZ) > geo_tol(prm.clearanceZ)) {
     const geo_point_3d up{g_currentPoint.x, g_currentPoint.y, prm.clearanceZ};
-    AddMoveToList(kind, up, g_camSettings.AirUpFeed, 0, g_engineOutput);
+    AddMoveToList(kind, up, context.settings.AirUpFeed, 0, g_engineOutput);
     if (prm.entryMethod == ENTRY_PREDRILLED && g_preDrillList && g_preDrillList->count)
-      AddMoveToList(kind, up, g_camSettings.AirUpFeed, 0, g_preDrillList);
+      AddMoveToList(kind, up, context.settings.AirUpFeed, 0, g_preDrillList);
   }
   return POCKET_DONE;
+}
+
+}  // namespace
+
+PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out) {
+  const PathEngineScope scope(in, out);
+  PathEngineContext context(in);
+  const PocketResult result = RunPocket(context);
+  out.params = context.params;
+  return result;
 }

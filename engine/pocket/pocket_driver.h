@@ -33,8 +33,9 @@ PocketResult CreatePocketToolpath();
 PocketResult ComputePocketToolpath(const PocketInput& in, PocketOutput& out);
 
 // The driver from step 4 on, for loops already built (every loop of `loops` is
-// consumed; the list header stays with the caller).
-PocketResult MachinePocketLoops(ll_list* loops);
+// consumed; the list header stays with the caller), with the context's parameters
+// (corrected as ComputePocketToolpath corrects them), tool radius and settings.
+PocketResult MachinePocketLoops(const PathEngineContext& context, ll_list* loops);
 
 // Region nesting: consumes every loop of `loops` and appends the regions (lists of
 // loops, the boundary first) to `regions`, deeper regions first. False only when

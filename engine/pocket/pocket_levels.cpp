@@ -27,9 +27,9 @@ bool AtHeight(double z, double height) { return std::fabs(z - height) <= geo_tol
 
 // The radius the entries are tested with: the distance the tool centre keeps from the
 // walls, a little reduced so that an entry point on the tool-centre path itself is free.
-double EntryFootprintRadius() {
-  double reach = g_dToolRadius + g_machiningParams.finishStock;
-  if (!(reach > GEO_TOL)) reach = g_dToolRadius;
+double EntryFootprintRadius(const PathEngineContext& context) {
+  double reach = context.toolRadius + context.params.finishStock;
+  if (!(reach > GEO_TOL)) reach = context.toolRadius;
   return reach * (g_pocketWork.singleContour ? 0.99914 : 0.9999);
 }
 
@@ -83,8 +83,8 @@ void ArmPocketWarnings() {
   ArmRemachineWarning();
 }
 
-void ExpandDepthLevels() {
-  const MachiningParams& prm = g_machiningParams;
+void ExpandDepthLevels(const PathEngineContext& context) {
+  const MachiningParams& prm = context.params;
   if (!g_engineOutput || !g_engineOutput->count) return;
   if (!(prm.maxCutDepth > 0.0) || !std::isfinite(prm.zTop) || !std::isfinite(prm.zBottom) ||
       !std::isfinite(prm.bottomFinishCut))
@@ -104,7 +104,7 @@ void ExpandDepthLevels() {
   for (int i = 0; i < levels; ++i) {
     const double z = i == levels - 1 ? prm.zBottom : prm.zTop - (i + 1) * step;
     ll_list* level = ll_create_list();
-    if (BuildDepthLevel(g_engineOutput, zPrevious, z, prm.startDistance, level)) failed = true;
+    if (BuildDepthLevel(context, g_engineOutput, zPrevious, z, prm.startDistance, level)) failed = true;
     built.push_back(level);
     zPrevious = z;
   }
@@ -123,14 +123,15 @@ void ExpandDepthLevels() {
   }
 }
 
-int BuildDepthLevel(ll_list* moves, double zFrom, double zTo, double startDistance, ll_list* out) {
+int BuildDepthLevel(const PathEngineContext& context, ll_list* moves, double zFrom, double zTo, double startDistance,
+                    ll_list* out) {
   if (!moves || !moves->count || std::fabs(zFrom - zTo) <= geo_tol(zTo)) return 0;
-  const MachiningParams& prm = g_machiningParams;
+  const MachiningParams& prm = context.params;
   const double clear = prm.clearanceZ;
   const double descentZ = g_contourZ + startDistance;
   const bool hasStartDistance = startDistance > GEO_TOL;
   const bool ramping = IsRampingEntry(prm.entryMethod);
-  const double rE = EntryFootprintRadius();
+  const double rE = EntryFootprintRadius(context);
   ll_list* level = ll_create_list();
   int result = 0;
   bool afterClearance = true, entryPending = false;
@@ -149,7 +150,7 @@ int BuildDepthLevel(ll_list* moves, double zFrom, double zTo, double startDistan
       entryPending = true;
       if (ramping) {
         ll_list* entry = ll_create_list();
-        if (EntryMoves(copy->end, zFrom, zTo, startDistance, rE, entry)) {
+        if (EntryMoves(context, copy->end, zFrom, zTo, startDistance, rE, entry)) {
           std::free(copy);
           // The entry starts with its own positioning: the move over the entry point goes.
           if (level->tail && AtHeight(MoveAt(level->tail)->end.z, clear))
@@ -167,12 +168,12 @@ int BuildDepthLevel(ll_list* moves, double zFrom, double zTo, double startDistan
     }
     copy->end.z = copy->centre.z = zTo;
     if (entryPending) {
-      copy->feed = g_baseFeed * g_camSettings.EntryFeed * 0.01;
+      copy->feed = g_baseFeed * context.settings.EntryFeed * 0.01;
       entryPending = false;
     }
     ll_add_list_item(level, LL_TAIL, copy, 0);
   }
-  AddPocketExit(level, zTo);
+  AddPocketExit(context, level, zTo);
   ll_list* target = out ? out : moves;
   if (!out) FreeMoves(moves);
   SpliceList(target, level, 1);
@@ -180,8 +181,8 @@ int BuildDepthLevel(ll_list* moves, double zFrom, double zTo, double startDistan
   return result;
 }
 
-void AddPocketExit(ll_list* moves, double z) {
-  const MachiningParams& prm = g_machiningParams;
+void AddPocketExit(const PathEngineContext& context, ll_list* moves, double z) {
+  const MachiningParams& prm = context.params;
   if ((prm.exitMethod != 1 && prm.exitMethod != 2) || !moves || moves->count < 3) return;
   auto* retract = static_cast<PathMove*>(ll_remove_list_item(moves, LL_TAIL, 0));
   const PathMove& last = *MoveAt(moves->tail);
@@ -192,11 +193,11 @@ void AddPocketExit(ll_list* moves, double z) {
     ll_add_list_item(moves, LL_TAIL, retract, 0);
     return;
   }
-  const int kind = PositioningKind(g_machiningParams);
+  const int kind = PositioningKind(prm);
   const double up = z + prm.exitLift;
-  AddMoveToList(kind, {q.x, q.y, up}, g_camSettings.AirUpFeed, 1, moves);
+  AddMoveToList(kind, {q.x, q.y, up}, context.settings.AirUpFeed, 1, moves);
   if (up < retract->end.z - geo_tol(retract->end.z))
-    AddMoveToList(kind, {q.x, q.y, retract->end.z}, g_camSettings.AirUpFeed, 1, moves);
+    AddMoveToList(kind, {q.x, q.y, retract->end.z}, context.settings.AirUpFeed, 1, moves);
   std::free(retract);
 }
 

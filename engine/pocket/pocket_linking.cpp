@@ -18,8 +18,8 @@ namespace {
 
 const PathSegment* SegmentAt(const std::vector<PathSegment*>& segs, std::uint32_t i) { return segs[i % segs.size()]; }
 
-void CutSegment(const PathSegment* s, double feed) {
-  SegmentCutMoves(s, g_engineOutput, feed, PositioningKind(g_machiningParams));
+void CutSegment(const MachiningParams& params, const PathSegment* s, double feed) {
+  SegmentCutMoves(s, g_engineOutput, feed, PositioningKind(params));
   if (g_engineOutput && g_engineOutput->tail) g_lastMove = static_cast<PathMove*>(g_engineOutput->tail->value);
 }
 
@@ -30,11 +30,10 @@ geo_point_3d LastPoint(const geo_point_3d& otherwise) {
 }
 
 // Reverses a loop for climb cutting: a link that now rises is travelled as a
-// positioning move, and a positioning move that now descends stops the start distance
-// above its end, from where a feed move goes down.
-void ReverseForClimb(ll_list* loop) {
+// positioning move, and a positioning move that now descends stops `lift` (the start
+// distance) above its end, from where a feed move goes down.
+void ReverseForClimb(ll_list* loop, double lift) {
   ReverseSegments(loop);
-  const double lift = g_machiningParams.startDistance;
   for (ll_node* n = loop->head; n; n = n->next) {
     auto* s = static_cast<PathSegment*>(n->value);
     if (IsArcSegment(s)) continue;
@@ -61,7 +60,8 @@ struct ConnectingLoop {
 
 class PassEmitter {
  public:
-  PassEmitter() : work_(g_pocketWork), cam_(g_camSettings), prm_(g_machiningParams) {}
+  explicit PassEmitter(const PathEngineContext& context)
+      : context_(context), work_(g_pocketWork), cam_(context.settings), prm_(context.params) {}
 
   int run();
 
@@ -103,6 +103,7 @@ class PassEmitter {
     records_.clear();
   }
 
+  const PathEngineContext& context_;
   PocketWork& work_;
   const CamSettings& cam_;
   const MachiningParams& prm_;
@@ -186,15 +187,15 @@ void PassEmitter::alongConnection(ConnectingLoop* conn, ll_list* inner, geo_poin
       const double straight = geo_distance_3d(&c, &target);
       if (2.0 * straight > way) {
         if (forward)
-          EmitLoopPart(conn->loop, conn->index, k, 1, cam_.RegFeed);
+          EmitLoopPart(context_, conn->loop, conn->index, k, 1, cam_.RegFeed);
         else
-          EmitLoopReversed(conn->loop, conn->index, k);
+          EmitLoopReversed(context_, conn->loop, conn->index, k);
       } else {
         lifted(target);
       }
     }
   } else {
-    EmitLoopPart(conn->loop, conn->index, k, 2, cutFeed());
+    EmitLoopPart(context_, conn->loop, conn->index, k, 2, cutFeed());
     if (k < conn->index) conn->passedStart = true;
   }
   conn->index = k;
@@ -207,7 +208,7 @@ void PassEmitter::finishOwnConnection(std::int32_t id, geo_point_3d* p) {
   if (!own->passedStart) {
     const std::vector<PathSegment*> segs = SegmentsOf(own->loop);
     goTo(SegmentAt(segs, own->index)->start, cam_.FullCutFeed);
-    EmitLoopPart(own->loop, own->index, static_cast<std::uint32_t>(segs.size()), 1, cutFeed());
+    EmitLoopPart(context_, own->loop, own->index, static_cast<std::uint32_t>(segs.size()), 1, cutFeed());
     *p = segs[0]->start;
   }
   FreeSegmentList(own->loop);
@@ -227,7 +228,7 @@ bool PassEmitter::cutLoops(PocketProcess* Z, geo_point_3d* p, bool* firstLoop) {
       if (!geo_points_equal_3d(&last, p) && !clear(last, *p)) lifted(*p);
     }
     *firstLoop = false;
-    EmitLoopPart(loop, 0, loop->count, 1, cutFeed());
+    EmitLoopPart(context_, loop, 0, loop->count, 1, cutFeed());
     FreeSegmentList(loop);
   }
   return false;
@@ -248,7 +249,8 @@ int PassEmitter::run() {
                         (procs.size() == 2 && procs[0]->loops.count == 1 && procs[1]->loops.count == 1);
   if (prm_.cutDirection == 0)
     for (PocketProcess* p : procs)
-      for (ll_node* n = p->loops.head; n; n = n->next) ReverseForClimb(static_cast<ll_list*>(n->value));
+      for (ll_node* n = p->loops.head; n; n = n->next)
+        ReverseForClimb(static_cast<ll_list*>(n->value), prm_.startDistance);
 
   std::unordered_map<std::int32_t, PocketProcess*> waiting;
   for (PocketProcess* q : procs) waiting[q->id] = q;
@@ -316,7 +318,8 @@ int IsLinkClear(const geo_point_3d& a, const geo_point_3d& b, double d, const ll
   return 0;
 }
 
-void EmitLoopPart(ll_list* loop, std::uint32_t from, std::uint32_t to, int mode, double feed) {
+void EmitLoopPart(const PathEngineContext& context, ll_list* loop, std::uint32_t from, std::uint32_t to, int mode,
+                  double feed) {
   const std::vector<PathSegment*> segs = SegmentsOf(loop);
   if (segs.empty()) return;
   const auto n = static_cast<std::uint32_t>(segs.size());
@@ -326,28 +329,28 @@ void EmitLoopPart(ll_list* loop, std::uint32_t from, std::uint32_t to, int mode,
     return;
   }
   if (from < to) {
-    AppendMove(MOVE_FEED, segs[from]->start, g_camSettings.FullCutFeed, 1);
-    for (std::uint32_t k = from; k < to && k < n; ++k) CutSegment(segs[k], feed);
+    AppendMove(MOVE_FEED, segs[from]->start, context.settings.FullCutFeed, 1);
+    for (std::uint32_t k = from; k < to && k < n; ++k) CutSegment(context.params, segs[k], feed);
     return;
   }
   AppendMove(MOVE_FEED, segs[from]->start, feed, 1);
-  for (std::uint32_t k = from; k < n; ++k) CutSegment(segs[k], feed);
-  for (std::uint32_t k = 0; k < to && k < n; ++k) CutSegment(segs[k], feed);
+  for (std::uint32_t k = from; k < n; ++k) CutSegment(context.params, segs[k], feed);
+  for (std::uint32_t k = 0; k < to && k < n; ++k) CutSegment(context.params, segs[k], feed);
 }
 
-void EmitLoopReversed(ll_list* loop, std::uint32_t from, std::uint32_t to) {
+void EmitLoopReversed(const PathEngineContext& context, ll_list* loop, std::uint32_t from, std::uint32_t to) {
   const std::vector<PathSegment*> segs = SegmentsOf(loop);
   if (segs.empty()) return;
   const auto n = static_cast<std::uint32_t>(segs.size());
   from %= n;
   to %= n;
-  const double feed = g_camSettings.NoMatlFeed;
+  const double feed = context.settings.NoMatlFeed;
   AppendMove(MOVE_FEED, segs[from]->start, feed, 1);
   const std::uint32_t runLength = to < from ? from - to : n - to + from;
   for (std::uint32_t step = 1; step <= runLength; ++step) {
     PathSegment back = *segs[(from + n - step) % n];
     ReverseSegment(&back);
-    CutSegment(&back, feed);
+    CutSegment(context.params, &back, feed);
   }
 }
 
@@ -412,4 +415,4 @@ bool ChooseShorterWay(const ll_list* loop, std::uint32_t from, std::uint32_t to,
   return false;
 }
 
-int EmitPocketPasses() { return PassEmitter().run(); }
+int EmitPocketPasses(const PathEngineContext& context) { return PassEmitter(context).run(); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct ll_list;
+struct PathEngineContext;
 
 // 0 when the straight link from a to b keeps more than 0.99999 d from every segment of
 // the loops (a list of loops), 1 when it does not. d <= 1e-7: always clear.
@@ -16,10 +17,12 @@ int IsLinkClear(const geo_point_3d& a, const geo_point_3d& b, double d, const ll
 
 // A run of a loop's segments to the tail of g_engineOutput (see the source for the
 // three forms); mode 2 with from == to is a single feed move to the start of `from`.
-void EmitLoopPart(ll_list* loop, std::uint32_t from, std::uint32_t to, int mode, double feed);
+// The positioning kind and the feed of the move to the run's start are the context's.
+void EmitLoopPart(const PathEngineContext& context, ll_list* loop, std::uint32_t from, std::uint32_t to, int mode,
+                  double feed);
 // The run from segment `to` up to segment `from` - 1 travelled backwards at NoMatlFeed,
 // from the start of `from` to the start of `to`.
-void EmitLoopReversed(ll_list* loop, std::uint32_t from, std::uint32_t to);
+void EmitLoopReversed(const PathEngineContext& context, ll_list* loop, std::uint32_t from, std::uint32_t to);
 // The nearest pair of segment starts of two loops (each of at least 2 segments); ties
 // go to the later pair. False when nothing was found.
 bool FindNearestStartPair(const ll_list* a, const ll_list* b, std::uint32_t* i, std::uint32_t* j);
@@ -30,6 +33,6 @@ std::uint32_t RotateLoopToNearestStart(ll_list* loop, const geo_point_3d& point,
 // first when the second is longer, else false with the second.
 bool ChooseShorterWay(const ll_list* loop, std::uint32_t from, std::uint32_t to, double* length);
 
-// Emits the processes of the region (ordered by OrderProcessTree) to g_engineOutput.
-// 1 when there is nothing to cut, else 0.
-int EmitPocketPasses();
+// Emits the processes of the region (ordered by OrderProcessTree) to g_engineOutput
+// with the context's parameters and feeds. 1 when there is nothing to cut, else 0.
+int EmitPocketPasses(const PathEngineContext& context);

@@ -63,15 +63,15 @@ void RotatePointXY(geo_point_3d* point, double degrees) {
   point->y = y;
 }
 
-int CutRasterFacing() {
+int CutRasterFacing(const PathEngineContext& context) {
   const PocketWork& w = g_pocketWork;
   const ll_list* boundary = w.boundaryList && w.boundaryList->head ? static_cast<ll_list*>(w.boundaryList->head->value)
                                                                    : nullptr;
   if (!boundary || !boundary->count) return 0;
-  const MachiningParams& prm = g_machiningParams;
-  const CamSettings& cam = g_camSettings;
+  const MachiningParams& prm = context.params;
+  const CamSettings& cam = context.settings;
   const double angle = prm.cutAngle;
-  const double r = g_dToolRadius;
+  const double r = context.toolRadius;
   const double s = prm.stepover;
 
   ll_list* rotated = DuplicateSegmentList(boundary);
@@ -101,7 +101,7 @@ int CutRasterFacing() {
   else
     total = static_cast<std::uint32_t>(wanted);
 
-  const int positioning = PositioningKind(g_machiningParams);
+  const int positioning = PositioningKind(prm);
   const bool oneWay = prm.cutMethod == FACE_CUT_ONE_WAY;
   const double z0 = prm.zTop, zs = prm.startDistance + prm.zTop, zc = prm.clearanceZ;
   auto emit = [&](int kind, double x, double y, double z, double percentage) {

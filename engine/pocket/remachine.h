@@ -15,6 +15,7 @@
 #include <vector>
 
 struct ll_list;
+struct PathEngineContext;
 
 inline constexpr std::string_view kRemachineGeometryWarning = "Can not form geometry!";
 inline constexpr std::string_view kRemachineCaption = "Pocketing";
@@ -26,20 +27,23 @@ inline constexpr std::int16_t kCapMark = 100;
 // g_currentPoint first, to be cleared with the current tool (offset distance
 // `offset`). The boundary list and the island list are those of the region (boundary
 // clockwise, islands counter-clockwise); their loops are used up and freed. Nothing is
-// appended when nothing is left or the previous tool's path cannot be formed.
-void BuildRemachineRegions(ll_list* boundary, ll_list* islands, double previousOffset, double offset, ll_list* regions);
+// appended when nothing is left or the previous tool's path cannot be formed. The
+// context's unit sets the distances within which touches and points are one.
+void BuildRemachineRegions(const PathEngineContext& context, ll_list* boundary, ll_list* islands, double previousOffset,
+                           double offset, ll_list* regions);
 
 // The previous tool's centre loops for the boundary loop and the island loops (both
 // used up) at offset distance A, appended to `out`: 0 when formed, 1 when not (an
 // island's loop swallows the boundary, an island or the boundary has no offset).
-int OffsetForPreviousTool(ll_list* boundary, ll_list* islands, double previousOffset, ll_list* out);
+int OffsetForPreviousTool(const PathEngineContext& context, ll_list* boundary, ll_list* islands, double previousOffset,
+                          ll_list* out);
 
 // Appends the cap that closes a corner's area, from touch point `from` round to touch
 // point `to`, about the corner C of the previous tool's path (at C's height, mark 100):
 // half circles of radius t at the touch points joined by an arc about C, or two arcs of
 // radius t when the band 2t is wider than A. Nothing when A or t is not above 1e-7.
 void BuildCornerCap(const geo_point_3d& corner, const geo_point_2d& from, const geo_point_2d& to, double previousOffset,
-                    double t, ll_list* out);
+                    double t, int units, ll_list* out);
 
 // One touch of the previous tool's circle about a corner with a wall of the region.
 struct CornerTouch {
@@ -63,7 +67,7 @@ struct CornerPair {
 // their pairs. A touch point without a partner on its loop shows kRemachineGeometryWarning
 // once per operation; the pieces that cannot be closed are dropped.
 void BuildCrossPairLoops(const std::vector<const ll_list*>& regionLoops, const std::vector<CornerPair>& pairs,
-                         double previousOffset, double t, ll_list* out);
+                         double previousOffset, double t, int units, ll_list* out);
 
 // Re-arms the once-per-operation message.
 void ArmRemachineWarning();

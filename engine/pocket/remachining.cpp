@@ -26,11 +26,13 @@ void ReportGeometryFailure() {
   win::message_box(kRemachineGeometryWarning, kRemachineCaption, win::MB_SYSTEMMODAL | win::MB_ICONWARNING);
 }
 
-double TouchTolerance() { return g_settingsUnits == UNITS_MM ? 1e-4 : 1e-6; }
-double CoincidenceDistance() { return g_settingsUnits == UNITS_MM ? 0.0000254 : 1e-6; }
+// The distances of the unit (UNITS_INCH, UNITS_MM) within which a wall touches the
+// previous tool's circle and two points are one.
+double TouchTolerance(int units) { return units == UNITS_MM ? 1e-4 : 1e-6; }
+double CoincidenceDistance(int units) { return units == UNITS_MM ? 0.0000254 : 1e-6; }
 
-bool Coincide(const geo_point_2d& a, const geo_point_2d& b) {
-  const double d = CoincidenceDistance();
+bool Coincide(const geo_point_2d& a, const geo_point_2d& b, int units) {
+  const double d = CoincidenceDistance(units);
   return std::fabs(a.x - b.x) <= d && std::fabs(a.y - b.y) <= d;
 }
 
@@ -80,10 +82,11 @@ bool NearestPointOn(const PathSegment* s, const geo_point_2d& p, geo_point_2d* o
 // Where the circle of radius A about the corner meets the walls: one touch per wall
 // segment within the touch tolerance of the circle (the midpoint of its two near
 // crossings, which is the segment's point nearest to the corner).
-std::vector<CornerTouch> FindTouches(const geo_point_3d& corner, const std::vector<const ll_list*>& walls, double a) {
+std::vector<CornerTouch> FindTouches(const geo_point_3d& corner, const std::vector<const ll_list*>& walls, double a,
+                                     int units) {
   std::vector<CornerTouch> out;
   const geo_point_2d c = Flat(corner);
-  const double e = TouchTolerance();
+  const double e = TouchTolerance(units);
   for (std::size_t li = 0; li < walls.size(); ++li) {
     std::int32_t si = 0;
     for (const ll_node* n = walls[li]->head; n; n = n->next, ++si) {
@@ -97,11 +100,11 @@ std::vector<CornerTouch> FindTouches(const geo_point_3d& corner, const std::vect
 }
 
 // Touches of one loop at one point count once; the later segment keeps it.
-std::vector<CornerTouch> WithoutDuplicates(const std::vector<CornerTouch>& touches) {
+std::vector<CornerTouch> WithoutDuplicates(const std::vector<CornerTouch>& touches, int units) {
   std::vector<CornerTouch> out;
   for (const CornerTouch& t : touches) {
     auto same = std::find_if(out.begin(), out.end(),
-                             [&](const CornerTouch& k) { return k.loop == t.loop && Coincide(k.at, t.at); });
+                             [&](const CornerTouch& k) { return k.loop == t.loop && Coincide(k.at, t.at, units); });
     if (same == out.end())
       out.push_back(t);
     else if (t.segment > same->segment)
@@ -161,8 +164,8 @@ double PositionOn(const PathSegment* s, const geo_point_2d& p) {
 }
 
 // The part of a segment between two of its points (none when they coincide).
-void AppendPart(const PathSegment* s, const geo_point_2d& from, const geo_point_2d& to, ll_list* out) {
-  if (Coincide(from, to)) return;
+void AppendPart(const PathSegment* s, const geo_point_2d& from, const geo_point_2d& to, int units, ll_list* out) {
+  if (Coincide(from, to, units)) return;
   PathSegment part = *s;
   part.start.x = from.x, part.start.y = from.y;
   part.end.x = to.x, part.end.y = to.y;
@@ -175,7 +178,7 @@ struct WallPoint {
 };
 
 // The loop's way from point a forward to point b, appended to `out`.
-void AppendWallPiece(const ll_list* loop, const WallPoint& a, const WallPoint& b, ll_list* out) {
+void AppendWallPiece(const ll_list* loop, const WallPoint& a, const WallPoint& b, int units, ll_list* out) {
   const std::vector<PathSegment*> segs = SegmentsOf(loop);
   const auto n = static_cast<std::int32_t>(segs.size());
   if (n == 0 || a.segment < 0 || b.segment < 0 || a.segment >= n || b.segment >= n) return;
@@ -183,13 +186,13 @@ void AppendWallPiece(const ll_list* loop, const WallPoint& a, const WallPoint& b
   const bool wrap = a.segment > b.segment ||
                     (a.segment == b.segment && PositionOn(first, a.at) > PositionOn(first, b.at));
   if (a.segment == b.segment && !wrap) {
-    AppendPart(first, a.at, b.at, out);
+    AppendPart(first, a.at, b.at, units, out);
     return;
   }
-  AppendPart(first, a.at, Flat(first->end), out);
+  AppendPart(first, a.at, Flat(first->end), units, out);
   for (std::int32_t k = (a.segment + 1) % n; k != b.segment; k = (k + 1) % n)
     ll_add_list_item(out, LL_TAIL, NewSegment(*segs[k]), 0);
-  AppendPart(segs[b.segment], Flat(segs[b.segment]->start), b.at, out);
+  AppendPart(segs[b.segment], Flat(segs[b.segment]->start), b.at, units, out);
 }
 
 WallPoint PointOf(const CornerTouch& t) { return {t.segment, t.at}; }
@@ -241,7 +244,8 @@ bool OnlyCaps(const ll_list* loop) {
 
 // The islands' centre loops at distance A through the pocket's own island offsetting,
 // run on working lists of its own. Loops the offsets enclose are centre loops too.
-int PreviousIslandLoops(ll_list* boundary, ll_list* islands, double a, std::vector<ll_list*>* out) {
+int PreviousIslandLoops(const PathEngineContext& context, ll_list* boundary, ll_list* islands, double a,
+                        std::vector<ll_list*>* out) {
   PocketWork& w = g_pocketWork;
   const PocketWork saved = w;
   const PocketState savedState = g_pocketState;
@@ -254,7 +258,7 @@ int PreviousIslandLoops(ll_list* boundary, ll_list* islands, double a, std::vect
   w.linkTestList = nullptr;
   w.regionList = ll_create_list();
   w.offsetDistance = a;
-  const int result = OffsetIslands();
+  const int result = OffsetIslands(context);
   while (w.regionList->count) {
     auto* region = static_cast<QueuedRegion*>(ll_remove_list_item(w.regionList, LL_HEAD, 0));
     for (ll_list* loop : TakeLoops(region->loops)) ll_add_list_item(w.islandList, LL_TAIL, loop, 0);
@@ -280,7 +284,8 @@ int PreviousIslandLoops(ll_list* boundary, ll_list* islands, double a, std::vect
 
 void ArmRemachineWarning() { g_geometryWarningArmed = true; }
 
-int OffsetForPreviousTool(ll_list* boundary, ll_list* islands, double previousOffset, ll_list* out) {
+int OffsetForPreviousTool(const PathEngineContext& context, ll_list* boundary, ll_list* islands, double previousOffset,
+                          ll_list* out) {
   const double a = previousOffset;
   std::vector<ll_list*> islandLoops;
   if (!boundary || !boundary->count || !out) {
@@ -288,11 +293,11 @@ int OffsetForPreviousTool(ll_list* boundary, ll_list* islands, double previousOf
     FreeSegmentList(boundary);
     return 1;
   }
-  if (PreviousIslandLoops(boundary, islands, a, &islandLoops)) {
+  if (PreviousIslandLoops(context, boundary, islands, a, &islandLoops)) {
     FreeSegmentList(boundary);
     return 1;
   }
-  ll_list* offset = OffsetLoopRight(boundary, a);
+  ll_list* offset = OffsetLoopRight(boundary, a, context.settings.OffsetPointCloseAccy);
   FreeLoops(EngineLoopList());
   SplitOffsetLoop(offset, boundary, a);
   std::vector<ll_list*> pending;
@@ -338,7 +343,7 @@ int OffsetForPreviousTool(ll_list* boundary, ll_list* islands, double previousOf
 }
 
 void BuildCornerCap(const geo_point_3d& corner, const geo_point_2d& from, const geo_point_2d& to, double previousOffset,
-                    double t, ll_list* out) {
+                    double t, int units, ll_list* out) {
   const double a = previousOffset;
   if (!(a > GEO_TOL) || !(t > GEO_TOL) || !out) return;
   const double z = corner.z;
@@ -354,7 +359,7 @@ void BuildCornerCap(const geo_point_3d& corner, const geo_point_2d& from, const 
     const geo_point_3d p2 = toward(from, 2.0 * t / a), q2 = toward(to, 2.0 * t / a);
     add(SEG_ARC_CW, p, p2, pc);
     // With 2t = A the band closes at the corner and the middle arc has no length.
-    if (!Coincide(Flat(p2), Flat(q2))) add(SEG_ARC_CCW, p2, q2, corner);
+    if (!Coincide(Flat(p2), Flat(q2), units)) add(SEG_ARC_CCW, p2, q2, corner);
     add(SEG_ARC_CW, q2, q, qc);
     return;
   }
@@ -375,7 +380,7 @@ void BuildCornerCap(const geo_point_3d& corner, const geo_point_2d& from, const 
 }
 
 void BuildCrossPairLoops(const std::vector<const ll_list*>& regionLoops, const std::vector<CornerPair>& pairs,
-                         double previousOffset, double t, ll_list* out) {
+                         double previousOffset, double t, int units, ll_list* out) {
   struct Mark {
     std::size_t pair;
     bool first;
@@ -417,7 +422,7 @@ void BuildCrossPairLoops(const std::vector<const ll_list*>& regionLoops, const s
       }
       if (!a.first) continue;
       ll_list* piece = ll_create_list();
-      AppendWallPiece(regionLoops[li], {a.segment, a.at}, {b.segment, b.at}, piece);
+      AppendWallPiece(regionLoops[li], {a.segment, a.at}, {b.segment, b.at}, units, piece);
       leaving[a.pair] = Piece{piece, b.pair};
     }
   }
@@ -434,7 +439,7 @@ void BuildCrossPairLoops(const std::vector<const ll_list*>& regionLoops, const s
       SpliceList(loop, piece.segments, 1);
       ll_destroy_list(piece.segments);
       const CornerPair& pair = pairs[piece.endPair];
-      BuildCornerCap(pair.first.corner, pair.second.at, pair.first.at, previousOffset, t, loop);
+      BuildCornerCap(pair.first.corner, pair.second.at, pair.first.at, previousOffset, t, units, loop);
       at = piece.endPair;
       if (at == start) {
         closed = true;
@@ -453,9 +458,10 @@ void BuildCrossPairLoops(const std::vector<const ll_list*>& regionLoops, const s
   if (failed) ReportGeometryFailure();
 }
 
-void BuildRemachineRegions(ll_list* boundary, ll_list* islands, double previousOffset, double offset,
-                           ll_list* regions) {
+void BuildRemachineRegions(const PathEngineContext& context, ll_list* boundary, ll_list* islands, double previousOffset,
+                           double offset, ll_list* regions) {
   const double a = previousOffset;
+  const int units = context.settings.settingsUnits;
   if (!boundary || !boundary->count || !regions) return;
   // The region's loops: the boundary first, then the islands; all segments marked 1.
   std::vector<ll_list*> walls;
@@ -469,7 +475,7 @@ void BuildRemachineRegions(ll_list* boundary, ll_list* islands, double previousO
   for (std::size_t i = 1; i < walls.size(); ++i)
     ll_add_list_item(islandCopies, LL_TAIL, DuplicateSegmentList(walls[i]), 0);
   ll_list* previous = ll_create_list();
-  const int failed = OffsetForPreviousTool(DuplicateSegmentList(walls[0]), islandCopies, a, previous);
+  const int failed = OffsetForPreviousTool(context, DuplicateSegmentList(walls[0]), islandCopies, a, previous);
   ll_destroy_list(islandCopies);
   if (failed || !(a > offset)) {
     DestroyLoopList(previous);
@@ -487,21 +493,21 @@ void BuildRemachineRegions(ll_list* boundary, ll_list* islands, double previousO
       const PathSegment* p = segs[i];
       const PathSegment* q = segs[(i + 1) % segs.size()];
       if (!IsCorner(p, q)) continue;
-      for (const CornerPair& pair : PairsOf(WithoutDuplicates(FindTouches(q->start, wallView, a)))) {
+      for (const CornerPair& pair : PairsOf(WithoutDuplicates(FindTouches(q->start, wallView, a, units), units))) {
         if (pair.first.loop != pair.second.loop) {
           crossPairs.push_back(pair);
           continue;
         }
         ll_list* loop = ll_create_list();
-        AppendWallPiece(walls[pair.first.loop], PointOf(pair.first), PointOf(pair.second), loop);
-        BuildCornerCap(pair.first.corner, pair.second.at, pair.first.at, a, t, loop);
+        AppendWallPiece(walls[pair.first.loop], PointOf(pair.first), PointOf(pair.second), units, loop);
+        BuildCornerCap(pair.first.corner, pair.second.at, pair.first.at, a, t, units, loop);
         collected.push_back(loop);
       }
     }
   }
   if (!crossPairs.empty()) {
     ll_list* crossLoops = ll_create_list();
-    BuildCrossPairLoops(wallView, crossPairs, a, t, crossLoops);
+    BuildCrossPairLoops(wallView, crossPairs, a, t, units, crossLoops);
     for (ll_list* loop : TakeLoops(crossLoops)) collected.push_back(loop);
     ll_destroy_list(crossLoops);
   }

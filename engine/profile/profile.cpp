@@ -89,6 +89,8 @@ void JoinPasses(const PathEngineContext& context, ll_list* passes, ll_list* chai
 int BuildProfilePasses(const PathEngineContext& context, ll_list* segments, int closed, ll_list* passes) {
   if (!segments || segments->count == 0) return 1;
   const MachiningParams& p = context.params;
+  const int units = context.settings.settingsUnits;
+  const double accuracy = context.settings.OffsetPointCloseAccy;
   for (ll_node* n = segments->head; n; n = n->next) static_cast<PathSegment*>(n->value)->mark = 1;
   const double zLevel = static_cast<const PathSegment*>(segments->head->value)->start.z;
   g_contourZ = zLevel;
@@ -99,7 +101,7 @@ int BuildProfilePasses(const PathEngineContext& context, ll_list* segments, int 
   auto reference = [&] { return p.returnToStart ? EntryPoint(p) : g_currentPoint; };
 
   if (p.offsetSide == OFFSET_SIDE_NONE) {
-    if (closed) OrientLoop(segments, p.closedDirection == CLOSED_COUNTER_CLOCKWISE ? 1 : -1);
+    if (closed) OrientLoop(segments, p.closedDirection == CLOSED_COUNTER_CLOCKWISE ? 1 : -1, units, accuracy);
     OrientSegments(segments, closed, reference());
     ll_list* moves = ll_create_list();
     SegmentsToMoves(context, segments, 0, moves, 1);
@@ -112,7 +114,7 @@ int BuildProfilePasses(const PathEngineContext& context, ll_list* segments, int 
   const int side = p.offsetSide == OFFSET_SIDE_LEFT ? 1 : -1;
   if (closed) {
     const bool outside = p.closedSide == CLOSED_SIDE_OUTSIDE;
-    OrientLoop(segments, (side == 1) == outside ? 1 : -1);
+    OrientLoop(segments, (side == 1) == outside ? 1 : -1, units, accuracy);
   }
   for (int n = extraPasses; n >= 0; --n) {
     double distance = (p.chamferDistance != 0.0 ? g_chamferOffset : p.finishStock + context.toolRadius) +
@@ -124,7 +126,7 @@ int BuildProfilePasses(const PathEngineContext& context, ll_list* segments, int 
       passSide = -side;
     }
     ll_list* offset = ll_create_list();
-    OffsetContour(segments, offset, passSide, closed, distance, 1);
+    OffsetContour(segments, offset, passSide, closed, distance, 1, accuracy);
     OrientSegments(offset, closed, reference());
     ll_list* moves = ll_create_list();
     SegmentsToMoves(context, offset, 0, moves, 1);

@@ -25,6 +25,10 @@ inline constexpr double kPi = 3.141592653589793;
 
 using EngineTest = testsupport::CleanStateTest;
 
+// The distance within which offset points are one, as the settings have it by default
+// (OffsetPointCloseAccy).
+inline const double kCloseAccuracy = CamSettings{}.OffsetPointCloseAccy;
+
 inline geo_point_3d P3(double x, double y, double z = 0.0) { return {x, y, z}; }
 
 inline PathSegment Line(double x1, double y1, double x2, double y2) {

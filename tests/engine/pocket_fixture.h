@@ -33,8 +33,8 @@ class PocketTest : public EngineTest {
       messages_.push_back({std::string(text), std::string(caption), style});
       return win::IDOK;
     });
-    g_dToolRadius = 1.0;
-    PocketBasics(g_machiningParams);
+    in_.toolRadius = 1.0;
+    PocketBasics(in_.params);
     g_engineOutput = ll_create_list();
   }
   void TearDown() override {
@@ -58,20 +58,24 @@ class PocketTest : public EngineTest {
     g_pocketCancel = 0;
   }
   void FreeMoves() { EmptyMoves(g_engineOutput); }
+  // The steps' context, from the record as the test has set it so far.
+  PathEngineContext Context() const { return PathEngineContext(in_); }
   // The pocket engine from the loops on (the loops are consumed), with the offset
-  // distance and stepover taken from the parameters.
+  // distance and stepover taken from the record.
   int Run(const std::vector<ll_list*>& loops) {
-    g_pocketWork.offsetDistance = g_machiningParams.finishStock + g_dToolRadius;
-    g_pocketWork.nominalStepover = g_machiningParams.stepover;
+    g_pocketWork.offsetDistance = in_.params.finishStock + in_.toolRadius;
+    g_pocketWork.nominalStepover = in_.params.stepover;
     ll_list* list = ll_create_list();
     for (ll_list* loop : loops) ll_add_list_item(list, LL_TAIL, loop, 0);
-    const int result = MachinePocketLoops(list);
+    const int result = MachinePocketLoops(Context(), list);
     FreeLoops(list);
     ll_destroy_list(list);
     return result;
   }
   std::vector<PathMove> Moves() const { return MoveValues(g_engineOutput); }
 
+  // The run's input record: the parameters, tool radius and settings the steps read.
+  PathEngineInput in_;
   std::vector<Message> messages_;
 
  private:

@@ -53,12 +53,11 @@ std::vector<ll_list*> TakeCombined() {
 TEST_F(LoopOps, ClockwiseSquareTurnsCounterClockwise) {
   for (int units : {0, 1}) {
     SCOPED_TRACE(units);
-    g_settingsUnits = units;
     ll_list* square = Polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});  // clockwise
     const std::vector<PathSegment> before = Segments(square);
-    OrientLoop(square, -1);
+    OrientLoop(square, -1, units, kCloseAccuracy);
     EXPECT_TRUE(SameSegments(Segments(square), before));
-    OrientLoop(square, 1);
+    OrientLoop(square, 1, units, kCloseAccuracy);
     const std::vector<PathSegment> s = Segments(square);
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].start.x, 0.0);  // the old first segment, from its old end
@@ -71,7 +70,7 @@ TEST_F(LoopOps, ClockwiseSquareTurnsCounterClockwise) {
     FreeSegmentList(square);
   }
   ll_list* circle = Circle(0, 0, 2, SEG_ARC_CW);
-  OrientLoop(circle, 1);
+  OrientLoop(circle, 1, UNITS_INCH, kCloseAccuracy);
   for (const PathSegment& q : Segments(circle)) EXPECT_EQ(q.kind, SEG_ARC_CCW);
   EXPECT_NEAR(Area(circle), 4 * kPi, 1e-9);
   FreeSegmentList(circle);
@@ -80,10 +79,10 @@ TEST_F(LoopOps, ClockwiseSquareTurnsCounterClockwise) {
 TEST_F(LoopOps, NarrowHShapeSplitsIntoItsUprights) {
   ll_list* h =
       Polygon({{0, 0}, {1, 0}, {1, 1.4}, {2, 1.4}, {2, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1.6}, {1, 1.6}, {1, 3}, {0, 3}});
-  OrientLoop(h, -1);  // a pocket boundary: clockwise, offset to the right moves inward
+  OrientLoop(h, -1, UNITS_INCH, kCloseAccuracy);  // a pocket boundary: clockwise, offset to the right moves inward
   ll_list* offset = ll_create_list();
   OffsetSegments(h, offset, 1, 0.2, 1);
-  JoinOffsetCorners(h, offset, 1, 1, 1);
+  JoinOffsetCorners(h, offset, 1, 1, 1, kCloseAccuracy);
   EXPECT_TRUE(SplitOffsetLoop(offset, h, 0.2));
   std::vector<ll_list*> loops = Loops(g_loopList);
   ASSERT_EQ(loops.size(), 2u);  // the folded bar is dropped
@@ -341,10 +340,10 @@ Outcome RunAll() {
   Outcome out;
   for (double d : {0.15, 0.6, 1.1}) {
     ll_list* source = Wavy(240, 0, 0);
-    OrientLoop(source, -1);
+    OrientLoop(source, -1, UNITS_INCH, kCloseAccuracy);
     ll_list* offset = ll_create_list();
     OffsetSegments(source, offset, 1, d, 1);
-    JoinOffsetCorners(source, offset, 1, 1, 1);
+    JoinOffsetCorners(source, offset, 1, 1, 1, kCloseAccuracy);
     SplitOffsetLoop(offset, source, d);
     for (ll_list* loop : Loops(g_loopList)) out.loops.push_back(Segments(loop));
     FreeLoops(g_loopList);

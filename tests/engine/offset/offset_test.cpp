@@ -31,7 +31,7 @@ TEST_F(Offsetting, UnitSquareOutsideWithCornerArcs) {
   ll_list* square = UnitSquare();
   ll_list* out = ll_create_list();
   OffsetSegments(square, out, 1, 0.1, 0);
-  EXPECT_TRUE(JoinOffsetCorners(square, out, 1, 1, 1));
+  EXPECT_TRUE(JoinOffsetCorners(square, out, 1, 1, 1, kCloseAccuracy));
   const std::vector<PathSegment> s = Segments(out);
   ASSERT_EQ(s.size(), 8u);
   const double corners[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
@@ -50,7 +50,7 @@ TEST_F(Offsetting, PreparedSquareStartsInTheMiddleOfItsLongestSide) {
   ll_list* square = UnitSquare();
   ll_list* out = ll_create_list();
   OffsetSegments(square, out, 1, 0.1, 1);
-  JoinOffsetCorners(square, out, 1, 1, 1);
+  JoinOffsetCorners(square, out, 1, 1, 1, kCloseAccuracy);
   const std::vector<PathSegment> s = Segments(out);
   ASSERT_EQ(s.size(), 9u);
   const double lengths[5] = {0.5, 1, 1, 1, 0.5};
@@ -73,7 +73,7 @@ TEST_F(Offsetting, UnitSquareInsideAndSharpOutside) {
     ll_list* square = UnitSquare();
     ll_list* out = ll_create_list();
     OffsetSegments(square, out, c.side, 0.1, 0);
-    EXPECT_FALSE(JoinOffsetCorners(square, out, 1, c.side, c.arcCorners));
+    EXPECT_FALSE(JoinOffsetCorners(square, out, 1, c.side, c.arcCorners, kCloseAccuracy));
     const std::vector<PathSegment> s = Segments(out);
     ASSERT_EQ(s.size(), 4u);
     for (const PathSegment& q : s) {
@@ -149,7 +149,7 @@ TEST_F(Offsetting, CollapsedFilletsLeaveTheInsetSquare) {
     // The corner arcs put round the collapsed fillets' ends take the short way.
     ll_list* joined = ll_create_list();
     OffsetSegments(in, joined, -1, d, 0);
-    JoinOffsetCorners(in, joined, 1, -1, 1);
+    JoinOffsetCorners(in, joined, 1, -1, 1, kCloseAccuracy);
     for (const PathSegment& s : Segments(joined)) {
       if (s.kind != SEG_LINE && Radius(s) > 0) {
         EXPECT_LT(Sweep(s), kPi);
@@ -157,7 +157,7 @@ TEST_F(Offsetting, CollapsedFilletsLeaveTheInsetSquare) {
     }
     FreeSegmentList(joined);
     ll_list* out = ll_create_list();
-    OffsetContour(in, out, -1, 1, d, 1);
+    OffsetContour(in, out, -1, 1, d, 1, kCloseAccuracy);
     EXPECT_TRUE(IsClosedLoop(out));
     EXPECT_NEAR(Area(out), (1 - 2 * d) * (1 - 2 * d), 1e-9);
     double maxX, minX, maxY, minY;
@@ -180,7 +180,7 @@ TEST_F(Offsetting, InsideOffsetsOfAWavyContourKeepTheirDistance) {
     ll_list* source = Wavy(240, 0, 0);
     ll_list* offset = ll_create_list();
     OffsetSegments(source, offset, -1, d, 1);
-    JoinOffsetCorners(source, offset, 1, -1, 1);
+    JoinOffsetCorners(source, offset, 1, -1, 1, kCloseAccuracy);
     SplitOffsetLoop(offset, source, d);
     ASSERT_EQ(g_loopList->count, 1u);
     const ll_list* loop = g_loopList->head->value ? static_cast<const ll_list*>(g_loopList->head->value) : nullptr;
@@ -202,7 +202,7 @@ TEST_F(Offsetting, InsideOffsetsOfAWavyContourKeepTheirDistance) {
 TEST_F(Offsetting, JointsAlreadyMeetingAreLeftAlone) {
   ll_list* source = List({Line(0, -1, 1, -1), Line(1, -1, 1, 1)});
   ll_list* offset = List({Line(0, 0, 1, 0), Line(1.00005, 0, 1, 1)});
-  EXPECT_FALSE(JoinOffsetCorners(source, offset, 0, 1, 1));
+  EXPECT_FALSE(JoinOffsetCorners(source, offset, 0, 1, 1, kCloseAccuracy));
   const std::vector<PathSegment> s = Segments(offset);
   ASSERT_EQ(s.size(), 2u);
   EXPECT_DOUBLE_EQ(s[0].end.x, 1.0);
@@ -298,7 +298,7 @@ TEST_F(Offsetting, FineInchPolylineOffsetsToOneContour) {
   ll_list* in = ll_create_list();
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) Append(in, Line(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y));
   ll_list* out = ll_create_list();
-  OffsetContour(in, out, 1, 0, 0.25, 1);  // the convex side: every joint gapes
+  OffsetContour(in, out, 1, 0, 0.25, 1, kCloseAccuracy);  // the convex side: every joint gapes
   const std::vector<PathSegment> s = Segments(out);
   ASSERT_EQ(s.size(), 599u);  // 300 lines and 299 corner arcs
   for (std::size_t i = 1; i < s.size(); ++i)
@@ -313,7 +313,7 @@ TEST_F(Offsetting, FineInchPolylineOffsetsToOneContour) {
   double perimeter = 0;
   for (const PathSegment& q : Segments(closed)) perimeter += LineLength(q);
   ll_list* ring = ll_create_list();
-  OffsetContour(closed, ring, 1, 1, 0.25, 1);
+  OffsetContour(closed, ring, 1, 1, 0.25, 1, kCloseAccuracy);
   ASSERT_GT(ring->count, 300u);
   EXPECT_TRUE(IsClosedLoop(ring));
   EXPECT_NEAR(Area(ring), area + perimeter * 0.25 + kPi * 0.0625, 1e-9);
@@ -372,7 +372,7 @@ TEST_F(Offsetting, RandomConvexPolygonsOffsetOutward) {
     const double d = 0.01 + 2 * unit(random);
     const int arcCorners = trial % 2;
     ll_list* out = ll_create_list();
-    OffsetContour(polygon, out, 1, 1, d, arcCorners);
+    OffsetContour(polygon, out, 1, 1, d, arcCorners, kCloseAccuracy);
     ASSERT_TRUE(IsClosedLoop(out, 1e-9));
     double lowest = 1e300, highest = 0;
     for (const PathSegment& s : Segments(out)) {

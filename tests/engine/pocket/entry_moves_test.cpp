@@ -22,7 +22,7 @@ class EntryMovesTest : public PocketTest {
   void AddWall(ll_list* loop) { ll_add_list_item(g_pocketWork.linkTestList, LL_TAIL, loop, 0); }
   std::vector<PathMove> Entry(const geo_point_3d& p, double zFrom, double zTo, double rE, int* result) {
     ll_list* out = ll_create_list();
-    *result = EntryMoves(p, zFrom, zTo, g_machiningParams.startDistance, rE, out);
+    *result = EntryMoves(Context(), p, zFrom, zTo, in_.params.startDistance, rE, out);
     std::vector<PathMove> moves;
     while (out->count) {
       auto* m = static_cast<PathMove*>(ll_remove_list_item(out, LL_HEAD, 0));
@@ -79,7 +79,7 @@ TEST_F(EntryMovesTest, StraightRampStartTable) {
 }
 
 TEST_F(EntryMovesTest, StraightRampEntryMoves) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_STRAIGHT_RAMP;
   prm.rampAngle = 90.0;
   int result = 0;
@@ -90,13 +90,13 @@ TEST_F(EntryMovesTest, StraightRampEntryMoves) {
   EXPECT_DOUBLE_EQ(m[0].end.z, prm.clearanceZ);
   EXPECT_DOUBLE_EQ(m[1].end.z, -0.2 + prm.startDistance);
   EXPECT_EQ(m[2].kind, MOVE_FEED);
-  EXPECT_DOUBLE_EQ(m[2].feed, g_baseFeed * g_camSettings.EntryFeed * 0.01);
+  EXPECT_DOUBLE_EQ(m[2].feed, g_baseFeed * in_.settings.EntryFeed * 0.01);
   EXPECT_DOUBLE_EQ(m[2].end.x, 3.0);
   EXPECT_DOUBLE_EQ(m[2].end.z, -0.2);
 }
 
 TEST_F(EntryMovesTest, CurvedRampTable) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_CURVED_RAMP;
   const geo_point_3d p{0, 0, 0};
   struct Case {
@@ -128,7 +128,7 @@ TEST_F(EntryMovesTest, CurvedRampTable) {
 }
 
 TEST_F(EntryMovesTest, HelixTable) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_HELIX;
   const geo_point_3d p{2, 1, 0};
   struct Case {
@@ -157,7 +157,7 @@ TEST_F(EntryMovesTest, HelixTable) {
 }
 
 TEST_F(EntryMovesTest, HelixBlockedTowardsPlusXTakesTheFirstFreeTurn) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_HELIX;
   prm.rampAngle = 90.0;
   prm.helixRadius = 1.0;
@@ -185,7 +185,7 @@ TEST_F(EntryMovesTest, HelixBlockedTowardsPlusXTakesTheFirstFreeTurn) {
 }
 
 TEST_F(EntryMovesTest, RampKeepsTheFinishStockFromTheWalls) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_STRAIGHT_RAMP;
   prm.rampAngle = 45.0;
   // 1.2 from the ramp towards +x: free for the tool's radius 1, not for radius plus
@@ -244,7 +244,7 @@ TEST_F(EntryMovesTest, ArcFootprintHasAHoleOnlyWhenTheToolIsNarrower) {
 }
 
 TEST_F(EntryMovesTest, OpenSideGoesDownAtTheOpenSidePoint) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_OPEN_SIDE;
   prm.startX = -3.0;
   prm.startY = 7.0;
@@ -264,16 +264,16 @@ TEST_F(EntryMovesTest, OpenSideGoesDownAtTheOpenSidePoint) {
 
 TEST_F(EntryMovesTest, PlungeAndEqualHeightsMakeNoEntry) {
   int result = 1;
-  g_machiningParams.entryMethod = ENTRY_PLUNGE;
+  in_.params.entryMethod = ENTRY_PLUNGE;
   EXPECT_TRUE(Entry({0, 0, 0}, 0.0, -1.0, 1.0, &result).empty());
   EXPECT_EQ(result, 0);
-  g_machiningParams.entryMethod = ENTRY_OPEN_SIDE;
+  in_.params.entryMethod = ENTRY_OPEN_SIDE;
   EXPECT_TRUE(Entry({0, 0, 0}, -1.0, -1.0, 1.0, &result).empty());
   EXPECT_EQ(result, 0);
 }
 
 TEST_F(EntryMovesTest, DrillingCycleAtEveryEntryPoint) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.zTop = 0.0;
   prm.zBottom = -2.0;
   g_drillBaseFeed = 10.0;
@@ -286,7 +286,7 @@ TEST_F(EntryMovesTest, DrillingCycleAtEveryEntryPoint) {
   AddMoveToList(MOVE_FEED, {6, 2, 0.0}, 100, 1, g_engineOutput);
   // A clearance move at the end gives no cycle.
   AddMoveToList(MOVE_RAPID, {6, 2, prm.clearanceZ}, 0, 1, g_engineOutput);
-  AddPreDrilledHoles();
+  AddPreDrilledHoles(Context());
   std::vector<PathMove> drill;
   for (const ll_node* n = g_preDrillList->head; n; n = n->next) drill.push_back(*static_cast<PathMove*>(n->value));
   ASSERT_EQ(drill.size(), 8u);
@@ -298,7 +298,7 @@ TEST_F(EntryMovesTest, DrillingCycleAtEveryEntryPoint) {
     EXPECT_EQ(c[1].end.z, prm.zTop + prm.startDistance);
     EXPECT_EQ(c[2].kind, MOVE_FEED);
     EXPECT_EQ(c[2].end.z, prm.zBottom);
-    EXPECT_DOUBLE_EQ(c[2].feed, 10.0 * g_camSettings.DrillInFeed * 0.01);
+    EXPECT_DOUBLE_EQ(c[2].feed, 10.0 * in_.settings.DrillInFeed * 0.01);
     EXPECT_EQ(c[3].end.z, prm.clearanceZ);
   }
   FreePreDrillList(g_preDrillList);

@@ -14,21 +14,21 @@ class Clearing : public PocketTest {
   // Working lists of one region as the driver makes them.
   void Load(std::vector<ll_list*> loops, int flag = 0) {
     CreatePocketWorkLists();
-    g_pocketWork.offsetDistance = g_machiningParams.finishStock + g_dToolRadius;
-    g_pocketWork.nominalStepover = g_machiningParams.stepover;
+    g_pocketWork.offsetDistance = in_.params.finishStock + in_.toolRadius;
+    g_pocketWork.nominalStepover = in_.params.stepover;
     g_pocketWork.regionFlag = flag;
     ll_list* region = ll_create_list();
     for (ll_list* loop : loops) {
       ll_add_list_item(g_pocketWork.linkTestList, LL_TAIL, DuplicateSegmentList(loop), 0);
       ll_add_list_item(region, LL_TAIL, loop, 0);
     }
-    LoadRegionLoops(region, true);
+    LoadRegionLoops(Context(), region, true);
   }
   void BuildTree() {
     PocketProcess* root = CreateNewProcess(-1, 0, 1);
     ll_add_list_item(&root->loops, LL_TAIL, DuplicateSegmentList(Loops(g_pocketWork.boundaryList)[0]), 0);
     ll_add_list_item(PocketProcessList(), LL_TAIL, root, 0);
-    BuildOffsetLoops();
+    BuildOffsetLoops(Context());
   }
   std::vector<PocketProcess*> Processes() {
     std::vector<PocketProcess*> out;
@@ -47,7 +47,7 @@ double HalfSide(const geo_point_2d& p) { return std::fmax(std::fabs(p.x - 5), st
 
 TEST_F(Clearing, SquareLoopsOneStepoverApart) {
   // 10 x 10, r = 1, s = 1.5: loops at 1, 2.5 and 4 inside; the next (5.5) vanishes.
-  g_machiningParams.stepover = 1.5;
+  in_.params.stepover = 1.5;
   ASSERT_EQ(Run({Square(0, 0, 10, 10)}), POCKET_DONE);
   std::set<long> insets;
   for (const PathMove& m : Moves())
@@ -57,7 +57,7 @@ TEST_F(Clearing, SquareLoopsOneStepoverApart) {
 }
 
 TEST_F(Clearing, PocketNarrowerThanTheToolGivesNothing) {
-  g_machiningParams.stepover = 0.5;
+  in_.params.stepover = 0.5;
   Run({Square(0, 0, 1.9, 1.9)});  // half-width 0.95 < r = 1
   EXPECT_EQ(g_engineOutput->count, 0u);
 }
@@ -65,7 +65,7 @@ TEST_F(Clearing, PocketNarrowerThanTheToolGivesNothing) {
 TEST_F(Clearing, DumbbellSplitsIntoSiblings) {
   // Two 10 x 10 squares joined by a neck 3 wide: the first offset (r = 1) passes the
   // neck, the next ones do not.
-  g_machiningParams.stepover = 1.0;
+  in_.params.stepover = 1.0;
   Load({Polygon({{0, 0},
                  {10, 0},
                  {10, 3.5},
@@ -78,7 +78,7 @@ TEST_F(Clearing, DumbbellSplitsIntoSiblings) {
                  {10, 6.5},
                  {10, 10},
                  {0, 10}})});
-  PrepareBoundaryLoops();
+  PrepareBoundaryLoops(Context());
   BuildTree();
   const std::vector<PocketProcess*> procs = Processes();
   int pairs = 0;
@@ -98,10 +98,10 @@ TEST_F(Clearing, DumbbellSplitsIntoSiblings) {
 TEST_F(Clearing, IslandTouchingTheBoundaryOffsetHasNoSpacingLoop) {
   // r = 1: the island's tool-centre loop reaches x = 0.5, across the boundary's first
   // offset at x = 1; the island in the middle is free.
-  g_machiningParams.stepover = 1.0;
+  in_.params.stepover = 1.0;
   Load({Square(0, 0, 20, 20), Circle(2.5, 10, 1, SEG_ARC_CCW), Circle(10, 10, 1, SEG_ARC_CCW)});
-  ASSERT_EQ(OffsetIslands(), ISLANDS_DONE);
-  PrepareBoundaryLoops();
+  ASSERT_EQ(OffsetIslands(Context()), ISLANDS_DONE);
+  PrepareBoundaryLoops(Context());
   EXPECT_EQ(g_pocketWork.touchingIslands, 1u);
   EXPECT_EQ(g_pocketWork.spacingList->count, 1u);
   ASSERT_EQ(g_pocketWork.islandList->count, 2u);
@@ -112,9 +112,9 @@ TEST_F(Clearing, IslandTouchingTheBoundaryOffsetHasNoSpacingLoop) {
 
 TEST_F(Clearing, OverlappingIslandsAreUnited) {
   // Tool-centre loops of radius 2 about centres 3 apart overlap.
-  g_machiningParams.stepover = 1.0;
+  in_.params.stepover = 1.0;
   Load({Square(0, 0, 20, 20), Circle(8, 10, 1, SEG_ARC_CCW), Circle(11, 10, 1, SEG_ARC_CW)});
-  ASSERT_EQ(OffsetIslands(), ISLANDS_DONE);
+  ASSERT_EQ(OffsetIslands(Context()), ISLANDS_DONE);
   ASSERT_EQ(g_pocketWork.islandList->count, 1u);
   // The union of two discs of radius 2 whose centres are 3 apart.
   const double half = std::acos(0.75);
@@ -125,16 +125,16 @@ TEST_F(Clearing, OverlappingIslandsAreUnited) {
 TEST_F(Clearing, IslandOffsetsThatMeetWithoutMergingStayKeepOuts) {
   // Tool-centre loops of radius 2 about centres 4 apart touch in one point: no union is
   // formed, and both stay as islands.
-  g_machiningParams.stepover = 1.0;
+  in_.params.stepover = 1.0;
   Load({Square(0, 0, 20, 20), Circle(6, 10, 1, SEG_ARC_CCW), Circle(10, 10, 1, SEG_ARC_CCW)});
-  ASSERT_EQ(OffsetIslands(), ISLANDS_DONE);
+  ASSERT_EQ(OffsetIslands(Context()), ISLANDS_DONE);
   EXPECT_EQ(g_pocketWork.islandList->count, 2u);
 }
 
 TEST_F(Clearing, IslandWithoutToolCentreLoopRefusesTheRegion) {
   // A bow tie crosses itself: it has no offset around it. The region is not cleared as
   // if the island were absent.
-  g_machiningParams.stepover = 1.0;
+  in_.params.stepover = 1.0;
   ASSERT_EQ(Run({Square(0, 0, 20, 20), Polygon({{4, 4}, {8, 8}, {8, 4}, {4, 8}}), Square(30, 0, 40, 10)}), POCKET_DONE);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "POCKET Information");
@@ -147,14 +147,14 @@ TEST_F(Clearing, IslandWithoutToolCentreLoopRefusesTheRegion) {
 TEST_F(Clearing, IslandSwallowingTheBoundaryIsSkippedSilently) {
   // The island's tool-centre loop (radius 3.95) holds every edge midpoint of the 6 x 6
   // square around it: no tool-centre point is left in the region.
-  g_machiningParams.stepover = 0.5;
+  in_.params.stepover = 0.5;
   ASSERT_EQ(Run({Square(0, 0, 6, 6), Circle(3, 3, 2.95, SEG_ARC_CCW)}), POCKET_DONE);
   EXPECT_EQ(g_engineOutput->count, 0u);
   EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(Clearing, StepoverZeroCutsOneLoopInsideAndOneAroundEachIsland) {
-  g_machiningParams.stepover = 0.0;
+  in_.params.stepover = 0.0;
   ASSERT_EQ(Run({Square(0, 0, 20, 20), Circle(6, 6, 1, SEG_ARC_CCW), Circle(14, 14, 1, SEG_ARC_CCW)}), POCKET_DONE);
   // Every pass starts with a rapid at the clearance height and ends with one.
   int passes = 0;
@@ -174,7 +174,7 @@ TEST_F(Clearing, StepoverZeroCutsOneLoopInsideAndOneAroundEachIsland) {
 TEST_F(Clearing, StepoverZeroNeverCutsAroundAnIslandOutsideTheReachOfTheTool) {
   // A pin in a slot narrower than the tool: the loop around it would run into the
   // slot's walls.
-  g_machiningParams.stepover = 0.0;
+  in_.params.stepover = 0.0;
   std::vector<ll_list*> walls{
       Polygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 10.8}, {-10, 10.8}, {-10, 9.2}, {0, 9.2}}),
       Circle(-6, 10, 0.2, SEG_ARC_CCW)};
@@ -200,8 +200,8 @@ TEST_F(Clearing, ProcessTreeOrder) {
     for (const ll_node* n = list->head; n; n = n->next) ids.push_back(static_cast<PocketProcess*>(n->value)->id);
     return ids;
   };
-  g_machiningParams.cutDirection = 1;  // groups reversed, islands in front
-  OrderProcessTree();
+  in_.params.cutDirection = 1;  // groups reversed, islands in front
+  OrderProcessTree(Context());
   EXPECT_EQ(order(), (std::vector<std::int32_t>{0, 2, 1, 4, 3}));
 }
 
@@ -213,9 +213,9 @@ TEST_F(Clearing, IslandsLastPutsIslandProcessesBehind) {
     ll_add_list_item(&p->loops, LL_TAIL, Square(0, 0, 1, 1), 0);
     ll_add_list_item(list, LL_TAIL, p, 0);
   }
-  g_machiningParams.cutDirection = 0;
-  g_machiningParams.islandsLast = 1;
-  OrderProcessTree();
+  in_.params.cutDirection = 0;
+  in_.params.islandsLast = 1;
+  OrderProcessTree(Context());
   std::vector<std::int32_t> ids;
   for (const ll_node* n = list->head; n; n = n->next) ids.push_back(static_cast<PocketProcess*>(n->value)->id);
   EXPECT_EQ(ids, (std::vector<std::int32_t>{0, 2, 3, 1}));
@@ -294,22 +294,22 @@ TEST_F(Clearing, RandomPocketsNeverCutNearerToAWallThanTheOffset) {
   for (int trial = 0; trial < 18; ++trial) {
     RandomPocket pocket;
     MakeRandomPocket(rng, &pocket, trial % 3 == 1);
-    g_dToolRadius = radii[trial % 3];
-    g_machiningParams.stepover = (0.25 + 0.65 * u(rng)) * 2 * g_dToolRadius;
-    g_machiningParams.finishStock = trial % 2 ? 0.2 : 0.0;
-    g_machiningParams.cutDirection = trial % 4 < 2 ? 1 : 0;
-    g_machiningParams.islandsLast = trial % 5 == 0 ? 1 : 0;
+    in_.toolRadius = radii[trial % 3];
+    in_.params.stepover = (0.25 + 0.65 * u(rng)) * 2 * in_.toolRadius;
+    in_.params.finishStock = trial % 2 ? 0.2 : 0.0;
+    in_.params.cutDirection = trial % 4 < 2 ? 1 : 0;
+    in_.params.islandsLast = trial % 5 == 0 ? 1 : 0;
     FreeMoves();
     ResetPocket();
     std::vector<ll_list*> input;
     for (const ll_list* w : pocket.walls) input.push_back(DuplicateSegmentList(w));
     ASSERT_EQ(Run(input), POCKET_DONE);
     const WallCheck check = CheckAgainstWalls(Moves(), pocket.walls, 0.0);
-    const double offset = g_dToolRadius + g_machiningParams.finishStock;
+    const double offset = in_.toolRadius + in_.params.finishStock;
     EXPECT_GT(check.points, 100u) << "trial " << trial;
     EXPECT_GE(check.nearest, offset - 1e-3) << "trial " << trial;
     EXPECT_EQ(check.outside, 0) << "trial " << trial;
-    ExpectNoRapidBelow(Moves(), g_machiningParams.clearanceZ);
+    ExpectNoRapidBelow(Moves(), in_.params.clearanceZ);
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(Clearing, BoxFilterChangesNothing) {
   std::mt19937 rng(7);
   RandomPocket pocket;
   MakeRandomPocket(rng, &pocket, true);
-  g_machiningParams.stepover = 0.8;
+  in_.params.stepover = 0.8;
   std::vector<std::vector<PathMove>> results;
   for (bool filter : {true, false}) {
     g_engineState.boxFilter = filter;
@@ -340,7 +340,7 @@ TEST_F(Clearing, BoxFilterChangesNothing) {
 
 TEST_F(Clearing, LoopCapStopsWithAMessage) {
   // A stepover of 5e-4 would need about 48000 loops in this square.
-  g_machiningParams.stepover = 5e-4;
+  in_.params.stepover = 5e-4;
   ASSERT_EQ(Run({Square(0, 0, 50, 50)}), POCKET_DONE);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].text.find("20000"), std::string::npos);

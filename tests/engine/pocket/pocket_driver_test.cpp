@@ -1,8 +1,11 @@
 #include "tests/engine/drawing.h"
 #include "engine/pocket/raster_facing.h"
+#include "model/entry_method.h"
 #include "model/operation.h"
 #include "model/tool_record.h"
 #include "tests/engine/pocket_fixture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,13 +18,11 @@ class PocketDriver : public PocketTest {
  protected:
   void SetUp() override {
     PocketTest::SetUp();
-    PocketBasics(in_.params);
     in_.params.stepover = 1.0;
     in_.params.zTop = in_.params.zBottom = 0.0;
-    in_.toolRadius = 1.0;
     in_.elements = ll_create_list();
     in_.currentPoint = P3(0, 0, 5);
-    g_settingsUnits = UNITS_MM;
+    in_.settings.settingsUnits = UNITS_MM;
   }
   void TearDown() override {
     while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
@@ -43,7 +44,6 @@ class PocketDriver : public PocketTest {
     return ComputePocketToolpath(in_, out_);
   }
 
-  PocketInput in_;
   PocketOutput out_;
 
  private:
@@ -73,6 +73,7 @@ TEST_F(PocketDriver, EntryPointWorksOnTheProgramWideValues) {
   Rectangle(0, 0, 10, 10);
   g_machiningParams = in_.params;
   g_machiningParams.startDistance = 0.0;  // 0.254 in millimetres
+  g_settingsUnits = UNITS_MM;
   SaveOperationParams(OP_POCKET);
   g_machiningParams = MachiningParams{};  // loaded back from the operation
   g_currentTool.bodyRadius = 1.0;
@@ -105,6 +106,7 @@ TEST_F(PocketDriver, EntryPointWorksOnTheProgramWideValues) {
 TEST_F(PocketDriver, CoreLeavesTheProgramWideValuesAlone) {
   Rectangle(0, 0, 10, 10);
   in_.params.startDistance = 0.0;
+  g_machiningParams.startDistance = 0.1;
   g_dToolRadius = 3.0;
   g_currentPoint = P3(7, 8, 9);
   ll_list* const moves = g_engineOutput;
@@ -123,6 +125,79 @@ TEST_F(PocketDriver, CoreLeavesTheProgramWideValuesAlone) {
   EXPECT_EQ(g_dToolRadius, 3.0);
   EXPECT_EQ(g_currentPoint.x, 7.0);
   EXPECT_EQ(g_currentPoint.z, 9.0);
+}
+
+// A run reads its record alone: program-wide parameters, tool, unit and settings that
+// disagree with it change nothing, whichever way the pocket is cut, and the record's
+// feed percentages are the ones that scale the base feed.
+TEST_F(PocketDriver, ARunReadsItsRecordNotTheProgramWideValues) {
+  struct Case {
+    const char* name;
+    std::int32_t style;
+    double stepover;
+    std::int32_t entry;
+  };
+  const Case cases[] = {{"clearing, helix entries", 0, 0.8, ENTRY_HELIX},
+                        {"single pass, pre-drilled", 0, 0.0, ENTRY_PREDRILLED},
+                        {"facing", 1, 1.5, ENTRY_PLUNGE},
+                        {"re-machining, straight ramps", 2, 0.5, ENTRY_STRAIGHT_RAMP}};
+  for (const Case& c : cases) {
+    in_.params = MachiningParams{};
+    PocketBasics(in_.params);
+    in_.params.pocketStyle = c.style;
+    in_.params.stepover = c.stepover;
+    in_.params.entryMethod = c.entry;
+    in_.params.remachineRadius = 2.5;
+    in_.params.rampAngle = 5.0;
+    in_.params.helixRadius = 0.5;
+    in_.params.zTop = 0.0;
+    in_.params.zBottom = -1.0;
+    in_.params.maxCutDepth = 0.6;
+    in_.params.exitMethod = 2;
+    in_.params.exitLift = 0.2;
+    in_.baseFeed = 10.0;
+    in_.settings.RegFeed = 80.0;
+    in_.settings.EntryFeed = 40.0;
+    auto run = [&] {
+      while (in_.elements->count) ll_remove_list_item(in_.elements, LL_HEAD, 0);
+      Rectangle(0, 0, 20, 12);
+      if (c.style != 1) FullCircle(10, 6, 2);
+      FreeMoves();
+      EXPECT_EQ(Compute(), POCKET_DONE) << c.name;
+      return Moves();
+    };
+    g_camSettings = in_.settings;
+    g_machiningParams = in_.params;
+    const std::vector<PathMove> own = run();
+    ASSERT_GT(own.size(), 10u) << c.name;
+    EXPECT_TRUE(std::any_of(own.begin(), own.end(), [](const PathMove& m) { return m.feed == 10.0 * 80.0 * 0.01; }))
+        << c.name;
+
+    g_machiningParams.clearanceZ = 7.0;
+    g_machiningParams.startDistance = 0.3;
+    g_machiningParams.cutDirection = 0;
+    g_machiningParams.exitMethod = 1;
+    g_machiningParams.entryMethod = ENTRY_PLUNGE;
+    g_currentTool.bodyRadius = 0.25;
+    g_dToolRadius = 0.25;
+    g_settingsUnits = UNITS_INCH;
+    g_camSettings.RegFeed = 100.0;
+    g_camSettings.EntryFeed = 50.0;
+    g_camSettings.FullCutFeed = 60.0;
+    g_camSettings.AirUpFeed = 150.0;
+    g_camSettings.InAirFeed = 250.0;
+    g_camSettings.DrillInFeed = 30.0;
+    g_camSettings.OffsetPointCloseAccy = 0.5;
+    const std::vector<PathMove> again = run();
+    ASSERT_EQ(again.size(), own.size()) << c.name;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      EXPECT_EQ(again[i].kind, own[i].kind) << c.name << " " << i;
+      EXPECT_EQ(again[i].feed, own[i].feed) << c.name << " " << i;
+      EXPECT_EQ(again[i].end.x, own[i].end.x) << c.name << " " << i;
+      EXPECT_EQ(again[i].end.y, own[i].end.y) << c.name << " " << i;
+      EXPECT_EQ(again[i].end.z, own[i].end.z) << c.name << " " << i;
+    }
+  }
 }
 
 TEST_F(PocketDriver, CancelLeftFromAnEarlierWindowIsCleared) {
@@ -167,7 +242,7 @@ TEST_F(PocketDriver, StartDistanceDefaultsByUnit) {
   Compute();
   EXPECT_EQ(out_.params.startDistance, 0.254);
   FreeMoves();
-  g_settingsUnits = UNITS_INCH;
+  in_.settings.settingsUnits = UNITS_INCH;
   in_.params.startDistance = 0.0;
   Compute();
   EXPECT_EQ(out_.params.startDistance, 0.01);

@@ -25,8 +25,8 @@ class PocketLevelsTest : public PocketTest {
   // One pass at the contour height 0: over the start, down to the start distance, into
   // the contour, two cuts and the retract.
   void Template() {
-    const MachiningParams& prm = g_machiningParams;
-    const CamSettings& cam = g_camSettings;
+    const MachiningParams& prm = in_.params;
+    const CamSettings& cam = in_.settings;
     g_contourZ = 0.0;
     AddMoveToList(MOVE_RAPID, {0, 0, prm.clearanceZ}, cam.InAirFeed, 1, g_engineOutput);
     AddMoveToList(MOVE_RAPID, {0, 0, prm.startDistance}, cam.AirDnFeed, 1, g_engineOutput);
@@ -36,7 +36,7 @@ class PocketLevelsTest : public PocketTest {
     AddMoveToList(MOVE_RAPID, {5, 5, prm.clearanceZ}, cam.AirUpFeed, 1, g_engineOutput);
   }
   void Depths(double top, double bottom, double maxDepth, double finish) {
-    MachiningParams& prm = g_machiningParams;
+    MachiningParams& prm = in_.params;
     prm.zTop = top, prm.zBottom = bottom, prm.maxCutDepth = maxDepth, prm.bottomFinishCut = finish;
   }
   // The template expanded over the levels of the heights.
@@ -44,7 +44,7 @@ class PocketLevelsTest : public PocketTest {
     FreeMoves();
     Template();
     Depths(top, bottom, maxDepth, finish);
-    ExpandDepthLevels();
+    ExpandDepthLevels(Context());
     return Moves();
   }
   int Count(std::string_view text) const {
@@ -69,13 +69,13 @@ TEST_F(PocketLevelsTest, LevelHeightsWithAndWithoutTheFinishingLevel) {
     double previous = c.top;
     for (std::size_t i = 0; i < c.levels.size(); ++i) {
       const PathMove* level = &m[6 * i];
-      EXPECT_EQ(level[0].end.z, g_machiningParams.clearanceZ);
+      EXPECT_EQ(level[0].end.z, in_.params.clearanceZ);
       // Plunge: down to the start distance above the level cut before, into the level at
       // the entry feed.
-      EXPECT_NEAR(level[1].end.z, previous + g_machiningParams.startDistance, 1e-12);
-      EXPECT_DOUBLE_EQ(level[2].feed, Feed(g_camSettings.EntryFeed));
+      EXPECT_NEAR(level[1].end.z, previous + in_.params.startDistance, 1e-12);
+      EXPECT_DOUBLE_EQ(level[2].feed, Feed(in_.settings.EntryFeed));
       for (int k = 2; k <= 4; ++k) EXPECT_NEAR(level[k].end.z, c.levels[i], 1e-12) << i;
-      EXPECT_EQ(level[5].end.z, g_machiningParams.clearanceZ);
+      EXPECT_EQ(level[5].end.z, in_.params.clearanceZ);
       previous = c.levels[i];
     }
   }
@@ -101,7 +101,7 @@ TEST_F(PocketLevelsTest, LevelCountIsAtLeastOneAndCappedOncePerOperation) {
     const std::vector<PathMove> m = Levels(0.0, -1.0, 1e-12, 0.0);
     ASSERT_EQ(m.size(), 6u * kMaxProfileLevels);
     EXPECT_NEAR(m[3].end.z, -1.0 / kMaxProfileLevels, 1e-12);
-    EXPECT_EQ(m.back().end.z, g_machiningParams.clearanceZ);
+    EXPECT_EQ(m.back().end.z, in_.params.clearanceZ);
     EXPECT_EQ(m[m.size() - 3].end.z, -1.0);
   }
   EXPECT_EQ(Count(kPocketLevelsCapped), 1);
@@ -111,7 +111,7 @@ TEST_F(PocketLevelsTest, LevelCountIsAtLeastOneAndCappedOncePerOperation) {
 }
 
 TEST_F(PocketLevelsTest, EntryThatCannotBePlacedPlungesAndWarnsOncePerOperation) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_HELIX;
   prm.rampAngle = 360.0;
   prm.helixRadius = 0.0;
@@ -131,7 +131,7 @@ TEST_F(PocketLevelsTest, EntryThatCannotBePlacedPlungesAndWarnsOncePerOperation)
 }
 
 TEST_F(PocketLevelsTest, StraightRampReplacesTheDescentAtEveryLevel) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = ENTRY_STRAIGHT_RAMP;
   prm.rampAngle = 45.0;
   const std::vector<PathMove> m = Levels(0.0, -1.0, 0.5, 0.0);
@@ -148,14 +148,14 @@ TEST_F(PocketLevelsTest, StraightRampReplacesTheDescentAtEveryLevel) {
     EXPECT_NEAR(l[2].end.z, previous, 1e-12);
     EXPECT_EQ(l[3].end.x, 0.0);
     EXPECT_NEAR(l[3].end.z, levels[i], 1e-12);
-    EXPECT_DOUBLE_EQ(l[3].feed, Feed(g_camSettings.EntryFeed));
+    EXPECT_DOUBLE_EQ(l[3].feed, Feed(in_.settings.EntryFeed));
     previous = levels[i];
   }
   EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(PocketLevelsTest, ArcExitFromTheWall) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.exitMethod = 1;
   prm.exitRadius = 0.2;
   prm.exitLift = 0.1;
@@ -164,7 +164,7 @@ TEST_F(PocketLevelsTest, ArcExitFromTheWall) {
   AddMoveToList(MOVE_FEED, {0, 0, 0}, 100, 1, moves);
   AddMoveToList(MOVE_FEED, {1, 0, 0}, 100, 1, moves);
   AddMoveToList(MOVE_RAPID, {1, 0, prm.clearanceZ}, 100, 1, moves);
-  AddPocketExit(moves, 0.0);
+  AddPocketExit(Context(), moves, 0.0);
   ASSERT_EQ(moves->count, 4u);
   const double a = kPi / 2 + 0.5;
   const auto* up = static_cast<const PathMove*>(moves->tail->prev->value);
@@ -181,7 +181,7 @@ TEST_F(PocketLevelsTest, ArcExitFromTheWall) {
   AddMoveToList(MOVE_FEED, {1, 0, 0}, 100, 1, moves);
   AddArcMoveToList(MOVE_ARC_CCW, {1, 0.2, 0}, {1, 0.1, 0}, 100, 1, moves);
   AddMoveToList(MOVE_RAPID, {1, 0.2, prm.clearanceZ}, 100, 1, moves);
-  AddPocketExit(moves, 0.0);
+  AddPocketExit(Context(), moves, 0.0);
   ASSERT_EQ(moves->count, 3u);
   EXPECT_EQ(static_cast<const PathMove*>(moves->tail->value)->end.z, prm.clearanceZ);
   EXPECT_EQ(static_cast<const PathMove*>(moves->tail->value)->end.y, 0.2);
@@ -195,7 +195,7 @@ TEST_F(PocketLevelsTest, SingleContourStartsAtItsExtremePoint) {
   } cases[] = {{4, 3, {0, 3}}, {3, 4, {3, 0}}};
   for (const Case& c : cases) {
     ll_list* moves = ll_create_list();
-    const double w = c.width, h = c.height, clear = g_machiningParams.clearanceZ;
+    const double w = c.width, h = c.height, clear = in_.params.clearanceZ;
     AddMoveToList(MOVE_RAPID, {w / 2, 0, clear}, 100, 1, moves);
     AddMoveToList(MOVE_RAPID, {w / 2, 0, 0.1}, 100, 1, moves);
     AddMoveToList(MOVE_FEED, {w / 2, 0, 0}, 100, 1, moves);
@@ -229,7 +229,7 @@ TEST_F(PocketLevelsTest, SingleContourStartsAtItsExtremePoint) {
 class PocketEntriesTest : public PocketLevelsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PocketEntriesTest, LevelsAndEntriesKeepClearOfTheWalls) {
-  MachiningParams& prm = g_machiningParams;
+  MachiningParams& prm = in_.params;
   prm.entryMethod = GetParam();
   prm.rampAngle = GetParam() == ENTRY_HELIX ? 360.0 : 12.0;
   prm.helixRadius = GetParam() == ENTRY_HELIX ? 1.5 : 6.0;
@@ -246,7 +246,7 @@ TEST_P(PocketEntriesTest, LevelsAndEntriesKeepClearOfTheWalls) {
   const std::vector<PathMove> m = Moves();
   ASSERT_FALSE(m.empty());
 
-  const double offset = g_dToolRadius + prm.finishStock;
+  const double offset = in_.toolRadius + prm.finishStock;
   const WallCheck check = CheckAgainstWalls(m, walls, prm.zTop);
   EXPECT_GT(check.points, 100u);
   EXPECT_EQ(check.outside, 0);

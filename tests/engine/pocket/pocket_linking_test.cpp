@@ -23,8 +23,8 @@ class Linking : public PocketTest {
     PocketTest::SetUp();
     CreatePocketWorkLists();
     g_pocketWork.offsetDistance = 1.0;
-    g_camSettings.FullCutFeed = 75;
-    g_camSettings.RegFeed = 100;
+    in_.settings.FullCutFeed = 75;
+    in_.settings.RegFeed = 100;
     g_baseFeed = 100;  // feeds read as their percentages
   }
 };
@@ -59,9 +59,9 @@ TEST_F(Linking, LinkClearance) {
 
 TEST_F(Linking, LoopPartForms) {
   ll_list* loop = CwSquare(1);  // (1,1) (1,9) (9,9) (9,1)
-  EmitLoopPart(loop, 2, 2, 2, 100);
-  EmitLoopPart(loop, 1, 3, 1, 100);
-  EmitLoopPart(loop, 3, 1, 1, 100);
+  EmitLoopPart(Context(), loop, 2, 2, 2, 100);
+  EmitLoopPart(Context(), loop, 1, 3, 1, 100);
+  EmitLoopPart(Context(), loop, 3, 1, 1, 100);
   const std::vector<PathMove> m = Moves();
   ASSERT_EQ(m.size(), 1u + 3u + 3u);
   EXPECT_EQ(m[0].end.x, 9.0);  // one move to the start of segment 2
@@ -79,9 +79,9 @@ TEST_F(Linking, LoopPartForms) {
 }
 
 TEST_F(Linking, LoopReversedRunsBackAtNoMaterialFeed) {
-  g_camSettings.NoMatlFeed = 200;
+  in_.settings.NoMatlFeed = 200;
   ll_list* loop = CwSquare(1);
-  EmitLoopReversed(loop, 3, 1);  // from the start of 3 (9,1) back to the start of 1 (1,9)
+  EmitLoopReversed(Context(), loop, 3, 1);  // from the start of 3 (9,1) back to the start of 1 (1,9)
   const std::vector<PathMove> m = Moves();
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0].end.x, 9.0);
@@ -90,7 +90,7 @@ TEST_F(Linking, LoopReversedRunsBackAtNoMaterialFeed) {
   EXPECT_EQ(m[2].end.x, 1.0);  // (1,9)
   for (const PathMove& move : m) EXPECT_EQ(move.feed, 200.0);
   FreeMoves();
-  EmitLoopReversed(loop, 1, 2);  // wrapping: 1 back over 0, 3 and 2
+  EmitLoopReversed(Context(), loop, 1, 2);  // wrapping: 1 back over 0, 3 and 2
   EXPECT_EQ(Moves().size(), 4u);
   FreeSegmentList(loop);
 }
@@ -119,17 +119,17 @@ TEST_F(Linking, NearestStartsAndShorterWay) {
 
 TEST_F(Linking, OnlyTheBoundaryCopyIsNothingToCut) {
   Process(-1, 0, 1, {CwSquare(0)});
-  EXPECT_EQ(EmitPocketPasses(), 1);
+  EXPECT_EQ(EmitPocketPasses(Context()), 1);
   EXPECT_EQ(g_engineOutput->count, 0u);
 }
 
 TEST_F(Linking, FirstLoopPlungesAndNeighboursAreSteppedOver) {
-  g_camSettings.InAirFeed = 500;
-  g_camSettings.AirDnFeed = 300;
-  g_camSettings.EntryFeed = 50;
+  in_.settings.InAirFeed = 500;
+  in_.settings.AirDnFeed = 300;
+  in_.settings.EntryFeed = 50;
   Walls({CwSquare(0)});
   Process(-1, 0, 1, {CwSquare(0), CwSquare(1), CwSquare(2)});
-  ASSERT_EQ(EmitPocketPasses(), 0);
+  ASSERT_EQ(EmitPocketPasses(Context()), 0);
   DropCoincidentMoves(g_engineOutput);
   const std::vector<PathMove> m = Moves();
   ASSERT_GE(m.size(), 3u);
@@ -159,7 +159,7 @@ TEST_F(Linking, LinkOverAnIslandIsLifted) {
   Process(-1, 0, 1, {Polygon({{0, 0}, {0, 10}, {30, 10}, {30, 0}})});
   Process(0, 1, 2, {Polygon({{2, 3}, {2, 7}, {8, 7}, {8, 3}})});
   Process(0, 2, 2, {Polygon({{22, 3}, {22, 7}, {28, 7}, {28, 3}})});
-  ASSERT_EQ(EmitPocketPasses(), 0);
+  ASSERT_EQ(EmitPocketPasses(Context()), 0);
   int lifts = 0;
   for (const PathMove& m : Moves()) lifts += m.kind == MOVE_RAPID && m.end.z == 5.0;
   EXPECT_EQ(lifts, 1 /* first entry */ + 2 /* up and over the island */ + 1 /* last retract */);
@@ -177,14 +177,14 @@ TEST_F(Linking, ClimbCuttingRunsTheOtherWay) {
     return area;
   };
   Process(-1, 0, 1, {CwSquare(0), CwSquare(1)});
-  g_machiningParams.cutDirection = 1;
-  EmitPocketPasses();
+  in_.params.cutDirection = 1;
+  EmitPocketPasses(Context());
   EXPECT_LT(signedArea(), 0.0);
   FreeMoves();
   FreeProcessList(PocketProcessList());
   Process(-1, 0, 1, {CwSquare(0), CwSquare(1)});
-  g_machiningParams.cutDirection = 0;
-  EmitPocketPasses();
+  in_.params.cutDirection = 0;
+  EmitPocketPasses(Context());
   EXPECT_GT(signedArea(), 0.0);
   EXPECT_TRUE(g_pocketWork.singleContour);
 }
@@ -202,8 +202,8 @@ TEST_F(Linking, ClimbReversalKeepsLiftedLinksLifted) {
   AddLineSegment(loop, P3(1, 1, 0.1), P3(1, 1, 0));
   AddLineSegment(loop, P3(1, 1, 0), P3(2, 2, 0));
   Process(-1, 0, 1, {CwSquare(0), loop});
-  g_machiningParams.cutDirection = 0;
-  EmitPocketPasses();
+  in_.params.cutDirection = 0;
+  EmitPocketPasses(Context());
   for (const PathMove& m : Moves())
     EXPECT_TRUE(m.kind != MOVE_FEED || m.end.z <= 0.1 + 1e-12) << m.end.x << " " << m.end.z;
   int downs = 0;

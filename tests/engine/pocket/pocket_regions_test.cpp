@@ -130,11 +130,11 @@ TEST_F(Nesting, ToolAgainstBoxDiagonal) {
 }
 
 TEST_F(Nesting, RegionSmallerThanTheToolIsSkipped) {
-  g_dToolRadius = 0.8;
-  g_machiningParams.stepover = 0.5;
+  in_.toolRadius = 0.8;
+  in_.params.stepover = 0.5;
   EXPECT_EQ(Run({Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})}), POCKET_DONE);
   EXPECT_EQ(g_engineOutput->count, 0u);
-  g_dToolRadius = 0.7;  // passed on, but no tool-centre loop fits: still nothing cut
+  in_.toolRadius = 0.7;  // passed on, but no tool-centre loop fits: still nothing cut
   EXPECT_EQ(Run({Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})}), POCKET_DONE);
   EXPECT_EQ(g_engineOutput->count, 0u);
   EXPECT_TRUE(messages_.empty());

@@ -9,7 +9,7 @@ class Facing : public PocketTest {
  protected:
   void SetUp() override {
     PocketTest::SetUp();
-    MachiningParams& p = g_machiningParams;
+    MachiningParams& p = in_.params;
     p.stepover = 1.5;
     p.zTop = 0.0;
     p.cutMethod = FACE_CUT_ALTERNATING;
@@ -18,8 +18,8 @@ class Facing : public PocketTest {
     CreatePocketWorkLists();
     ll_list* region = ll_create_list();
     ll_add_list_item(region, LL_TAIL, boundary, 0);
-    LoadRegionLoops(region, false);
-    EXPECT_EQ(CutRasterFacing(), 0);
+    LoadRegionLoops(Context(), region, false);
+    EXPECT_EQ(CutRasterFacing(Context()), 0);
   }
   // The rows: feed moves at the face level running the whole width, as (from, to).
   std::vector<std::pair<geo_point_3d, geo_point_3d>> Rows(double width) {
@@ -60,7 +60,7 @@ TEST_F(Facing, RowsCoverTheHeightWithTheTopRowWhenSpacingExceedsTheRadius) {
 }
 
 TEST_F(Facing, RowSpacingEqualToTheRadiusLeavesOutTheTopRow) {
-  g_machiningParams.stepover = 1.0;  // n = 4, d = 1 = r
+  in_.params.stepover = 1.0;  // n = 4, d = 1 = r
   Face(Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}));
   const auto rows = Rows(10.0);
   ASSERT_EQ(rows.size(), 4u);
@@ -68,7 +68,7 @@ TEST_F(Facing, RowSpacingEqualToTheRadiusLeavesOutTheTopRow) {
 }
 
 TEST_F(Facing, OneWayRowsRetractAndPlungeBeforeEachRow) {
-  g_machiningParams.cutMethod = FACE_CUT_ONE_WAY;
+  in_.params.cutMethod = FACE_CUT_ONE_WAY;
   Face(Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}));
   const auto rows = Rows(10.0);
   ASSERT_EQ(rows.size(), 4u);
@@ -84,7 +84,7 @@ TEST_F(Facing, OneWayRowsRetractAndPlungeBeforeEachRow) {
 }
 
 TEST_F(Facing, RowsAtNinetyDegreesRunAlongY) {
-  g_machiningParams.cutAngle = 90.0;
+  in_.params.cutAngle = 90.0;
   Face(Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}));
   const auto rows = Rows(4.0);
   // Height 10 across the rows: n = 7, d = 10/7 > r, so 8 rows.
@@ -102,7 +102,7 @@ TEST_F(Facing, NoHeightNoRowsNoMoves) {
 }
 
 TEST_F(Facing, RowCountIsCappedWithAMessage) {
-  g_machiningParams.stepover = 1e-4;  // 40000 rows over a height of 4
+  in_.params.stepover = 1e-4;  // 40000 rows over a height of 4
   Face(Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "POCKET Information");
@@ -111,7 +111,7 @@ TEST_F(Facing, RowCountIsCappedWithAMessage) {
 
 TEST_F(Facing, ArcsBoundTheRows) {
   // A circle of radius 5: each row runs across the circle at its height.
-  g_machiningParams.stepover = 2.0;
+  in_.params.stepover = 2.0;
   Face(Circle(0, 0, 5, SEG_ARC_CCW));
   const std::vector<PathMove> m = Moves();
   int rows = 0;

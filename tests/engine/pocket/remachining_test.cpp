@@ -22,7 +22,7 @@ class RemachiningTest : public PocketTest {
     ll_list* i = ll_create_list();
     for (ll_list* island : islands) ll_add_list_item(i, LL_TAIL, island, 0);
     ll_list* out = ll_create_list();
-    BuildRemachineRegions(b, i, a, x, out);
+    BuildRemachineRegions(Context(), b, i, a, x, out);
     EXPECT_EQ(b->count, 0u);
     EXPECT_EQ(i->count, 0u);
     ll_destroy_list(b);
@@ -102,7 +102,7 @@ TEST_F(RemachiningTest, CornerCapShapes) {
   for (const Case& c : cases) {
     const double a = 1.0, t = c.x + (a - c.x) * 0.1;
     ll_list* cap = ll_create_list();
-    BuildCornerCap(corner, {0, 1}, {1, 0}, a, t, cap);
+    BuildCornerCap(corner, {0, 1}, {1, 0}, a, t, in_.settings.settingsUnits, cap);
     const std::vector<PathSegment> s = Segments(cap);
     ASSERT_EQ(s.size(), c.radii.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -159,7 +159,7 @@ TEST_F(RemachiningTest, GeometryMessageOncePerOperation) {
   const std::vector<CornerPair> pairs{{touch(0, 5, 0, 0), touch(4, 5, 1, 3)}, {touch(10, 5, 0, 2), touch(6, 5, 1, 1)}};
   for (int corner = 0; corner < 2; ++corner) {
     ll_list* out = ll_create_list();
-    BuildCrossPairLoops(walls, pairs, 1.0, 0.3, out);
+    BuildCrossPairLoops(walls, pairs, 1.0, 0.3, in_.settings.settingsUnits, out);
     FreeLoops(out);
     ll_destroy_list(out);
   }
@@ -169,7 +169,7 @@ TEST_F(RemachiningTest, GeometryMessageOncePerOperation) {
   EXPECT_EQ(messages_[0].style, unsigned{win::MB_SYSTEMMODAL | win::MB_ICONWARNING});
   ArmRemachineWarning();
   ll_list* out = ll_create_list();
-  BuildCrossPairLoops(walls, pairs, 1.0, 0.3, out);
+  BuildCrossPairLoops(walls, pairs, 1.0, 0.3, in_.settings.settingsUnits, out);
   FreeLoops(out);
   ll_destroy_list(out);
   EXPECT_EQ(messages_.size(), 2u);
@@ -178,8 +178,8 @@ TEST_F(RemachiningTest, GeometryMessageOncePerOperation) {
 }
 
 TEST_F(RemachiningTest, RemachiningPocketReachesTheCornersAndKeepsClearOfTheWalls) {
-  MachiningParams& prm = g_machiningParams;
-  g_dToolRadius = 0.5;
+  MachiningParams& prm = in_.params;
+  in_.toolRadius = 0.5;
   prm.pocketStyle = 2;
   prm.remachineRadius = 1.5;
   prm.stepover = 0.3;
@@ -195,7 +195,7 @@ TEST_F(RemachiningTest, RemachiningPocketReachesTheCornersAndKeepsClearOfTheWall
   const WallCheck check = CheckAgainstWalls(m, walls, prm.zTop);
   EXPECT_GT(check.points, 0u);
   EXPECT_EQ(check.outside, 0);
-  EXPECT_GE(check.nearest, g_dToolRadius * (1 - 1e-3));
+  EXPECT_GE(check.nearest, in_.toolRadius * (1 - 1e-3));
   // Each corner is reached nearer than the previous tool's centre could (1.5 sqrt 2),
   // and nothing is cut in the middle, which the previous tool cleared.
   const std::vector<geo_point_2d> points = CuttingPoints(m, prm.zTop);
