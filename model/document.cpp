@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/win/launch.h"
 #include "platform/win/message_box.h"
 #include "platform/win/program_folder.h"
+#include "platform/win/progress.h"
 #include "platform/win/text_file.h"
 
 CKaratoolDoc* g_pDoc = nullptr;
@@ -268,28 +270,48 @@ bool CKaratoolDoc::SelectInWindow(const geo_point_2d& corner1, const geo_point_2
 
 namespace {
 
-// Reads the file into strokes; on any failure takes back what the read added.
-bool read_stl_undoable(const std::string& path, StrokeList& strokes) {
-  const std::size_t strokesBefore = strokes.size();
-  const std::size_t firstBefore = strokes.empty() ? 0 : strokes.front()->m_entities.size();
-  const std::int32_t idBefore = g_nextEntityId;
-  const std::int32_t facetsBefore = g_nFacetCount;
-  const StlReadResult result = ReadStlFile(path, strokes);
-  if (result.status == StlStatus::ok) return true;
-  if (result.stroke) {
-    if (strokes.size() > strokesBefore) {
-      strokes.remove(result.stroke);
-      delete result.stroke;
-    } else {
-      CGeometryList& list = result.stroke->m_entities;
-      while (list.size() > firstBefore) {
+// What a read may add to strokes, marked before it so that it can be taken back.
+class StrokesMark {
+ public:
+  explicit StrokesMark(const StrokeList& strokes)
+      : strokes_(strokes.size()),
+        firstEntities_(strokes.empty() ? 0 : strokes.front()->m_entities.size()),
+        nextId_(g_nextEntityId),
+        facets_(g_nFacetCount) {}
+  void take_back(StrokeList& strokes) const {
+    while (strokes.size() > strokes_) {
+      CStroke* added = strokes.back();
+      strokes.pop_back();
+      delete added;
+    }
+    if (!strokes.empty()) {
+      CGeometryList& list = strokes.front()->m_entities;
+      while (list.size() > firstEntities_) {
         delete list.back();
         list.pop_back();
       }
     }
+    g_nextEntityId = nextId_;
+    g_nFacetCount = facets_;
   }
-  g_nextEntityId = idBefore;
-  g_nFacetCount = facetsBefore;
+
+ private:
+  std::size_t strokes_, firstEntities_;
+  std::int32_t nextId_, facets_;
+};
+
+// Reads the file into strokes; on any failure, memory running out around the read
+// included, takes back what the read added.
+bool read_stl_undoable(const std::string& path, StrokeList& strokes) {
+  const StrokesMark mark(strokes);
+  try {
+    if (ReadStlFile(path, strokes).status == StlStatus::ok) return true;
+    mark.take_back(strokes);
+  } catch (const std::bad_alloc&) {
+    mark.take_back(strokes);
+    CloseProgressWindow();
+    win::message_box(kStlOutOfMemory.text, {}, win::MB_OK | win::MB_ICONSTOP);
+  }
   return false;
 }
 
@@ -304,11 +326,24 @@ FileDialogRequest stl_request(bool save) {
 }  // namespace
 
 bool CKaratoolDoc::ImportStlFile(const std::string& path, StrokeList& strokes) {
+  const StrokesMark mark(strokes);
   if (!read_stl_undoable(path, strokes)) return false;
-  SetPathName(path);
-  m_strModelPath.clear();
-  BuildModelDisplayList(LIST_MODEL, strokes);
-  return true;
+  try {
+    BuildModelDisplayList(LIST_MODEL, strokes);
+    SetPathName(path);
+    m_strModelPath.clear();
+    return true;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out drawing the new model: the document goes back to the model it had.
+    mark.take_back(strokes);
+    try {
+      BuildModelDisplayList(LIST_MODEL, strokes);
+    } catch (const std::bad_alloc&) {
+      g_displayLists.remove(LIST_MODEL, 1);
+    }
+    win::message_box(kStlOutOfMemory.text, {}, win::MB_OK | win::MB_ICONSTOP);
+    return false;
+  }
 }
 
 bool CKaratoolDoc::OpenStlFile(StrokeList& strokes) {

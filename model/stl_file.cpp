@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -334,29 +335,50 @@ StlReadResult ReadStlFile(const std::filesystem::path& path, StrokeList& strokes
   g_wizard.modelFileName = title;
 
   const bool appending = g_bStlAppend && !strokes.empty();
-  if (appending) {
-    result.stroke = strokes.front();
-  } else {
-    result.stroke = new CStroke;
-    strokes.push_back(result.stroke);
+  const std::size_t entitiesBefore = appending ? strokes.front()->m_entities.size() : 0;
+  // Running out of memory ends the read, not the program.
+  try {
+    if (appending) {
+      result.stroke = strokes.front();
+    } else {
+      auto stroke = std::make_unique<CStroke>();
+      strokes.push_back(stroke.get());
+      result.stroke = stroke.release();
+    }
+    StlReader reader(file.get(), length, result.stroke);
+    try {
+      result.status = looks_like_ascii(head, headSize) ? reader.read_ascii() : reader.read_binary();
+    } catch (const std::bad_alloc&) {
+      result.status = StlStatus::out_of_memory;
+    }
+    result.facets = reader.loaded();
+    result.dropped = reader.dropped();
+  } catch (const std::bad_alloc&) {
+    result.status = StlStatus::out_of_memory;
   }
-
-  StlReader reader(file.get(), length, result.stroke);
-  result.status = looks_like_ascii(head, headSize) ? reader.read_ascii() : reader.read_binary();
-  result.facets = reader.loaded();
-  result.dropped = reader.dropped();
   file.reset();
   CloseProgressWindow();
-  if (result.status == StlStatus::empty && !appending) {
-    // A file without a facet adds nothing to the document, not even an empty stroke.
+  if (result.status == StlStatus::out_of_memory && result.stroke) {
+    // What was read goes before the message is shown, so that it has memory to show.
+    CGeometryList& list = result.stroke->m_entities;
+    while (list.size() > entitiesBefore) {
+      delete list.back();
+      list.pop_back();
+    }
+    result.facets = 0;
+  }
+  if ((result.status == StlStatus::empty || result.status == StlStatus::out_of_memory) && !appending && result.stroke) {
+    // A file without a facet, or a read that ran out of memory, adds nothing to the
+    // document, not even an empty stroke.
     strokes.pop_back();
     delete result.stroke;
     result.stroke = nullptr;
   }
-  const MessageText* failure = result.status == StlStatus::bad_data ? &kStlDamaged
-                               : result.status == StlStatus::empty  ? &kStlEmpty
-                               : result.status == StlStatus::no_ids ? &kDocumentIdsExhausted
-                                                                    : nullptr;
+  const MessageText* failure = result.status == StlStatus::bad_data        ? &kStlDamaged
+                               : result.status == StlStatus::empty         ? &kStlEmpty
+                               : result.status == StlStatus::no_ids        ? &kDocumentIdsExhausted
+                               : result.status == StlStatus::out_of_memory ? &kStlOutOfMemory
+                                                                           : nullptr;
   if (failure) win::message_box(failure->text, {}, win::MB_OK | win::MB_ICONSTOP);
   return result;
 }

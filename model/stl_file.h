@@ -23,12 +23,13 @@ extern std::int32_t& g_nFacetCount;
 
 enum class StlStatus {
   ok,
-  open_failed,   // the file could not be opened (read) or created (write); nothing changed
-  cancelled,     // the user cancelled; the facets read so far are in the stroke
-  bad_data,      // a damaged or cut file; what could be read is in the stroke
-  empty,         // the file holds no facet (a binary count of 0, no complete ASCII facet)
-  no_ids,        // the document's entity ids would run out; the facets read so far are in the stroke
-  write_failed,  // a write failed; the file on disk is the one that was there before
+  open_failed,    // the file could not be opened (read) or created (write); nothing changed
+  cancelled,      // the user cancelled; the facets read so far are in the stroke
+  bad_data,       // a damaged or cut file; what could be read is in the stroke
+  empty,          // the file holds no facet (a binary count of 0, no complete ASCII facet)
+  no_ids,         // the document's entity ids would run out; the facets read so far are in the stroke
+  write_failed,   // a write failed; the file on disk is the one that was there before
+  out_of_memory,  // memory ran out while reading; the read took back what it added
 };
 
 struct StlReadResult {
@@ -45,6 +46,8 @@ inline constexpr StlMessage kStlWriteOpenFailed{637, "Impossibile aprire in scri
 inline constexpr StlMessage kStlWritten{638, "File completo!"};
 inline constexpr StlMessage kStlDamaged{0, "Il file STL è danneggiato o incompleto."};
 inline constexpr StlMessage kStlEmpty{0, "Il file STL non contiene alcun triangolo."};
+inline constexpr StlMessage kStlOutOfMemory{
+    0, "Memoria insufficiente per leggere il file STL.\nAumentare la memoria di sistema."};
 inline constexpr StlMessage kStlWriteFailed{0, "Impossibile scrivere il file STL."};
 // Caption of the loading window while a file is read.
 inline constexpr std::string_view kStlProgressCaption = "Open STL File";

@@ -1,15 +1,18 @@
 // A mesh pass whose allocations fail, one at a time, wherever they are made: on the
 // calling (interface) thread or on a worker. The program's operator new is replaced
 // here, so this test program runs alone: it counts the allocations of a pass and fails
-// the n-th of them, for every n.
+// the n-th of them, for every n. The model file's read is failed the same way.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <thread>
 
 #include "engine/mesh/pass_memory.h"
+#include "model/stl_file.h"
 #include "tests/engine/mesh/mesh_support.h"
 #include "tests/support/raster_points.h"
 
@@ -153,6 +156,61 @@ TEST_F(AllocationFailureTest, FinishingSaysMemoryRanOutWhereverAnAllocationFails
 
 TEST_F(AllocationFailureTest, RoughingSaysMemoryRanOutWhereverAnAllocationFails) {
   FailEveryAllocation([&] { return CalcRoughPass(doc, model, nullptr, passInput); });
+}
+
+// Reading a model while memory runs out: the program says so and the document stays as
+// it was, whichever allocation of the read fails.
+TEST_F(AllocationFailureTest, AModelReadThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "karatool-alloc-read.stl";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "solid three\n";
+    for (int k = 0; k < 3; ++k)
+      out << "facet normal 0 0 1\nouter loop\nvertex " << k << " 0 0\nvertex " << k + 1 << " 0 0\nvertex " << k
+          << " 1 0\nendloop\nendfacet\n";
+    out << "endsolid three\n";
+  }
+  const std::int32_t facetsBefore = g_nFacetCount, idBefore = g_nextEntityId;
+  const std::string name = path.string();
+  auto read = [&](long failAt) {
+    messages.clear();
+    g_count = 0;
+    g_failAt = failAt;
+    g_armed = true;
+    const bool ok = doc.ImportStlFile(name, doc.m_geometry);
+    g_armed = false;
+    return ok;
+  };
+  ASSERT_TRUE(read(0));
+  const long count = g_count;
+  ASSERT_EQ(doc.m_geometry.size(), 1u);
+  ASSERT_EQ(doc.m_geometry.front()->m_entities.size(), 3u);
+  ASSERT_GT(count, 3);
+  DeleteStrokes(doc.m_geometry);
+  doc.SetPathName("");
+  int refused = 0;
+  for (long k = 1; k <= count; ++k) {
+    g_nFacetCount = facetsBefore;
+    g_nextEntityId = idBefore;
+    const bool ok = read(k);
+    if (ok) {
+      // An allocation the read could do without.
+      EXPECT_EQ(doc.m_geometry.size(), 1u) << "allocation " << k;
+      DeleteStrokes(doc.m_geometry);
+      doc.SetPathName("");
+      continue;
+    }
+    ++refused;
+    EXPECT_TRUE(doc.m_geometry.empty()) << "allocation " << k;
+    EXPECT_EQ(g_nFacetCount, facetsBefore) << "allocation " << k;
+    EXPECT_EQ(g_nextEntityId, idBefore) << "allocation " << k;
+    ASSERT_EQ(messages.size(), 1u) << "allocation " << k;
+    EXPECT_EQ(messages[0], kStlOutOfMemory.text) << "allocation " << k;
+    EXPECT_TRUE(doc.GetPathName().empty()) << "allocation " << k;
+    EXPECT_FALSE(IsProgressWindowOpen());
+  }
+  EXPECT_GT(refused, 0);
+  std::filesystem::remove(path);
 }
 
 }  // namespace
