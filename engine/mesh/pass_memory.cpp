@@ -165,7 +165,12 @@ std::string PassMemoryMessage(const PassMemory& m, bool ranOut, std::uint64_t us
 }
 
 bool CheckPassMemory(const PassMemory& m) {
-  const std::uint64_t usable = win::usable_memory(win::memory_status());
+  std::uint64_t usable = win::usable_memory(win::memory_status());
+  // The facets kept from the sweep before go when the pass does not fit beside them.
+  if (m.Peak() > double(usable) && g_meshEngine.sweepFacets.bytes() > 0) {
+    ReleaseSweepStorage();
+    usable = win::usable_memory(win::memory_status());
+  }
   if (!(m.Peak() > double(usable))) return true;
   win::message_box(PassMemoryMessage(m, false, usable), {}, win::MB_OK | win::MB_ICONSTOP);
   return false;

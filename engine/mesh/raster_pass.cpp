@@ -42,17 +42,18 @@ constexpr std::size_t kRowSlice = 4;
 
 // The facets of the strokes that the sweep drops, prepared for the drop, in their
 // order, on the worker threads.
-PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ,
-                              int threads, PassProgress& progress, bool* cancelled) {
+// `facets` is storage to set them up in (Resize).
+void collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ, int threads,
+                    PassProgress& progress, PreparedFacets& facets, bool* cancelled) {
   const GridFillProgress report = [&](double) { return progress.report(0.0); };
   std::vector<const FacetGeometry*> source;
   *cancelled = FiniteFacetGeometries(strokes, strokes.size(), threads, report, &source) != 0;
-  if (*cancelled) return PreparedFacets(0);
+  if (*cancelled) return;
   // The file's winding is not trusted: a facet is passed over only when the closed
   // shell it belongs to shows that it faces down, hidden by the shell's own material.
   const auto winding = g_meshEngine.orientations.Of(source, threads, report);
   *cancelled = winding == nullptr;
-  if (*cancelled) return PreparedFacets(0);
+  if (*cancelled) return;
   auto dropped = [&](std::size_t k) {
     const FacetGeometry& g = *source[k];
     if ((*winding)[k] != 0 && (*winding)[k] * FacetNormal(g).z < -1e-9) return false;
@@ -68,9 +69,9 @@ PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, b
                      at[from / kFacetSlice + 1] = count;
                    },
                    report) != 0;
-  if (*cancelled) return PreparedFacets(0);
+  if (*cancelled) return;
   for (std::size_t sl = 0; sl < slices; ++sl) at[sl + 1] += at[sl];
-  PreparedFacets facets(at[slices]);
+  facets.Resize(at[slices]);
   *cancelled = ForSlices(
                    source.size(), kFacetSlice, threads,
                    [&](std::size_t from, std::size_t to) {
@@ -82,7 +83,6 @@ PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, b
                      }
                    },
                    report) != 0;
-  return facets;
 }
 
 }  // namespace
@@ -263,7 +263,12 @@ struct Sweep {
         grid(CurrentHeightGrid(d)),
         report([&p](double f) { return p.report(f); }),
         skip(finishing ? i.floorZ : -std::numeric_limits<double>::infinity()),
+        facets(std::move(g_meshEngine.sweepFacets)),
         along(grid) {}
+  // The facets' storage is kept for the next sweep.
+  ~Sweep() { g_meshEngine.sweepFacets = std::move(facets); }
+  Sweep(const Sweep&) = delete;
+  Sweep& operator=(const Sweep&) = delete;
 
   // Starts the part from a to b of the sweep's share of the bar; true on Cancel.
   bool part(double a, double b) const { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); }
@@ -279,7 +284,7 @@ struct Sweep {
   const HeightGridFrame grid;
   const GridFillProgress report;
   const double skip;  // a wrapped model's facets at or below it are passed over
-  PreparedFacets facets{0};
+  PreparedFacets facets;
   GridCells alongCells;
   HeightGridFrame along;
 };
@@ -305,7 +310,7 @@ bool fill_grids(Sweep& s, const StrokeList& strokes) {
   if (wrapped) {
     cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report, in.fillTally) != 0;
   } else {
-    s.facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, s.progress, &cancelled);
+    collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, s.progress, s.facets, &cancelled);
     cancelled = cancelled || FillHeightGrid(grid, tool, s.facets.span(), in.gridThreads, report, in.fillTally) != 0;
   }
   if (!cancelled) {
@@ -534,6 +539,7 @@ char refuse_grid() {
 // says so, and the pass ends as a refused one.
 char ran_out(const PassMemory& estimate, RasterPointList& held) {
   FreeHeightGrid();
+  ReleaseSweepStorage();
   RasterPointList().swap(held);
   ShowPassMemoryRanOut(estimate);
   return refuse_grid();
