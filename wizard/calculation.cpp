@@ -42,6 +42,7 @@ struct RunningMark {
   ~RunningMark() {
     g_running = false;
     g_meshEngine.texts = previous;
+    ReleaseSweepStorage();
   }
   const MeshPassTexts* previous;
   RunningMark(const RunningMark&) = delete;

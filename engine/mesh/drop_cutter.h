@@ -23,6 +23,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "kernel/geo_point.h"
 #include "model/entity.h"
@@ -89,11 +90,33 @@ struct DropFacet {
 class PreparedFacets {
  public:
   explicit PreparedFacets(std::size_t count)
-      : data_(count ? static_cast<DropFacet*>(::operator new[](count * sizeof(DropFacet))) : nullptr), size_(count) {
+      : data_(count ? static_cast<DropFacet*>(::operator new[](count * sizeof(DropFacet))) : nullptr),
+        size_(count),
+        room_(count) {
     win::ask_large_pages(data_.get(), count * sizeof(DropFacet));
+  }
+  PreparedFacets(PreparedFacets&& o) noexcept
+      : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)), room_(std::exchange(o.room_, 0)) {}
+  PreparedFacets& operator=(PreparedFacets&& o) noexcept {
+    data_ = std::move(o.data_);
+    size_ = std::exchange(o.size_, 0);
+    room_ = std::exchange(o.room_, 0);
+    return *this;
+  }
+  // Room for `count` facets, to be set up anew: this storage when it holds them (its
+  // pages already present), else fresh storage, this one let go first.
+  void Resize(std::size_t count) {
+    if (count <= room_) {
+      size_ = count;
+      return;
+    }
+    data_.reset();
+    size_ = room_ = 0;
+    *this = PreparedFacets(count);
   }
   DropFacet* data() { return data_.get(); }
   std::span<const DropFacet> span() const { return {data_.get(), size_}; }
+  std::size_t bytes() const { return room_ * sizeof(DropFacet); }
 
  private:
   struct Free {
@@ -102,6 +125,7 @@ class PreparedFacets {
   static_assert(std::is_trivially_destructible_v<DropFacet>);
   std::unique_ptr<DropFacet, Free> data_;
   std::size_t size_;
+  std::size_t room_;
 };
 
 // How far outside the outline a point still counts as over a triangle.

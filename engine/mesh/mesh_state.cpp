@@ -17,6 +17,8 @@ RasterPoint*& g_pHeightGrid = g_meshEngine.heightGrid;
 
 void ResetMeshEngineState() { g_meshEngine.reset(); }
 
+void ReleaseSweepStorage() { g_meshEngine.sweepFacets = PreparedFacets(0); }
+
 const MeshPassTexts& MeshTexts() { return g_meshEngine.texts ? *g_meshEngine.texts : kProgramMeshPassTexts; }
 
 RasterPoint* AllocateHeightGridCells(std::size_t cells) {

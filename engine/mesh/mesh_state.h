@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/mesh/drop_cutter.h"
 #include "engine/mesh/facet_orientation.h"
 #include "model/message_text.h"
 #include "model/raster_point.h"
@@ -59,6 +60,10 @@ struct MeshEngineState {
   // g_pHeightGrid: the cells of the one height grid (AllocateHeightGridCells), from
   // AllocHeightGrid until the sweep that fills it frees it.
   RasterPoint* heightGrid = nullptr;
+  // The storage of the facets the last sweep prepared, kept for the next sweep of the
+  // same calculation (its pages are then present already); let go when the
+  // calculation ends (ReleaseSweepStorage) or a pass runs out of memory.
+  PreparedFacets sweepFacets{0};
   // The outward sides of the facets of the meshes the passes drop onto, kept while
   // those meshes stay as they are.
   FacetOrientationCache orientations;
@@ -83,6 +88,8 @@ extern RasterPoint*& g_pHeightGrid;
 
 // Frees the height grid and puts the mesh engine's state back as the program starts.
 void ResetMeshEngineState();
+// Lets go of the storage the sweeps keep from one to the next (sweepFacets).
+void ReleaseSweepStorage();
 inline constexpr StateReset kMeshEngineReset{&ResetMeshEngineState, nullptr};
 
 // Texts of the mesh passes (string table id, text).

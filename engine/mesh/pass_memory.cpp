@@ -130,7 +130,7 @@ PassMemory EstimatePassMemory(const CKaratoolDoc& doc, const MeshPassInput& in, 
   m.facetTables = double(m.facets) * (kFacetTableBytes + kProbeBytes);
   // A generous estimate of the path: a point for every sample of the grid along the
   // passes on every row (the refinement adds drops only where the surface leaves a move;
-  // the rows run along X in mode 1, along Y otherwise).
+  // the rows run along X for SWEEP_ROWS, along Y otherwise).
   m.pathPoints = (byRows ? (m.ny + 1) * (m.nx * m.kx + 1) : (m.nx + 1) * (m.ny * m.ky + 1));
   m.rows = m.pathPoints * kPointBytes;
   m.toolpath = m.pathPoints * kPointBytes;
@@ -165,7 +165,12 @@ std::string PassMemoryMessage(const PassMemory& m, bool ranOut, std::uint64_t us
 }
 
 bool CheckPassMemory(const PassMemory& m) {
-  const std::uint64_t usable = win::usable_memory(win::memory_status());
+  std::uint64_t usable = win::usable_memory(win::memory_status());
+  // The facets kept from the sweep before go when the pass does not fit beside them.
+  if (m.Peak() > double(usable) && g_meshEngine.sweepFacets.bytes() > 0) {
+    ReleaseSweepStorage();
+    usable = win::usable_memory(win::memory_status());
+  }
   if (!(m.Peak() > double(usable))) return true;
   win::message_box(PassMemoryMessage(m, false, usable), {}, win::MB_OK | win::MB_ICONSTOP);
   return false;

@@ -42,17 +42,18 @@ constexpr std::size_t kRowSlice = 4;
 
 // The facets of the strokes that the sweep drops, prepared for the drop, in their
 // order, on the worker threads.
-PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ,
-                              int threads, PassProgress& progress, bool* cancelled) {
+// `facets` is storage to set them up in (Resize).
+void collect_facets(const DropTool& tool, const StrokeList& strokes, bool skipBelowFloor, double floorZ, int threads,
+                    PassProgress& progress, PreparedFacets& facets, bool* cancelled) {
   const GridFillProgress report = [&](double) { return progress.report(0.0); };
   std::vector<const FacetGeometry*> source;
   *cancelled = FiniteFacetGeometries(strokes, strokes.size(), threads, report, &source) != 0;
-  if (*cancelled) return PreparedFacets(0);
+  if (*cancelled) return;
   // The file's winding is not trusted: a facet is passed over only when the closed
   // shell it belongs to shows that it faces down, hidden by the shell's own material.
   const auto winding = g_meshEngine.orientations.Of(source, threads, report);
   *cancelled = winding == nullptr;
-  if (*cancelled) return PreparedFacets(0);
+  if (*cancelled) return;
   auto dropped = [&](std::size_t k) {
     const FacetGeometry& g = *source[k];
     if ((*winding)[k] != 0 && (*winding)[k] * FacetNormal(g).z < -1e-9) return false;
@@ -68,9 +69,9 @@ PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, b
                      at[from / kFacetSlice + 1] = count;
                    },
                    report) != 0;
-  if (*cancelled) return PreparedFacets(0);
+  if (*cancelled) return;
   for (std::size_t sl = 0; sl < slices; ++sl) at[sl + 1] += at[sl];
-  PreparedFacets facets(at[slices]);
+  facets.Resize(at[slices]);
   *cancelled = ForSlices(
                    source.size(), kFacetSlice, threads,
                    [&](std::size_t from, std::size_t to) {
@@ -82,7 +83,6 @@ PreparedFacets collect_facets(const DropTool& tool, const StrokeList& strokes, b
                      }
                    },
                    report) != 0;
-  return facets;
 }
 
 }  // namespace
@@ -247,67 +247,92 @@ std::uint32_t AlongDivisions(const DropTool& tool, double tolerance, double step
 
 namespace {
 
-int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
-          RasterPointList& out, PassProgress& progress, SweepKind kind) {
-  const bool finishing = kind == SweepKind::finish;
-  const double lo = progress.lo(), hi = progress.hi();
-  auto part = [&](double a, double b) { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); };
-  const double floorZ = in.floorZ;
+// What the stages of one sweep share: the pass, its grid, and what the drop leaves
+// for the stages after it (the facets, the grid along the passes).
+struct Sweep {
+  Sweep(CKaratoolDoc& d, const MeshPassInput& i, int mode, const WrappedModel* w, PassProgress& p, SweepKind sk)
+      : doc(d),
+        in(i),
+        wrapped(w),
+        progress(p),
+        finishing(sk == SweepKind::finish),
+        kind(sk),
+        byRows(mode == SWEEP_ROWS),
+        lo(p.lo()),
+        hi(p.hi()),
+        grid(CurrentHeightGrid(d)),
+        report([&p](double f) { return p.report(f); }),
+        skip(finishing ? i.floorZ : -std::numeric_limits<double>::infinity()),
+        facets(std::move(g_meshEngine.sweepFacets)),
+        along(grid) {}
+  // The facets' storage is kept for the next sweep.
+  ~Sweep() { g_meshEngine.sweepFacets = std::move(facets); }
+  Sweep(const Sweep&) = delete;
+  Sweep& operator=(const Sweep&) = delete;
 
-  // The drop onto the grid; the facets stay for the drops at single points that the
-  // moves between the grid's points are checked against (move_refine.h).
+  // Starts the part from a to b of the sweep's share of the bar; true on Cancel.
+  bool part(double a, double b) const { return progress.stage(lo + (hi - lo) * a, lo + (hi - lo) * b); }
+
+  CKaratoolDoc& doc;
+  const MeshPassInput& in;
+  const WrappedModel* wrapped;
+  PassProgress& progress;
+  const bool finishing;
+  const SweepKind kind;
+  const bool byRows;
+  const double lo, hi;
+  const HeightGridFrame grid;
+  const GridFillProgress report;
+  const double skip;  // a wrapped model's facets at or below it are passed over
+  PreparedFacets facets;
+  GridCells alongCells;
+  HeightGridFrame along;
+};
+
+// The drop onto the grid; the facets stay for the drops at single points that the
+// moves between the grid's points are checked against (move_refine.h). True when
+// stopped.
+bool fill_grids(Sweep& s, const StrokeList& strokes) {
+  const MeshPassInput& in = s.in;
+  const WrappedModel* wrapped = s.wrapped;
+  const bool finishing = s.finishing;
+  const double floorZ = in.floorZ;
   const DropTool& tool = in.tool;
-  const HeightGridFrame grid = CurrentHeightGrid(doc);
-  const bool byRows = mode == SWEEP_ROWS;
+  const HeightGridFrame& grid = s.grid;
+  const bool byRows = s.byRows;
   // Along the passes, a grid finer by k: its cells are drops at the points the moves
   // are first checked at, filled as fast as the grid is (the pass's memory check counts it).
   const std::uint32_t k = AlongDivisions(tool, in.tolerance, byRows ? grid.dx : grid.dy);
-  if (part(0.0, k > 1 ? 0.45 : 0.85)) {
-    FreeHeightGrid();
-    return 1;
-  }
-  const GridFillProgress report = [&](double f) { return progress.report(f); };
+  if (s.part(0.0, k > 1 ? 0.45 : 0.85)) return true;
+  const GridFillProgress& report = s.report;
   bool cancelled = false;
-  const double skip = finishing ? floorZ : -std::numeric_limits<double>::infinity();
-  PreparedFacets facets(0);
+  const double skip = s.skip;
   if (wrapped) {
     cancelled = FillWrappedGrid(grid, tool, *wrapped, skip, in.gridThreads, report, in.fillTally) != 0;
   } else {
-    facets = collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, progress, &cancelled);
-    cancelled = cancelled || FillHeightGrid(grid, tool, facets.span(), in.gridThreads, report, in.fillTally) != 0;
+    collect_facets(tool, strokes, finishing, floorZ, in.gridThreads, s.progress, s.facets, &cancelled);
+    cancelled = cancelled || FillHeightGrid(grid, tool, s.facets.span(), in.gridThreads, report, in.fillTally) != 0;
   }
-  GridCells alongCells;
-  HeightGridFrame along = grid;
   if (!cancelled) {
     if (k > 1) {
-      make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, alongCells, &along, report);
-      cancelled = !alongCells || part(0.45, 0.85);
+      make_fine_grid(grid, byRows ? k : 1, byRows ? 1 : k, in.gridThreads, s.alongCells, &s.along, report);
+      cancelled = !s.alongCells || s.part(0.45, 0.85);
       if (!cancelled && wrapped)
-        cancelled = FillWrappedGrid(along, tool, *wrapped, skip, in.gridThreads, report, in.fillTally) != 0;
+        cancelled = FillWrappedGrid(s.along, tool, *wrapped, skip, in.gridThreads, report, in.fillTally) != 0;
       else if (!cancelled)
-        cancelled = FillHeightGrid(along, tool, facets.span(), in.gridThreads, report, in.fillTally) != 0;
+        cancelled = FillHeightGrid(s.along, tool, s.facets.span(), in.gridThreads, report, in.fillTally) != 0;
     }
   }
-  if (cancelled) {
-    FreeHeightGrid();
-    return 1;
-  }
+  return cancelled;
+}
 
-  // Closing the grid: the allowance, the floor, the round stock.
-  if (finishing) SetProgressMessage(MeshTexts().closing);
-  if (part(0.85, 0.9)) {
-    FreeHeightGrid();
-    return 1;
-  }
-  const double allowance = finishing ? 0.0 : doc.m_dStockAllowance;
-  const bool fill = in.fillToFloor;
-  const int type = in.machiningType;
-  const bool stockCut = in.roundStock && (type == MACHINING_3D || (!finishing && (type == MACHINING_FACE_SIDE1 ||
-                                                                                  type == MACHINING_FACE_SIDE2)));
-  const double r2 = doc.m_stockRadius * doc.m_stockRadius;
-  const double stockX = doc.m_stockOffsetX;
-  // The closed height of a drop at (x, y).
-  auto closed = [=](double x, double y, double z) {
+// The closed height of a drop at (x, y): the allowance, the floor, the round stock.
+struct CellClosing {
+  double allowance, floorZ;
+  bool fill, stockCut;
+  double r2, stockX;
+
+  double operator()(double x, double y, double z) const {
     if (allowance > 0) z += allowance;
     if (fill && z < floorZ) z = floorZ;
     if (stockCut && z >= floorZ) {
@@ -315,7 +340,29 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
       if (dx * dx + y * y > r2) z = kOutsideStockZ;
     }
     return z;
-  };
+  }
+};
+
+CellClosing closing_of(const Sweep& s) {
+  const CKaratoolDoc& doc = s.doc;
+  const MeshPassInput& in = s.in;
+  const bool finishing = s.finishing;
+  const double allowance = finishing ? 0.0 : doc.m_dStockAllowance;
+  const bool fill = in.fillToFloor;
+  const int type = in.machiningType;
+  const bool stockCut = in.roundStock && (type == MACHINING_3D || (!finishing && (type == MACHINING_FACE_SIDE1 ||
+                                                                                  type == MACHINING_FACE_SIDE2)));
+  const double r2 = doc.m_stockRadius * doc.m_stockRadius;
+  const double stockX = doc.m_stockOffsetX;
+  return {allowance, in.floorZ, fill, stockCut, r2, stockX};
+}
+
+// Closing the grids: the allowance, the floor, the round stock. True when stopped.
+bool close_grids(const Sweep& s, const CellClosing& closed) {
+  if (s.finishing) SetProgressMessage(MeshTexts().closing);
+  if (s.part(0.85, 0.9)) return true;
+  const MeshPassInput& in = s.in;
+  const GridFillProgress& report = s.report;
   // Each grid row by row on the worker threads.
   auto close = [&](const HeightGridFrame& g) {
     const std::uint64_t cellsPerRow = std::uint64_t{g.nx} + 1;
@@ -327,15 +374,38 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
                },
                report) != 0;
   };
-  if (close(grid) || (alongCells && close(along))) {
-    FreeHeightGrid();
-    return 1;
+  return close(s.grid) || (s.alongCells && close(s.along));
+}
+
+// POINT_FIRST_ROW for the first point of the path, in the first row (or the first row that
+// yields a point): the tool goes down to it at the plunge feed; every move after it
+// cuts at the cutting feed, the first row's too.
+void mark_plunge(std::vector<RasterPointList>& rows, const std::vector<std::uint8_t>& yields, const RowRule& rule) {
+  bool yielded = false;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const bool firstRow = rule.firstYielding ? !yielded : r == 0;
+    if (firstRow && !rows[r].empty()) rows[r].front().kind = POINT_FIRST_ROW;
+    if (yields[r]) yielded = true;
   }
+}
+
+// The rows of the closed grids, each built and its moves refined on its own by a
+// worker, and the link to each from the point before it (the last of `out` for the
+// first), refined alike. True when stopped.
+bool refine_rows(const Sweep& s, const CellClosing& closed, const RasterPointList& out,
+                 std::vector<RasterPointList>& rows, std::vector<RasterPointList>& links) {
+  const MeshPassInput& in = s.in;
+  const WrappedModel* wrapped = s.wrapped;
+  const DropTool& tool = in.tool;
+  const HeightGridFrame& grid = s.grid;
+  const bool byRows = s.byRows;
+  const GridFillProgress& report = s.report;
+  const double skip = s.skip;
   // The surface between the grid's points: the tool dropped there, closed alike.
   const SurfaceProbe probe = wrapped ? SurfaceProbe(tool, *wrapped, skip, in.gridThreads)
-                                     : SurfaceProbe(tool, facets.span(), in.gridThreads);
+                                     : SurfaceProbe(tool, s.facets.span(), in.gridThreads);
   // At a point of the grid along the passes (the grid's own points among them), its cell.
-  const HeightGridFrame& known = alongCells ? along : grid;
+  const HeightGridFrame& known = s.alongCells ? s.along : grid;
   const std::uint64_t knownStride = std::uint64_t{known.nx} + 1;
   const SurfaceHeight surface = [&](double x, double y) {
     const double i = std::round((x - known.minX) / known.dx), j = std::round((y - known.minY) / known.dy);
@@ -348,14 +418,12 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const RefineGrid refineGrid{known.minX, known.minY, known.dx, known.dy};
 
   // The rows.
+  const int type = in.machiningType;
   const bool columnsAsTheyAre = type > MACHINING_3D && in.columnPasses;
   SetProgressMessage(columnsAsTheyAre ? MeshTexts().assembling
                                       : (in.optimizeToolPath ? MeshTexts().optimizing : std::string_view{}));
-  if (part(0.9, 1.0)) {
-    FreeHeightGrid();
-    return 1;
-  }
-  const RowRule rule = row_rule(kind, in);
+  if (s.part(0.9, 1.0)) return true;
+  const RowRule rule = row_rule(s.kind, in);
   const double roundRadius = tool.rc > 0 ? tool.rc : tool.R;
   // Rows about the ring's axis that go all the way round end where they began: the
   // row at the full turn is the first row again, and is not cut twice.
@@ -366,14 +434,14 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
   const bool assemble = !columnsAsTheyAre && in.optimizeToolPath;
   // Each row built and its moves refined on its own by a worker (rows of the roughing
   // surface and of the finishing pass alike), then joined in order.
-  std::vector<RasterPointList> rows(rowCount);
+  rows.resize(rowCount);
   std::vector<std::uint8_t> yields(rowCount, 0);
   const bool rowsStopped = ForSlices(
                                rowCount, kRowSlice, in.gridThreads,
                                [&](std::size_t from, std::size_t to) {
                                  RasterPointList row;
                                  for (std::size_t r = from; r < to; ++r) {
-                                   BuildRow(grid, byRows, std::uint32_t(r), rule, floorZ, row);
+                                   BuildRow(grid, byRows, std::uint32_t(r), rule, in.floorZ, row);
                                    yields[r] = !row.empty();
                                    FinishRow(row, rows[r], assemble, in);
                                    RefineRowMoves(rows[r], 0, surface, refineGrid, in.tolerance, roundRadius);
@@ -381,23 +449,9 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
                                  }
                                },
                                report) != 0;
-  if (rowsStopped) {
-    FreeHeightGrid();
-    return 1;
-  }
-  // Kind 2 for the first point of the path, in the first row (or the first row that
-  // yields a point): the tool goes down to it at the plunge feed; every move after it
-  // cuts at the cutting feed, the first row's too.
-  if (out.empty()) {
-    bool yielded = false;
-    for (std::uint32_t r = 0; r < rowCount; ++r) {
-      const bool firstRow = rule.firstYielding ? !yielded : r == 0;
-      if (firstRow && !rows[r].empty()) rows[r].front().kind = POINT_FIRST_ROW;
-      if (yields[r]) yielded = true;
-    }
-  }
-  // The link to each row from the point before it, refined as the row's own moves are;
-  // then every link and row copied into its place, all on the worker threads.
+  if (rowsStopped) return true;
+  if (out.empty()) mark_plunge(rows, yields, rule);
+  // The link to each row from the point before it, refined as the row's own moves are.
   std::vector<const RasterPoint*> before(rowCount, nullptr);
   const RasterPoint* last = out.empty() ? nullptr : &out.back();
   for (std::uint32_t r = 0; r < rowCount; ++r) {
@@ -405,24 +459,28 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
     before[r] = last;
     last = &rows[r].back();
   }
-  std::vector<RasterPointList> links(rowCount);
-  const bool linksStopped = ForSlices(
-                                rowCount, kRowSlice, in.gridThreads,
-                                [&](std::size_t from, std::size_t to) {
-                                  for (std::size_t r = from; r < to; ++r)
-                                    if (before[r])
-                                      RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance,
-                                                 roundRadius, links[r]);
-                                },
-                                report) != 0;
-  // The grids are done with: their memory goes before the path takes its own.
-  alongCells.reset();
-  FreeHeightGrid();
-  if (linksStopped) return 1;
+  links.resize(rowCount);
+  return ForSlices(
+             rowCount, kRowSlice, in.gridThreads,
+             [&](std::size_t from, std::size_t to) {
+               for (std::size_t r = from; r < to; ++r)
+                 if (before[r])
+                   RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
+             },
+             report) != 0;
+}
+
+// Every link and row copied into its place after the points `out` holds, on the
+// worker threads; the rows and links are emptied. True when stopped: `out` then keeps
+// what it held, the rows' copies being only appended to it.
+bool append_rows(const Sweep& s, std::vector<RasterPointList>& rows, std::vector<RasterPointList>& links,
+                 RasterPointList& out) {
+  const MeshPassInput& in = s.in;
+  const GridFillProgress& report = s.report;
+  const std::size_t rowCount = rows.size();
   std::vector<std::size_t> at(rowCount + 1);
   at[0] = out.size();
-  for (std::uint32_t r = 0; r < rowCount; ++r) at[r + 1] = at[r] + links[r].size() + rows[r].size();
-  // On Cancel the path keeps what it held: the rows' copies are only appended to it.
+  for (std::size_t r = 0; r < rowCount; ++r) at[r + 1] = at[r] + links[r].size() + rows[r].size();
   const std::size_t held = out.size();
   const bool copyStopped = GrowOnWorkers(out, at[rowCount], in.gridThreads, report) != 0 ||
                            ForSlices(
@@ -437,11 +495,28 @@ int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList
                                  }
                                },
                                report) != 0;
-  if (copyStopped) {
-    out.resize(held);
+  if (copyStopped) out.resize(held);
+  return copyStopped;
+}
+
+// The tool dropped onto the grid of the pass, the grid closed, and its rows appended
+// to `out` as the toolpath goes (SWEEP_ROWS: rows along X; SWEEP_COLUMNS: columns along Y). The
+// grid is freed. 1 when stopped, else 0.
+int sweep(CKaratoolDoc& doc, const MeshPassInput& in, int mode, const StrokeList& strokes, const WrappedModel* wrapped,
+          RasterPointList& out, PassProgress& progress, SweepKind kind) {
+  Sweep s(doc, in, mode, wrapped, progress, kind);
+  const CellClosing closed = closing_of(s);
+  if (fill_grids(s, strokes) || close_grids(s, closed)) {
+    FreeHeightGrid();
     return 1;
   }
-  return 0;
+  std::vector<RasterPointList> rows, links;
+  const bool stopped = refine_rows(s, closed, out, rows, links);
+  // The grids are done with: their memory goes before the path takes its own.
+  s.alongCells.reset();
+  FreeHeightGrid();
+  if (stopped) return 1;
+  return append_rows(s, rows, links, out) ? 1 : 0;
 }
 
 // Opens the pass's window with its message and caption.
@@ -464,6 +539,7 @@ char refuse_grid() {
 // says so, and the pass ends as a refused one.
 char ran_out(const PassMemory& estimate, RasterPointList& held) {
   FreeHeightGrid();
+  ReleaseSweepStorage();
   RasterPointList().swap(held);
   ShowPassMemoryRanOut(estimate);
   return refuse_grid();

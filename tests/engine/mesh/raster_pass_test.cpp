@@ -108,6 +108,47 @@ TEST_F(RasterPassTest, RoundStockKeepsCellsWithinItsRadius) {
   for (std::size_t k = 0; k < points.size(); ++k) EXPECT_EQ(points[k].kind, k == 0 ? 2 : 1);
 }
 
+// The storage of the facets a sweep prepared is kept for the next one: a later pass
+// over a model of fewer facets, with another tool, reads none of the facets before.
+TEST_F(RasterPassTest, AKeptFacetStorageHoldsOnlyTheFacetsOfItsOwnPass) {
+  // First a plate at z = 3 of 200 facets, with a ball of radius 1.
+  StrokeList high;
+  auto* many = new CStroke;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j)
+      AddSquare(*many, -1.0f + 1.2f * i, -1.0f + 0.7f * j, -1.0f + 1.2f * (i + 1), -1.0f + 0.7f * (j + 1), 3);
+  high.push_back(many);
+  doc.m_finishOp.tool = BallTool(1);
+  ASSERT_EQ(CalcFinishPass(doc, high, nullptr, passInput), 1);
+  DeleteStrokes(high);
+  EXPECT_GE(g_meshEngine.sweepFacets.bytes(), 200 * sizeof(DropFacet));
+  // Then the plate at z = 1 (2 facets) with a ball of radius 0.5: every point at 1.
+  doc.m_finishOp.tool = BallTool(0.5);
+  passInput.optimizeToolPath = false;
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
+  const std::vector<P> kept = Points(doc.m_meshOps[1].points);
+  ASSERT_EQ(kept.size(), 21u * 6u);
+  for (const P& p : kept) EXPECT_EQ(p.z, 1);
+  // And the same as a pass with fresh storage gives.
+  ReleaseSweepStorage();
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
+  EXPECT_EQ(Points(doc.m_meshOps[1].points), kept);
+}
+
+// The kept storage goes first when a pass would not fit beside it.
+TEST_F(RasterPassTest, AKeptFacetStorageGoesWhenMemoryIsShort) {
+  ASSERT_EQ(CalcFinishPass(doc, model, nullptr, passInput), 1);
+  ASSERT_GT(g_meshEngine.sweepFacets.bytes(), 0u);
+  PassMemory fits;
+  fits.grid = 1;
+  EXPECT_TRUE(CheckPassMemory(fits));
+  EXPECT_GT(g_meshEngine.sweepFacets.bytes(), 0u);
+  PassMemory tooLarge;
+  tooLarge.grid = 1e30;
+  EXPECT_FALSE(CheckPassMemory(tooLarge));
+  EXPECT_EQ(g_meshEngine.sweepFacets.bytes(), 0u);
+}
+
 TEST_F(RasterPassTest, RoughingLevelsWalkTheSurfaceBothWays) {
   // Two rows of a surface; three levels from 10 down to the floor at 0.
   const RasterPointList surface = RasterPoints({{0, 0, 8, 2}, {1, 0, 2, 2}, {1, 1, 5, 1}, {0, 1, 9, 1}});
