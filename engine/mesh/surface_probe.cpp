@@ -1,6 +1,7 @@
 #include "engine/mesh/surface_probe.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,8 @@ namespace {
 // No more bins than this per facet, nor in all (the bins grow to stay within it).
 constexpr double kBinsPerFacet = 4.0;
 constexpr double kMaxBins = 1 << 22;
+// Facets (or bins) a worker takes at a time while the bins are built.
+constexpr std::size_t kSortSlice = 4096;
 
 // A fresh cell's height: no contact yet.
 const double kFresh = RasterPoint{}.z;
@@ -72,7 +75,7 @@ void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const 
 }
 
 void SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
-                             int threads, std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list) const {
+                             int threads, WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const {
   const Bins& b = bins_;
   const std::uint64_t count = std::uint64_t{b.nx} * b.ny;
   // Each facet into the bins its box meets: counted first, then listed.
@@ -97,15 +100,35 @@ void SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, co
         each(static_cast<std::uint64_t>(i) + static_cast<std::uint64_t>(jj) * b.nx);
     }
   };
-  start.assign(count + 1, 0);
-  for (const auto& box : boxes)
-    if (box[0] <= box[2]) visit(box, [&](std::uint64_t k) { ++start[k + 1]; });
+  // The tables are cleared and both passes over the facets run on the workers: a bin's
+  // list is sorted below by a total order (height, then index), so the order the
+  // workers fill it in leaves no trace.
+  start.clear();
+  GrowOnWorkers(start, count + 1, threads);
+  ForSlices(boxes.size(), kSortSlice, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t f = from; f < to; ++f)
+      if (boxes[f][0] <= boxes[f][2])
+        visit(boxes[f], [&](std::uint64_t k) {
+          std::atomic_ref<std::uint64_t>(start[k + 1]).fetch_add(1, std::memory_order_relaxed);
+        });
+  });
   for (std::uint64_t k = 0; k < count; ++k) start[k + 1] += start[k];
-  list.resize(start[count]);
-  std::vector<std::uint64_t> next(start.begin(), start.end() - 1);
-  for (std::size_t f = 0; f < boxes.size(); ++f)
-    if (boxes[f][0] <= boxes[f][2])
-      visit(boxes[f], [&](std::uint64_t k) { list[next[k]++] = static_cast<std::uint32_t>(f); });
+  list.clear();
+  GrowOnWorkers(list, start[count], threads);
+  WorkerVector<std::uint64_t> next;
+  GrowOnWorkers(next, count, threads);
+  ForSlices(count, kSortSlice, threads, [&](std::size_t from, std::size_t to) {
+    std::copy(start.begin() + std::ptrdiff_t(from), start.begin() + std::ptrdiff_t(to),
+              next.begin() + std::ptrdiff_t(from));
+  });
+  ForSlices(boxes.size(), kSortSlice, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t f = from; f < to; ++f)
+      if (boxes[f][0] <= boxes[f][2])
+        visit(boxes[f], [&](std::uint64_t k) {
+          list[std::atomic_ref<std::uint64_t>(next[k]).fetch_add(1, std::memory_order_relaxed)] =
+              static_cast<std::uint32_t>(f);
+        });
+  });
   ForSlices(count, 1024, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k)
       std::sort(list.begin() + std::ptrdiff_t(start[k]), list.begin() + std::ptrdiff_t(start[k + 1]),

@@ -37,13 +37,13 @@ class SurfaceProbe {
   struct Bins {
     double minX = 0, minY = 0, sizeX = 1, sizeY = 1;
     std::uint32_t nx = 0, ny = 0;
-    bool wrapY = false;                // Y is an angle: bins wrap round the turn
-    double yPerLength = 1;             // Y units of a bin per unit of its size in X
-    std::vector<std::uint64_t> start;  // per bin, into `list`; one more at the end
-    std::vector<std::uint32_t> list;   // facet indices, highest first in each bin
+    bool wrapY = false;                 // Y is an angle: bins wrap round the turn
+    double yPerLength = 1;              // Y units of a bin per unit of its size in X
+    WorkerVector<std::uint64_t> start;  // per bin, into `list`; one more at the end
+    WorkerVector<std::uint32_t> list;   // facet indices, highest first in each bin
     // Flat facets: those whose face contact's box meets the bin, in the same order.
-    std::vector<std::uint64_t> faceStart;
-    std::vector<std::uint32_t> faceList;
+    WorkerVector<std::uint64_t> faceStart;
+    WorkerVector<std::uint32_t> faceList;
     std::uint64_t bin(double x, double y) const;
   };
   // What a flat facet's drop first looks at, kept apart from it so that the facets a
@@ -57,7 +57,7 @@ class SurfaceProbe {
   void build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
              const std::vector<std::array<double, 4>>* faceBoxes = nullptr);
   void sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
-                 std::vector<std::uint64_t>& start, std::vector<std::uint32_t>& list) const;
+                 WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const;
 
   // Flat facets (facets_): what the drop looks at first, and the bins with the face lists.
   void build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
