@@ -82,7 +82,10 @@ class StlReader {
       return true;
     }
     if (EntityIdsLeft() < 1) return false;
-    stroke_->m_entities.push_back(NewFacet(g));
+    // Held until the stroke has it: a list that cannot grow leaves no facet behind.
+    std::unique_ptr<CEntity> facet(NewFacet(g));
+    stroke_->m_entities.push_back(facet.get());
+    facet.release();
     ++loaded_;
     return true;
   }

@@ -1,5 +1,5 @@
 // Steps 5 to 8: roughing and finishing steps that the wizard creates and initialises
-// but never shows; their initialisation still sets what the Parts' older road set.
+// but never shows; their initialisation still sets what the older road set.
 #include "engine/mesh/mesh_state.h"
 #include "model/cam_settings.h"
 #include "wizard/step_graph.h"
