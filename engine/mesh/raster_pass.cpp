@@ -402,8 +402,9 @@ bool refine_rows(const Sweep& s, const CellClosing& closed, const RasterPointLis
   const GridFillProgress& report = s.report;
   const double skip = s.skip;
   // The surface between the grid's points: the tool dropped there, closed alike.
-  const SurfaceProbe probe = wrapped ? SurfaceProbe(tool, *wrapped, skip, in.gridThreads)
-                                     : SurfaceProbe(tool, s.facets.span(), in.gridThreads);
+  const SurfaceProbe probe = wrapped ? SurfaceProbe(tool, *wrapped, skip, in.gridThreads, report)
+                                     : SurfaceProbe(tool, s.facets.span(), in.gridThreads, report);
+  if (probe.Stopped()) return true;
   // At a point of the grid along the passes (the grid's own points among them), its cell.
   const HeightGridFrame& known = s.alongCells ? s.along : grid;
   const std::uint64_t knownStride = std::uint64_t{known.nx} + 1;

@@ -15,11 +15,53 @@ constexpr double kBinsPerFacet = 4.0;
 constexpr double kMaxBins = 1 << 22;
 // Facets (or bins) a worker takes at a time while the bins are built.
 constexpr std::size_t kSortSlice = 4096;
+// Facets sorted at a time before the sorted slices are merged.
+constexpr std::size_t kOrderSlice = 16384;
 
 // A fresh cell's height: no contact yet.
 const double kFresh = RasterPoint{}.z;
 
 inline double box_distance(double c, double lo, double hi) { return c < lo ? lo - c : (c > hi ? c - hi : 0.0); }
+
+// The bins a box meets: columns [i0, i1], rows [j0, j1] (rows that wrap taken round
+// the turn), clamped to the table.
+struct BinSpan {
+  std::uint32_t facet;
+  std::int32_t i0, i1, j0, j1;
+};
+
+// The usable facets (their box not empty), highest first and in index order among
+// equals: sorted in slices on the workers, then merged.
+// 1 when `progress` stopped it (the order then only fit to be dropped), else 0.
+int HighestFirst(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
+                 const WorkProgress& progress, WorkerVector<std::uint32_t>& order) {
+  for (std::size_t f = 0; f < boxes.size(); ++f)
+    if (boxes[f][0] <= boxes[f][2]) order.push_back(static_cast<std::uint32_t>(f));
+  auto higher = [&](std::uint32_t p, std::uint32_t q) { return tops[p] > tops[q] || (tops[p] == tops[q] && p < q); };
+  const std::size_t n = order.size();
+  if (ForSlices(
+          n, kOrderSlice, threads,
+          [&](std::size_t from, std::size_t to) {
+            std::sort(order.begin() + std::ptrdiff_t(from), order.begin() + std::ptrdiff_t(to), higher);
+          },
+          progress))
+    return 1;
+  for (std::size_t width = kOrderSlice; width < n; width *= 2) {
+    const std::size_t pairs = (n + 2 * width - 1) / (2 * width);
+    if (ForSlices(
+            pairs, 1, threads,
+            [&](std::size_t from, std::size_t to) {
+              for (std::size_t p = from; p < to; ++p) {
+                const std::size_t lo = p * 2 * width, mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+                std::inplace_merge(order.begin() + std::ptrdiff_t(lo), order.begin() + std::ptrdiff_t(mid),
+                                   order.begin() + std::ptrdiff_t(hi), higher);
+              }
+            },
+            progress))
+      return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -70,102 +112,148 @@ void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const 
   b.nx = static_cast<std::uint32_t>(std::max(1.0, std::ceil(w / b.sizeX)));
   b.ny = static_cast<std::uint32_t>(std::max(1.0, b.wrapY ? std::round(GEO_TWO_PI / b.sizeY)
                                                           : std::ceil((y1 - y0) / b.sizeY)));
-  sort_into(boxes, tops, threads, b.start, b.list);
-  if (faceBoxes) sort_into(*faceBoxes, tops, threads, b.faceStart, b.faceList);
+  WorkerVector<std::uint32_t> order;
+  if (!go(HighestFirst(boxes, tops, threads, progress_, order))) return;
+  if (!go(sort_into(boxes, order, threads, b.start, b.list))) return;
+  if (faceBoxes) go(sort_into(*faceBoxes, order, threads, b.faceStart, b.faceList));
 }
 
-void SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
-                             int threads, WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const {
+bool SurfaceProbe::go(int stopped) {
+  if (stopped && !stopped_) {
+    // A probe cut short answers nothing; its caller ends the pass.
+    stopped_ = true;
+    bins_.nx = bins_.ny = 0;
+    bins_.start.assign(1, 0);
+    bins_.faceStart.assign(1, 0);
+  }
+  return !stopped_;
+}
+
+int SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, const WorkerVector<std::uint32_t>& order,
+                            int threads, WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const {
   const Bins& b = bins_;
   const std::uint64_t count = std::uint64_t{b.nx} * b.ny;
-  // Each facet into the bins its box meets: counted first, then listed.
-  auto visit = [&](const std::array<double, 4>& box, auto each) {
-    const auto i0 = static_cast<std::int64_t>(std::floor((box[0] - b.minX) / b.sizeX));
-    const auto i1 = static_cast<std::int64_t>(std::floor((box[2] - b.minX) / b.sizeX));
-    std::int64_t j0 = static_cast<std::int64_t>(std::floor((box[1] - b.minY) / b.sizeY));
-    std::int64_t j1 = static_cast<std::int64_t>(std::floor((box[3] - b.minY) / b.sizeY));
-    if (b.wrapY && j1 - j0 >= std::int64_t{b.ny}) {
-      j0 = 0;
-      j1 = std::int64_t{b.ny} - 1;
-    }
-    for (std::int64_t j = j0; j <= j1; ++j) {
-      std::int64_t jj = j;
-      if (b.wrapY) {
-        jj %= std::int64_t{b.ny};
-        if (jj < 0) jj += b.ny;
-      } else if (jj < 0 || jj >= std::int64_t{b.ny}) {
-        continue;
-      }
-      for (std::int64_t i = std::max<std::int64_t>(i0, 0); i <= std::min<std::int64_t>(i1, b.nx - 1); ++i)
+  // Each facet's bins, in the order the lists keep.
+  std::vector<BinSpan> spans(order.size());
+  const int spanned = ForSlices(
+      order.size(), kSortSlice, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t e = from; e < to; ++e) {
+          const std::array<double, 4>& box = boxes[order[e]];
+          auto column = [&](double x) {
+            return static_cast<std::int32_t>(std::clamp(std::floor((x - b.minX) / b.sizeX), -1.0, double(b.nx)));
+          };
+          BinSpan& sp = spans[e];
+          sp.facet = order[e];
+          sp.i0 = std::max(column(box[0]), 0);
+          sp.i1 = std::min(column(box[2]), std::int32_t(b.nx) - 1);
+          // Rows: within [-1, ny] (wrapped: j0 within the turn, j1 at most a turn on).
+          const double r0 = std::floor((box[1] - b.minY) / b.sizeY), r1 = std::floor((box[3] - b.minY) / b.sizeY);
+          if (!b.wrapY) {
+            sp.j0 = static_cast<std::int32_t>(std::clamp(r0, -1.0, double(b.ny)));
+            sp.j1 = static_cast<std::int32_t>(std::clamp(r1, -1.0, double(b.ny)));
+          } else if (!(r1 - r0 < double(b.ny))) {
+            sp.j0 = 0;
+            sp.j1 = std::int32_t(b.ny) - 1;
+          } else {
+            const double turns = std::floor(r0 / double(b.ny));
+            sp.j0 = static_cast<std::int32_t>(r0 - turns * double(b.ny));
+            sp.j1 = static_cast<std::int32_t>(r1 - turns * double(b.ny));
+          }
+          if (!(box[0] <= box[2])) sp.i0 = 1, sp.i1 = 0;  // no box: no bin
+        }
+      },
+      progress_);
+  if (spanned) return 1;
+  // The bins of rows [rowLo, rowHi) a span meets.
+  auto visit = [&](const BinSpan& sp, std::int64_t rowLo, std::int64_t rowHi, auto each) {
+    if (sp.i0 > sp.i1) return;
+    for (std::int64_t j = sp.j0; j <= sp.j1; ++j) {
+      const std::int64_t jj = b.wrapY && j >= std::int64_t{b.ny} ? j - b.ny : j;
+      if (jj < rowLo || jj >= rowHi) continue;
+      for (std::int64_t i = sp.i0; i <= sp.i1; ++i)
         each(static_cast<std::uint64_t>(i) + static_cast<std::uint64_t>(jj) * b.nx);
     }
   };
-  // The tables are cleared and both passes over the facets run on the workers: a bin's
-  // list is sorted below by a total order (height, then index), so the order the
-  // workers fill it in leaves no trace.
+  // Each worker counts, then lists, the bins of its own rows, the facets taken in
+  // order: every bin's list comes out highest first, whatever the threads.
+  const std::size_t slices = 2 * std::size_t(WorkerCount(threads));
+  const std::size_t rowSlice = std::max<std::size_t>(1, (b.ny + slices - 1) / slices);
   start.clear();
-  GrowOnWorkers(start, count + 1, threads);
-  ForSlices(boxes.size(), kSortSlice, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t f = from; f < to; ++f)
-      if (boxes[f][0] <= boxes[f][2])
-        visit(boxes[f], [&](std::uint64_t k) {
-          std::atomic_ref<std::uint64_t>(start[k + 1]).fetch_add(1, std::memory_order_relaxed);
-        });
-  });
+  if (GrowOnWorkers(start, count + 1, threads, progress_)) return 1;
+  if (ForSlices(
+          b.ny, rowSlice, threads,
+          [&](std::size_t rowLo, std::size_t rowHi) {
+            for (const BinSpan& sp : spans)
+              if (sp.j1 >= std::int64_t(rowLo) && (b.wrapY || sp.j0 < std::int64_t(rowHi)))
+                visit(sp, std::int64_t(rowLo), std::int64_t(rowHi), [&](std::uint64_t k) { ++start[k + 1]; });
+          },
+          progress_))
+    return 1;
   for (std::uint64_t k = 0; k < count; ++k) start[k + 1] += start[k];
   list.clear();
-  GrowOnWorkers(list, start[count], threads);
-  WorkerVector<std::uint64_t> next;
-  GrowOnWorkers(next, count, threads);
-  ForSlices(count, kSortSlice, threads, [&](std::size_t from, std::size_t to) {
-    std::copy(start.begin() + std::ptrdiff_t(from), start.begin() + std::ptrdiff_t(to),
-              next.begin() + std::ptrdiff_t(from));
-  });
-  ForSlices(boxes.size(), kSortSlice, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t f = from; f < to; ++f)
-      if (boxes[f][0] <= boxes[f][2])
-        visit(boxes[f], [&](std::uint64_t k) {
-          list[std::atomic_ref<std::uint64_t>(next[k]).fetch_add(1, std::memory_order_relaxed)] =
-              static_cast<std::uint32_t>(f);
-        });
-  });
-  ForSlices(count, 1024, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k)
-      std::sort(list.begin() + std::ptrdiff_t(start[k]), list.begin() + std::ptrdiff_t(start[k + 1]),
-                [&](std::uint32_t p, std::uint32_t q) { return tops[p] > tops[q] || (tops[p] == tops[q] && p < q); });
-  });
+  if (GrowOnWorkers(list, start[count], threads, progress_)) return 1;
+  return ForSlices(
+      b.ny, rowSlice, threads,
+      [&](std::size_t rowLo, std::size_t rowHi) {
+        std::vector<std::uint64_t> next(start.begin() + std::ptrdiff_t(rowLo * b.nx),
+                                        start.begin() + std::ptrdiff_t(rowHi * b.nx));
+        const std::uint64_t first = rowLo * b.nx;
+        for (const BinSpan& sp : spans)
+          if (sp.j1 >= std::int64_t(rowLo) && (b.wrapY || sp.j0 < std::int64_t(rowHi)))
+            visit(sp, std::int64_t(rowLo), std::int64_t(rowHi),
+                  [&](std::uint64_t k) { list[next[k - first]++] = sp.facet; });
+      },
+      progress_);
 }
 
-SurfaceProbe::SurfaceProbe(const DropTool& tool, std::span<const DropFacet> facets, int threads)
-    : tool_(tool), reach_(DropReach(tool)), facets_(facets) {
-  std::vector<std::array<double, 4>> boxes(facets.size());
-  std::vector<double> tops(facets.size());
-  for (std::size_t k = 0; k < facets.size(); ++k) {
-    const DropFacet& f = facets[k];
-    tops[k] = f.maxZ;
-    boxes[k] = f.usable ? std::array<double, 4>{f.minX - reach_, f.minY - reach_, f.maxX + reach_, f.maxY + reach_}
-                        : std::array<double, 4>{1, 0, 0, 0};
-  }
-  build_flat(boxes, tops, threads);
+SurfaceProbe::SurfaceProbe(const DropTool& tool, std::span<const DropFacet> facets, int threads,
+                           const WorkProgress& progress)
+    : tool_(tool), reach_(DropReach(tool)), facets_(facets), progress_(progress) {
+  std::vector<std::array<double, 4>> boxes;
+  std::vector<double> tops;
+  if (!go(GrowOnWorkers(boxes, facets.size(), threads, progress_)) ||
+      !go(GrowOnWorkers(tops, facets.size(), threads, progress_)))
+    return;
+  const int stopped = ForSlices(
+      facets.size(), kSortSlice, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+          const DropFacet& f = facets[k];
+          tops[k] = f.maxZ;
+          boxes[k] = f.usable
+                         ? std::array<double, 4>{f.minX - reach_, f.minY - reach_, f.maxX + reach_, f.maxY + reach_}
+                         : std::array<double, 4>{1, 0, 0, 0};
+        }
+      },
+      progress_);
+  if (go(stopped)) build_flat(boxes, tops, threads);
 }
 
 void SurfaceProbe::build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
                               int threads) {
   const std::size_t n = facets_.size();
-  reach_of_.resize(n);
-  faceBox_.assign(n, {1, 0, 0, 0});
-  for (std::size_t k = 0; k < n; ++k) {
-    const DropFacet& f = facets_[k];
-    reach_of_[k] = {f.maxZ, f.minX, f.minY, f.maxX, f.maxY};
-    if (!f.face || !(boxes[k][0] <= boxes[k][2])) continue;
-    const double ox = f.tx - f.v[0].x, oy = f.ty - f.v[0].y;
-    faceBox_[k] = {f.minX + ox, f.minY + oy, f.maxX + ox, f.maxY + oy};
-  }
-  build(boxes, tops, threads, &faceBox_);
+  if (!go(GrowOnWorkers(reach_of_, n, threads, progress_)) || !go(GrowOnWorkers(faceBox_, n, threads, progress_)))
+    return;
+  const int stopped = ForSlices(
+      n, kSortSlice, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+          const DropFacet& f = facets_[k];
+          reach_of_[k] = {f.maxZ, f.minX, f.minY, f.maxX, f.maxY};
+          faceBox_[k] = {1, 0, 0, 0};
+          if (!f.face || !(boxes[k][0] <= boxes[k][2])) continue;
+          const double ox = f.tx - f.v[0].x, oy = f.ty - f.v[0].y;
+          faceBox_[k] = {f.minX + ox, f.minY + oy, f.maxX + ox, f.maxY + oy};
+        }
+      },
+      progress_);
+  if (go(stopped)) build(boxes, tops, threads, &faceBox_);
 }
 
-SurfaceProbe::SurfaceProbe(const DropTool& tool, const WrappedModel& model, double skipAtOrBelow, int threads)
-    : tool_(tool), reach_(DropReach(tool)), skip_(skipAtOrBelow) {
+SurfaceProbe::SurfaceProbe(const DropTool& tool, const WrappedModel& model, double skipAtOrBelow, int threads,
+                           const WorkProgress& progress)
+    : tool_(tool), reach_(DropReach(tool)), skip_(skipAtOrBelow), progress_(progress) {
   const std::size_t n = model.facets.size();
   std::vector<std::array<double, 4>> boxes(n, {1, 0, 0, 0});
   std::vector<double> tops(n, 0.0);

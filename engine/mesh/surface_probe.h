@@ -22,16 +22,20 @@ class SurfaceProbe {
  public:
   // Over facets prepared for the drop in the grid's own frame (kept alive by the
   // caller while the probe is used).
-  SurfaceProbe(const DropTool& tool, std::span<const DropFacet> facets, int threads);
+  // `progress` is asked between the stages of the building: when it stops it, the
+  // probe answers nothing and Stopped() says so.
+  SurfaceProbe(const DropTool& tool, std::span<const DropFacet> facets, int threads, const WorkProgress& progress = {});
   // Over a model around the ring's axis as FillWrappedGrid drops it: a facet whose
   // highest point at a point's angle lies at or below `skipAtOrBelow` is passed over.
-  SurfaceProbe(const DropTool& tool, const WrappedModel& model, double skipAtOrBelow, int threads);
+  SurfaceProbe(const DropTool& tool, const WrappedModel& model, double skipAtOrBelow, int threads,
+               const WorkProgress& progress = {});
   SurfaceProbe(const SurfaceProbe&) = delete;
   SurfaceProbe& operator=(const SurfaceProbe&) = delete;
 
   // The lowest tool-tip height at (x, y) of the grid's frame that cuts no facet; a
   // fresh cell's height where no facet is within reach.
   double DropAt(double x, double y) const;
+  bool Stopped() const { return stopped_; }
 
  private:
   struct Bins {
@@ -52,12 +56,16 @@ class SurfaceProbe {
     double maxZ, minX, minY, maxX, maxY;
   };
   // Sorts the facets into the bins: facet k into every bin its box (x0, y0, x1, y1,
-  // widened already) meets, none when x0 > x1; `tops` orders each bin, sorted on the
-  // worker threads. `faceBoxes`, when given, are sorted into the face lists alike.
+  // widened already) meets, none when x0 > x1; `tops` orders each bin, highest first.
+  // `faceBoxes`, when given, are sorted into the face lists alike.
   void build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
              const std::vector<std::array<double, 4>>* faceBoxes = nullptr);
-  void sort_into(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
-                 WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const;
+  // Lists the facets in `order` (highest first) into the bins their boxes meet. 1 when
+  // the progress report stopped it, else 0.
+  int sort_into(const std::vector<std::array<double, 4>>& boxes, const WorkerVector<std::uint32_t>& order, int threads,
+                WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const;
+  // False once the progress report has stopped the building (given 1).
+  bool go(int stopped);
 
   // Flat facets (facets_): what the drop looks at first, and the bins with the face lists.
   void build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
@@ -76,4 +84,6 @@ class SurfaceProbe {
   std::vector<Reach> reach_of_;                 // flat: each facet's
   std::vector<std::array<double, 4>> faceBox_;  // flat: each facet's face contact's box
   Bins bins_;
+  WorkProgress progress_;
+  bool stopped_ = false;
 };
