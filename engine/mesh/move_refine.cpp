@@ -20,8 +20,10 @@ double usable_tolerance(double tolerance) { return std::isfinite(tolerance) && t
 
 class MoveRefiner {
  public:
-  MoveRefiner(const SurfaceHeight& surface, const RefineGrid& grid, double tol, double roundRadius)
+  MoveRefiner(const SurfaceHeight& surface, const SurfaceHeights& along, const RefineGrid& grid, double tol,
+              double roundRadius)
       : surface_(surface),
+        along_(along),
         grid_(grid),
         tol_(tol),
         sampledTol_(kSampledShare * tol),
@@ -190,9 +192,19 @@ class MoveRefiner {
     std::array<double, kMostPieces + 1> z{};
     z[0] = z0;
     z[std::size_t(n)] = z1;
-    for (int i = 1; i < n; ++i) {
-      const double t = t0 + (t1 - t0) * i / n;
-      z[std::size_t(i)] = surface_(a_.x + t * (b_.x - a_.x), a_.y + t * (b_.y - a_.y));
+    if (along_) {
+      std::array<double, kMostPieces> x{}, y{};
+      for (int i = 1; i < n; ++i) {
+        const double t = t0 + (t1 - t0) * i / n;
+        x[std::size_t(i - 1)] = a_.x + t * (b_.x - a_.x);
+        y[std::size_t(i - 1)] = a_.y + t * (b_.y - a_.y);
+      }
+      along_(x.data(), y.data(), z.data() + 1, std::size_t(n - 1));
+    } else {
+      for (int i = 1; i < n; ++i) {
+        const double t = t0 + (t1 - t0) * i / n;
+        z[std::size_t(i)] = surface_(a_.x + t * (b_.x - a_.x), a_.y + t * (b_.y - a_.y));
+      }
     }
     if (worst_of(z.data(), t0, t1, n, f)) return true;
     for (int i = 0; i < n; ++i)
@@ -202,6 +214,7 @@ class MoveRefiner {
   }
 
   const SurfaceHeight& surface_;
+  const SurfaceHeights& along_;
   RefineGrid grid_;
   double tol_;
   double sampledTol_;
@@ -218,10 +231,10 @@ class MoveRefiner {
 }  // namespace
 
 std::size_t RefineRowMoves(RasterPointList& out, std::size_t from, const SurfaceHeight& surface, const RefineGrid& grid,
-                           double tolerance, double roundRadius) {
+                           double tolerance, double roundRadius, const SurfaceHeights& along) {
   if (out.size() <= from || !surface) return 0;
   const double tol = usable_tolerance(tolerance);
-  MoveRefiner refiner(surface, grid, tol, roundRadius > 0 ? roundRadius : tol);
+  MoveRefiner refiner(surface, along, grid, tol, roundRadius > 0 ? roundRadius : tol);
   const std::vector<RasterPoint> row(out.begin() + std::ptrdiff_t(from), out.end());
   out.resize(from);
   double hlast = 0;
@@ -240,9 +253,9 @@ std::size_t RefineRowMoves(RasterPointList& out, std::size_t from, const Surface
 }
 
 void RefineMove(const RasterPoint& a, const RasterPoint& b, const SurfaceHeight& surface, const RefineGrid& grid,
-                double tolerance, double roundRadius, RasterPointList& out) {
+                double tolerance, double roundRadius, RasterPointList& out, const SurfaceHeights& along) {
   if (!surface) return;
   const double tol = usable_tolerance(tolerance);
-  MoveRefiner refiner(surface, grid, tol, roundRadius > 0 ? roundRadius : tol);
+  MoveRefiner refiner(surface, along, grid, tol, roundRadius > 0 ? roundRadius : tol);
   refiner.between(a, refiner.height(a), b, refiner.height(b), out);
 }

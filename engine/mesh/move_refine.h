@@ -27,6 +27,9 @@
 
 // The surface the moves are checked against: its height at (x, y) of the grid's frame.
 using SurfaceHeight = std::function<double(double x, double y)>;
+// The same surface at the n points (x[i], y[i]) of one straight piece, into z[i]: each
+// height exactly what SurfaceHeight gives at its point, the points worked out together.
+using SurfaceHeights = std::function<void(const double* x, const double* y, double* z, std::size_t n)>;
 
 // The grid whose points the surface already holds (their heights cost nothing): a move
 // along one of its lines, from one of its points to another, is first cut at every
@@ -38,13 +41,13 @@ struct RefineGrid {
 // Adds points to the moves from out[from - 1] (when from > 0) to the end of `out` so
 // that none passes more than `tolerance` below `surface`; `roundRadius` is the radius
 // of the tool's round (the corner, or the body for a flat tool). Returns the number of
-// points added.
+// points added. `along`, when given, takes the heights along a piece in one call.
 std::size_t RefineRowMoves(RasterPointList& out, std::size_t from, const SurfaceHeight& surface, const RefineGrid& grid,
-                           double tolerance, double roundRadius);
+                           double tolerance, double roundRadius, const SurfaceHeights& along = {});
 
 // The points RefineRowMoves adds on the one move from `a` to `b` (neither included),
 // appended to `out`: the link from the last point of one row to the first of the next
 // (`b` settled already, as RefineRowMoves leaves a row's points), for rows refined
 // each on its own (from 0) and joined in order afterwards.
 void RefineMove(const RasterPoint& a, const RasterPoint& b, const SurfaceHeight& surface, const RefineGrid& grid,
-                double tolerance, double roundRadius, RasterPointList& out);
+                double tolerance, double roundRadius, RasterPointList& out, const SurfaceHeights& along = {});

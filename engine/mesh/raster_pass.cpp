@@ -1,6 +1,7 @@
 #include "engine/mesh/raster_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -408,13 +409,38 @@ bool refine_rows(const Sweep& s, const CellClosing& closed, const RasterPointLis
   // At a point of the grid along the passes (the grid's own points among them), its cell.
   const HeightGridFrame& known = s.alongCells ? s.along : grid;
   const std::uint64_t knownStride = std::uint64_t{known.nx} + 1;
-  const SurfaceHeight surface = [&](double x, double y) {
+  // Its cell's height when (x, y) is a point of the grid.
+  auto cell_at = [&](double x, double y) -> const RasterPoint* {
     const double i = std::round((x - known.minX) / known.dx), j = std::round((y - known.minY) / known.dy);
     if (std::fabs(known.minX + i * known.dx - x) <= 1e-9 * known.dx &&
         std::fabs(known.minY + j * known.dy - y) <= 1e-9 * known.dy && i >= 0 && i <= known.nx && j >= 0 &&
         j <= known.ny)
-      return known.cells[std::uint64_t(i) + std::uint64_t(j) * knownStride].z;
-    return closed(x, y, probe.DropAt(x, y));
+      return known.cells + (std::uint64_t(i) + std::uint64_t(j) * knownStride);
+    return nullptr;
+  };
+  const SurfaceHeight surface = [&](double x, double y) {
+    const RasterPoint* c = cell_at(x, y);
+    return c ? c->z : closed(x, y, probe.DropAt(x, y));
+  };
+  // The points of a piece of a move: those between the grid's points dropped together.
+  const SurfaceHeights along = [&](const double* x, const double* y, double* z, std::size_t n) {
+    std::array<double, 16> px{}, py{}, pz{};
+    std::array<std::size_t, 16> at{};
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const RasterPoint* c = cell_at(x[i], y[i]);
+      if (c) {
+        z[i] = c->z;
+      } else if (m < px.size()) {
+        px[m] = x[i];
+        py[m] = y[i];
+        at[m++] = i;
+      } else {
+        z[i] = closed(x[i], y[i], probe.DropAt(x[i], y[i]));
+      }
+    }
+    probe.DropAlong(px.data(), py.data(), pz.data(), m);
+    for (std::size_t j = 0; j < m; ++j) z[at[j]] = closed(px[j], py[j], pz[j]);
   };
   const RefineGrid refineGrid{known.minX, known.minY, known.dx, known.dy};
 
@@ -445,7 +471,7 @@ bool refine_rows(const Sweep& s, const CellClosing& closed, const RasterPointLis
                                    BuildRow(grid, byRows, std::uint32_t(r), rule, in.floorZ, row);
                                    yields[r] = !row.empty();
                                    FinishRow(row, rows[r], assemble, in);
-                                   RefineRowMoves(rows[r], 0, surface, refineGrid, in.tolerance, roundRadius);
+                                   RefineRowMoves(rows[r], 0, surface, refineGrid, in.tolerance, roundRadius, along);
                                    rows[r].shrink_to_fit();
                                  }
                                },
@@ -466,7 +492,8 @@ bool refine_rows(const Sweep& s, const CellClosing& closed, const RasterPointLis
              [&](std::size_t from, std::size_t to) {
                for (std::size_t r = from; r < to; ++r)
                  if (before[r])
-                   RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r]);
+                   RefineMove(*before[r], rows[r].front(), surface, refineGrid, in.tolerance, roundRadius, links[r],
+                              along);
              },
              report) != 0;
 }

@@ -324,14 +324,20 @@ double SurfaceProbe::DropAt(double x, double y) const {
   return model_ ? drop_rotary(x, y) : drop_flat(x, y);
 }
 
-double SurfaceProbe::drop_flat(double x, double y) const {
-  double px = x, py = y;
+void SurfaceProbe::plane_point(double x, double y, double* px, double* py) const {
+  *px = x;
+  *py = y;
   if (!faceFacets_.empty()) {
     // The row at arc length y stands at the angle y / radius about the axis.
     const double theta = y / faceRadius_;
-    px = x * std::cos(theta);
-    py = x * std::sin(theta) * faceSign_;
+    *px = x * std::cos(theta);
+    *py = x * std::sin(theta) * faceSign_;
   }
+}
+
+double SurfaceProbe::drop_flat(double x, double y) const {
+  double px, py;
+  plane_point(x, y, &px, &py);
   RasterPoint cell;
   cell.x = px;
   cell.y = py;
@@ -358,6 +364,80 @@ double SurfaceProbe::drop_flat(double x, double y) const {
     DropOnCell(tool_, facets_[bins_.list[e]], &cell);
   }
   return cell.z;
+}
+
+void SurfaceProbe::DropAlong(const double* x, const double* y, double* z, std::size_t n) const {
+  if (bins_.start.size() < 2 || model_) {
+    for (std::size_t i = 0; i < n; ++i) z[i] = DropAt(x[i], y[i]);
+    return;
+  }
+  constexpr std::size_t kTogether = 16;
+  std::array<RasterPoint, kTogether> cells;
+  std::array<std::size_t, kTogether> index;
+  for (std::size_t i = 0; i < n;) {
+    // The next points in one bin: the first one's bin, and those after it in the same.
+    double px, py;
+    plane_point(x[i], y[i], &px, &py);
+    const std::uint64_t k = bins_.bin(px, py);
+    std::size_t m = 0;
+    for (; i < n && m < kTogether; ++i) {
+      if (m) {
+        plane_point(x[i], y[i], &px, &py);
+        if (bins_.bin(px, py) != k) break;
+      }
+      cells[m] = RasterPoint{};
+      cells[m].x = px;
+      cells[m].y = py;
+      index[m++] = i;
+    }
+    if (k != UINT64_MAX) drop_flat_together(k, cells.data(), m);
+    for (std::size_t j = 0; j < m; ++j) z[index[j]] = cells[j].z;
+  }
+}
+
+void SurfaceProbe::drop_flat_together(std::uint64_t k, RasterPoint* cells, std::size_t n) const {
+  // The face contacts first, each point as drop_flat takes them.
+  for (std::uint64_t e = bins_.faceStart[k]; e < bins_.faceStart[k + 1]; ++e) {
+    const std::array<double, 4>& box = faceBox_[bins_.faceList[e]];
+    for (std::size_t j = 0; j < n; ++j)
+      if (cells[j].x >= box[0] && cells[j].x <= box[2] && cells[j].y >= box[1] && cells[j].y <= box[3])
+        DropOnCell(tool_, facets_[bins_.faceList[e]], cells + j);
+  }
+  // Then the bin's facets highest first, once for all the points. A facet that cannot
+  // raise the lowest of them from the box that holds them all (the bound grows with the
+  // height and the distance) cannot raise any: it is passed over at once. For each point
+  // that remains, the same tests and drops as drop_flat makes, in the same order.
+  double lowest = cells[0].z, x0 = cells[0].x, x1 = x0, y0 = cells[0].y, y1 = y0;
+  for (std::size_t j = 1; j < n; ++j) {
+    lowest = std::min(lowest, cells[j].z);
+    x0 = std::min(x0, cells[j].x);
+    x1 = std::max(x1, cells[j].x);
+    y0 = std::min(y0, cells[j].y);
+    y1 = std::max(y1, cells[j].y);
+  }
+  const bool sphere = SphereBound(tool_);
+  for (std::uint64_t e = bins_.start[k]; e < bins_.start[k + 1]; ++e) {
+    const Reach& r = reach_of_[bins_.list[e]];
+    if (!(lowest < r.maxZ)) break;
+    if (sphere) {
+      const double dx = x1 < r.minX ? r.minX - x1 : (x0 > r.maxX ? x0 - r.maxX : 0.0);
+      const double dy = y1 < r.minY ? r.minY - y1 : (y0 > r.maxY ? y0 - r.maxY : 0.0);
+      if (BallCannotRise(tool_, r.maxZ, dx, dy, lowest)) continue;
+    }
+    bool raised = false;
+    for (std::size_t j = 0; j < n; ++j) {
+      RasterPoint& cell = cells[j];
+      if (!(cell.z < r.maxZ)) continue;  // past this point's own end of the walk
+      if (sphere && BallCannotRise(tool_, r.maxZ, box_distance(cell.x, r.minX, r.maxX),
+                                   box_distance(cell.y, r.minY, r.maxY), cell.z))
+        continue;
+      raised = DropOnCell(tool_, facets_[bins_.list[e]], &cell) != 0 || raised;
+    }
+    if (raised) {
+      lowest = cells[0].z;
+      for (std::size_t j = 1; j < n; ++j) lowest = std::min(lowest, cells[j].z);
+    }
+  }
 }
 
 double SurfaceProbe::drop_rotary(double x, double y) const {

@@ -35,6 +35,9 @@ class SurfaceProbe {
   // The lowest tool-tip height at (x, y) of the grid's frame that cuts no facet; a
   // fresh cell's height where no facet is within reach.
   double DropAt(double x, double y) const;
+  // DropAt at the n points (x[i], y[i]), into z[i], bit for bit: points that share a
+  // bin, as those of a short piece of a move do, walk its facets once together.
+  void DropAlong(const double* x, const double* y, double* z, std::size_t n) const;
   bool Stopped() const { return stopped_; }
 
  private:
@@ -70,6 +73,10 @@ class SurfaceProbe {
   // Flat facets (facets_): what the drop looks at first, and the bins with the face lists.
   void build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
   double drop_flat(double x, double y) const;
+  // The points of `where` that lie in bin k, together, each from a fresh cell.
+  void drop_flat_together(std::uint64_t k, RasterPoint* cells, std::size_t n) const;
+  // Where (x, y) of the grid's frame stands in the plane the facets are dropped in.
+  void plane_point(double x, double y, double* px, double* py) const;
   double drop_rotary(double x, double y) const;
 
   DropTool tool_;
