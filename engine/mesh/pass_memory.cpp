@@ -7,6 +7,7 @@
 #include "engine/mesh/drop_cutter.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
+#include "engine/mesh/worker_threads.h"
 #include "platform/win/memory_status.h"
 #include "platform/win/message_box.h"
 #include "platform/win/numbers.h"
@@ -29,47 +30,86 @@ constexpr double kFarWidening = 2.0;
 constexpr double kFarShare = 0.005;
 // Fewer facets than this are too few to tell the rest of the model from the far ones.
 constexpr std::size_t kFarLeastFacets = 16;
+// Facets a worker takes at a time while they are measured.
+constexpr std::size_t kFarSlice = 16384;
 
 // The facets lying far from the box of the rest of the model (the facets' extents with
 // the outermost kFarShare on each side left out, widened by `reach`); none when the
 // envelope is not much larger than that box.
-FarFacets far_facets(const StrokeList& strokes, double width, double height, double reach) {
+FarFacets far_facets(const StrokeList& strokes, double width, double height, double reach, int threads) {
+  // Each finite facet's extent in X and Y, read on the workers (the facets lie all over
+  // memory), then gathered in model order.
+  std::vector<const CEntity*> entities;
+  for (const CStroke* s : strokes) entities.insert(entities.end(), s->m_entities.begin(), s->m_entities.end());
+  struct Extent {
+    bool usable;
+    double lo[2], hi[2];
+  };
+  std::vector<Extent> extent(entities.size());
+  ForSlices(entities.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      const CEntity* e = entities[k];
+      Extent& x = extent[k];
+      x.usable = e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet);
+      if (!x.usable) continue;
+      const geo_point_3f* v = e->m_facet.vertex;
+      x.lo[0] = std::min({double(v[0].x), double(v[1].x), double(v[2].x)});
+      x.hi[0] = std::max({double(v[0].x), double(v[1].x), double(v[2].x)});
+      x.lo[1] = std::min({double(v[0].y), double(v[1].y), double(v[2].y)});
+      x.hi[1] = std::max({double(v[0].y), double(v[1].y), double(v[2].y)});
+    }
+  });
   std::vector<const FacetGeometry*> facets;
-  for (const CStroke* s : strokes)
-    for (const CEntity* e : s->m_entities)
-      if (e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet)) facets.push_back(&e->m_facet);
+  std::vector<double> lo[2], hi[2];
+  for (std::size_t k = 0; k < entities.size(); ++k) {
+    if (!extent[k].usable) continue;
+    facets.push_back(&entities[k]->m_facet);
+    for (int axis = 0; axis < 2; ++axis) {
+      lo[axis].push_back(extent[k].lo[axis]);
+      hi[axis].push_back(extent[k].hi[axis]);
+    }
+  }
+  std::vector<Extent>().swap(extent);
   const std::size_t n = facets.size();
   if (n < kFarLeastFacets) return {};
-  std::vector<double> lo(n), hi(n);
   double box[4];  // min x, max x, min y, max y of the rest
-  for (int axis = 0; axis < 2; ++axis) {
-    for (std::size_t k = 0; k < n; ++k) {
-      const geo_point_3f* v = facets[k]->vertex;
-      const double a = axis == 0 ? v[0].x : v[0].y, b = axis == 0 ? v[1].x : v[1].y, c = axis == 0 ? v[2].x : v[2].y;
-      lo[k] = std::min({a, b, c});
-      hi[k] = std::max({a, b, c});
+  const std::size_t skip = std::max<std::size_t>(1, static_cast<std::size_t>(double(n) * kFarShare));
+  ForSlices(4, 1, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t q = from; q < to; ++q) {
+      const std::size_t axis = q / 2;
+      if (q % 2 == 0) {
+        std::nth_element(lo[axis].begin(), lo[axis].begin() + std::ptrdiff_t(skip), lo[axis].end());
+        box[2 * axis] = lo[axis][skip] - reach;
+      } else {
+        std::nth_element(hi[axis].begin(), hi[axis].begin() + std::ptrdiff_t(n - 1 - skip), hi[axis].end());
+        box[2 * axis + 1] = hi[axis][n - 1 - skip] + reach;
+      }
     }
-    const std::size_t skip = std::max<std::size_t>(1, static_cast<std::size_t>(double(n) * kFarShare));
-    std::nth_element(lo.begin(), lo.begin() + std::ptrdiff_t(skip), lo.end());
-    std::nth_element(hi.begin(), hi.begin() + std::ptrdiff_t(n - 1 - skip), hi.end());
-    box[2 * axis] = lo[skip] - reach;
-    box[2 * axis + 1] = hi[n - 1 - skip] + reach;
-  }
+  });
   const double restW = box[1] - box[0], restH = box[3] - box[2];
   if (!(width > kFarWidening * restW || height > kFarWidening * restH)) return {};
   // Far: a vertex beyond the rest's box by more than the box's own size.
   const double cx = (box[0] + box[1]) / 2, cy = (box[2] + box[3]) / 2;
-  FarFacets far;
-  for (const FacetGeometry* f : facets) {
-    double worst = 0;
-    bool beyond = false;
-    for (const geo_point_3f& v : f->vertex) {
-      beyond = beyond || std::fabs(v.x - cx) > 1.5 * restW || std::fabs(v.y - cy) > 1.5 * restH;
-      worst = std::max(worst, std::hypot(v.x - cx, v.y - cy));
+  const std::size_t slices = (n + kFarSlice - 1) / kFarSlice;
+  std::vector<FarFacets> part(slices);
+  ForSlices(n, kFarSlice, threads, [&](std::size_t from, std::size_t to) {
+    FarFacets& far = part[from / kFarSlice];
+    for (std::size_t k = from; k < to; ++k) {
+      double worst = 0;
+      bool beyond = false;
+      for (const geo_point_3f& v : facets[k]->vertex) {
+        beyond = beyond || std::fabs(v.x - cx) > 1.5 * restW || std::fabs(v.y - cy) > 1.5 * restH;
+        worst = std::max(worst, std::hypot(v.x - cx, v.y - cy));
+      }
+      if (!beyond) continue;
+      ++far.count;
+      far.distance = std::max(far.distance, worst);
     }
-    if (!beyond) continue;
-    ++far.count;
-    far.distance = std::max(far.distance, worst);
+  });
+  FarFacets far;
+  for (const FarFacets& p : part) {
+    far.count += p.count;
+    far.distance = std::max(far.distance, p.distance);
   }
   return far;
 }
@@ -122,7 +162,7 @@ PassMemory EstimatePassMemory(const CKaratoolDoc& doc, const MeshPassInput& in, 
   m.ky = byRows ? 1 : k;
   m.facets = facet_count(strokes, wrapped);
   m.levels = levels;
-  if (!wrapped) m.far = far_facets(strokes, m.width, m.height, DropReach(in.tool));
+  if (!wrapped) m.far = far_facets(strokes, m.width, m.height, DropReach(in.tool), in.gridThreads);
 
   m.grid = (m.nx + 1) * (m.ny + 1) * double(kHeightGridCellBytes);
   if (m.kx > 1 || m.ky > 1) m.fineGrid = (m.nx * m.kx + 1) * (m.ny * m.ky + 1) * kPointBytes;

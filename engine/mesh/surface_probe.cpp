@@ -134,7 +134,8 @@ int SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, con
   const Bins& b = bins_;
   const std::uint64_t count = std::uint64_t{b.nx} * b.ny;
   // Each facet's bins, in the order the lists keep.
-  std::vector<BinSpan> spans(order.size());
+  WorkerVector<BinSpan> spans;
+  GrowUnwritten(spans, order.size());
   const int spanned = ForSlices(
       order.size(), kSortSlice, threads,
       [&](std::size_t from, std::size_t to) {
@@ -191,8 +192,9 @@ int SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, con
           progress_))
     return 1;
   for (std::uint64_t k = 0; k < count; ++k) start[k + 1] += start[k];
+  // Every place of the list is written below, once.
   list.clear();
-  if (GrowOnWorkers(list, start[count], threads, progress_)) return 1;
+  GrowUnwritten(list, start[count]);
   return ForSlices(
       b.ny, rowSlice, threads,
       [&](std::size_t rowLo, std::size_t rowHi) {

@@ -288,6 +288,21 @@ int GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads, const WorkProg
       progress);
 }
 
+// Resizes `v` to `n` elements and leaves the new ones unwritten, for work on the worker
+// threads that then writes every one of them: no element is written twice, and each
+// page is first touched by the worker that fills it.
+template <class T>
+void GrowUnwritten(WorkerVector<T>& v, std::size_t n) {
+  if (n <= v.size()) {
+    v.resize(n);
+    return;
+  }
+  win::reserve_large(v, n);
+  t_growingOnWorkers = true;
+  v.resize(n);  // within the room reserved: nothing is allocated, nothing can throw
+  t_growingOnWorkers = false;
+}
+
 // Resizes `v` to `n` elements, the pages of its new room made present by the worker
 // threads first (a large buffer's first touch costs far more than its writes). 1, `v`
 // as it was, when `progress` stopped it, else 0.
