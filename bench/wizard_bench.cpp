@@ -164,35 +164,31 @@ class FillCounting {
   FillTally tally_;
 };
 
-void BM_CalculationFrontAndBack(benchmark::State& state) {
-  Bench& b = TheBench();
+// The whole calculation, timed as the program runs it; the fill's tests are then
+// counted in one more calculation of its own, outside the time (counting makes the fill
+// take the counting drop).
+void TimeCalculation(Bench& b, benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  FillCounting counting;
-  benchcpu::CpuClock clock;
-  for (auto _ : state)
-    if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
-  clock.Report(state);
-  counting.Report(state);
+  {
+    benchcpu::CpuClock clock;
+    for (auto _ : state)
+      if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
+    clock.Report(state);
+  }
   state.counters["points"] = double(PointCount(b.doc));
   state.counters["points_digest"] = PointsDigest(b.doc);
   PassCounters(b, state);
+  {
+    FillCounting counting;
+    if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
+    counting.Report(state);
+  }
   state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
 }
 
-void BM_CalculationAtShippedSettings(benchmark::State& state) {
-  Bench& b = TheShippedBench();
-  const int threads = static_cast<int>(state.range(0));
-  FillCounting counting;
-  benchcpu::CpuClock clock;
-  for (auto _ : state)
-    if (!b.Calculate(threads)) state.SkipWithError("calculation failed");
-  clock.Report(state);
-  counting.Report(state);
-  state.counters["points"] = double(PointCount(b.doc));
-  state.counters["points_digest"] = PointsDigest(b.doc);
-  PassCounters(b, state);
-  state.SetLabel(threads ? "1 thread" : std::to_string(std::thread::hardware_concurrency()) + " threads");
-}
+void BM_CalculationFrontAndBack(benchmark::State& state) { TimeCalculation(TheBench(), state); }
+
+void BM_CalculationAtShippedSettings(benchmark::State& state) { TimeCalculation(TheShippedBench(), state); }
 
 void BM_NcFileOfTheFourPasses(benchmark::State& state) {
   Bench& b = TheBench();
