@@ -33,43 +33,50 @@ constexpr std::size_t kFarLeastFacets = 16;
 // Facets a worker takes at a time while they are measured.
 constexpr std::size_t kFarSlice = 16384;
 
+std::size_t facet_count(const StrokeList& strokes, const WrappedModel* wrapped) {
+  if (wrapped) return wrapped->facets.size();
+  std::size_t n = 0;
+  for (const CStroke* s : strokes) n += s->m_entities.size();
+  return n;
+}
+
 // The facets lying far from the box of the rest of the model (the facets' extents with
 // the outermost kFarShare on each side left out, widened by `reach`); none when the
 // envelope is not much larger than that box.
 FarFacets far_facets(const StrokeList& strokes, double width, double height, double reach, int threads) {
   // Each finite facet's extent in X and Y, read on the workers (the facets lie all over
-  // memory), then gathered in model order.
+  // memory): counted slice by slice, then written in model order.
   std::vector<const CEntity*> entities;
+  entities.reserve(facet_count(strokes, nullptr));
   for (const CStroke* s : strokes) entities.insert(entities.end(), s->m_entities.begin(), s->m_entities.end());
-  struct Extent {
-    bool usable;
-    double lo[2], hi[2];
-  };
-  std::vector<Extent> extent(entities.size());
+  auto usable = [](const CEntity* e) { return e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet); };
+  const std::size_t slices = (entities.size() + kFarSlice - 1) / kFarSlice;
+  std::vector<std::size_t> at(slices + 1, 0);
   ForSlices(entities.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) {
-      const CEntity* e = entities[k];
-      Extent& x = extent[k];
-      x.usable = e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet);
-      if (!x.usable) continue;
-      const geo_point_3f* v = e->m_facet.vertex;
-      x.lo[0] = std::min({double(v[0].x), double(v[1].x), double(v[2].x)});
-      x.hi[0] = std::max({double(v[0].x), double(v[1].x), double(v[2].x)});
-      x.lo[1] = std::min({double(v[0].y), double(v[1].y), double(v[2].y)});
-      x.hi[1] = std::max({double(v[0].y), double(v[1].y), double(v[2].y)});
-    }
+    at[from / kFarSlice + 1] = std::size_t(std::count_if(entities.begin() + std::ptrdiff_t(from),
+                                                         entities.begin() + std::ptrdiff_t(to), usable));
   });
+  for (std::size_t k = 0; k < slices; ++k) at[k + 1] += at[k];
   std::vector<const FacetGeometry*> facets;
   std::vector<double> lo[2], hi[2];
-  for (std::size_t k = 0; k < entities.size(); ++k) {
-    if (!extent[k].usable) continue;
-    facets.push_back(&entities[k]->m_facet);
-    for (int axis = 0; axis < 2; ++axis) {
-      lo[axis].push_back(extent[k].lo[axis]);
-      hi[axis].push_back(extent[k].hi[axis]);
-    }
+  GrowOnWorkers(facets, at[slices], threads);
+  for (int axis = 0; axis < 2; ++axis) {
+    GrowOnWorkers(lo[axis], at[slices], threads);
+    GrowOnWorkers(hi[axis], at[slices], threads);
   }
-  std::vector<Extent>().swap(extent);
+  ForSlices(entities.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
+    std::size_t next = at[from / kFarSlice];
+    for (std::size_t k = from; k < to; ++k) {
+      if (!usable(entities[k])) continue;
+      const geo_point_3f* v = entities[k]->m_facet.vertex;
+      facets[next] = &entities[k]->m_facet;
+      lo[0][next] = std::min({double(v[0].x), double(v[1].x), double(v[2].x)});
+      hi[0][next] = std::max({double(v[0].x), double(v[1].x), double(v[2].x)});
+      lo[1][next] = std::min({double(v[0].y), double(v[1].y), double(v[2].y)});
+      hi[1][next] = std::max({double(v[0].y), double(v[1].y), double(v[2].y)});
+      ++next;
+    }
+  });
   const std::size_t n = facets.size();
   if (n < kFarLeastFacets) return {};
   double box[4];  // min x, max x, min y, max y of the rest
@@ -90,8 +97,7 @@ FarFacets far_facets(const StrokeList& strokes, double width, double height, dou
   if (!(width > kFarWidening * restW || height > kFarWidening * restH)) return {};
   // Far: a vertex beyond the rest's box by more than the box's own size.
   const double cx = (box[0] + box[1]) / 2, cy = (box[2] + box[3]) / 2;
-  const std::size_t slices = (n + kFarSlice - 1) / kFarSlice;
-  std::vector<FarFacets> part(slices);
+  std::vector<FarFacets> part((n + kFarSlice - 1) / kFarSlice);
   ForSlices(n, kFarSlice, threads, [&](std::size_t from, std::size_t to) {
     FarFacets& far = part[from / kFarSlice];
     for (std::size_t k = from; k < to; ++k) {
@@ -112,13 +118,6 @@ FarFacets far_facets(const StrokeList& strokes, double width, double height, dou
     far.distance = std::max(far.distance, p.distance);
   }
   return far;
-}
-
-std::size_t facet_count(const StrokeList& strokes, const WrappedModel* wrapped) {
-  if (wrapped) return wrapped->facets.size();
-  std::size_t n = 0;
-  for (const CStroke* s : strokes) n += s->m_entities.size();
-  return n;
 }
 
 // An amount of memory as the messages show it.

@@ -33,7 +33,7 @@ struct BinSpan {
 // The usable facets (their box not empty), highest first and in index order among
 // equals: sorted in slices on the workers, then merged.
 // 1 when `progress` stopped it (the order then only fit to be dropped), else 0.
-int HighestFirst(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
+int HighestFirst(const SurfaceProbe::Boxes& boxes, const SurfaceProbe::Tops& tops, int threads,
                  const WorkProgress& progress, WorkerVector<std::uint32_t>& order) {
   for (std::size_t f = 0; f < boxes.size(); ++f)
     if (boxes[f][0] <= boxes[f][2]) order.push_back(static_cast<std::uint32_t>(f));
@@ -78,8 +78,7 @@ std::uint64_t SurfaceProbe::Bins::bin(double x, double y) const {
   return static_cast<std::uint64_t>(fx) + static_cast<std::uint64_t>(j) * nx;
 }
 
-void SurfaceProbe::build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
-                         const std::vector<std::array<double, 4>>* faceBoxes) {
+void SurfaceProbe::build(const Boxes& boxes, const Tops& tops, int threads, const Boxes* faceBoxes) {
   Bins& b = bins_;
   // The bins' extent: the boxes' (for wrapped Y: the whole turn, set by the caller).
   double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
@@ -129,8 +128,8 @@ bool SurfaceProbe::go(int stopped) {
   return !stopped_;
 }
 
-int SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, const WorkerVector<std::uint32_t>& order,
-                            int threads, WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const {
+int SurfaceProbe::sort_into(const Boxes& boxes, const WorkerVector<std::uint32_t>& order, int threads,
+                            WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const {
   const Bins& b = bins_;
   const std::uint64_t count = std::uint64_t{b.nx} * b.ny;
   // Each facet's bins, in the order the lists keep.
@@ -178,7 +177,7 @@ int SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, con
   };
   // Each worker counts, then lists, the bins of its own rows, the facets taken in
   // order: every bin's list comes out highest first, whatever the threads.
-  const std::size_t slices = 2 * std::size_t(WorkerCount(threads));
+  const std::size_t slices = 8 * std::size_t(WorkerCount(threads));
   const std::size_t rowSlice = std::max<std::size_t>(1, (b.ny + slices - 1) / slices);
   start.clear();
   if (GrowOnWorkers(start, count + 1, threads, progress_)) return 1;
@@ -212,8 +211,8 @@ int SurfaceProbe::sort_into(const std::vector<std::array<double, 4>>& boxes, con
 SurfaceProbe::SurfaceProbe(const DropTool& tool, std::span<const DropFacet> facets, int threads,
                            const WorkProgress& progress)
     : tool_(tool), reach_(DropReach(tool)), facets_(facets), progress_(progress) {
-  std::vector<std::array<double, 4>> boxes;
-  std::vector<double> tops;
+  Boxes boxes;
+  Tops tops;
   if (!go(GrowOnWorkers(boxes, facets.size(), threads, progress_)) ||
       !go(GrowOnWorkers(tops, facets.size(), threads, progress_)))
     return;
@@ -232,8 +231,7 @@ SurfaceProbe::SurfaceProbe(const DropTool& tool, std::span<const DropFacet> face
   if (go(stopped)) build_flat(boxes, tops, threads);
 }
 
-void SurfaceProbe::build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops,
-                              int threads) {
+void SurfaceProbe::build_flat(const Boxes& boxes, const Tops& tops, int threads) {
   const std::size_t n = facets_.size();
   if (!go(GrowOnWorkers(reach_of_, n, threads, progress_)) || !go(GrowOnWorkers(faceBox_, n, threads, progress_)))
     return;
@@ -257,8 +255,8 @@ SurfaceProbe::SurfaceProbe(const DropTool& tool, const WrappedModel& model, doub
                            const WorkProgress& progress)
     : tool_(tool), reach_(DropReach(tool)), skip_(skipAtOrBelow), progress_(progress) {
   const std::size_t n = model.facets.size();
-  std::vector<std::array<double, 4>> boxes(n, {1, 0, 0, 0});
-  std::vector<double> tops(n, 0.0);
+  Boxes boxes(n, {1, 0, 0, 0});
+  Tops tops(n, 0.0);
   auto outward = [&](std::size_t k) { return k < model.outward.size() ? model.outward[k] : geo_point_3d{0, 0, 0}; };
   auto finite = [](const std::array<geo_point_3d, 3>& t) {
     for (const geo_point_3d& p : t)

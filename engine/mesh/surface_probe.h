@@ -20,6 +20,11 @@
 
 class SurfaceProbe {
  public:
+  // Per facet: its box widened by the tool's reach (x0, y0, x1, y1; none when x0 > x1),
+  // and its top.
+  using Boxes = WorkerVector<std::array<double, 4>>;
+  using Tops = WorkerVector<double>;
+
   // Over facets prepared for the drop in the grid's own frame (kept alive by the
   // caller while the probe is used).
   // `progress` is asked between the stages of the building: when it stops it, the
@@ -61,17 +66,16 @@ class SurfaceProbe {
   // Sorts the facets into the bins: facet k into every bin its box (x0, y0, x1, y1,
   // widened already) meets, none when x0 > x1; `tops` orders each bin, highest first.
   // `faceBoxes`, when given, are sorted into the face lists alike.
-  void build(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads,
-             const std::vector<std::array<double, 4>>* faceBoxes = nullptr);
+  void build(const Boxes& boxes, const Tops& tops, int threads, const Boxes* faceBoxes = nullptr);
   // Lists the facets in `order` (highest first) into the bins their boxes meet. 1 when
   // the progress report stopped it, else 0.
-  int sort_into(const std::vector<std::array<double, 4>>& boxes, const WorkerVector<std::uint32_t>& order, int threads,
+  int sort_into(const Boxes& boxes, const WorkerVector<std::uint32_t>& order, int threads,
                 WorkerVector<std::uint64_t>& start, WorkerVector<std::uint32_t>& list) const;
   // False once the progress report has stopped the building (given 1).
   bool go(int stopped);
 
   // Flat facets (facets_): what the drop looks at first, and the bins with the face lists.
-  void build_flat(const std::vector<std::array<double, 4>>& boxes, const std::vector<double>& tops, int threads);
+  void build_flat(const Boxes& boxes, const Tops& tops, int threads);
   double drop_flat(double x, double y) const;
   // The points of `where` that lie in bin k, together, each from a fresh cell.
   void drop_flat_together(std::uint64_t k, RasterPoint* cells, std::size_t n) const;
@@ -84,12 +88,12 @@ class SurfaceProbe {
   std::span<const DropFacet> facets_;
   const WrappedModel* model_ = nullptr;
   double skip_ = 0;
-  double faceRadius_ = 0;                       // ring faces: arc length per radian of the rows
-  double faceSign_ = 1;                         // ring faces: +1 from the top, -1 from the bottom (turned half a turn)
-  std::vector<DropFacet> faceFacets_;           // ring faces: the model's facets in the face's frame
-  std::vector<double> top_;                     // rotary: each facet's farthest point from the axis
-  std::vector<Reach> reach_of_;                 // flat: each facet's
-  std::vector<std::array<double, 4>> faceBox_;  // flat: each facet's face contact's box
+  double faceRadius_ = 0;              // ring faces: arc length per radian of the rows
+  double faceSign_ = 1;                // ring faces: +1 from the top, -1 from the bottom (turned half a turn)
+  std::vector<DropFacet> faceFacets_;  // ring faces: the model's facets in the face's frame
+  Tops top_;                           // rotary: each facet's farthest point from the axis
+  WorkerVector<Reach> reach_of_;       // flat: each facet's
+  Boxes faceBox_;                      // flat: each facet's face contact's box
   Bins bins_;
   WorkProgress progress_;
   bool stopped_ = false;
