@@ -344,9 +344,10 @@ void PrepareDropTriangle(const DropTool& tool, const geo_point_3d vertex[3], Dro
 namespace {
 
 // Count: *exact counts the cells whose contact is worked out (not passed over by the
-// bounds).
+// bounds). Inlined into each caller's loop: most cells end at its first tests.
 template <bool Count = false>
-inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell, std::uint64_t* exact = nullptr) {
+[[gnu::always_inline]] inline int drop_core(const DropTool& tool, const DropFacet& f, RasterPoint* cell,
+                                            std::uint64_t* exact = nullptr) {
   if (!f.usable || !(cell->z < f.maxZ)) return 0;  // no contact lies above the highest vertex
   const double x = cell->x, y = cell->y;
   if (f.sphereBound) {

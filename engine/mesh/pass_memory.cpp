@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/mesh/drop_cutter.h"
@@ -52,9 +53,12 @@ FarFacets far_facets(const StrokeList& strokes, double width, double height, dou
   auto usable = [](const CEntity* e) { return e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet); };
   const std::size_t slices = (entities.size() + kFarSlice - 1) / kFarSlice;
   std::vector<std::size_t> at(slices + 1, 0);
+  std::vector<std::uint8_t> ok(entities.size());
   ForSlices(entities.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
-    at[from / kFarSlice + 1] = std::size_t(std::count_if(entities.begin() + std::ptrdiff_t(from),
-                                                         entities.begin() + std::ptrdiff_t(to), usable));
+    for (std::size_t k = from; k < to; ++k) {
+      ok[k] = usable(entities[k]) ? 1 : 0;
+      at[from / kFarSlice + 1] += ok[k];
+    }
   });
   for (std::size_t k = 0; k < slices; ++k) at[k + 1] += at[k];
   std::vector<const FacetGeometry*> facets;
@@ -67,7 +71,7 @@ FarFacets far_facets(const StrokeList& strokes, double width, double height, dou
   ForSlices(entities.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
     std::size_t next = at[from / kFarSlice];
     for (std::size_t k = from; k < to; ++k) {
-      if (!usable(entities[k])) continue;
+      if (!ok[k]) continue;
       const geo_point_3f* v = entities[k]->m_facet.vertex;
       facets[next] = &entities[k]->m_facet;
       lo[0][next] = std::min({double(v[0].x), double(v[1].x), double(v[2].x)});

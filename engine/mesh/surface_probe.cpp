@@ -177,7 +177,9 @@ int SurfaceProbe::sort_into(const Boxes& boxes, const WorkerVector<std::uint32_t
   };
   // Each worker counts, then lists, the bins of its own rows, the facets taken in
   // order: every bin's list comes out highest first, whatever the threads.
-  const std::size_t slices = 8 * std::size_t(WorkerCount(threads));
+  // Every slice reads all the spans: one slice on one thread, eight per worker else.
+  const std::size_t workers = std::size_t(WorkerCount(threads));
+  const std::size_t slices = workers > 1 ? 8 * workers : 1;
   const std::size_t rowSlice = std::max<std::size_t>(1, (b.ny + slices - 1) / slices);
   start.clear();
   if (GrowOnWorkers(start, count + 1, threads, progress_)) return 1;
