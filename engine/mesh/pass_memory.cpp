@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "engine/mesh/drop_cutter.h"
 #include "engine/mesh/height_grid.h"
 #include "engine/mesh/mesh_state.h"
+#include "engine/mesh/raster_pass.h"
 #include "engine/mesh/worker_threads.h"
 #include "platform/win/memory_status.h"
 #include "platform/win/message_box.h"
@@ -45,40 +45,22 @@ std::size_t facet_count(const StrokeList& strokes, const WrappedModel* wrapped) 
 // the outermost kFarShare on each side left out, widened by `reach`); none when the
 // envelope is not much larger than that box.
 FarFacets far_facets(const StrokeList& strokes, double width, double height, double reach, int threads) {
-  // Each finite facet's extent in X and Y, read on the workers (the facets lie all over
-  // memory): counted slice by slice, then written in model order.
-  std::vector<const CEntity*> entities;
-  entities.reserve(facet_count(strokes, nullptr));
-  for (const CStroke* s : strokes) entities.insert(entities.end(), s->m_entities.begin(), s->m_entities.end());
-  auto usable = [](const CEntity* e) { return e->m_kind == ENTITY_FACET && FacetIsFinite(e->m_facet); };
-  const std::size_t slices = (entities.size() + kFarSlice - 1) / kFarSlice;
-  std::vector<std::size_t> at(slices + 1, 0);
-  std::vector<std::uint8_t> ok(entities.size());
-  ForSlices(entities.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) {
-      ok[k] = usable(entities[k]) ? 1 : 0;
-      at[from / kFarSlice + 1] += ok[k];
-    }
-  });
-  for (std::size_t k = 0; k < slices; ++k) at[k + 1] += at[k];
+  // The finite facets, and each one's extent in X and Y, read on the workers (the facets
+  // lie all over memory).
   std::vector<const FacetGeometry*> facets;
+  FiniteFacetGeometries(strokes, strokes.size(), threads, {}, &facets);
   std::vector<double> lo[2], hi[2];
-  GrowOnWorkers(facets, at[slices], threads);
   for (int axis = 0; axis < 2; ++axis) {
-    GrowOnWorkers(lo[axis], at[slices], threads);
-    GrowOnWorkers(hi[axis], at[slices], threads);
+    GrowOnWorkers(lo[axis], facets.size(), threads);
+    GrowOnWorkers(hi[axis], facets.size(), threads);
   }
-  ForSlices(entities.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
-    std::size_t next = at[from / kFarSlice];
+  ForSlices(facets.size(), kFarSlice, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k) {
-      if (!ok[k]) continue;
-      const geo_point_3f* v = entities[k]->m_facet.vertex;
-      facets[next] = &entities[k]->m_facet;
-      lo[0][next] = std::min({double(v[0].x), double(v[1].x), double(v[2].x)});
-      hi[0][next] = std::max({double(v[0].x), double(v[1].x), double(v[2].x)});
-      lo[1][next] = std::min({double(v[0].y), double(v[1].y), double(v[2].y)});
-      hi[1][next] = std::max({double(v[0].y), double(v[1].y), double(v[2].y)});
-      ++next;
+      const geo_point_3f* v = facets[k]->vertex;
+      lo[0][k] = std::min({double(v[0].x), double(v[1].x), double(v[2].x)});
+      hi[0][k] = std::max({double(v[0].x), double(v[1].x), double(v[2].x)});
+      lo[1][k] = std::min({double(v[0].y), double(v[1].y), double(v[2].y)});
+      hi[1][k] = std::max({double(v[0].y), double(v[1].y), double(v[2].y)});
     }
   });
   const std::size_t n = facets.size();

@@ -1,7 +1,6 @@
 #include "engine/mesh/surface_probe.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -338,33 +337,10 @@ void SurfaceProbe::plane_point(double x, double y, double* px, double* py) const
 }
 
 double SurfaceProbe::drop_flat(double x, double y) const {
-  double px, py;
-  plane_point(x, y, &px, &py);
   RasterPoint cell;
-  cell.x = px;
-  cell.y = py;
-  const std::uint64_t k = bins_.bin(px, py);
-  if (k == UINT64_MAX) return cell.z;
-  // First the facets whose face contact may lie under the point (their offset
-  // triangle's box holds it), from the bin's own list of them: the point soon stands
-  // near its height, and the drop of every facet within reach below passes over most
-  // of them. Each contact is worked out on its own, so the order changes no bit of the
-  // height.
-  for (std::uint64_t e = bins_.faceStart[k]; e < bins_.faceStart[k + 1]; ++e) {
-    const std::array<double, 4>& box = faceBox_[bins_.faceList[e]];
-    if (px >= box[0] && px <= box[2] && py >= box[1] && py <= box[3])
-      DropOnCell(tool_, facets_[bins_.faceList[e]], &cell);
-  }
-  // A facet the drop's own first tests pass over is not read at all.
-  const bool sphere = SphereBound(tool_);
-  for (std::uint64_t e = bins_.start[k]; e < bins_.start[k + 1]; ++e) {
-    const Reach& r = reach_of_[bins_.list[e]];
-    if (!(cell.z < r.maxZ)) break;  // highest first: no later facet rises above the height found
-    if (sphere &&
-        BallCannotRise(tool_, r.maxZ, box_distance(px, r.minX, r.maxX), box_distance(py, r.minY, r.maxY), cell.z))
-      continue;
-    DropOnCell(tool_, facets_[bins_.list[e]], &cell);
-  }
+  plane_point(x, y, &cell.x, &cell.y);
+  const std::uint64_t k = bins_.bin(cell.x, cell.y);
+  if (k != UINT64_MAX) drop_flat_together(k, &cell, 1);
   return cell.z;
 }
 
@@ -398,17 +374,21 @@ void SurfaceProbe::DropAlong(const double* x, const double* y, double* z, std::s
 }
 
 void SurfaceProbe::drop_flat_together(std::uint64_t k, RasterPoint* cells, std::size_t n) const {
-  // The face contacts first, each point as drop_flat takes them.
+  // First the facets whose face contact may lie under a point (their offset triangle's
+  // box holds it), from the bin's own list of them: the point soon stands near its
+  // height, and the drop of every facet within reach below passes over most of them.
+  // Each contact is worked out on its own, so the order changes no bit of a height.
   for (std::uint64_t e = bins_.faceStart[k]; e < bins_.faceStart[k + 1]; ++e) {
     const std::array<double, 4>& box = faceBox_[bins_.faceList[e]];
     for (std::size_t j = 0; j < n; ++j)
       if (cells[j].x >= box[0] && cells[j].x <= box[2] && cells[j].y >= box[1] && cells[j].y <= box[3])
         DropOnCell(tool_, facets_[bins_.faceList[e]], cells + j);
   }
-  // Then the bin's facets highest first, once for all the points. A facet that cannot
-  // raise the lowest of them from the box that holds them all (the bound grows with the
-  // height and the distance) cannot raise any: it is passed over at once. For each point
-  // that remains, the same tests and drops as drop_flat makes, in the same order.
+  // Then the bin's facets highest first (no later one rises above a height found), once
+  // for all the points. A facet that cannot raise the lowest of them from the box that
+  // holds them all (the bound grows with the height and the distance) cannot raise any:
+  // it is passed over at once. Each point that remains meets the facet's own tests and
+  // drop; a facet those pass over is not read at all.
   double lowest = cells[0].z, x0 = cells[0].x, x1 = x0, y0 = cells[0].y, y1 = y0;
   for (std::size_t j = 1; j < n; ++j) {
     lowest = std::min(lowest, cells[j].z);
@@ -421,7 +401,7 @@ void SurfaceProbe::drop_flat_together(std::uint64_t k, RasterPoint* cells, std::
   for (std::uint64_t e = bins_.start[k]; e < bins_.start[k + 1]; ++e) {
     const Reach& r = reach_of_[bins_.list[e]];
     if (!(lowest < r.maxZ)) break;
-    if (sphere) {
+    if (sphere && n > 1) {
       const double dx = x1 < r.minX ? r.minX - x1 : (x0 > r.maxX ? x0 - r.maxX : 0.0);
       const double dy = y1 < r.minY ? r.minY - y1 : (y0 > r.maxY ? y0 - r.maxY : 0.0);
       if (BallCannotRise(tool_, r.maxZ, dx, dy, lowest)) continue;

@@ -77,7 +77,8 @@ class SurfaceProbe {
   // Flat facets (facets_): what the drop looks at first, and the bins with the face lists.
   void build_flat(const Boxes& boxes, const Tops& tops, int threads);
   double drop_flat(double x, double y) const;
-  // The points of `where` that lie in bin k, together, each from a fresh cell.
+  // The drop at the n points `cells` (x, y set, each a fresh cell) that lie in bin k,
+  // worked out together.
   void drop_flat_together(std::uint64_t k, RasterPoint* cells, std::size_t n) const;
   // Where (x, y) of the grid's frame stands in the plane the facets are dropped in.
   void plane_point(double x, double y, double* px, double* py) const;

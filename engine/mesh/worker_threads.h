@@ -264,30 +264,6 @@ struct WorkerAllocator {
 template <class T>
 using WorkerVector = std::vector<T, WorkerAllocator<T>>;
 
-// Resizes `v` to `n` elements, the new ones value-initialised by the worker threads,
-// a large page's worth each. 1 when `progress` stopped it (some new elements then
-// hold no value: the table is only fit to be dropped), else 0.
-template <class T>
-int GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads, const WorkProgress& progress = {}) {
-  const std::size_t old = v.size();
-  if (n <= old) {
-    v.resize(n);
-    return 0;
-  }
-  win::reserve_large(v, n);
-  t_growingOnWorkers = true;
-  v.resize(n);  // within the room reserved: nothing is allocated, nothing can throw
-  t_growingOnWorkers = false;
-  T* room = v.data() + old;
-  constexpr std::size_t kChunk = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
-  return ForSlices(
-      n - old, kChunk, threads,
-      [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) ::new (static_cast<void*>(room + k)) T{};
-      },
-      progress);
-}
-
 // Resizes `v` to `n` elements and leaves the new ones unwritten, for work on the worker
 // threads that then writes every one of them: no element is written twice, and each
 // page is first touched by the worker that fills it.
@@ -301,6 +277,24 @@ void GrowUnwritten(WorkerVector<T>& v, std::size_t n) {
   t_growingOnWorkers = true;
   v.resize(n);  // within the room reserved: nothing is allocated, nothing can throw
   t_growingOnWorkers = false;
+}
+
+// Resizes `v` to `n` elements, the new ones value-initialised by the worker threads,
+// a large page's worth each. 1 when `progress` stopped it (some new elements then
+// hold no value: the table is only fit to be dropped), else 0.
+template <class T>
+int GrowOnWorkers(WorkerVector<T>& v, std::size_t n, int threads, const WorkProgress& progress = {}) {
+  const std::size_t old = v.size();
+  GrowUnwritten(v, n);
+  if (n <= old) return 0;
+  T* room = v.data() + old;
+  constexpr std::size_t kChunk = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
+  return ForSlices(
+      n - old, kChunk, threads,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) ::new (static_cast<void*>(room + k)) T{};
+      },
+      progress);
 }
 
 // Resizes `v` to `n` elements, the pages of its new room made present by the worker
